@@ -1,0 +1,58 @@
+# Shared build rules of the project's own targets.
+
+set(ILB_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+# ilb_target_defaults(<target>): warnings as errors and the source root on the include path.
+function(ilb_target_defaults target)
+  target_compile_options(${target} PRIVATE ${ILB_WARNINGS})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# ilb_platform_layer(<name> SOURCES ... LIBS ...): static library platform_<name>.
+function(ilb_platform_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(platform_${name} STATIC ${ARG_SOURCES})
+  ilb_target_defaults(platform_${name})
+  target_link_libraries(platform_${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# ilb_gtest(<name> SOURCES ... LIBS ... [GUI]): a GoogleTest executable labelled "logic"
+# (or "gui" when it needs widgets), run with a temporary runtime folder and the offscreen platform.
+function(ilb_gtest name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  ilb_target_defaults(${name})
+  set(label logic)
+  set(main ilb_gtest_main)
+  if(ARG_GUI)
+    set(label gui)
+    set(main ilb_gtest_gui_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ilb_test_support ${main} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# ilb_qttest(<name> SOURCES ... LIBS ...): a Qt Test executable driving real widgets offscreen.
+function(ilb_qttest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  ilb_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ilb_test_support Qt6::Test Qt6::Widgets)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS gui
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# ilb_benchmark(<name> SOURCES ... LIBS ...): a Google Benchmark program, also run once,
+# briefly, by CTest so that its comparisons are printed in every test run.
+function(ilb_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  ilb_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.05)
+  set_tests_properties(${name} PROPERTIES LABELS bench
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

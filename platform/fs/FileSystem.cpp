@@ -1,0 +1,50 @@
+#include "platform/fs/FileSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace Fs {
+
+QString nativePath(const QString &path)
+{
+    QString native = path;
+    native.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return native;
+}
+
+bool FileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(nativePath(path));
+    return info.exists() && info.isFile();
+}
+
+bool FolderExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return QFileInfo(nativePath(path)).isDir();
+}
+
+QStringList FolderFiles(const QString &path)
+{
+    if (!FolderExists(path))
+        return {};
+    return QDir(nativePath(path))
+        .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QString GetSpecialFolder(int folder)
+{
+    if (folder != WindowsFolder)
+        return {};
+    const QString home = qEnvironmentVariable("ILBRAND_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/ilbrand"));
+}
+
+} // namespace Fs

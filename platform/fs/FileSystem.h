@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the suite uses of the file-system object. Paths may come in Windows form ("a\b"):
+// they are mapped to "/" here, at the boundary, and nowhere else.
+namespace Fs {
+
+// "\" turned into "/".
+QString nativePath(const QString &path);
+
+// True for an existing regular file only (a folder does not count).
+bool FileExists(const QString &path);
+bool FolderExists(const QString &path);
+
+// The names of a folder's own files (no subfolders), sorted by name; empty when the folder
+// does not exist.
+QStringList FolderFiles(const QString &path);
+
+enum SpecialFolder { WindowsFolder = 0 };
+
+// Special folder 0 is the system folder: $ILBRAND_HOME when set, else
+// $XDG_CONFIG_HOME/ilbrand (~/.config/ilbrand). Other numbers give an empty text.
+QString GetSpecialFolder(int folder);
+
+} // namespace Fs

@@ -1,0 +1,57 @@
+#include "platform/fs/SystemFolder.h"
+
+#include "tests/support/TempSystemFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(SystemFolder, CopiesDataAndFillsInTheAbsolutePath)
+{
+    QTemporaryDir data;
+    QTemporaryDir target;
+    writeFile(data.filePath(QStringLiteral("Ilbrand.xml")),
+              "<Settings><P>@ILBRAND_HOME@/Templates</P></Settings>");
+    writeFile(data.filePath(QStringLiteral("Jobs/Sensor/icon.bin")), "@ILBRAND_HOME@");
+
+    EXPECT_EQ(Fs::laySystemFolder(data.path(), target.path()), QString());
+    EXPECT_EQ(readFile(target.filePath(QStringLiteral("Ilbrand.xml"))),
+              "<Settings><P>" + target.path().toUtf8() + "/Templates</P></Settings>");
+    EXPECT_EQ(readFile(target.filePath(QStringLiteral("Jobs/Sensor/icon.bin"))), "@ILBRAND_HOME@");
+}
+
+TEST(SystemFolder, ReportsAMissingDataFolder)
+{
+    QTemporaryDir target;
+    EXPECT_TRUE(Fs::laySystemFolder(target.filePath(QStringLiteral("none")), target.path())
+                    .contains(QStringLiteral("none")));
+}
+
+TEST(SystemFolder, TestFolderIsLaidFromTheInstalledDataAndMadeCurrent)
+{
+    TestSupport::TempSystemFolder folder;
+    EXPECT_EQ(qEnvironmentVariable("ILBRAND_HOME"), folder.path());
+    const QByteArray settings = readFile(folder.filePath(QStringLiteral("Ilbrand.xml")));
+    EXPECT_FALSE(settings.isEmpty());
+    EXPECT_FALSE(settings.contains("@ILBRAND_HOME@"));
+    EXPECT_TRUE(settings.contains(folder.path().toUtf8()));
+}
