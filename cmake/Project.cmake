@@ -53,6 +53,7 @@ function(ilb_benchmark name)
   ilb_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.05)
-  set_tests_properties(${name} PROPERTIES LABELS bench
+  # Serial, so that side-by-side timings are not skewed by tests running beside them.
+  set_tests_properties(${name} PROPERTIES LABELS bench RUN_SERIAL TRUE
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
