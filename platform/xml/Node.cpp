@@ -98,7 +98,9 @@ void checkInsertion(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr reference,
 {
     if (!hasReachableChildren(parent))
         raiseInvalid(QStringLiteral("A %1 cannot have child nodes.").arg(typeName(parent)));
-    if (isDocument(child) || child->type == XML_ATTRIBUTE_NODE)
+    if (child->type != XML_ELEMENT_NODE && child->type != XML_TEXT_NODE
+        && child->type != XML_CDATA_SECTION_NODE && child->type != XML_COMMENT_NODE
+        && child->type != XML_PI_NODE)
         raiseInvalid(QStringLiteral("A %1 cannot be inserted as a child node.").arg(typeName(child)));
     if (detail::isAncestorOrSelf(child, parent))
         raiseInvalid(QStringLiteral("A node cannot be inserted under itself."));

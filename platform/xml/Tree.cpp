@@ -100,9 +100,7 @@ void settleNamespaces(xmlNodePtr top)
 
 bool hasHandles(xmlNodePtr top)
 {
-    bool found = false;
-    forEachInTree(top, [&found](xmlNodePtr node) { found = found || node->_private; });
-    return found;
+    return findInTree(top, [](xmlNodePtr node) { return node->_private != nullptr; });
 }
 
 } // namespace
@@ -118,10 +116,15 @@ bool isAncestorOrSelf(xmlNodePtr ancestor, xmlNodePtr node)
 
 void detach(xmlNodePtr node)
 {
-    if (!node->parent)
+    xmlNodePtr formerTop = node->parent;
+    if (!formerTop)
         return;
     xmlUnlinkNode(node);
     makeSelfContained(node);
+    // A detached branch may have been held only through the node that just left it.
+    while (formerTop->parent)
+        formerTop = formerTop->parent;
+    releaseIfUnreferenced(formerTop);
 }
 
 void releaseIfUnreferenced(xmlNodePtr top)
@@ -192,15 +195,13 @@ bool usesOuterNamespaces(xmlNodePtr top)
 {
     if (top->type != XML_ELEMENT_NODE)
         return false;
-    bool found = false;
-    forEachInTree(top, [&found, top](xmlNodePtr node) {
-        if (found || (node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE)
-            || !node->ns || isXmlPrefix(node->ns))
-            return;
+    return findInTree(top, [top](xmlNodePtr node) {
+        if ((node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE) || !node->ns
+            || isXmlPrefix(node->ns))
+            return false;
         xmlNodePtr holder = node->type == XML_ATTRIBUTE_NODE ? node->parent : node;
-        found = !declaredWithin(holder, top, node->ns);
+        return !declaredWithin(holder, top, node->ns);
     });
-    return found;
 }
 
 } // namespace Xml::detail

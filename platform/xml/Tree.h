@@ -7,18 +7,23 @@
 // document.
 namespace Xml::detail {
 
-// Visits `top` and everything below it, attributes included, in document order.
+// Visits `top` and everything below it, attributes included, in document order, until
+// `visit` returns true; returns whether it did.
 template <class Visit>
-void forEachInTree(xmlNodePtr top, Visit &&visit)
+bool findInTree(xmlNodePtr top, Visit &&visit)
 {
     xmlNodePtr cur = top;
     while (cur) {
-        visit(cur);
+        if (visit(cur))
+            return true;
         if (cur->type == XML_ELEMENT_NODE) {
             for (xmlAttrPtr attr = cur->properties; attr; attr = attr->next) {
-                visit(reinterpret_cast<xmlNodePtr>(attr));
-                for (xmlNodePtr text = attr->children; text; text = text->next)
-                    visit(text);
+                if (visit(reinterpret_cast<xmlNodePtr>(attr)))
+                    return true;
+                for (xmlNodePtr text = attr->children; text; text = text->next) {
+                    if (visit(text))
+                        return true;
+                }
             }
         }
         if (cur->children && cur->type != XML_ENTITY_REF_NODE && cur->type != XML_ATTRIBUTE_NODE) {
@@ -31,10 +36,21 @@ void forEachInTree(xmlNodePtr top, Visit &&visit)
             break;
         cur = cur->next;
     }
+    return false;
+}
+
+template <class Visit>
+void forEachInTree(xmlNodePtr top, Visit &&visit)
+{
+    findInTree(top, [&visit](xmlNodePtr node) {
+        visit(node);
+        return false;
+    });
 }
 
 bool isAncestorOrSelf(xmlNodePtr ancestor, xmlNodePtr node);
-// Unlinks `node` from its parent (if any); the branch stays usable on its own.
+// Unlinks `node` from its parent (if any); the branch stays usable on its own. A detached
+// branch left without handles by this is freed.
 void detach(xmlNodePtr node);
 // Frees the detached branch `top` when no handle refers into it.
 void releaseIfUnreferenced(xmlNodePtr top);

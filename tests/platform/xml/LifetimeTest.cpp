@@ -175,3 +175,87 @@ TEST(XmlLifetime, DocumentElementAndNewDocuments)
     doc.replaceChild(root, other);
     EXPECT_EQ(doc.documentElement(), root);
 }
+
+// Random moves, removals, clones, reloads and dropped handles across several documents; every
+// handle left must stay usable and consistent with its tree (run it under ASan).
+TEST(XmlLifetime, RandomSurgeryKeepsEveryHandleSound)
+{
+    std::vector<Document> docs(3);
+    std::vector<Node> pool;
+    unsigned state = 12345;
+    const auto next = [&state](unsigned bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    const QString fixture = QStringLiteral(
+        "<r xmlns:p=\"urn:p\"><a k=\"1\"><p:b>t<c/></p:b><![CDATA[x]]></a><d>u</d><!--m--></r>");
+    for (Document &doc : docs)
+        ASSERT_TRUE(doc.loadXML(fixture));
+    const auto any = [&]() -> Node {
+        if (pool.empty() || next(4) == 0)
+            return docs[next(3)].documentElement();
+        return pool[next(unsigned(pool.size()))];
+    };
+    for (int step = 0; step < 3000; ++step) {
+        try {
+            switch (next(10)) {
+            case 0: any().appendChild(any()); break;
+            case 1: {
+                Node node = any();
+                if (node && node.parentNode())
+                    pool.push_back(node.parentNode().removeChild(node));
+                break;
+            }
+            case 2: pool.push_back(any().cloneNode(next(2) == 1)); break;
+            case 3:
+                if (!pool.empty())
+                    pool.erase(pool.begin() + next(unsigned(pool.size())));
+                break;
+            case 4: {
+                Document &doc = docs[next(3)];
+                if (next(2))
+                    doc = Document();
+                EXPECT_TRUE(doc.loadXML(fixture));
+                break;
+            }
+            case 5:
+                for (const Node &node : any().selectNodes(QStringLiteral(".//*|.//text()")))
+                    pool.push_back(node);
+                break;
+            case 6: any().setText(QStringLiteral("s%1").arg(step)); break;
+            case 7: {
+                Node parent = any();
+                Node child = any();
+                if (parent.hasChildNodes())
+                    parent.replaceChild(child, parent.firstChild());
+                break;
+            }
+            case 8: {
+                Node parent = any();
+                parent.insertBefore(any(), parent.lastChild());
+                break;
+            }
+            default: pool.push_back(docs[next(3)].createElement(QStringLiteral("n%1").arg(step))); break;
+            }
+        } catch (const Com::ComError &error) {
+            ASSERT_TRUE(error.number() == 5 || error.number() == 91) << error.number();
+        }
+        if (pool.size() > 200)
+            pool.erase(pool.begin(), pool.begin() + 100);
+    }
+    for (const Node &node : pool) {
+        ASSERT_FALSE(node.xml().isEmpty() && node.nodeType() == NodeType::Element);
+        const Node parent = node.parentNode();
+        if (!parent)
+            continue;
+        bool found = false;
+        for (const Node &child : parent.childNodes())
+            found = found || child == node;
+        EXPECT_TRUE(found);
+        EXPECT_EQ(parent.ownerDocument(), node.ownerDocument());
+        Document check;
+        EXPECT_TRUE(check.loadXML(node.ownerDocument().xml().isEmpty()
+                                      ? QStringLiteral("<empty/>")
+                                      : node.ownerDocument().xml()));
+    }
+}
