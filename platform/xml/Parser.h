@@ -10,9 +10,8 @@ namespace Xml::detail {
 
 // Network off, entities left unexpanded, no DTD loading or validation, no XInclude, default
 // size limits; whitespace-only text between elements dropped; errors captured, never printed.
-// No dictionary, so that nodes can move between documents.
-constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NODICT
-    | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR
+    | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
 
 // Codes of failures that libxml2 does not number itself.
 constexpr qint32 ErrorFileNotFound = XML_IO_ENOENT;

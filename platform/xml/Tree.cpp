@@ -103,6 +103,25 @@ bool hasHandles(xmlNodePtr top)
     return findInTree(top, [](xmlNodePtr node) { return node->_private != nullptr; });
 }
 
+// Names and short texts of a parsed document live in its dictionary, which goes with it:
+// a branch leaving for another document takes its own copies.
+void rehomeStrings(xmlNodePtr top, xmlDictPtr from, xmlDictPtr to)
+{
+    if (!from || from == to)
+        return;
+    const auto rehome = [from, to](const xmlChar *text) {
+        if (!text || xmlDictOwns(from, text) != 1)
+            return text;
+        return to ? xmlDictLookup(to, text, -1) : xmlStrdup(text);
+    };
+    forEachInTree(top, [&rehome](xmlNodePtr node) {
+        node->name = rehome(node->name);
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE
+            || node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE)
+            node->content = const_cast<xmlChar *>(rehome(node->content));
+    });
+}
+
 } // namespace
 
 bool isAncestorOrSelf(xmlNodePtr ancestor, xmlNodePtr node)
@@ -149,6 +168,7 @@ void adopt(xmlNodePtr node, const std::shared_ptr<DocData> &owner)
     xmlDocPtr doc = owner->doc;
     if (node->doc == doc)
         return;
+    rehomeStrings(node, node->doc ? node->doc->dict : nullptr, doc->dict);
     xmlSetTreeDoc(node, doc);
     // The "xml" prefix is declared by the document itself: take the new document's.
     forEachInTree(node, [doc, node](xmlNodePtr n) {

@@ -212,10 +212,13 @@ TEST(XmlLifetime, RandomSurgeryKeepsEveryHandleSound)
                     pool.erase(pool.begin() + next(unsigned(pool.size())));
                 break;
             case 4: {
+                // Parsed documents keep names in a dictionary of their own; new ones do not.
                 Document &doc = docs[next(3)];
+                doc = Document();
                 if (next(2))
-                    doc = Document();
-                EXPECT_TRUE(doc.loadXML(fixture));
+                    EXPECT_TRUE(doc.loadXML(fixture));
+                else
+                    doc.appendChild(doc.createElement(QStringLiteral("fresh")));
                 break;
             }
             case 5:
