@@ -104,6 +104,8 @@ TEST(XmlHostileInput, EntityAndDtdTricksAreRefused)
     Document bare;
     EXPECT_TRUE(bare.loadXML(QStringLiteral("<!DOCTYPE r><r>ok</r>")));
     EXPECT_EQ(bare.documentElement().text(), QStringLiteral("ok"));
+    EXPECT_EQ(int(bare.firstChild().nodeType()), 10);
+    EXPECT_EQ(bare.xml(), QStringLiteral("<!DOCTYPE r>\n<r>ok</r>\n"));
 }
 
 // libxml2 and libxslt report through our capture only: nothing reaches the process's stderr.
