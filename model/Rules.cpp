@@ -118,8 +118,15 @@ QString defaultDescription(const Xml::Node &element, const QString &basePath)
 
 void save(const Xml::Node &element, const QString &fileName)
 {
+    // A document's root is written by its own document, which writes the root alone; any
+    // other element is written from a copy in a document of its own.
+    const Xml::Document owner = wrapped(element).ownerDocument();
+    if (owner.documentElement() == element) {
+        owner.save(fileName);
+        return;
+    }
     Xml::Document document;
-    document.setDocumentElement(wrapped(element).cloneNode(true));
+    document.setDocumentElement(element.cloneNode(true));
     document.save(fileName);
 }
 
