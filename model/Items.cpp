@@ -1,5 +1,12 @@
 #include "model/Items.h"
 
+#include "platform/com/Convert.h"
+#include "platform/com/RuntimeError.h"
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace Castowe {
 
 Items::Items(QString itemName, QString keyPath)
@@ -32,6 +39,16 @@ Xml::Node Items::find(const Xml::Node &container, const QString &key) const
 bool Items::exists(const Xml::Node &container, const QString &key) const
 {
     return !find(container, key).isNull();
+}
+
+qint32 Items::nextNumber(const Xml::Node &container) const
+{
+    qint32 largest = 0;
+    for (const Xml::Node &item : all(container))
+        largest = std::max(largest, Rules::number(item, m_keyPath));
+    if (largest == std::numeric_limits<qint32>::max())
+        throw Com::runtimeError(Com::ErrOverflow, u"Castowe"_s);
+    return largest + 1;
 }
 
 void Items::add(const Xml::Node &container, const Xml::Node &item) const

@@ -34,6 +34,10 @@ public:
         return {};
     }
     bool exists(const Xml::Node &container, const QString &key) const;
+    // One more than the largest key read as a number, starting from 0 (1 for no items), in one
+    // pass over the items: 91 for an item without key, 13 for a key that is no number, 6 when
+    // the result passes the 32-bit range.
+    qint32 nextNumber(const Xml::Node &container) const;
 
     // Appends a deep copy of the item's element; 91 before any change when there is none.
     void add(const Xml::Node &container, const Xml::Node &item) const;
