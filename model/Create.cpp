@@ -3,6 +3,7 @@
 #include "model/cJobDisk.h"
 #include "model/cJobServer.h"
 #include "model/Rules.h"
+#include "model/Template.h"
 #include "model/UserRecord.h"
 #include "platform/com/Trail.h"
 #include "settings/cSettings.h"
@@ -11,22 +12,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
-namespace {
-
-// A detached copy of the root of the named template, from the settings' templates folder.
-Xml::Node loadTemplate(const QString &name)
-{
-    Ilbrand::cSettings settings;
-    QString folder;
-    return settings.GetPattern(name, folder);
-}
-
-} // namespace
+using Template::load;
 
 Xml::Node UserRecord::Create()
 {
     return Com::trail(label(u"Create"), [&] {
-        m_element = loadTemplate(u"User"_s);
+        m_element = load(u"User"_s);
         return m_element;
     });
 }
@@ -34,7 +25,7 @@ Xml::Node UserRecord::Create()
 Xml::Node cJobServer::Create()
 {
     return Com::trail(u" cJobServer.Create() ", [&] {
-        Xml::Node record = loadTemplate(u"JobServer"_s);
+        Xml::Node record = load(u"JobServer"_s);
         m_user = std::make_shared<cUser>();
         m_user->Create();
         record.replaceChild(m_user->GetUserXML(), Rules::need(record, u"User"_s));
@@ -46,7 +37,7 @@ Xml::Node cJobServer::Create()
 Xml::Node cJobDisk::Create()
 {
     return Com::trail(u" cJobDisk.Create() ", [&] {
-        m_element = loadTemplate(u"JobDisk"_s);
+        m_element = load(u"JobDisk"_s);
         return m_element;
     });
 }
