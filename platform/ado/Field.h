@@ -11,6 +11,8 @@ class Recordset;
 // true); an invalid QVariant stands for Empty.
 QVariant nullValue();
 bool isNullValue(const QVariant &value);
+// An integer as a Long when it fits, else as a Double.
+QVariant longOrDouble(qint64 number);
 
 // One column of a recordset; its Value follows the current record.
 //

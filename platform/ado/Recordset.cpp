@@ -1,15 +1,7 @@
 #include "platform/ado/Recordset.h"
 
 #include "platform/ado/AdoError.h"
-#include "platform/ado/ProviderError.h"
 #include "platform/com/Trail.h"
-
-#include <QDateTime>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlRecord>
-
-#include <limits>
 
 namespace ADODB {
 
@@ -21,55 +13,9 @@ const QString &source()
     return name;
 }
 
-QVariant fromInteger(qint64 number)
-{
-    if (number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max())
-        return QVariant(static_cast<qint32>(number));
-    return QVariant(static_cast<double>(number));
-}
-
-// A driver's value as the automation value a field gives.
-QVariant toFieldValue(const QVariant &value)
-{
-    if (value.isNull())
-        return nullValue();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-        return value;
-    case QMetaType::LongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return fromInteger(value.toLongLong());
-    case QMetaType::ULongLong:
-    case QMetaType::ULong: {
-        const qulonglong number = value.toULongLong();
-        return number <= static_cast<qulonglong>(std::numeric_limits<qint32>::max())
-                   ? QVariant(static_cast<qint32>(number))
-                   : QVariant(static_cast<double>(number));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QVariant(value.toDouble());
-    case QMetaType::QString:
-    case QMetaType::QDateTime:
-    case QMetaType::Bool:
-    case QMetaType::QByteArray:
-        return value;
-    case QMetaType::QDate:
-        return QVariant(QDateTime(value.toDate(), QTime(0, 0)));
-    case QMetaType::QTime:
-        return QVariant(QDateTime(QDate(1899, 12, 30), value.toTime()));
-    default:
-        return QVariant(value.toString());
-    }
-}
-
 } // namespace
+
+Recordset::Recordset() = default;
 
 Recordset::~Recordset()
 {
@@ -121,68 +67,35 @@ void Recordset::Open(const QString &sourceText, std::shared_ptr<Connection> conn
             m_connection = std::move(connection);
         if (!m_connection || m_connection->State() != adStateOpen)
             throw adoError(adErrInvalidConnection, source());
-        m_source = sourceText;
-        run();
+        std::unique_ptr<RowReader> reader = execute(*m_connection, sourceText, source());
+        if (!reader)
+            return; // no rows: the recordset stays closed
+        m_columns = static_cast<qint32>(reader->names().size());
+        m_fields.reset(this, reader->names());
+        if (m_cursorLocation == adUseServer) {
+            m_query = std::move(reader);
+            m_open = true;
+            m_connection->attach(this);
+            fetchServerRow();
+            m_empty = !m_hasRow;
+            return;
+        }
+        RowStore rows;
+        while (reader->next()) {
+            for (qint32 i = 0; i < m_columns; ++i)
+                reader->store(i, rows);
+        }
+        m_rows = std::move(rows);
+        m_open = true;
+        m_position = 0;
+        m_empty = m_rows.size() == 0;
+        m_hasRow = !m_empty;
     });
-}
-
-void Recordset::run()
-{
-    m_query.emplace(QSqlDatabase::database(m_connection->databaseName(), false));
-    QSqlQuery &query = *m_query;
-    query.setForwardOnly(true);
-    if (!query.exec(m_source) || !query.isSelect()) {
-        const QSqlError error = query.lastError();
-        m_query.reset();
-        if (error.isValid())
-            throw providerError(ErrCommandFailed, error, source(), {m_connection->ConnectionString()});
-        return; // no rows: the recordset stays closed
-    }
-    const QSqlRecord record = query.record();
-    m_columns = record.count();
-    QStringList names;
-    for (qint32 i = 0; i < m_columns; ++i)
-        names << record.fieldName(i);
-    m_fields.reset(this, names);
-    m_open = true;
-    if (m_cursorLocation == adUseServer) {
-        m_connection->attach(this);
-        m_current.resize(m_columns);
-        fetchServerRow();
-        m_empty = m_row == nullptr;
-        return;
-    }
-    while (query.next()) {
-        for (qint32 i = 0; i < m_columns; ++i)
-            m_rows.append(toFieldValue(query.value(i)));
-    }
-    const QSqlError error = query.lastError();
-    m_query.reset();
-    if (error.isValid()) {
-        release();
-        throw providerError(ErrCommandFailed, error, source(), {m_connection->ConnectionString()});
-    }
-    m_position = 0;
-    m_empty = m_rows.isEmpty();
-    m_row = m_empty ? nullptr : m_rows.constData();
 }
 
 void Recordset::fetchServerRow()
 {
-    QSqlQuery &query = *m_query;
-    if (!query.next()) {
-        m_row = nullptr;
-        if (query.lastError().isValid()) {
-            const QSqlError error = query.lastError();
-            release();
-            throw providerError(ErrCommandFailed, error, source(),
-                                {m_connection ? m_connection->ConnectionString() : QString()});
-        }
-        return;
-    }
-    for (qint32 i = 0; i < m_columns; ++i)
-        m_current[i] = toFieldValue(query.value(i));
-    m_row = m_current.constData();
+    m_hasRow = m_query->next();
 }
 
 void Recordset::Close()
@@ -197,7 +110,7 @@ bool Recordset::Eof() const
 {
     return Com::trail(u" Recordset.EOF() ", [&] {
         requireOpen();
-        return m_row == nullptr;
+        return !m_hasRow;
     });
 }
 
@@ -213,15 +126,14 @@ void Recordset::MoveNext()
 {
     Com::trail(u" Recordset.MoveNext() ", [&] {
         requireOpen();
-        if (!m_row)
+        if (!m_hasRow)
             throw adoError(adErrNoCurrentRecord, source());
         if (m_query) {
             fetchServerRow();
             return;
         }
         ++m_position;
-        const qsizetype at = m_position * m_columns;
-        m_row = at < m_rows.size() ? m_rows.constData() + at : nullptr;
+        m_hasRow = m_position * m_columns < m_rows.size();
     });
 }
 
@@ -231,14 +143,10 @@ void Recordset::MoveFirst()
         requireOpen();
         if (!m_query) {
             m_position = 0;
-            m_row = m_empty ? nullptr : m_rows.constData();
+            m_hasRow = !m_empty;
             return;
         }
-        if (!m_query->exec(m_source)) {
-            const QSqlError error = m_query->lastError();
-            release();
-            throw providerError(ErrCommandFailed, error, source(), {m_connection->ConnectionString()});
-        }
+        m_query->restart();
         fetchServerRow();
     });
 }
@@ -256,8 +164,7 @@ qint32 Recordset::RecordCount() const
 void Recordset::connectionClosed()
 {
     m_query.reset();
-    m_current.clear();
-    m_row = nullptr;
+    m_hasRow = false;
     m_open = false;
 }
 
@@ -280,8 +187,7 @@ void Recordset::release()
             m_connection->detach(this);
     }
     m_rows.clear();
-    m_current.clear();
-    m_row = nullptr;
+    m_hasRow = false;
     m_open = false;
     m_empty = true;
 }

@@ -2,13 +2,13 @@
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Fields.h"
+#include "platform/ado/RowReader.h"
+#include "platform/ado/RowStore.h"
 
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QVariant>
 #include <memory>
-#include <optional>
 
 namespace ADODB {
 
@@ -20,7 +20,7 @@ namespace ADODB {
 // EOF and BOF are `Eof()` and `Bof()`: EOF is a macro of the C library.
 class Recordset {
 public:
-    Recordset() = default;
+    Recordset();
     ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
@@ -53,11 +53,11 @@ public:
     const ADODB::Fields &Fields() const { return m_fields; }
 
     // The value of column `index` of the current record (for Field).
-    const QVariant &value(qint32 index) const
+    QVariant value(qint32 index) const
     {
-        if (!m_row)
+        if (!m_hasRow)
             throwNoCurrentRecord();
-        return m_row[index];
+        return m_query ? m_query->value(index) : m_rows.value(m_position * m_columns + index);
     }
     // The connection closes: a server-side recordset closes too.
     void connectionClosed();
@@ -65,25 +65,22 @@ public:
 private:
     [[noreturn]] void throwNoCurrentRecord() const;
     void requireOpen() const;
-    void run();
     void fetchServerRow();
     void release();
 
     qint32 m_cursorLocation = adUseServer;
     std::shared_ptr<Connection> m_connection;
     QHash<QString, QVariant> m_properties;
-    QString m_source;
     bool m_open = false;
     ADODB::Fields m_fields;
     qint32 m_columns = 0;
     // Client-side: every row, row after row.
-    QList<QVariant> m_rows;
+    RowStore m_rows;
     qsizetype m_position = 0;
-    // Server-side: the running statement and its current row.
-    std::optional<QSqlQuery> m_query;
-    QList<QVariant> m_current;
-    // The current record's first value, or null at BOF/EOF.
-    const QVariant *m_row = nullptr;
+    // Server-side: the running statement, on the current row.
+    std::unique_ptr<RowReader> m_query;
+    // False at BOF/EOF.
+    bool m_hasRow = false;
     bool m_empty = true;
 };
 
