@@ -1,4 +1,5 @@
 #include "platform/ado/AdoError.h"
+#include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
@@ -164,6 +165,10 @@ TEST_F(AdoTest, ErrorsNameTheProblemButNeverTheConnectionString)
     EXPECT_TRUE(badSql.description().contains(QStringLiteral("no such table: missing")))
         << badSql.what();
     EXPECT_EQ(badSql.source(), QStringLiteral("ADODB.Recordset Recordset.Open()  Connection.Execute() "));
+    EXPECT_EQ(errorOf([&] { connection->Execute(QStringLiteral("SELECT 1; DROP TABLE t")); }).number(),
+              ErrCommandFailed);
+    EXPECT_EQ(connection->Execute(QStringLiteral("SELECT count(*) FROM t"))->Fields().Item(0).Value().toInt(), 3)
+        << "nothing after the first statement ran";
     EXPECT_EQ(errorOf([&] { connection->Open(); }).number(), adoNumber(adErrObjectOpen));
     EXPECT_EQ(errorOf([&] { connection->setConnectionString(QString()); }).number(), adoNumber(adErrObjectOpen));
     connection->Close();
@@ -210,4 +215,17 @@ TEST_F(AdoTest, RecordsetOpenChecksItsState)
     EXPECT_EQ(errorOf([&] { rs->Close(); }).number(), adoNumber(adErrObjectClosed));
     rs->Open(QStringLiteral("SELECT 2"));
     EXPECT_EQ(rs->Fields().Item(0).Value().toInt(), 2) << "reopens on its active connection";
+}
+
+TEST_F(AdoTest, CommandRunsOnItsActiveConnection)
+{
+    ADODB::Command command;
+    command.setCommandText(QStringLiteral("SELECT name FROM t WHERE id = 1"));
+    EXPECT_EQ(errorOf([&] { command.Execute(); }).number(), adoNumber(adErrInvalidConnection));
+    command.setActiveConnection(open(adUseClient));
+    auto rs = command.Execute(-1);
+    rs->setActiveConnection(nullptr);
+    command.setActiveConnection(nullptr);
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields().Item(0).Name(), QStringLiteral("name"));
 }
