@@ -76,7 +76,12 @@ void Recordset::Open(const QString &sourceText, std::shared_ptr<Connection> conn
             m_query = std::move(reader);
             m_open = true;
             m_connection->attach(this);
-            fetchServerRow();
+            try {
+                fetchServerRow();
+            } catch (...) {
+                release();
+                throw;
+            }
             m_empty = !m_hasRow;
             return;
         }

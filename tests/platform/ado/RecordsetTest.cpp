@@ -169,6 +169,15 @@ TEST_F(AdoTest, ErrorsNameTheProblemButNeverTheConnectionString)
               ErrCommandFailed);
     EXPECT_EQ(connection->Execute(QStringLiteral("SELECT count(*) FROM t"))->Fields().Item(0).Value().toInt(), 3)
         << "nothing after the first statement ran";
+    for (const qint32 location : {adUseServer, adUseClient}) {
+        auto rs = std::make_shared<Recordset>();
+        rs->setCursorLocation(location);
+        const Com::ComError overflow =
+            errorOf([&] { rs->Open(QStringLiteral("SELECT abs(-9223372036854775807 - 1)"), connection); });
+        EXPECT_EQ(overflow.number(), ErrCommandFailed) << location;
+        EXPECT_TRUE(overflow.description().contains(QStringLiteral("integer overflow"))) << overflow.what();
+        EXPECT_EQ(rs->State(), adStateClosed);
+    }
     EXPECT_EQ(errorOf([&] { connection->Open(); }).number(), adoNumber(adErrObjectOpen));
     EXPECT_EQ(errorOf([&] { connection->setConnectionString(QString()); }).number(), adoNumber(adErrObjectOpen));
     connection->Close();
