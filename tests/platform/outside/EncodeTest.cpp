@@ -146,6 +146,24 @@ TEST_F(EncodeTest, KeyFileIsMadeOnceWithOwnerOnlyAccess)
     EXPECT_EQ(decryptError(sealed), ErrBadData);
 }
 
+TEST_F(EncodeTest, ProgramsStartingTogetherShareOneKey)
+{
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < 6; ++i) {
+        programs.push_back(std::make_unique<QProcess>());
+        programs.back()->start(QStringLiteral(ENCODE_TOOL), {QStringLiteral("encrypt")});
+        programs.back()->write(QByteArray::number(i));
+        programs.back()->closeWriteChannel();
+    }
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(programs[i]->waitForFinished(30000));
+        EXPECT_EQ(cipher()->Decrypt(QString::fromUtf8(programs[i]->readAllStandardOutput())),
+                  QString::number(i));
+    }
+    EXPECT_EQ(QDir(m_home.path()).entryList(QDir::Files), QStringList{QStringLiteral("cipher.key")})
+        << "no temporary key file is left behind";
+}
+
 TEST_F(EncodeTest, KeyFilePathIsASetting)
 {
     {
