@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -142,10 +143,14 @@ int main(int argc, char **argv)
     const auto raw = reporter.seconds.find("RawSqlite");
     if (raw == reporter.seconds.end() || raw->second <= 0)
         return 0;
-    for (const char *name : {"Recordset/server:2", "Recordset/client:3"}) {
+    const std::pair<const char *, const char *> compared[] = {
+        {"Recordset/server:2", "server-side recordset (reads as it moves)"},
+        {"Recordset/client:3", "client-side recordset (first copies every row into memory)"},
+    };
+    for (const auto &[name, what] : compared) {
         const auto it = reporter.seconds.find(name);
         if (it != reporter.seconds.end())
-            std::printf("%s / raw SQLite C API: %.2fx (target at most 2x)\n", name, it->second / raw->second);
+            std::printf("%s / raw SQLite C API: %.2fx (target at most 2x)\n", what, it->second / raw->second);
     }
     benchmark::Shutdown();
     return 0;

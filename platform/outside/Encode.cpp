@@ -81,7 +81,7 @@ void makeKeyFile(const QString &path)
                             QStringLiteral("Cannot make the folder \"%1\" for the key file.").arg(folder),
                             source());
     QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temp.data());
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         throw keyFileError(QStringLiteral("Cannot make"), path);
     Key key;
