@@ -41,12 +41,15 @@ public:
     // their rows.
     void Close();
 
-    // The Qt connection name while open (for recordsets of this connection).
+    // The Qt connection name while open.
     const QString &databaseName() const { return m_databaseName; }
+
+private:
+    friend class Recordset;
+    // Server-side recordsets reading on this connection, closed before it closes.
     void attach(Recordset *recordset) { m_serverRecordsets.insert(recordset); }
     void detach(Recordset *recordset) { m_serverRecordsets.remove(recordset); }
 
-private:
     void release();
 
     QString m_connectionString;

@@ -59,10 +59,11 @@ public:
             throwNoCurrentRecord();
         return m_query ? m_query->value(index) : m_rows.value(m_position * m_columns + index);
     }
+private:
+    friend class Connection;
     // The connection closes: a server-side recordset closes too.
     void connectionClosed();
 
-private:
     [[noreturn]] void throwNoCurrentRecord() const;
     void requireOpen() const;
     void fetchServerRow();
