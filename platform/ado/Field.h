@@ -13,6 +13,8 @@ QVariant nullValue();
 bool isNullValue(const QVariant &value);
 // An integer as a Long when it fits, else as a Double.
 QVariant longOrDouble(qint64 number);
+// A Qt driver's value as the value a field gives (below).
+QVariant fieldValue(const QVariant &driverValue);
 
 // One column of a recordset; its Value follows the current record.
 //

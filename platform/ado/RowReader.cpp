@@ -6,7 +6,6 @@
 #include "platform/ado/ProviderError.h"
 #include "platform/ado/RowStore.h"
 
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -15,51 +14,10 @@
 
 #include <sqlite3.h>
 
-#include <limits>
 
 namespace ADODB {
 
 namespace {
-
-// A Qt driver's value as the value a field gives.
-QVariant toFieldValue(const QVariant &value)
-{
-    if (value.isNull())
-        return nullValue();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::QString:
-    case QMetaType::QDateTime:
-    case QMetaType::Bool:
-    case QMetaType::QByteArray:
-        return value;
-    case QMetaType::LongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return longOrDouble(value.toLongLong());
-    case QMetaType::ULongLong:
-    case QMetaType::ULong: {
-        const qulonglong number = value.toULongLong();
-        return number <= static_cast<qulonglong>(std::numeric_limits<qint32>::max())
-                   ? QVariant(static_cast<qint32>(number))
-                   : QVariant(static_cast<double>(number));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QVariant(value.toDouble());
-    case QMetaType::QDate:
-        return QVariant(QDateTime(value.toDate(), QTime(0, 0)));
-    case QMetaType::QTime:
-        return QVariant(QDateTime(QDate(1899, 12, 30), value.toTime()));
-    default:
-        return QVariant(value.toString());
-    }
-}
 
 class QtReader : public RowReader {
 public:
@@ -85,7 +43,7 @@ public:
         return false;
     }
 
-    QVariant value(qint32 index) const override { return toFieldValue(m_query.value(index)); }
+    QVariant value(qint32 index) const override { return fieldValue(m_query.value(index)); }
     void restart() override { run(); }
 
 private:

@@ -238,3 +238,32 @@ TEST_F(AdoTest, CommandRunsOnItsActiveConnection)
     EXPECT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->Fields().Item(0).Name(), QStringLiteral("name"));
 }
+
+TEST(FieldValue, DriverValuesBecomeAutomationValues)
+{
+    const QDateTime noon(QDate(2024, 2, 29), QTime(12, 0));
+    struct Case {
+        QVariant driver;
+        QVariant field;
+    };
+    const Case cases[] = {
+        {QVariant(QMetaType::fromType<QString>()), nullValue()},
+        {QVariant(QMetaType::fromType<qlonglong>()), nullValue()},
+        {QVariant(qlonglong(-7)), QVariant(qint32(-7))},
+        {QVariant(qlonglong(1) << 40), QVariant(double(qlonglong(1) << 40))},
+        {QVariant(qulonglong(4000000000u)), QVariant(4000000000.0)},
+        {QVariant(short(3)), QVariant(qint32(3))},
+        {QVariant(1.5f), QVariant(1.5)},
+        {QVariant(QStringLiteral("")), QVariant(QStringLiteral(""))},
+        {QVariant(true), QVariant(true)},
+        {QVariant(noon), QVariant(noon)},
+        {QVariant(QDate(2024, 2, 29)), QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)))},
+        {QVariant(QTime(6, 30)), QVariant(QDateTime(QDate(1899, 12, 30), QTime(6, 30)))},
+        {QVariant(QByteArray("\x01\x02", 2)), QVariant(QByteArray("\x01\x02", 2))},
+    };
+    for (const Case &c : cases) {
+        const QVariant value = fieldValue(c.driver);
+        EXPECT_EQ(value.typeId(), c.field.typeId()) << c.driver.typeName();
+        EXPECT_EQ(value, c.field) << c.driver.typeName();
+    }
+}
