@@ -7,7 +7,8 @@
 
 namespace ADODB {
 
-// The columns of a recordset, in the order of the result.
+// The columns of a recordset, in the order of the result. Its items belong to the recordset and
+// stay valid until it opens again.
 class Fields {
 public:
     qint32 Count() const { return static_cast<qint32>(m_items.size()); }
