@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 namespace ADODB {
@@ -19,6 +20,16 @@ const QString &source()
 {
     static const QString name = QStringLiteral("ADODB.Connection");
     return name;
+}
+
+// SQLite reads a file only when a statement first needs it: read the schema now, so that a file
+// that is no database fails to open instead of failing later.
+QSqlError checkSqliteFile(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")))
+        return {};
+    return query.lastError();
 }
 
 } // namespace
@@ -87,6 +98,10 @@ void Connection::Open(const QString &connectionString, const QString &userId,
             db.setConnectOptions(target.connectOptions);
             if (!db.open())
                 failure = db.lastError();
+            else if (target.driver == QLatin1String("QSQLITE"))
+                failure = checkSqliteFile(db);
+            if (failure.isValid())
+                db.close();
         }
         if (failure.isValid()) {
             QSqlDatabase::removeDatabase(name);

@@ -3,6 +3,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -194,6 +195,17 @@ TEST_F(AdoTest, ErrorsNameTheProblemButNeverTheConnectionString)
     EXPECT_TRUE(notThere.description().contains(missing));
     EXPECT_FALSE(notThere.description().contains(QStringLiteral("pw1234")));
     EXPECT_FALSE(QFileInfo::exists(missing)) << "a test of a mistyped path makes no database";
+    EXPECT_EQ(other.State(), adStateClosed);
+
+    const QString text = m_dir.filePath(QStringLiteral("notes.txt"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write(QByteArray("not a database, just some text that is long enough to have a header").repeated(20));
+    notes.close();
+    const Com::ComError notDatabase =
+        errorOf([&] { other.Open(QStringLiteral("Provider=SQLite;Data Source=%1").arg(text)); });
+    EXPECT_EQ(notDatabase.number(), ErrProviderFailed);
+    EXPECT_TRUE(notDatabase.description().contains(QStringLiteral("not a database"))) << notDatabase.what();
     EXPECT_EQ(other.State(), adStateClosed);
 
     EXPECT_EQ(errorOf([&] { other.Open(QStringLiteral("Provider=Nope;Password=pw1234")); }).description(),
