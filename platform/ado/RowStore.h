@@ -7,9 +7,10 @@
 
 namespace ADODB {
 
-// The rows of a client-side recordset, cell after cell, kept compactly: numbers in place, text
-// and blobs as bytes. Storage grows by blocks that never move, so a large result is not copied
-// again and again as it grows. A cell becomes a field value only when it is read.
+// The rows of a client-side recordset, cell after cell, kept compactly: a kind byte and an
+// 8-byte payload per cell (the number, or where its bytes are), text and blobs as bytes behind
+// their length. Storage grows by blocks that never move, so a large result is not copied again
+// and again as it grows. A cell becomes a field value only when it is read.
 class RowStore {
 public:
     void appendNull();
@@ -26,20 +27,17 @@ public:
 
 private:
     enum Kind : quint8 { Null, Integer, Real, Text, Blob, Value };
-    struct Cell {
-        qint64 payload; // the number, its bits, where its bytes are, or the index of its value
-        qint32 size;
-        Kind kind;
-    };
-    static_assert(sizeof(Cell) == 16);
-    static constexpr qsizetype CellBlock = 4096;
+    static constexpr qsizetype CellBlock = 8192;
     static constexpr qsizetype ByteBlock = 64 * 1024;
+    struct Block {
+        qint64 payloads[CellBlock];
+        Kind kinds[CellBlock];
+    };
 
-    static const char *bytesOf(const Cell &cell);
-    void append(const Cell &cell);
+    void append(Kind kind, qint64 payload);
     void appendBytes(Kind kind, const void *bytes, qsizetype size);
 
-    std::vector<std::unique_ptr<Cell[]>> m_cells;
+    std::vector<std::unique_ptr<Block>> m_cells;
     qsizetype m_size = 0;
     std::vector<std::unique_ptr<char[]>> m_bytes;
     qsizetype m_bytesFree = 0;
