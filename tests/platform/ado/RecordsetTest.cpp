@@ -279,3 +279,22 @@ TEST(FieldValue, DriverValuesBecomeAutomationValues)
         EXPECT_EQ(value, c.field) << c.driver.typeName();
     }
 }
+
+TEST_F(AdoTest, LargeClientResultsReadBackWhole)
+{
+    auto connection = open(adUseClient);
+    auto rs = connection->Execute(QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+        "SELECT x, printf('row %d', x), x * 0.5, CASE WHEN x % 7 = 0 THEN NULL ELSE x END, "
+        "CASE WHEN x = 12345 THEN zeroblob(100000) ELSE '' END FROM c"));
+    connection->Close();
+    ASSERT_EQ(rs->RecordCount(), 20000);
+    const Fields &fields = rs->Fields();
+    for (qint32 x = 1; !rs->Eof(); ++x, rs->MoveNext()) {
+        ASSERT_EQ(fields.Item(0).Value().toInt(), x);
+        ASSERT_EQ(fields.Item(1).Value().toString(), QStringLiteral("row %1").arg(x));
+        ASSERT_EQ(fields.Item(2).Value().toDouble(), x * 0.5);
+        ASSERT_EQ(isNullValue(fields.Item(3).Value()), x % 7 == 0);
+        ASSERT_EQ(fields.Item(4).Value().toByteArray().size(), x == 12345 ? 100000 : 0);
+    }
+}
