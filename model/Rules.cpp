@@ -19,9 +19,12 @@ Xml::Node parentOf(const Xml::Node &element, const QString &path)
 void replace(const Xml::Node &element, const QString &path, const Xml::Node &replacement)
 {
     Xml::Node parent = parentOf(element, path);
-    if (const Xml::Node old = find(element, path))
-        old.parentNode().removeChild(old);
+    const Xml::Node old = find(element, path);
+    // The old element leaves only after the append succeeded, so that an append the DOM
+    // refuses (an element put under itself) changes nothing.
     parent.appendChild(replacement);
+    if (old && old != replacement)
+        old.parentNode().removeChild(old);
 }
 
 } // namespace

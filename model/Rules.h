@@ -39,7 +39,8 @@ void setNumber(const Xml::Node &element, const QString &path, qint32 value);
 // Element replacement: the element at the path leaves its parent and the given one (a deep copy
 // of it, or the element itself, which then moves) becomes the parent's last child. The parent
 // is the wrapped element for a one-step path, else the element at the path less its last step.
-// Nothing is changed when no element is given or the parent is missing (both 91).
+// Nothing is changed when no element is given or the parent is missing (both 91), or when the
+// DOM refuses the append (an element put under itself).
 void replaceByCopy(const Xml::Node &element, const QString &path, const Xml::Node &given);
 void replaceInPlace(const Xml::Node &element, const QString &path, const Xml::Node &given);
 

@@ -121,6 +121,9 @@ TEST(Rules, FailedReplacementsLeaveTheDocumentUnchanged)
         EXPECT_EQ(raised([&] { Rules::replaceInPlace(root, path, c.element); }).number(), 91);
         EXPECT_EQ(root.xml(), before) << c.path;
     }
+    const Com::ComError refused = raised([&] { Rules::replaceInPlace(root, u"P/Q"_s, root); });
+    EXPECT_EQ(refused.number(), 5);
+    EXPECT_EQ(root.xml(), before);
 }
 
 TEST(Rules, DefaultDescriptionPrefersTheFirstMarkedLanguage)
