@@ -121,15 +121,14 @@ QString defaultDescription(const Xml::Node &element, const QString &basePath)
 
 void save(const Xml::Node &element, const QString &fileName)
 {
-    // A document's root is written by its own document, which writes the root alone; any
-    // other element is written from a copy in a document of its own.
-    const Xml::Document owner = wrapped(element).ownerDocument();
-    if (owner.documentElement() == element) {
-        owner.save(fileName);
-        return;
-    }
+    // The file is written from the element's text loaded again: a value that the text cannot
+    // carry (a control character, a non-character) fails here and leaves the file as it
+    // was, instead of replacing it by one that no longer loads.
     Xml::Document document;
-    document.setDocumentElement(element.cloneNode(true));
+    if (!document.loadXML(wrapped(element).xml())) {
+        const Xml::ParseError &error = document.parseError();
+        throw Com::ComError(error.errorCode, error.reason, u"Castowe"_s);
+    }
     document.save(fileName);
 }
 

@@ -51,7 +51,8 @@ void replaceInPlace(const Xml::Node &element, const QString &path, const Xml::No
 QString defaultDescription(const Xml::Node &element, const QString &basePath);
 
 // Writes the element as the whole content of the file (no declaration, UTF-8), replacing the
-// file atomically; the element is not changed.
+// file atomically; the element is not changed. When the element's text would not load again,
+// the parser's error is raised and the file is left untouched.
 void save(const Xml::Node &element, const QString &fileName);
 
 // A bare node attached to no tree: an element of that name, or an empty CDATA section.
