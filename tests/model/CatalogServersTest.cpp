@@ -1,5 +1,6 @@
 #include "model/Items.h"
 #include "model/cCatalogServers.h"
+#include "platform/com/RuntimeError.h"
 #include "tests/model/ModelTestSupport.h"
 
 using namespace Castowe;

@@ -1,5 +1,6 @@
 #include "model/cCatalog.h"
 #include "platform/com/Registry.h"
+#include "platform/com/RuntimeError.h"
 #include "tests/model/ModelTestSupport.h"
 
 #include <QFile>
@@ -152,8 +153,10 @@ TEST(Catalog, MissingPartsAndTheUnwrappedCatalog)
     EXPECT_TRUE(comments.source().endsWith(u" cCatalog.SetComments() "_s));
     EXPECT_EQ(catalog.GetCatalogXml().xml(), u"<Mcf><Type/><Properties/></Mcf>"_s);
     EXPECT_TRUE(catalog.GetDescription().isNull());
+    catalog.SetCatalogXml(parse(u"<Mcf><Type/></Mcf>"_s));
     EXPECT_EQ(raised([&] { catalog.SetDescription(parse(u"<Description/>"_s)); }).number(),
               Com::ErrObjectNotSet);
+    EXPECT_EQ(catalog.GetCatalogXml().xml(), u"<Mcf><Type/></Mcf>"_s);
     const Com::ComError fileName = raised([&] { catalog.GetFileName(); });
     EXPECT_EQ(fileName.number(), Com::ErrObjectNotSet);
     EXPECT_FALSE(fileName.source().contains(u"cCatalog"_s));
@@ -175,10 +178,13 @@ TEST(Catalog, SaveWritesTheRootAloneAndNeverAnEmptyFile)
 
     // A value that cannot be written as XML leaves the file as it was.
     const QString saved = readFile(path);
-    catalog.SetComments(u"bad \u0001 value"_s);
-    const Com::ComError error = raised([&] { catalog.Save(path); });
-    EXPECT_TRUE(error.source().endsWith(u" cCatalog.Save() "_s)) << qPrintable(error.source());
-    EXPECT_EQ(readFile(path), saved);
+    for (const QString &value : {u"bad \u0001 value"_s, u"bad \uFFFF value"_s}) {
+        catalog.SetComments(value);
+        const Com::ComError error = raised([&] { catalog.Save(path); });
+        EXPECT_NE(error.number(), 0);
+        EXPECT_TRUE(error.source().endsWith(u" cCatalog.Save() "_s)) << qPrintable(error.source());
+        EXPECT_EQ(readFile(path), saved);
+    }
 
     const Com::ComError folder = raised([&] { catalog.Save(dir.filePath(u"none/c.mcf"_s)); });
     EXPECT_TRUE(folder.source().endsWith(u" cCatalog.Save() "_s));

@@ -1,4 +1,5 @@
 #include "model/cCatalogsDisk.h"
+#include "platform/com/RuntimeError.h"
 #include "tests/model/ModelTestSupport.h"
 
 using namespace Castowe;

@@ -1,4 +1,5 @@
 #include "model/cJobsCatalog.h"
+#include "platform/com/RuntimeError.h"
 #include "tests/model/ModelTestSupport.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "model/cMenuItems.h"
 #include "model/cProfile.h"
+#include "platform/com/RuntimeError.h"
 #include "tests/model/ModelTestSupport.h"
 
 using namespace Castowe;

@@ -1,5 +1,6 @@
 #include "model/cCatalogOrganizations.h"
 #include "model/cProfiles.h"
+#include "platform/com/RuntimeError.h"
 #include "tests/model/ModelTestSupport.h"
 
 using namespace Castowe;
