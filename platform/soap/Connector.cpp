@@ -66,6 +66,16 @@ size_t ignoreHeader(char *, size_t size, size_t count, void *)
 struct EasyDeleter {
     void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
 };
+
+// One easy handle per thread, reset before each request: a fresh handle per request would
+// build and tear down its own internal state (buffers, a wake-up socket pair) every time.
+CURL *threadHandle()
+{
+    thread_local std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+    if (handle)
+        curl_easy_reset(handle.get());
+    return handle.get();
+}
 struct ListDeleter {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
@@ -123,17 +133,17 @@ void raiseTransportError(CURLcode code, const char *detail, const QString &url, 
 HttpReply perform(const QString &url, const QByteArray *postBody, const QString &soapAction,
                   const ConnectorSettings &settings)
 {
-    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
-    if (!curl)
+    SharedCache &cache = SharedCache::instance();
+    CURL *h = threadHandle();
+    if (!h)
         throw soapError(ErrConnection, QStringLiteral("The HTTP connector cannot start"),
                         SourceConnector);
-    CURL *h = curl.get();
     const QByteArray address = url.toUtf8();
     const long timeoutMs = timeoutOf(settings);
     HttpReply reply;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(h, CURLOPT_SHARE, SharedCache::instance().handle());
+    curl_easy_setopt(h, CURLOPT_SHARE, cache.handle());
     curl_easy_setopt(h, CURLOPT_URL, address.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);

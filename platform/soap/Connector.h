@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The HTTP side of the SOAP client, over libcurl. Every request gets a fresh easy handle, but all
-// share one process-wide connection cache (and DNS and TLS session caches), so a new client does
-// not pay a new TCP or TLS hand-shake to a server it has reached before. TLS peer and host
-// verification are always on.
+// The HTTP side of the SOAP client, over libcurl. Every request starts from a reset easy handle
+// (one per thread), and all share one process-wide connection cache (and DNS and TLS session
+// caches), so a new client does not pay a new TCP or TLS hand-shake to a server it has reached
+// before. TLS peer and host verification are always on.
 namespace Soap {
 
 struct ConnectorSettings {

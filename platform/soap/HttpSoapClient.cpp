@@ -4,7 +4,6 @@
 #include "platform/com/Registry.h"
 #include "platform/soap/Envelope.h"
 #include "platform/soap/SoapErrors.h"
-#include "platform/xml/Dom.h"
 
 namespace Soap {
 
@@ -71,12 +70,7 @@ void HttpSoapClient::mssoapinit(const QString &wsdlUrl, const QString &serviceNa
                                                       "fetched: HTTP status %2")
                                            .arg(where).arg(reply.status),
                         SourceConnector);
-    Xml::Document wsdl;
-    if (!wsdl.loadXML(QString::fromUtf8(reply.body)))
-        throw soapError(ErrBadWsdl, QStringLiteral("The service description %1 is not well-formed "
-                                                   "XML: %2")
-                                        .arg(where, wsdl.parseError().reason.trimmed()));
-    m_port = readWsdl(wsdl, serviceName, port, where);
+    m_port = bindWsdl(reply.body, serviceName, port, where);
 }
 
 QVariant HttpSoapClient::ConnectorProperty(const QString &name) const

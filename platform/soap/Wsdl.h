@@ -1,11 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
-
-namespace Xml {
-class Document;
-}
 
 // What the SOAP client takes from a service description (WSDL 1.1, SOAP 1.1 binding over
 // HTTP, rpc style, encoded or literal use): everything is read at run time, nothing is assumed.
@@ -33,10 +30,12 @@ struct WsdlPort {
     const WsdlOperation *operation(const QString &name) const;
 };
 
-// Binds the named service and port of a parsed description (empty names take the first).
-// Raises a Soap error naming what is missing; `where` names the description in it.
-WsdlPort readWsdl(const Xml::Document &wsdl, const QString &serviceName, const QString &portName,
-                  const QString &where);
+// Binds the named service and port of a service description given as fetched (empty names take
+// the first). Raises a Soap error naming what is missing or unreadable; `where` names the
+// description in it. A description met before, byte for byte, is not parsed again: every
+// client still fetches it, but one that has not changed costs no second reading.
+WsdlPort bindWsdl(const QByteArray &description, const QString &serviceName,
+                  const QString &portName, const QString &where);
 
 // The part of a qualified name after its prefix ("tns:Engine.JobAdd" gives "Engine.JobAdd").
 QString localName(const QString &qualifiedName);

@@ -122,6 +122,8 @@ struct El {
         const QString nl = indented ? QStringLiteral("\n") : QString();
         if (name.isEmpty())
             return pad + raw + nl;
+        if (children.isEmpty() && text.isEmpty())
+            return pad + QLatin1Char('<') + name + QLatin1String("/>") + nl;
         if (children.isEmpty())
             return pad + QLatin1Char('<') + name + QLatin1Char('>') + escaped(text) + QLatin1String("</")
                    + name + QLatin1Char('>') + nl;
@@ -533,6 +535,7 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
     // service's stop) for at most a second.
     svr.set_keep_alive_max_count(100000);
     svr.set_keep_alive_timeout(1);
+    svr.set_tcp_nodelay(true);
     svr.set_payload_max_length(16 * 1024 * 1024);
     State *state = d.get();
 
