@@ -567,6 +567,10 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
             request.path = QString::fromStdString(req.path);
             request.soapAction = QString::fromStdString(req.get_header_value("SOAPAction"));
             request.body = QByteArray::fromStdString(req.body);
+            request.proxied = req.path.rfind("http://", 0) == 0;
+            const QByteArray credentials = QByteArray::fromStdString(req.get_header_value("Proxy-Authorization"));
+            if (credentials.startsWith("Basic "))
+                request.proxyUser = QString::fromUtf8(QByteArray::fromBase64(credentials.mid(6)).split(':').first());
             const bool parsed = parseRequest(request.body, request);
             std::unique_lock lock(state->mutex);
             state->requests.append(request);
@@ -640,8 +644,9 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                  "text/xml; charset=utf-8");
         };
     };
-    svr.Post("/JobSync/KorlidenJB", serveCalls(false));
-    svr.Post("/UsrSync/KorlidenPrf", serveCalls(true));
+    // Route patterns are regular expressions: a forward proxy's request names the whole URL.
+    svr.Post("(?:http://[^/]+)?/JobSync/KorlidenJB", serveCalls(false));
+    svr.Post("(?:http://[^/]+)?/UsrSync/KorlidenPrf", serveCalls(true));
 
     const int bound = port == 0 ? svr.bind_to_any_port("127.0.0.1")
                                 : (svr.bind_to_port("127.0.0.1", port) ? port : -1);

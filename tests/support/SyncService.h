@@ -35,6 +35,8 @@ struct SyncRequest {
     QString operation; // the body's wrapper element, local name
     QList<SyncArgument> arguments;
     QByteArray body;
+    bool proxied = false; // sent to the service as a forward proxy (an absolute target)
+    QString proxyUser;    // the user of the request's Basic proxy credentials
 };
 
 // A fault the service injects in place of its normal answer, for one operation (or "WSDL" for
@@ -68,8 +70,9 @@ struct SyncFault {
 // The synchronization service: a real HTTP/1.1 server on 127.0.0.1 that serves the job service
 // ("GET /JobSync/KorlidenJB.WSDL", "POST /JobSync/KorlidenJB", fifteen operations) and the profile
 // service ("GET /UsrSync/KorlidenPrf.WSDL", "POST /UsrSync/KorlidenPrf", "GetAllNode") from an
-// in-memory store of users, jobs, catalogs and organizations. It records every request and
-// injects faults on request. It runs on threads of its own, answers a bounded number of
+// in-memory store of users, jobs, catalogs and organizations. It also answers the same calls
+// sent to it as a forward proxy ("POST http://any-host/JobSync/KorlidenJB"). It records every
+// request and injects faults on request. It runs on threads of its own, answers a bounded number of
 // requests at a time, and stops by itself after `lifetime` or when destroyed.
 class SyncService {
 public:

@@ -126,3 +126,28 @@ TEST(Connector, UrlHelpers)
     EXPECT_EQ(redactUrl(QStringLiteral("http://u:pw@h/a")), QStringLiteral("http://u@h/a"));
     EXPECT_EQ(redactUrl(QStringLiteral("http://h/a.WSDL")), QStringLiteral("http://h/a.WSDL"));
 }
+
+TEST(Connector, ProxySettingsRouteThePostThroughTheProxy)
+{
+    SyncService proxy;
+    ConnectorSettings settings;
+    settings.useProxy = true;
+    settings.proxyServer = QStringLiteral("127.0.0.1");
+    settings.proxyPort = QString::number(proxy.port());
+    settings.proxyUser = QStringLiteral("pu");
+    settings.proxyPassword = QStringLiteral("ppw");
+    const HttpReply reply = httpPost(QStringLiteral("http://sync.invalid/JobSync/KorlidenJB"),
+                                     ConnectCall, QString(), settings);
+    EXPECT_EQ(reply.status, 200);
+    ASSERT_EQ(proxy.requests().size(), 1);
+    EXPECT_TRUE(proxy.requests().first().proxied);
+    EXPECT_EQ(proxy.requests().first().proxyUser, QStringLiteral("pu"));
+
+    // Without the flag the proxy fields are not used: a direct call.
+    SyncService direct;
+    settings.useProxy = false;
+    httpPost(endpoint(direct), ConnectCall, QString(), settings);
+    EXPECT_EQ(proxy.requests().size(), 1);
+    ASSERT_EQ(direct.requests().size(), 1);
+    EXPECT_FALSE(direct.requests().first().proxied);
+}
