@@ -154,9 +154,6 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collectBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ignoreHeader);
-    const QByteArray caFile = settings.caFile.toLocal8Bit();
-    if (!caFile.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
 
     QByteArray proxy, proxyUser, proxyPassword;
     std::unique_ptr<curl_slist, ListDeleter> headers;

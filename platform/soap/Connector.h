@@ -17,7 +17,6 @@ struct ConnectorSettings {
     QString proxyPort;         // empty with a bare server name: DefaultProxyPort
     QString proxyUser;
     QString proxyPassword;
-    QString caFile;            // an extra bundle of trusted certificates, optional
 };
 
 inline constexpr int DefaultProxyPort = 8080;
