@@ -166,7 +166,10 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->constData());
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
         addHeader("Content-Type: text/xml; charset=\"UTF-8\"");
-        actionHeader = "SOAPAction: \"" + soapAction.toUtf8() + '"';
+        // The action comes from the service description: it may not add lines to the request.
+        QByteArray action = soapAction.toUtf8();
+        action.replace('\r', "").replace('\n', "").replace('"', "");
+        actionHeader = "SOAPAction: \"" + action + '"';
         addHeader(actionHeader);
         addHeader("Expect:");
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
@@ -193,9 +196,6 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
     if (code != CURLE_OK)
         raiseTransportError(code, errorText, url, timeoutMs);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
-    const char *type = nullptr;
-    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
-    reply.contentType = type ? QString::fromUtf8(type) : QString();
     return reply;
 }
 

@@ -24,7 +24,6 @@ inline constexpr int DefaultProxyPort = 8080;
 struct HttpReply {
     long status = 0;
     QByteArray body;
-    QString contentType;
 };
 
 // GET of a service description. Redirects are followed, never from https down to http.

@@ -165,13 +165,12 @@ std::pair<QString, QString> datePair(const QDateTime &when)
 QString rootMarkup(const QString &definition)
 {
     QXmlStreamReader reader(definition);
-    qint64 start = -1;
+    bool hasRoot = false;
     while (!reader.atEnd()) {
         reader.readNext();
-        if (start < 0 && reader.isStartElement())
-            start = 0;
+        hasRoot = hasRoot || reader.isStartElement();
     }
-    if (reader.hasError() || start < 0)
+    if (reader.hasError() || !hasRoot)
         return QString();
     static const QRegularExpression prolog(QStringLiteral("^\\s*(<\\?[^>]*\\?>\\s*|<!--.*?-->\\s*)*"),
                                            QRegularExpression::DotMatchesEverythingOption);
