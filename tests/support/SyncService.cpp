@@ -566,6 +566,7 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
             request.path = QString::fromStdString(req.path);
             request.soapAction = QString::fromStdString(req.get_header_value("SOAPAction"));
             request.body = QByteArray::fromStdString(req.body);
+            request.clientPort = req.remote_port;
             request.proxied = req.path.rfind("http://", 0) == 0;
             const QByteArray credentials = QByteArray::fromStdString(req.get_header_value("Proxy-Authorization"));
             if (credentials.startsWith("Basic "))

@@ -35,6 +35,7 @@ struct SyncRequest {
     QString operation; // the body's wrapper element, local name
     QList<SyncArgument> arguments;
     QByteArray body;
+    int clientPort = 0;   // the client's end of the connection: equal ports, one connection
     bool proxied = false; // sent to the service as a forward proxy (an absolute target)
     QString proxyUser;    // the user of the request's Basic proxy credentials
 };

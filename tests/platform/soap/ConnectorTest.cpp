@@ -35,7 +35,7 @@ Com::ComError errorOf(Call &&call)
 
 } // namespace
 
-TEST(Connector, FetchesAndPostsOverOneCachedConnection)
+TEST(Connector, FetchesAndPostsReusingTheConnection)
 {
     SyncService service;
     const HttpReply wsdl = httpGet(service.jobWsdlUrl(), ConnectorSettings{});
@@ -46,9 +46,11 @@ TEST(Connector, FetchesAndPostsOverOneCachedConnection)
                                      ConnectorSettings{});
     EXPECT_EQ(reply.status, 200);
     EXPECT_TRUE(reply.body.contains("&lt;UsrId&gt;demo&lt;/UsrId&gt;"));
-    ASSERT_EQ(service.requests().size(), 1);
+    httpPost(endpoint(service), ConnectCall, QStringLiteral("urn:x"), ConnectorSettings{});
+    ASSERT_EQ(service.requests().size(), 2);
     EXPECT_EQ(service.requests().first().soapAction, QStringLiteral("\"urn:x\""));
     EXPECT_EQ(service.requests().first().operation, QStringLiteral("Connect"));
+    EXPECT_EQ(service.requests().at(1).clientPort, service.requests().first().clientPort);
     EXPECT_EQ(service.wsdlGets(), 1);
 }
 

@@ -117,8 +117,11 @@ TEST_F(EngineService, EveryOperationEndToEnd)
                                                   QStringLiteral("pCatDefinition:xsd:string=<JobCatalog/>"),
                                                   QStringLiteral("pServerId:xsd:string=") + url}));
     EXPECT_EQ(requests.at(9).soapAction, QStringLiteral("\"urn:KorlidenJB:action/Engine.CatalogGetNewCatId\""));
-    // Nothing is kept between calls: one service description fetch per call.
+    // No client is kept between calls: one service description fetch per call, but over the
+    // one connection that the process keeps.
     EXPECT_EQ(service.wsdlGets(), requests.size());
+    for (const auto &r : requests)
+        EXPECT_EQ(r.clientPort, requests.first().clientPort);
 }
 
 TEST_F(EngineService, ServerErrorsArriveWithTheirTrail)
