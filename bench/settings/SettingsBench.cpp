@@ -1,0 +1,110 @@
+// One settings setter against the bare library work it cannot avoid: libxml2 parsing the
+// settings file, serialising it and writing it back in place (temporary file, then rename),
+// on a file with 500 recent files and 100 known servers.
+#include "platform/xml/Dom.h"
+#include "settings/cSettings.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+QString settingsPath()
+{
+    return QString::fromLocal8Bit(qgetenv("ILBRAND_HOME")) + QStringLiteral("/Ilbrand.xml");
+}
+
+// Fills the laid settings file with the lists of a long-used installation.
+bool growSettings()
+{
+    Xml::Document document;
+    if (!document.load(settingsPath()))
+        return false;
+    Xml::Node recent = document.selectSingleNode(QStringLiteral("/Settings/RecentUsed"));
+    Xml::Node servers = document.selectSingleNode(QStringLiteral("/Settings/Servers"));
+    for (int i = 0; i < 500; ++i) {
+        Xml::Node file = recent.appendChild(document.createElement(QStringLiteral("File")));
+        file.appendChild(document.createCDATASection(QStringLiteral("/home/user/jobs/folder %1/job %1.mjf").arg(i)));
+    }
+    for (int i = 0; i < 100; ++i) {
+        Xml::Node server = servers.appendChild(document.createElement(QStringLiteral("Server")));
+        server.appendChild(document.createElement(QStringLiteral("Url")))
+            .appendChild(document.createCDATASection(QStringLiteral("https://server%1.example/sync/Service.wsdl").arg(i)));
+        server.appendChild(document.createElement(QStringLiteral("FunctionFile")))
+            .appendChild(document.createCDATASection(QStringLiteral("functions%1.xml").arg(i)));
+    }
+    document.save(settingsPath());
+    return true;
+}
+
+void BM_SettingsSetter(benchmark::State &state)
+{
+    const Ilbrand::cSettings settings;
+    int i = 0;
+    for (auto _ : state)
+        settings.SetLastSaved(QStringLiteral("/home/user/saved/%1").arg(++i % 2));
+}
+
+void BM_RawLibxml2(benchmark::State &state)
+{
+    const QByteArray path = QFile::encodeName(settingsPath());
+    const QByteArray temporary = path + ".tmp";
+    for (auto _ : state) {
+        xmlDocPtr document = xmlReadFile(path.constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+        xmlBufferPtr buffer = xmlBufferCreate();
+        xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
+        xmlSaveTree(save, xmlDocGetRootElement(document));
+        xmlSaveClose(save);
+        FILE *file = std::fopen(temporary.constData(), "wb");
+        std::fwrite(xmlBufferContent(buffer), 1, static_cast<size_t>(xmlBufferLength(buffer)), file);
+        std::fflush(file);
+        ::fsync(fileno(file));
+        std::fclose(file);
+        std::rename(temporary.constData(), path.constData());
+        xmlBufferFree(buffer);
+        xmlFreeDoc(document);
+    }
+}
+
+BENCHMARK(BM_SettingsSetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawLibxml2)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time per iteration for the comparison printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TestSupport::TempSystemFolder home;
+    if (!growSettings()) {
+        std::fprintf(stderr, "cannot prepare the settings file\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double setter = reporter.times["BM_SettingsSetter"];
+    const double raw = reporter.times["BM_RawLibxml2"];
+    if (raw > 0)
+        std::printf("settings setter / raw libxml2 parse+serialise+write = %.2f (target at most 2.00)\n",
+                    setter / raw);
+    benchmark::Shutdown();
+    return 0;
+}
