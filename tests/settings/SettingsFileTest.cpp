@@ -82,10 +82,11 @@ TEST_F(SettingsFile, SettersStoreTheValueUntrimmedAndKeepEveryOtherElement)
         EXPECT_EQ((cSettings().*changed.get)(), value);
         const Xml::Document after = loadFile(settingsPath());
         for (const OneValue &other : oneValues) {
-            if (&other != &changed)
-                EXPECT_EQ(textAt(after, QString::fromLatin1(other.path)),
-                          textAt(before, QString::fromLatin1(other.path)))
-                    << other.path;
+            if (&other == &changed)
+                continue;
+            EXPECT_EQ(textAt(after, QString::fromLatin1(other.path)),
+                      textAt(before, QString::fromLatin1(other.path)))
+                << other.path;
         }
         for (const char *whole : {"/Settings/Connection", "/Settings/Servers", "/Settings/Catalogs",
                                   "/Settings/Languages", "/Settings/RecentUsed"}) {
@@ -151,8 +152,9 @@ TEST_F(SettingsFile, WithoutTheFileEveryMemberFailsWith91AndNoFileAppears)
         const Com::ComError error = errorOf([&] { (cSettings().*value.get)(); });
         EXPECT_EQ(error.number(), 91);
         EXPECT_TRUE(error.source().endsWith(QString::fromLatin1(value.label))) << error.source().toStdString();
-        if (value.set)
+        if (value.set) {
             EXPECT_EQ(errorOf([&] { (cSettings().*value.set)(QStringLiteral("x")); }).number(), 91);
+        }
     }
     EXPECT_FALSE(QFile::exists(settingsPath()));
 }

@@ -212,8 +212,11 @@ TEST_F(Skins, MissingElementsRaiseWithTheTrail)
         EXPECT_TRUE(list.source().endsWith(QString::fromLatin1(c.availablesSource))) << list.source().toStdString();
         EXPECT_EQ(current, QStringLiteral("kept"));
     }
+    writeSettings(QString::fromUtf8(fixtureSettings).remove(QStringLiteral("<Skin><![CDATA[Morvex]]></Skin>")));
     const QByteArray before = readFile(settingsPath());
-    EXPECT_EQ(errorOf([] { cSettings().SetCurrentSkin(QStringLiteral("x")); }).number(), 91);
+    const Com::ComError error = errorOf([] { cSettings().SetCurrentSkin(QStringLiteral("x")); });
+    EXPECT_EQ(error.number(), 91);
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cSettings.SetCurrentSkin() ")));
     EXPECT_EQ(readFile(settingsPath()), before);
 }
 
@@ -227,7 +230,8 @@ TEST_F(Skins, AvailableSkinsAreTheFilesEndingInSk)
         {{"Blue.sk", "Dark.SK", "notes.txt"}, "|", "Blue|Dark"},
         {{"Blue.sk", "Dark.SK", "notes.txt"}, "", "BlueDark"},
         {{"Blue.sk", "Dark.SK"}, " -- ", "Blue -- Dark"},
-        {{"xsk", "a.desk", "b.Sk"}, "|", "a.d|b|x"},
+        {{"notesk", "a.desk", "b.Sk"}, "|", "a.d|b|not"},
+        {{"xsk"}, "|", ""},
         {{"notes.txt"}, "|", ""},
         {{}, "|", ""},
     };

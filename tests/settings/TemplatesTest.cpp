@@ -95,10 +95,11 @@ TEST_F(Templates, PatternErrors)
             writeFile(homePath(QStringLiteral("Templates/%1.xml").arg(QString::fromLatin1(c.name))), c.fileText);
 
         const Com::ComError error = errorOf([&] { cSettings().GetPattern(QString::fromLatin1(c.name)); });
-        if (c.number)
+        if (c.number) {
             EXPECT_EQ(error.number(), c.number);
-        else
+        } else {
             EXPECT_NE(error.number(), 0);
+        }
         EXPECT_TRUE(error.description().startsWith(QString::fromLatin1(c.descriptionStart)))
             << error.description().toStdString();
         EXPECT_EQ(error.source(), QStringLiteral("cSettings.GetPattern() cSettings.GetPattern() "));
@@ -106,8 +107,9 @@ TEST_F(Templates, PatternErrors)
         const Com::ComError xmlError = errorOf([&] { cSettings().GetPatternXML(QString::fromLatin1(c.name)); });
         EXPECT_EQ(xmlError.number(), error.number());
         EXPECT_EQ(xmlError.source(), QStringLiteral("cSettings.GetPatternXML() cSettings.GetPatternXML() "));
-        if (c.number == 9001)
+        if (c.number == 9001) {
             EXPECT_EQ(xmlError.description(), QStringLiteral("Template Path not exist."));
+        }
     }
 }
 

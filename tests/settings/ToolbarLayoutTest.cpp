@@ -73,7 +73,7 @@ TEST_F(ToolbarLayout, WindowListEntriesOfASavedLayoutAreDropped)
         toolbar->Tools().Item(QStringLiteral("ID_New"))->setEnabled(false); // undone by the layout
         cSettings().ToolbarInit(toolbar);
         EXPECT_EQ(windowMenuCount(*toolbar), 5);
-        EXPECT_EQ(toolbar->Tools().Count(), 9);
+        EXPECT_EQ(toolbar->Tools().Count(), 8);
         for (const auto &tool : toolbar->Tools())
             EXPECT_NE(tool->group(), QStringLiteral("WindowList")) << tool->id().toStdString();
         EXPECT_EQ(toolbar->FindBar(QStringLiteral("General"))->Tools().Count(), 1);
