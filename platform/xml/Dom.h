@@ -135,6 +135,7 @@ public:
 
 private:
     friend class Node;
+    friend struct detail::NodeRef;
     explicit Document(std::shared_ptr<detail::NodeRef> ref) : Node(std::move(ref)) {}
 };
 

@@ -1,0 +1,207 @@
+#include "platform/xml/Dom.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/RuntimeError.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/xml/NodeRef.h"
+#include "platform/xml/Parser.h"
+#include "platform/xml/Support.h"
+#include "platform/xml/Tree.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Xml {
+
+using detail::NodeRef;
+using detail::raiseInvalid;
+using detail::xmlText;
+
+namespace {
+
+xmlDocPtr newDoc()
+{
+    detail::ensureInitialised();
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    detail::markUtf8(doc);
+    return doc;
+}
+
+// The document's content becomes `doc` (an empty document when null). Handles into the
+// previous content keep it alive on its own.
+void replaceContent(NodeRef &self, xmlDocPtr doc, ParseError error)
+{
+    auto data = std::make_shared<detail::DocData>(doc ? doc : newDoc());
+    data->error = std::move(error);
+    self.node->_private = nullptr;
+    self.node = reinterpret_cast<xmlNodePtr>(data->doc);
+    self.node->_private = &self;
+    self.owner = std::move(data);
+}
+
+bool isReadOnly(const QFileInfo &info)
+{
+    const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.exists() && (!info.isWritable() || !(info.permissions() & writable));
+}
+
+[[noreturn]] void raiseWrite(qint32 number, const QString &file, const QString &why)
+{
+    throw Com::ComError(number, QStringLiteral("Cannot write \"%1\": %2").arg(file, why),
+                        QStringLiteral("Xml"));
+}
+
+xmlDocPtr docOf(const NodeRef &self)
+{
+    return reinterpret_cast<xmlDocPtr>(self.node);
+}
+
+} // namespace
+
+Document::Document()
+    : Node(NodeRef::wrapDocument(std::make_shared<detail::DocData>(newDoc())).d)
+{
+}
+
+bool Document::load(const QString &path)
+{
+    NodeRef &self = NodeRef::of(*this);
+    const QString file = Fs::nativePath(path);
+    QFile input(file);
+    if (file.isEmpty() || !input.open(QIODevice::ReadOnly)) {
+        ParseError error;
+        error.url = file;
+        const bool missing = file.isEmpty() || !QFileInfo::exists(file);
+        error.errorCode = missing ? detail::ErrorFileNotFound : detail::ErrorFileUnreadable;
+        error.reason = missing ? QStringLiteral("The file \"%1\" does not exist.").arg(file)
+                               : QStringLiteral("The file \"%1\" cannot be read: %2")
+                                     .arg(file, input.errorString());
+        replaceContent(self, nullptr, std::move(error));
+        return false;
+    }
+    const QByteArray bytes = input.readAll();
+    detail::ParseOutcome outcome = detail::parseSafely(bytes, file, nullptr);
+    replaceContent(self, outcome.doc, std::move(outcome.error));
+    return outcome.doc != nullptr;
+}
+
+bool Document::loadXML(const QString &text)
+{
+    NodeRef &self = NodeRef::of(*this);
+    detail::ParseOutcome outcome = detail::parseSafely(text.toUtf8(), QString(), "UTF-8");
+    replaceContent(self, outcome.doc, std::move(outcome.error));
+    return outcome.doc != nullptr;
+}
+
+const ParseError &Document::parseError() const
+{
+    return NodeRef::of(*this).owner->error;
+}
+
+void Document::save(const QString &path) const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    const QString file = Fs::nativePath(path);
+    xmlNodePtr root = xmlDocGetRootElement(docOf(self));
+    // Writing an empty document would wipe the file.
+    if (!root)
+        raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."));
+    if (isReadOnly(QFileInfo(file)))
+        raiseWrite(Com::ErrPermissionDenied, file, QStringLiteral("the file is read-only."));
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly))
+        raiseWrite(Com::ErrPathFileAccess, file, output.errorString());
+    const bool written = detail::serialise(root, [&output](const char *data, int length) {
+        return output.write(data, length) == length;
+    });
+    if (!written || !output.commit())
+        raiseWrite(Com::ErrPathFileAccess, file, output.errorString());
+}
+
+Node Document::documentElement() const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    return NodeRef::wrap(xmlDocGetRootElement(docOf(self)), self.owner);
+}
+
+void Document::setDocumentElement(const Node &element)
+{
+    NodeRef &self = NodeRef::of(*this);
+    const xmlNodePtr node = NodeRef::of(element).node;
+    if (node->type != XML_ELEMENT_NODE)
+        raiseInvalid(QStringLiteral("The document element must be an element."));
+    xmlNodePtr old = xmlDocGetRootElement(docOf(self));
+    if (old == node)
+        return;
+    detail::detach(node);
+    detail::adopt(node, self.owner);
+    detail::link(self.node, node, old);
+    if (old)
+        detail::discard(old);
+}
+
+Node Document::createElement(const QString &name)
+{
+    return createNode(int(NodeType::Element), name);
+}
+
+Node Document::createTextNode(const QString &text)
+{
+    Node node = createNode(int(NodeType::Text), QString());
+    node.setText(text);
+    return node;
+}
+
+Node Document::createCDATASection(const QString &text)
+{
+    Node node = createNode(int(NodeType::CData), QString());
+    node.setText(text);
+    return node;
+}
+
+Node Document::createComment(const QString &text)
+{
+    Node node = createNode(int(NodeType::Comment), QString());
+    node.setText(text);
+    return node;
+}
+
+Node Document::createNode(int type, const QString &name, const QString &namespaceUri)
+{
+    NodeRef &self = NodeRef::of(*this);
+    xmlDocPtr doc = docOf(self);
+    xmlNodePtr node = nullptr;
+    switch (type) {
+    case int(NodeType::Element): {
+        const QByteArray qname = name.toUtf8();
+        if (name.trimmed().isEmpty() || xmlValidateQName(xmlText(qname), 0) != 0)
+            raiseInvalid(QStringLiteral("\"%1\" is not a valid element name.").arg(name));
+        const qsizetype colon = name.indexOf(QLatin1Char(':'));
+        const QByteArray local = colon > 0 ? name.mid(colon + 1).toUtf8() : qname;
+        node = xmlNewDocNode(doc, nullptr, xmlText(local), nullptr);
+        if (!namespaceUri.isEmpty()) {
+            const QByteArray uri = namespaceUri.toUtf8();
+            const QByteArray prefix = colon > 0 ? name.left(colon).toUtf8() : QByteArray();
+            xmlSetNs(node, xmlNewNs(node, xmlText(uri), colon > 0 ? xmlText(prefix) : nullptr));
+        } else if (colon > 0) {
+            xmlNodeSetName(node, xmlText(qname));
+        }
+        break;
+    }
+    case int(NodeType::Text):
+        node = xmlNewDocText(doc, BAD_CAST "");
+        break;
+    case int(NodeType::CData):
+        node = xmlNewCDataBlock(doc, BAD_CAST "", 0);
+        break;
+    case int(NodeType::Comment):
+        node = xmlNewDocComment(doc, BAD_CAST "");
+        break;
+    default:
+        raiseInvalid(QStringLiteral("Node type %1 cannot be created.").arg(type));
+    }
+    return NodeRef::wrap(node, self.owner);
+}
+
+} // namespace Xml

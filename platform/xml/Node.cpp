@@ -1,0 +1,454 @@
+#include "platform/xml/Dom.h"
+
+#include "platform/xml/NodeRef.h"
+#include "platform/xml/Parser.h"
+#include "platform/xml/Support.h"
+#include "platform/xml/Tree.h"
+
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+namespace Xml {
+
+using detail::fromXml;
+using detail::NodeRef;
+using detail::raiseInvalid;
+using detail::xmlText;
+
+namespace {
+
+bool isDocument(xmlNodePtr node)
+{
+    return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
+}
+
+// Children are reachable only below elements and documents (an attribute's value and an
+// entity reference's replacement are not separate nodes here).
+bool hasReachableChildren(xmlNodePtr node)
+{
+    return node->type == XML_ELEMENT_NODE || isDocument(node);
+}
+
+QString qualifiedName(xmlNodePtr node)
+{
+    if (node->ns && node->ns->prefix)
+        return fromXml(node->ns->prefix) + QLatin1Char(':') + fromXml(node->name);
+    return fromXml(node->name);
+}
+
+QString typeName(xmlNodePtr node)
+{
+    switch (node->type) {
+    case XML_TEXT_NODE:
+        return QStringLiteral("text");
+    case XML_CDATA_SECTION_NODE:
+        return QStringLiteral("CDATA section");
+    case XML_COMMENT_NODE:
+        return QStringLiteral("comment");
+    case XML_ATTRIBUTE_NODE:
+        return QStringLiteral("attribute");
+    case XML_PI_NODE:
+        return QStringLiteral("processing instruction");
+    case XML_DOCUMENT_NODE:
+        return QStringLiteral("document");
+    default:
+        return QStringLiteral("node");
+    }
+}
+
+void appendDescendantText(xmlNodePtr top, QByteArray &out)
+{
+    detail::forEachInTree(top, [&out](xmlNodePtr node) {
+        if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+            && node->parent && node->parent->type != XML_ATTRIBUTE_NODE && node->content)
+            out.append(reinterpret_cast<const char *>(node->content));
+    });
+}
+
+QString attributeValue(xmlAttrPtr attr)
+{
+    QByteArray value;
+    for (xmlNodePtr text = attr->children; text; text = text->next) {
+        if (text->content)
+            value.append(reinterpret_cast<const char *>(text->content));
+    }
+    return QString::fromUtf8(value);
+}
+
+xmlAttrPtr findAttribute(xmlNodePtr element, const QString &name)
+{
+    for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
+        if (qualifiedName(reinterpret_cast<xmlNodePtr>(attr)) == name)
+            return attr;
+    }
+    return nullptr;
+}
+
+void setAttributeValue(xmlAttrPtr attr, const QByteArray &value)
+{
+    xmlFreeNodeList(attr->children);
+    xmlNodePtr text = xmlNewDocText(attr->doc, xmlText(value));
+    text->parent = reinterpret_cast<xmlNodePtr>(attr);
+    attr->children = attr->last = text;
+}
+
+// Checks that `child` may be put under `parent` before `reference`, where `leaving` goes.
+void checkInsertion(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr reference,
+                    xmlNodePtr leaving = nullptr)
+{
+    if (!hasReachableChildren(parent))
+        raiseInvalid(QStringLiteral("A %1 cannot have child nodes.").arg(typeName(parent)));
+    if (child->type != XML_ELEMENT_NODE && child->type != XML_TEXT_NODE
+        && child->type != XML_CDATA_SECTION_NODE && child->type != XML_COMMENT_NODE
+        && child->type != XML_PI_NODE)
+        raiseInvalid(QStringLiteral("A %1 cannot be inserted as a child node.").arg(typeName(child)));
+    if (detail::isAncestorOrSelf(child, parent))
+        raiseInvalid(QStringLiteral("A node cannot be inserted under itself."));
+    if (reference && reference->parent != parent)
+        raiseInvalid(QStringLiteral("The reference node is not a child of this node."));
+    if (isDocument(parent)) {
+        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
+            raiseInvalid(QStringLiteral("Text cannot be inserted at the top level of a document."));
+        if (child->type == XML_ELEMENT_NODE) {
+            xmlNodePtr root = xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(parent));
+            if (root && root != child && root != leaving)
+                raiseInvalid(QStringLiteral("Only one top level element is allowed in an XML document."));
+        }
+    }
+}
+
+// Moves `child` (from wherever it is, also another document) under `parent` before `reference`.
+void move(NodeRef &parent, xmlNodePtr child, xmlNodePtr reference)
+{
+    detail::detach(child);
+    detail::adopt(child, parent.owner);
+    detail::link(parent.node, child, reference);
+}
+
+struct XPathResult {
+    xmlXPathContextPtr context = nullptr;
+    xmlXPathCompExprPtr compiled = nullptr;
+    xmlXPathObjectPtr object = nullptr;
+    ~XPathResult()
+    {
+        xmlXPathFreeObject(object);
+        xmlXPathFreeCompExpr(compiled);
+        xmlXPathFreeContext(context);
+    }
+};
+
+void evaluate(const NodeRef &self, const QString &path, XPathResult &result)
+{
+    detail::ensureInitialised();
+    detail::ErrorCapture capture;
+    const QByteArray expression = path.toUtf8();
+    result.compiled = xmlXPathCompile(xmlText(expression));
+    if (result.compiled) {
+        result.context = xmlXPathNewContext(self.owner->doc);
+        result.context->node = self.node;
+        result.object = xmlXPathCompiledEval(result.compiled, result.context);
+    }
+    if (!result.object) {
+        raiseInvalid(QStringLiteral("The selection path \"%1\" is not valid: %2")
+                         .arg(path, capture.failed() ? capture.message()
+                                                     : QStringLiteral("Invalid expression")));
+    }
+    if (result.object->type != XPATH_NODESET)
+        raiseInvalid(QStringLiteral("The selection path \"%1\" does not select nodes.").arg(path));
+}
+
+} // namespace
+
+bool Node::operator==(const Node &other) const
+{
+    return d == other.d;
+}
+
+NodeType Node::nodeType() const
+{
+    xmlNodePtr node = NodeRef::of(*this).node;
+    return isDocument(node) ? NodeType::Document : static_cast<NodeType>(node->type);
+}
+
+QString Node::nodeName() const
+{
+    xmlNodePtr node = NodeRef::of(*this).node;
+    switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+        return qualifiedName(node);
+    case XML_TEXT_NODE:
+        return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE:
+        return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE:
+        return QStringLiteral("#comment");
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+        return QStringLiteral("#document");
+    default:
+        return fromXml(node->name);
+    }
+}
+
+QString Node::text() const
+{
+    xmlNodePtr node = NodeRef::of(*this).node;
+    switch (node->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        return fromXml(node->content);
+    case XML_ATTRIBUTE_NODE:
+        return attributeValue(reinterpret_cast<xmlAttrPtr>(node));
+    case XML_ELEMENT_NODE:
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE: {
+        // The usual leaf: one text child, no concatenation needed.
+        xmlNodePtr only = node->children;
+        if (only && !only->next && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
+            return fromXml(only->content);
+        QByteArray value;
+        appendDescendantText(node, value);
+        return QString::fromUtf8(value);
+    }
+    default:
+        return {};
+    }
+}
+
+void Node::setText(const QString &text)
+{
+    NodeRef &self = NodeRef::of(*this);
+    xmlNodePtr node = self.node;
+    const QByteArray value = text.toUtf8();
+    switch (node->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        xmlNodeSetContent(node, xmlText(value));
+        return;
+    case XML_ATTRIBUTE_NODE:
+        setAttributeValue(reinterpret_cast<xmlAttrPtr>(node), value);
+        return;
+    case XML_ELEMENT_NODE:
+        while (node->children)
+            detail::discard(node->children);
+        if (!value.isEmpty())
+            detail::link(node, xmlNewDocText(node->doc, xmlText(value)), nullptr);
+        return;
+    default:
+        raiseInvalid(QStringLiteral("The text of a %1 cannot be set.").arg(typeName(node)));
+    }
+}
+
+QString Node::xml() const
+{
+    xmlNodePtr node = NodeRef::of(*this).node;
+    QByteArray out;
+    detail::serialise(node, [&out](const char *data, int length) {
+        out.append(data, length);
+        return true;
+    });
+    if (node->type == XML_ATTRIBUTE_NODE && out.startsWith(' '))
+        out.remove(0, 1);
+    return QString::fromUtf8(out);
+}
+
+Document Node::ownerDocument() const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    if (isDocument(self.node))
+        return Document(std::shared_ptr<detail::NodeRef>());
+    return NodeRef::wrapDocument(self.owner);
+}
+
+Node Node::parentNode() const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    if (self.node->type == XML_ATTRIBUTE_NODE)
+        return {};
+    return NodeRef::wrap(self.node->parent, self.owner);
+}
+
+Node Node::firstChild() const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    return hasReachableChildren(self.node) ? NodeRef::wrap(self.node->children, self.owner) : Node();
+}
+
+Node Node::lastChild() const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    return hasReachableChildren(self.node) ? NodeRef::wrap(self.node->last, self.owner) : Node();
+}
+
+Node Node::nextSibling() const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    return self.node->type == XML_ATTRIBUTE_NODE ? Node() : NodeRef::wrap(self.node->next, self.owner);
+}
+
+Node Node::previousSibling() const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    return self.node->type == XML_ATTRIBUTE_NODE ? Node() : NodeRef::wrap(self.node->prev, self.owner);
+}
+
+bool Node::hasChildNodes() const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    return hasReachableChildren(self.node) && self.node->children;
+}
+
+NodeList Node::childNodes() const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    std::vector<Node> nodes;
+    if (hasReachableChildren(self.node)) {
+        for (xmlNodePtr child = self.node->children; child; child = child->next)
+            nodes.push_back(NodeRef::wrap(child, self.owner));
+    }
+    return NodeList(std::move(nodes));
+}
+
+Node Node::appendChild(const Node &child)
+{
+    return insertBefore(child, Node());
+}
+
+Node Node::insertBefore(const Node &child, const Node &reference)
+{
+    NodeRef &self = NodeRef::of(*this);
+    xmlNodePtr node = NodeRef::of(child).node;
+    xmlNodePtr before = reference.isNull() ? nullptr : NodeRef::of(reference).node;
+    checkInsertion(self.node, node, before);
+    if (node != before)
+        move(self, node, before);
+    return child;
+}
+
+Node Node::removeChild(const Node &child)
+{
+    NodeRef &self = NodeRef::of(*this);
+    xmlNodePtr node = NodeRef::of(child).node;
+    if (node->parent != self.node || node->type == XML_ATTRIBUTE_NODE)
+        raiseInvalid(QStringLiteral("The node to remove is not a child of this node."));
+    detail::detach(node);
+    return child;
+}
+
+Node Node::replaceChild(const Node &newChild, const Node &oldChild)
+{
+    NodeRef &self = NodeRef::of(*this);
+    xmlNodePtr incoming = NodeRef::of(newChild).node;
+    xmlNodePtr outgoing = NodeRef::of(oldChild).node;
+    if (outgoing->parent != self.node || outgoing->type == XML_ATTRIBUTE_NODE)
+        raiseInvalid(QStringLiteral("The node to replace is not a child of this node."));
+    if (incoming == outgoing)
+        return oldChild;
+    checkInsertion(self.node, incoming, outgoing, outgoing);
+    move(self, incoming, outgoing);
+    detail::detach(outgoing);
+    return oldChild;
+}
+
+Node Node::cloneNode(bool deep) const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    xmlNodePtr node = self.node;
+    if (isDocument(node)) {
+        xmlDocPtr copy = xmlCopyDoc(reinterpret_cast<xmlDocPtr>(node), deep ? 1 : 0);
+        detail::clearHandles(reinterpret_cast<xmlNodePtr>(copy));
+        return NodeRef::wrapDocument(std::make_shared<detail::DocData>(copy));
+    }
+    xmlNodePtr copy = node->type == XML_ATTRIBUTE_NODE
+        ? reinterpret_cast<xmlNodePtr>(xmlCopyProp(nullptr, reinterpret_cast<xmlAttrPtr>(node)))
+        : xmlDocCopyNode(node, node->doc, deep ? 1 : 2);
+    detail::clearHandles(copy);
+    return NodeRef::wrap(copy, self.owner);
+}
+
+QString Node::getAttribute(const QString &name) const
+{
+    xmlNodePtr node = NodeRef::of(*this).node;
+    if (node->type != XML_ELEMENT_NODE)
+        return {};
+    if (xmlAttrPtr attr = findAttribute(node, name))
+        return attributeValue(attr);
+    if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"))) {
+        const QByteArray prefix = name.mid(6).toUtf8();
+        for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next) {
+            if (prefix.isEmpty() ? !ns->prefix : xmlStrEqual(ns->prefix, xmlText(prefix)))
+                return fromXml(ns->href);
+        }
+    }
+    return {};
+}
+
+void Node::setAttribute(const QString &name, const QString &value)
+{
+    xmlNodePtr node = NodeRef::of(*this).node;
+    if (node->type != XML_ELEMENT_NODE)
+        raiseInvalid(QStringLiteral("A %1 has no attributes.").arg(typeName(node)));
+    const QByteArray qname = name.toUtf8();
+    if (xmlValidateQName(xmlText(qname), 0) != 0)
+        raiseInvalid(QStringLiteral("\"%1\" is not a valid attribute name.").arg(name));
+    const QByteArray text = value.toUtf8();
+    if (xmlAttrPtr attr = findAttribute(node, name)) {
+        setAttributeValue(attr, text);
+        return;
+    }
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        const QByteArray prefix = name.left(colon).toUtf8();
+        const QByteArray local = name.mid(colon + 1).toUtf8();
+        if (prefix == "xmlns") {
+            xmlNewNs(node, xmlText(text), xmlText(local));
+            return;
+        }
+        if (xmlNsPtr ns = xmlSearchNs(node->doc, node, xmlText(prefix))) {
+            xmlNewNsProp(node, ns, xmlText(local), xmlText(text));
+            return;
+        }
+    }
+    xmlNewProp(node, xmlText(qname), xmlText(text));
+}
+
+Node Node::selectSingleNode(const QString &path) const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    XPathResult result;
+    evaluate(self, path, result);
+    const xmlNodeSetPtr set = result.object->nodesetval;
+    for (int i = 0; set && i < set->nodeNr; ++i) {
+        if (set->nodeTab[i]->type != XML_NAMESPACE_DECL)
+            return NodeRef::wrap(set->nodeTab[i], self.owner);
+    }
+    return {};
+}
+
+NodeList Node::selectNodes(const QString &path) const
+{
+    const NodeRef &self = NodeRef::of(*this);
+    XPathResult result;
+    evaluate(self, path, result);
+    std::vector<Node> nodes;
+    const xmlNodeSetPtr set = result.object->nodesetval;
+    for (int i = 0; set && i < set->nodeNr; ++i) {
+        if (set->nodeTab[i]->type != XML_NAMESPACE_DECL)
+            nodes.push_back(NodeRef::wrap(set->nodeTab[i], self.owner));
+    }
+    return NodeList(std::move(nodes));
+}
+
+Node NodeList::item(qsizetype index) const
+{
+    if (index < 0 || index >= length())
+        return {};
+    return m_nodes[static_cast<size_t>(index)];
+}
+
+} // namespace Xml

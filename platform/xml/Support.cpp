@@ -1,0 +1,52 @@
+#include "platform/xml/Support.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/RuntimeError.h"
+#include "platform/xml/Tree.h"
+
+#include <libxml/xmlsave.h>
+
+namespace Xml::detail {
+
+void raiseInvalid(const QString &description)
+{
+    throw Com::ComError(Com::ErrInvalidCall, description, QStringLiteral("Xml"));
+}
+
+namespace {
+
+struct Sink {
+    const std::function<bool(const char *, int)> &write;
+    bool ok = true;
+};
+
+int writeChunk(void *context, const char *buffer, int length)
+{
+    auto *sink = static_cast<Sink *>(context);
+    sink->ok = sink->ok && sink->write(buffer, length);
+    return sink->ok ? length : -1;
+}
+
+} // namespace
+
+bool serialise(xmlNodePtr node, const std::function<bool(const char *, int)> &write)
+{
+    Sink sink{write};
+    // A branch that relies on declarations above it is written from a copy that carries them.
+    xmlNodePtr copy = nullptr;
+    if (node->parent && usesOuterNamespaces(node)) {
+        copy = xmlDocCopyNode(node, node->doc, 1);
+        node = copy;
+    }
+    xmlSaveCtxtPtr save = xmlSaveToIO(writeChunk, nullptr, &sink, "UTF-8", XML_SAVE_NO_DECL);
+    if (node->type == XML_DOCUMENT_NODE)
+        xmlSaveDoc(save, reinterpret_cast<xmlDocPtr>(node));
+    else
+        xmlSaveTree(save, node);
+    xmlSaveClose(save);
+    if (copy)
+        xmlFreeNode(copy);
+    return sink.ok;
+}
+
+} // namespace Xml::detail

@@ -1,0 +1,107 @@
+#include "platform/xml/Dom.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Xml;
+
+namespace {
+
+// A listening socket on 127.0.0.1 that tells whether anyone connected.
+class Listener {
+public:
+    Listener()
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(m_fd, reinterpret_cast<sockaddr *>(&address), size) == 0 && listen(m_fd, 4) == 0
+            && getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~Listener() { close(m_fd); }
+    int port() const { return m_port; }
+    bool connected() const
+    {
+        const int peer = accept(m_fd, nullptr, nullptr);
+        if (peer >= 0)
+            close(peer);
+        return peer >= 0;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+} // namespace
+
+// Each document tries to reach outside the text or to blow up on reading; each must fail with
+// a clear reason, through both entry points, and leak nothing.
+TEST(XmlHostileInput, EntityAndDtdTricksAreRefused)
+{
+    QTemporaryDir dir;
+    const QString secretPath = dir.filePath(QStringLiteral("secret.txt"));
+    {
+        QFile secret(secretPath);
+        ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+        secret.write("TOPSECRET");
+        QFile dtd(dir.filePath(QStringLiteral("evil.dtd")));
+        ASSERT_TRUE(dtd.open(QIODevice::WriteOnly));
+        dtd.write("<!ATTLIST r injected CDATA \"TOPSECRET\"><!ENTITY leak SYSTEM \"file://"
+                  + secretPath.toUtf8() + "\">");
+    }
+    const Listener listener; // a network entity must not even connect
+    ASSERT_NE(listener.port(), 0);
+    const QString fileUrl = QStringLiteral("file://") + secretPath;
+    const QString dtdUrl = QStringLiteral("file://") + dir.filePath(QStringLiteral("evil.dtd"));
+    const QString netUrl = QStringLiteral("http://127.0.0.1:%1/x").arg(listener.port());
+
+    const std::vector<std::pair<const char *, QString>> cases = {
+        {"external entity",
+         QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"%1\">]><r>&x;</r>").arg(fileUrl)},
+        {"external DTD", QStringLiteral("<!DOCTYPE r SYSTEM \"%1\"><r>&leak;</r>").arg(dtdUrl)},
+        {"public DTD",
+         QStringLiteral("<!DOCTYPE r PUBLIC \"-//X//Y\" \"%1\"><r/>").arg(dtdUrl)},
+        {"parameter entity",
+         QStringLiteral("<!DOCTYPE r [<!ENTITY % p SYSTEM \"%1\"> %p;]><r>&leak;</r>").arg(dtdUrl)},
+        {"internal entity", QStringLiteral("<!DOCTYPE r [<!ENTITY x \"expanded\">]><r>&x;</r>")},
+        {"billion laughs",
+         QStringLiteral("<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">"
+                        "<!ENTITY c \"&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;\">]>"
+                        "<r>&d;&d;&d;&d;</r>")},
+        {"network entity",
+         QStringLiteral("<!DOCTYPE r [<!ENTITY n SYSTEM \"%1\">]><r>&n;</r>").arg(netUrl)},
+    };
+    for (const auto &[name, text] : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(name).replace(' ', '_') + ".xml");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        }
+        for (bool fromFile : {false, true}) {
+            Document doc;
+            const bool loaded = fromFile ? doc.load(path) : doc.loadXML(text);
+            EXPECT_FALSE(loaded) << name;
+            EXPECT_NE(doc.parseError().errorCode, 0) << name;
+            const QString reason = doc.parseError().reason;
+            EXPECT_TRUE(reason.contains(QLatin1String("not allowed"))) << name << ": " << reason.toStdString();
+            EXPECT_FALSE(doc.xml().contains(QLatin1String("TOPSECRET"))) << name;
+            EXPECT_FALSE(doc.xml().contains(QLatin1String("expanded"))) << name;
+        }
+    }
+    EXPECT_FALSE(listener.connected());
+    // A bare DOCTYPE declares nothing and stays readable.
+    Document bare;
+    EXPECT_TRUE(bare.loadXML(QStringLiteral("<!DOCTYPE r><r>ok</r>")));
+    EXPECT_EQ(bare.documentElement().text(), QStringLiteral("ok"));
+}
