@@ -1,6 +1,6 @@
 // One settings setter against the bare library work it cannot avoid: libxml2 parsing the
-// settings file, serialising it and writing it back in place (temporary file, then rename),
-// on a file with 500 recent files and 100 known servers.
+// settings file, serialising it and writing it back (temporary file, then rename), on a file
+// with 500 recent files and 100 known servers.
 #include "platform/xml/Dom.h"
 #include "settings/cSettings.h"
 #include "tests/support/TempSystemFolder.h"
@@ -54,10 +54,24 @@ void BM_SettingsSetter(benchmark::State &state)
 
 void BM_RawLibxml2(benchmark::State &state)
 {
+    // Read and written the way the DOM does it: the file read whole and parsed from memory
+    // (the DOM's entity loader refuses files), the output flushed to disk and renamed over
+    // the original.
     const QByteArray path = QFile::encodeName(settingsPath());
     const QByteArray temporary = path + ".tmp";
     for (auto _ : state) {
-        xmlDocPtr document = xmlReadFile(path.constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+        QFile input(settingsPath());
+        if (!input.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot read the settings file");
+            break;
+        }
+        const QByteArray text = input.readAll();
+        xmlDocPtr document = xmlReadMemory(text.constData(), static_cast<int>(text.size()), path.constData(),
+                                           nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+        if (!document) {
+            state.SkipWithError("libxml2 cannot parse the settings file");
+            break;
+        }
         xmlBufferPtr buffer = xmlBufferCreate();
         xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
         xmlSaveTree(save, xmlDocGetRootElement(document));
