@@ -28,6 +28,23 @@ public:
 
     Layout read()
     {
+        Layout layout;
+        try {
+            readInto(layout);
+        } catch (...) {
+            // Menus of a refused layout may hold one another: let them go.
+            for (const ToolPtr &tool : layout.tools) {
+                if (tool->hasMenu())
+                    tool->Menu().Tools().Clear();
+            }
+            throw;
+        }
+        return layout;
+    }
+
+private:
+    void readInto(Layout &layout) const
+    {
         Xml::Document document;
         if (!document.load(m_path)) {
             const Xml::ParseError &error = document.parseError();
@@ -40,7 +57,6 @@ public:
         if (root.nodeName() != rootName || root.getAttribute(QStringLiteral("Version")) != formatVersion)
             fail(QStringLiteral("it is no tool-bar layout of version %1").arg(formatVersion));
 
-        Layout layout;
         const QList<Xml::Node> toolNodes = children(section(root, QStringLiteral("Tools")), QStringLiteral("Tool"));
         QHash<QString, ToolPtr> tools;
         for (const Xml::Node &node : toolNodes) {
@@ -71,10 +87,8 @@ public:
                 bar->Tools().Add(resolve(tools, item));
             layout.bars.append(bar);
         }
-        return layout;
     }
 
-private:
     [[noreturn]] void fail(const QString &what) const
     {
         throw Com::ComError(Com::ErrInvalidCall,
