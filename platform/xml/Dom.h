@@ -63,17 +63,19 @@ public:
     Node replaceChild(const Node &newChild, const Node &oldChild); // returns oldChild
     Node cloneNode(bool deep) const;
 
-    QString getAttribute(const QString &name) const;
+    QString getAttribute(const QString &name) const; // a null QString when absent
     void setAttribute(const QString &name, const QString &value);
 
     // Constant XPath selections relative to this node: child paths ("Settings/Paths/Skins"),
     // "//Name", "." and constant predicates ("Language[Default='1']"). The first match in
-    // document order, or nothing.
+    // document order, or nothing. A path that is not valid XPath, or selects no nodes
+    // ("count(x)"), raises a Com::ComError (5).
     Node selectSingleNode(const QString &path) const;
     NodeList selectNodes(const QString &path) const;
 
     // Applies the XSLT stylesheet held by `stylesheet` (a document or its root) to this node's
-    // document and returns the output as text. The transform reads and writes no files.
+    // document and returns the output as text. The transform reads and writes no files and
+    // uses no network; a refused access or any other failure raises a Com::ComError.
     QString transformNode(const Node &stylesheet) const;
 
 protected:
@@ -115,11 +117,12 @@ public:
     // On failure the document is empty and parseError() says why.
     bool load(const QString &path);
     bool loadXML(const QString &text);
-    const ParseError &parseError() const;
+    const ParseError &parseError() const; // valid until the next load
 
     // Writes the root element alone, UTF-8, no declaration, atomically (a temporary file in the
     // same folder, then rename), keeping the file's permissions. Raises a Com::ComError naming
-    // the file when it cannot be written (a read-only target fails).
+    // the file when it cannot be written (a read-only target fails) and when the document has
+    // no root element (so that a failed load cannot wipe the file); the file is then untouched.
     void save(const QString &path) const;
 
     Node documentElement() const;

@@ -167,7 +167,11 @@ bool Node::operator==(const Node &other) const
 NodeType Node::nodeType() const
 {
     xmlNodePtr node = NodeRef::of(*this).node;
-    return isDocument(node) ? NodeType::Document : static_cast<NodeType>(node->type);
+    if (isDocument(node))
+        return NodeType::Document;
+    if (node->type == XML_DTD_NODE)
+        return static_cast<NodeType>(10); // the DOM's number for a document type
+    return static_cast<NodeType>(node->type);
 }
 
 QString Node::nodeName() const

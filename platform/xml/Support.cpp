@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/RuntimeError.h"
+#include "platform/xml/Parser.h"
 #include "platform/xml/Tree.h"
 
 #include <libxml/xmlsave.h>
@@ -31,10 +32,11 @@ int writeChunk(void *context, const char *buffer, int length)
 
 bool serialise(xmlNodePtr node, const std::function<bool(const char *, int)> &write)
 {
+    ErrorCapture capture;
     Sink sink{write};
     // A branch that relies on declarations above it is written from a copy that carries them.
     xmlNodePtr copy = nullptr;
-    if (node->parent && usesOuterNamespaces(node)) {
+    if (node->parent && node->parent->type == XML_ELEMENT_NODE && usesOuterNamespaces(node)) {
         copy = xmlDocCopyNode(node, node->doc, 1);
         node = copy;
     }

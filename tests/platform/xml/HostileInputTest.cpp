@@ -104,4 +104,40 @@ TEST(XmlHostileInput, EntityAndDtdTricksAreRefused)
     Document bare;
     EXPECT_TRUE(bare.loadXML(QStringLiteral("<!DOCTYPE r><r>ok</r>")));
     EXPECT_EQ(bare.documentElement().text(), QStringLiteral("ok"));
+    EXPECT_EQ(int(bare.firstChild().nodeType()), 10);
+    EXPECT_EQ(bare.xml(), QStringLiteral("<!DOCTYPE r>\n<r>ok</r>\n"));
+}
+
+// libxml2 and libxslt report through our capture only: nothing reaches the process's stderr.
+TEST(XmlHostileInput, ErrorsNeverReachStderr)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("stderr.txt"));
+    fflush(stderr);
+    const int saved = dup(2);
+    FILE *sink = fopen(log.toLocal8Bit().constData(), "w");
+    ASSERT_TRUE(sink);
+    dup2(fileno(sink), 2);
+    {
+        Document doc;
+        EXPECT_FALSE(doc.loadXML(QStringLiteral("<a><b></a>")));
+        EXPECT_FALSE(doc.loadXML(QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>")));
+        EXPECT_FALSE(doc.loadXML(QStringLiteral("<a>&undefined;</a>")));
+        EXPECT_FALSE(doc.load(dir.filePath(QStringLiteral("missing.xml"))));
+        ASSERT_TRUE(doc.loadXML(QStringLiteral("<r/>")));
+        EXPECT_ANY_THROW(doc.selectNodes(QStringLiteral("/r[")));
+        Document sheet;
+        ASSERT_TRUE(sheet.loadXML(QStringLiteral(
+            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+            "<xsl:template match=\"/\"><xsl:message>noise</xsl:message>"
+            "<xsl:value-of select=\"document('/etc/hostname')\"/></xsl:template></xsl:stylesheet>")));
+        EXPECT_ANY_THROW(doc.transformNode(sheet));
+    }
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    fclose(sink);
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray());
 }
