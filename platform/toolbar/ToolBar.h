@@ -15,7 +15,6 @@ class ToolBar;
 class ToolCollection {
 public:
     qint32 Count() const { return m_tools.Count(); }
-    ToolPtr Item(qint16 position) const { return m_tools.Item(position); }
     // 5 when no tool has that ID.
     ToolPtr Item(const QString &id) const { return m_tools.Item(id); }
     bool Exists(const QString &id) const { return m_tools.Exists(id); }
