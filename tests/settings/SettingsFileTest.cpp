@@ -166,6 +166,7 @@ TEST_F(SettingsFile, BadSettingsFilesFailWith91AndStayByteForByte)
         "",                                                // empty
         "<Settings><Default/></Settings>",                 // elements missing
         "<Other><Paths><LastSaved/></Paths></Other>",      // another root
+        "<!DOCTYPE Settings [<!ENTITY x \"y\">]><Settings><Paths><LastSaved>&x;</LastSaved></Paths></Settings>",
     };
     for (const char *text : files) {
         SCOPED_TRACE(text);

@@ -135,6 +135,15 @@ TEST_F(Skins, BlankMissingAndBadColours)
     EXPECT_TRUE(error.source().endsWith(QStringLiteral(" General.GetColor()  cSkin.GetTabBackColor() ")));
 
     EXPECT_EQ(errorOf([] { cSkin().GetTabBackColor(); }).number(), 91);
+
+    // The same through the current skin's file, which stays as it was.
+    const QString text = skinFile(QStringLiteral("<TabBackColor>blue</TabBackColor><FormBackColor>FF</FormBackColor>"));
+    writeSkin(QStringLiteral("Morvex.sk"), text);
+    const std::shared_ptr<cSkin> current = cSettings().GetSkin();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->GetFormBackColor(), 255);
+    EXPECT_EQ(errorOf([&] { current->GetTabBackColor(); }).number(), 13);
+    EXPECT_EQ(readFile(homePath(QStringLiteral("Skins/Morvex.sk"))), text.toUtf8());
 }
 
 TEST_F(Skins, CurrentSkinIsLoadedFromTheSkinsFolder)
