@@ -10,6 +10,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <unistd.h>
@@ -87,16 +88,25 @@ void BM_RawLibxml2(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_SettingsSetter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawLibxml2)->Unit(benchmark::kMicrosecond);
+// The least disturbed of several runs of each side: other work on the machine only ever
+// slows a run down.
+double fastest(const std::vector<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
 
-// Keeps each benchmark's time per iteration for the comparison printed at the end.
+BENCHMARK(BM_SettingsSetter)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(5)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_RawLibxml2)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(5)->ComputeStatistics("min", fastest);
+
+// Keeps each benchmark's fastest time per iteration for the comparison printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "min")
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
