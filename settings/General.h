@@ -11,8 +11,9 @@ namespace Ilbrand::General {
 // first lookup: a missing or broken file gives an empty document.
 Xml::Document GetDomSettings();
 
-// Writes the text of a whole settings document over the settings file. A text that does not
-// parse is refused (the parser's code, "DOM : " and its reason) and the file stays as it was.
+// Writes the text of a whole settings document over the settings file, atomically, keeping the
+// file's permissions; a read-only file is not replaced (70). A text that does not parse is
+// refused (the parser's code, "DOM : " and its reason) and the file stays as it was.
 void SetDomSettings(const QString &text);
 
 // The system folder (special folder 0), which is the user's own.

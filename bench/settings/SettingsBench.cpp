@@ -55,9 +55,9 @@ void BM_SettingsSetter(benchmark::State &state)
 
 void BM_RawLibxml2(benchmark::State &state)
 {
-    // Read and written the way the DOM does it: the file read whole and parsed from memory
-    // (the DOM's entity loader refuses files), the output flushed to disk and renamed over
-    // the original.
+    // Read and written the way the settings library does it: the file read whole and parsed
+    // from memory (the DOM's entity loader refuses files), the output flushed to disk and
+    // renamed over the original.
     const QByteArray path = QFile::encodeName(settingsPath());
     const QByteArray temporary = path + ".tmp";
     for (auto _ : state) {
@@ -80,7 +80,7 @@ void BM_RawLibxml2(benchmark::State &state)
         FILE *file = std::fopen(temporary.constData(), "wb");
         std::fwrite(xmlBufferContent(buffer), 1, static_cast<size_t>(xmlBufferLength(buffer)), file);
         std::fflush(file);
-        ::fsync(fileno(file));
+        ::fdatasync(fileno(file));
         std::fclose(file);
         std::rename(temporary.constData(), path.constData());
         xmlBufferFree(buffer);
