@@ -1,0 +1,183 @@
+#include "platform/ado/RowReader.h"
+
+#include "platform/ado/AdoError.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/ProviderError.h"
+#include "platform/ado/RowStore.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+
+namespace ADODB {
+
+namespace {
+
+class QtReader : public RowReader {
+public:
+    QtReader(const QString &connectionName, const QString &sql, const QString &source)
+        : m_query(QSqlDatabase::database(connectionName, false)), m_sql(sql), m_source(source)
+    {
+        m_query.setForwardOnly(true);
+        run();
+        const QSqlRecord record = m_query.record();
+        for (qint32 i = 0; i < record.count(); ++i)
+            m_names << record.fieldName(i);
+    }
+
+    bool returnsRows() const { return m_query.isSelect(); }
+    const QStringList &names() const override { return m_names; }
+
+    bool next() override
+    {
+        if (m_query.next())
+            return true;
+        if (m_query.lastError().isValid())
+            throw providerError(ErrCommandFailed, m_query.lastError(), m_source);
+        return false;
+    }
+
+    QVariant value(qint32 index) const override { return fieldValue(m_query.value(index)); }
+    void restart() override { run(); }
+
+private:
+    void run()
+    {
+        if (!m_query.exec(m_sql))
+            throw providerError(ErrCommandFailed, m_query.lastError(), m_source);
+    }
+
+    QSqlQuery m_query;
+    QString m_sql;
+    QString m_source;
+    QStringList m_names;
+};
+
+class SqliteReader : public RowReader {
+public:
+    SqliteReader(sqlite3 *db, const QString &sql, const QString &source) : m_db(db), m_source(source)
+    {
+        const QByteArray text = sql.toUtf8();
+        const char *tail = nullptr;
+        sqlite3_stmt *statement = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, &tail);
+        m_statement.reset(statement);
+        if (rc != SQLITE_OK)
+            fail();
+        if (!QByteArray(tail).trimmed().isEmpty())
+            throw Com::ComError(ErrCommandFailed,
+                                QStringLiteral("Unable to execute multiple statements at a time"), m_source);
+        const int columns = sqlite3_column_count(m_statement.get());
+        for (int i = 0; i < columns; ++i)
+            m_names << QString::fromUtf8(sqlite3_column_name(m_statement.get(), i));
+        if (columns == 0)
+            next();
+    }
+
+    bool returnsRows() const { return !m_names.isEmpty(); }
+    const QStringList &names() const override { return m_names; }
+
+    bool next() override
+    {
+        const int rc = sqlite3_step(m_statement.get());
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+
+    QVariant value(qint32 index) const override
+    {
+        switch (sqlite3_column_type(m_statement.get(), index)) {
+        case SQLITE_INTEGER:
+            return longOrDouble(sqlite3_column_int64(m_statement.get(), index));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_statement.get(), index));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(m_statement.get(), index)),
+                sqlite3_column_bytes(m_statement.get(), index)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement.get(), index)),
+                                       sqlite3_column_bytes(m_statement.get(), index)));
+        default:
+            return nullValue();
+        }
+    }
+
+    void store(qint32 index, RowStore &store) const override
+    {
+        sqlite3_stmt *statement = m_statement.get();
+        switch (sqlite3_column_type(statement, index)) {
+        case SQLITE_INTEGER:
+            store.appendInteger(sqlite3_column_int64(statement, index));
+            break;
+        case SQLITE_FLOAT:
+            store.appendReal(sqlite3_column_double(statement, index));
+            break;
+        case SQLITE_TEXT:
+            store.appendText(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)),
+                             sqlite3_column_bytes(statement, index));
+            break;
+        case SQLITE_BLOB:
+            store.appendBlob(sqlite3_column_blob(statement, index), sqlite3_column_bytes(statement, index));
+            break;
+        default:
+            store.appendNull();
+        }
+    }
+
+    void restart() override { sqlite3_reset(m_statement.get()); }
+
+private:
+    [[noreturn]] void fail() const
+    {
+        throw Com::ComError(ErrCommandFailed, QString::fromUtf8(sqlite3_errmsg(m_db)), m_source);
+    }
+
+    sqlite3 *m_db;
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> m_statement{nullptr, &sqlite3_finalize};
+    QString m_source;
+    QStringList m_names;
+};
+
+// The SQLite handle under a Qt SQLite connection, as Qt documents for QSqlDriver::handle().
+sqlite3 *sqliteHandle(const QString &connectionName)
+{
+    const QVariant handle = QSqlDatabase::database(connectionName, false).driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+template <class Reader>
+std::unique_ptr<RowReader> rowsOf(std::unique_ptr<Reader> reader)
+{
+    if (!reader->returnsRows())
+        return nullptr;
+    return reader;
+}
+
+} // namespace
+
+void RowReader::store(qint32 index, RowStore &store) const
+{
+    store.appendValue(value(index));
+}
+
+std::unique_ptr<RowReader> execute(const Connection &connection, const QString &sql,
+                                   const QString &source)
+{
+    if (sqlite3 *db = sqliteHandle(connection.databaseName()))
+        return rowsOf(std::make_unique<SqliteReader>(db, sql, source));
+    return rowsOf(std::make_unique<QtReader>(connection.databaseName(), sql, source));
+}
+
+} // namespace ADODB

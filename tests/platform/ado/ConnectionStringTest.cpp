@@ -1,0 +1,134 @@
+#include "platform/ado/AdoError.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/DataSource.h"
+
+#include <gtest/gtest.h>
+
+using namespace ADODB;
+
+namespace {
+
+qint32 errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const Com::ComError &e) {
+        EXPECT_FALSE(e.description().contains(QStringLiteral("pw"))) << e.what();
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(ConnectionString, ParsesPairsQuotesAndBraces)
+{
+    struct Case {
+        const char *text;
+        const char *key;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"Provider=SQLite;Data Source=/tmp/a.db;", "data source", "/tmp/a.db"},
+        {"  provider = SQLite ;  DATA SOURCE =  a b.db  ", "Data Source", "a b.db"},
+        {"Data Source=\"a;b.db\";Mode=1", "Data Source", "a;b.db"},
+        {"Password='it''s';User ID=x", "Password", "it's"},
+        {"Password=\"say \"\"hi\"\"\" ;x=1", "Password", "say \"hi\""},
+        {"Driver={SQL Server}};x};DSN=y", "Driver", "SQL Server};x"},
+        {"Password=;User ID=bob", "Password", ""},
+        {"A=1;B=2;a=3", "A", "3"},
+        {"A=x=y;;", "A", "x=y"},
+    };
+    for (const Case &c : cases) {
+        const ConnectionString cs = ConnectionString::parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(cs.value(QString::fromUtf8(c.key)), QString::fromUtf8(c.value)) << c.text;
+    }
+    EXPECT_EQ(ConnectionString::parse(QStringLiteral("A=1;B=2;a=3")).pairs().size(), 2);
+}
+
+TEST(ConnectionString, RefusesMalformedTextWithoutQuotingIt)
+{
+    for (const char *text : {"Data Source=\"abc;Password=pw", "Provider=SQLite;pw", "=pw",
+                             "Password=\"pw\"x;", "Driver={pw"}) {
+        EXPECT_EQ(errorOf([&] { ConnectionString::parse(QString::fromUtf8(text)); }),
+                  ErrBadConnectionString)
+            << text;
+    }
+}
+
+TEST(ConnectionString, RebuildKeepsUnknownKeysInOrderAndQuotesWhatNeedsIt)
+{
+    ConnectionString cs = ConnectionString::parse(
+        QStringLiteral("Provider=SQLite;Cache=Shared;Data Source=a.db;Timeout=5"));
+    cs.set(QStringLiteral("data source"), QStringLiteral("x;y \"z\".db"));
+    cs.set(QStringLiteral("Password"), QStringLiteral(" p "));
+    const QString text = cs.toString();
+    EXPECT_EQ(text, QStringLiteral("Provider=SQLite;Cache=Shared;Data Source=\"x;y \"\"z\"\".db\";"
+                                   "Timeout=5;Password=\" p \";"));
+    const ConnectionString again = ConnectionString::parse(text);
+    EXPECT_EQ(again.value(QStringLiteral("Data Source")), QStringLiteral("x;y \"z\".db"));
+    EXPECT_EQ(again.value(QStringLiteral("Password")), QStringLiteral(" p "));
+    cs.remove(QStringLiteral("PASSWORD"));
+    EXPECT_FALSE(cs.contains(QStringLiteral("Password")));
+}
+
+TEST(DataSource, MapsProvidersToQtDrivers)
+{
+    struct Case {
+        const char *text;
+        const char *driver;
+        const char *database;
+        const char *host;
+        int port;
+        const char *user;
+    };
+    const Case cases[] = {
+        {"Provider=SQLite;Data Source=/d/a.db", "QSQLITE", "/d/a.db", "", -1, ""},
+        {"Provider=sqlite3;Database=:memory:", "QSQLITE", ":memory:", "", -1, ""},
+        {"Provider=QSQLITE;Data Source=b.db", "QSQLITE", "b.db", "", -1, ""},
+        {"Data Source=c.db", "QSQLITE", "c.db", "", -1, ""},
+        {"Provider=PostgreSQL;Data Source=db.local:5433;Initial Catalog=sales;User ID=ann",
+         "QPSQL", "sales", "db.local", 5433, "ann"},
+        {"Provider=PGSQL;Server=h,6000;Database=d;UID=bob", "QPSQL", "d", "h", 6000, "bob"},
+        {"Provider=QPSQL;Host=h;Port=7000;Database=d;User=cy", "QPSQL", "d", "h", 7000, "cy"},
+        {"Provider=MSDASQL;DSN=sales;User ID=dan;Password=pw", "QODBC", "DSN=sales;", "", -1, "dan"},
+        {"Driver={SQLite3 ODBC Driver};Database=/d/a.db", "QODBC",
+         "Driver={SQLite3 ODBC Driver};Database=/d/a.db;", "", -1, ""},
+    };
+    for (const Case &c : cases) {
+        const DataSource target = mapToDriver(ConnectionString::parse(QString::fromUtf8(c.text)));
+        EXPECT_EQ(target.driver, QString::fromUtf8(c.driver)) << c.text;
+        EXPECT_EQ(target.databaseName, QString::fromUtf8(c.database)) << c.text;
+        EXPECT_EQ(target.host, QString::fromUtf8(c.host)) << c.text;
+        EXPECT_EQ(target.port, c.port) << c.text;
+        EXPECT_EQ(target.userName, QString::fromUtf8(c.user)) << c.text;
+    }
+}
+
+TEST(DataSource, PassesOnlyKnownPostgresOptionsAndLetsArgumentsOverride)
+{
+    const DataSource target = mapToDriver(
+        ConnectionString::parse(QStringLiteral(
+            "Provider=PostgreSQL;Server=h;Database=d;User ID=a;Password=pw;sslmode=require;"
+            "requiressl=0;service=evil")),
+        QStringLiteral("other"), QStringLiteral("secret"));
+    EXPECT_EQ(target.connectOptions, QStringLiteral("sslmode=require;connect_timeout=15"));
+    EXPECT_EQ(target.userName, QStringLiteral("other"));
+    EXPECT_EQ(target.password, QStringLiteral("secret"));
+    const DataSource kept = mapToDriver(ConnectionString::parse(
+        QStringLiteral("Provider=PostgreSQL;Server=h;User ID=a;Password=pw")));
+    EXPECT_EQ(kept.userName, QStringLiteral("a"));
+    EXPECT_EQ(kept.password, QStringLiteral("pw"));
+}
+
+TEST(DataSource, UnknownProviderIsNotFound)
+{
+    for (const char *text : {"Provider=Oracle;Data Source=x;Password=pw", "", "User ID=a;Password=pw",
+                             "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c.mdb"}) {
+        EXPECT_EQ(errorOf([&] { mapToDriver(ConnectionString::parse(QString::fromUtf8(text))); }),
+                  adoNumber(adErrProviderNotFound))
+            << text;
+    }
+    EXPECT_EQ(adoNumber(adErrProviderNotFound), -2146824582);
+    EXPECT_EQ(adoNumber(adErrObjectClosed), -2146824584);
+}
