@@ -7,7 +7,6 @@
 #include "settings/Errors.h"
 #include "settings/cSettings.h"
 
-
 namespace Ilbrand::General {
 
 namespace {
