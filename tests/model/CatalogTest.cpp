@@ -63,8 +63,12 @@ TEST(Catalog, WrapsTheLiveRootAndItsContainers)
     EXPECT_EQ(catalog.oJobsCatalog()->GetJobsXML(), document.documentElement().selectSingleNode(u"JobsCatalog"_s));
     EXPECT_FALSE(catalog.oCatalogServers()->ExistServer(u"S"_s));
     EXPECT_EQ(catalog.GetProperties(), document.documentElement().selectSingleNode(u"Properties"_s));
-    EXPECT_TRUE(Com::Registry::contains(u"Castowe.cCatalog"_s));
     EXPECT_NE(Com::Registry::create<cCatalog>(u"Castowe.cCatalog"_s), nullptr);
+    for (const QString &name :
+         {u"cCatalogDisk"_s, u"cCatalogsDisk"_s, u"cJobCatalog"_s, u"cJobsCatalog"_s, u"cMenuItem"_s,
+          u"cMenuItems"_s, u"cProfile"_s, u"cProfiles"_s, u"cCatalogOrganization"_s,
+          u"cCatalogOrganizations"_s, u"cCatalogServer"_s, u"cCatalogServers"_s, u"cCatalog"_s})
+        EXPECT_TRUE(Com::Registry::contains(u"Castowe."_s + name)) << qPrintable(name);
 }
 
 TEST(Catalog, LanguagesOfTheDescription)
