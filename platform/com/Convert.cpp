@@ -61,6 +61,16 @@ double cvDouble(const QString &text, const QString &source)
     return value;
 }
 
+bool cvBool(const QString &text, const QString &source)
+{
+    const QStringView trimmed = stripBlanks(text);
+    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return cvDouble(text, source) != 0;
+}
+
 qint32 roundToLong(double value, const QString &source)
 {
     const double rounded = std::nearbyint(value); // the default rounding mode is half to even

@@ -13,6 +13,10 @@ qint32 cvLong(const QString &text, const QString &source = {});
 // The automation conversion of a text to a double (13 when it is no number).
 double cvDouble(const QString &text, const QString &source = {});
 
+// The automation conversion of a text to a boolean: a number is true unless it is 0; "True" and
+// "False" in any letter case (blanks around ignored); anything else, "" included, raises 13.
+bool cvBool(const QString &text, const QString &source = {});
+
 // Rounds half to even, and raises 6 when the value does not fit a 32-bit signed integer.
 qint32 roundToLong(double value, const QString &source = {});
 

@@ -90,3 +90,19 @@ TEST(Convert, TrimTakesSpacesOnly)
     EXPECT_EQ(vbRTrim(QStringLiteral("  a ")), QStringLiteral("  a"));
     EXPECT_EQ(vbUCase(QStringLiteral("straße é")), QStringLiteral("STRASSE É"));
 }
+
+TEST(Convert, TextToBool)
+{
+    for (const char *text : {"1", "-1", "True", "TRUE", " true ", "0.5", "&H1"})
+        EXPECT_TRUE(cvBool(QString::fromUtf8(text))) << text;
+    for (const char *text : {"0", "False", "false", " 0 "})
+        EXPECT_FALSE(cvBool(QString::fromUtf8(text))) << text;
+    for (const char *text : {"", "abc", "yes", "Truee"}) {
+        try {
+            cvBool(QString::fromUtf8(text));
+            ADD_FAILURE() << text;
+        } catch (const ComError &e) {
+            EXPECT_EQ(e.number(), 13) << text;
+        }
+    }
+}

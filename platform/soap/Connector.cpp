@@ -1,0 +1,224 @@
+#include "platform/soap/Connector.h"
+
+#include "platform/soap/SoapErrors.h"
+
+#include <QUrl>
+#include <curl/curl.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace Soap {
+
+namespace {
+
+// One cache of connections, DNS answers and TLS sessions for the whole process.
+class SharedCache {
+public:
+    SharedCache()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        m_share = curl_share_init();
+        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &SharedCache::lock);
+        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &SharedCache::unlock);
+        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    ~SharedCache() { curl_share_cleanup(m_share); }
+
+    CURLSH *handle() const { return m_share; }
+
+    static SharedCache &instance()
+    {
+        static SharedCache cache;
+        return cache;
+    }
+
+private:
+    static void lock(CURL *, curl_lock_data data, curl_lock_access, void *self)
+    {
+        static_cast<SharedCache *>(self)->m_locks.at(static_cast<size_t>(data)).lock();
+    }
+    static void unlock(CURL *, curl_lock_data data, void *self)
+    {
+        static_cast<SharedCache *>(self)->m_locks.at(static_cast<size_t>(data)).unlock();
+    }
+
+    CURLSH *m_share = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> m_locks;
+};
+
+size_t collectBody(char *data, size_t size, size_t count, void *target)
+{
+    static_cast<QByteArray *>(target)->append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+size_t ignoreHeader(char *, size_t size, size_t count, void *)
+{
+    return size * count;
+}
+
+struct EasyDeleter {
+    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+};
+
+// One easy handle per thread, reset before each request: a fresh handle per request would
+// build and tear down its own internal state (buffers, a wake-up socket pair) every time.
+CURL *threadHandle()
+{
+    thread_local std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+    if (handle)
+        curl_easy_reset(handle.get());
+    return handle.get();
+}
+struct ListDeleter {
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+
+QString proxyAddress(const ConnectorSettings &settings)
+{
+    QString server = settings.proxyServer.trimmed();
+    if (server.isEmpty())
+        return QString();
+    if (!settings.proxyPort.trimmed().isEmpty())
+        return server + QLatin1Char(':') + settings.proxyPort.trimmed();
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    const bool hasPort = colon > 0 && colon > server.lastIndexOf(QLatin1Char(']'))
+                         && !server.mid(colon + 1).contains(QLatin1Char('/'));
+    return hasPort ? server : server + QLatin1Char(':') + QString::number(DefaultProxyPort);
+}
+
+long timeoutOf(const ConnectorSettings &settings)
+{
+    const double ms = std::ceil(settings.timeoutMs);
+    if (!(ms >= 1))
+        return 1;
+    return ms > 2147483647.0 ? 2147483647L : static_cast<long>(ms);
+}
+
+void raiseTransportError(CURLcode code, const char *detail, const QString &url, long timeoutMs)
+{
+    const QString where = redactUrl(url);
+    const QString reason = detail && *detail ? QString::fromUtf8(detail)
+                                             : QString::fromUtf8(curl_easy_strerror(code));
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        throw soapError(ErrTimeout,
+                        QStringLiteral("No reply from %1 within the time-out of %2 ms")
+                            .arg(where).arg(timeoutMs),
+                        SourceConnector);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        throw soapError(ErrTls,
+                        QStringLiteral("Secure connection to %1 failed: %2").arg(where, reason),
+                        SourceConnector);
+    default:
+        throw soapError(ErrConnection,
+                        QStringLiteral("Connection to %1 failed: %2").arg(where, reason),
+                        SourceConnector);
+    }
+}
+
+HttpReply perform(const QString &url, const QByteArray *postBody, const QString &soapAction,
+                  const ConnectorSettings &settings)
+{
+    SharedCache &cache = SharedCache::instance();
+    CURL *h = threadHandle();
+    if (!h)
+        throw soapError(ErrConnection, QStringLiteral("The HTTP connector cannot start"),
+                        SourceConnector);
+    const QByteArray address = url.toUtf8();
+    const long timeoutMs = timeoutOf(settings);
+    HttpReply reply;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(h, CURLOPT_SHARE, cache.handle());
+    curl_easy_setopt(h, CURLOPT_URL, address.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collectBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ignoreHeader);
+
+    QByteArray proxy, proxyUser, proxyPassword;
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    auto addHeader = [&headers](const QByteArray &line) {
+        headers.reset(curl_slist_append(headers.release(), line.constData()));
+    };
+    QByteArray actionHeader;
+    if (postBody) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->constData());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+        addHeader("Content-Type: text/xml; charset=\"UTF-8\"");
+        // The action comes from the service description: it may not add lines to the request.
+        QByteArray action = soapAction.toUtf8();
+        action.replace('\r', "").replace('\n', "").replace('"', "");
+        actionHeader = "SOAPAction: \"" + action + '"';
+        addHeader(actionHeader);
+        addHeader("Expect:");
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        if (settings.useProxy) {
+            proxy = proxyAddress(settings).toUtf8();
+            curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());
+            proxyUser = settings.proxyUser.toUtf8();
+            proxyPassword = settings.proxyPassword.toUtf8();
+            if (!proxyUser.isEmpty())
+                curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            if (!proxyPassword.isEmpty())
+                curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+        } else {
+            curl_easy_setopt(h, CURLOPT_PROXY, "");
+        }
+    } else {
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+        const bool secure = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    }
+
+    const CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK)
+        raiseTransportError(code, errorText, url, timeoutMs);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
+    return reply;
+}
+
+} // namespace
+
+HttpReply httpGet(const QString &url, const ConnectorSettings &settings)
+{
+    return perform(url, nullptr, QString(), settings);
+}
+
+HttpReply httpPost(const QString &url, const QByteArray &body, const QString &soapAction,
+                   const ConnectorSettings &settings)
+{
+    return perform(url, &body, soapAction, settings);
+}
+
+QString withHttps(const QString &url)
+{
+    QUrl parsed(url);
+    if (!parsed.isValid() || parsed.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return url;
+    parsed.setScheme(QStringLiteral("https"));
+    return parsed.toString();
+}
+
+} // namespace Soap

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The HTTP side of the SOAP client, over libcurl. Every request starts from a reset easy handle
+// (one per thread), and all share one process-wide connection cache (and DNS and TLS session
+// caches), so a new client does not pay a new TCP or TLS hand-shake to a server it has reached
+// before. TLS peer and host verification are always on.
+namespace Soap {
+
+struct ConnectorSettings {
+    double timeoutMs = 30000;
+    bool useSSL = false;       // POST to the endpoint over https
+    bool useProxy = false;     // false: a direct connection, whatever the environment says
+    QString proxyServer;
+    QString proxyPort;         // empty with a bare server name: DefaultProxyPort
+    QString proxyUser;
+    QString proxyPassword;
+};
+
+inline constexpr int DefaultProxyPort = 8080;
+
+struct HttpReply {
+    long status = 0;
+    QByteArray body;
+};
+
+// GET of a service description. Redirects are followed, never from https down to http.
+// The environment's proxy variables apply. Raises a Soap error for every transport failure.
+HttpReply httpGet(const QString &url, const ConnectorSettings &settings);
+
+// POST of a SOAP 1.1 request. No redirects. Raises a Soap error for every transport failure;
+// the HTTP status is the caller's to judge.
+HttpReply httpPost(const QString &url, const QByteArray &body, const QString &soapAction,
+                   const ConnectorSettings &settings);
+
+// The address with its scheme made https (the port is kept when explicit).
+QString withHttps(const QString &url);
+
+} // namespace Soap

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/soap/Wsdl.h"
+
+#include <QByteArray>
+#include <QVariantList>
+
+// SOAP 1.1 request and reply bodies of an rpc operation.
+namespace Soap {
+
+// The request: the operation's wrapper in its body namespace, one element per input part, in
+// order, each value written as its part's XML Schema type (xsi:type on encoded operations).
+QByteArray buildRequest(const WsdlOperation &operation, const QVariantList &arguments);
+
+// The text of the first child of the "<operation>Response" wrapper ("" when it has none).
+// A SOAP Fault raises ErrFault; a reply that is no envelope or lacks the wrapper, ErrBadReply.
+// `status` is the HTTP status: anything but 200 without a Fault raises ErrHttpStatus.
+QString readReply(const WsdlOperation &operation, long status, const QByteArray &body,
+                  const QString &where);
+
+} // namespace Soap

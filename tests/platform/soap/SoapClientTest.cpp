@@ -1,0 +1,183 @@
+#include "platform/soap/HttpSoapClient.h"
+#include "platform/soap/SoapErrors.h"
+#include "platform/com/RuntimeError.h"
+#include "tests/support/SyncService.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Soap;
+using TestSupport::SyncFault;
+using TestSupport::SyncService;
+
+namespace {
+
+template <class Call>
+Com::ComError errorOf(Call &&call)
+{
+    try {
+        call();
+    } catch (const Com::ComError &e) {
+        return e;
+    }
+    return Com::ComError(0, QString());
+}
+
+QString fileOf(const QString &name)
+{
+    QFile in(TestSupport::dataDir() + QStringLiteral("/Wsdl/") + name);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(in.readAll());
+}
+
+} // namespace
+
+TEST(SoapClient, CallsAnOperationWithTypedPartsInTheDescriptionsOrder)
+{
+    SyncService service;
+    HttpSoapClient client;
+    client.mssoapinit(service.jobWsdlUrl(), QStringLiteral("KorlidenJB"),
+                      QStringLiteral("EngineSoapPort"));
+    const QString reply = client.invoke(QStringLiteral("JobGetOne"),
+                                        {QStringLiteral("demo"), QStringLiteral("demo"), qint32(7),
+                                         QStringLiteral("a<&>\"b")})
+                              .toString();
+    EXPECT_TRUE(reply.startsWith(QStringLiteral("<FncReturn><ReturnValue><Jobs></Jobs>")))
+        << reply.toStdString();
+
+    ASSERT_EQ(service.requests().size(), 1);
+    const TestSupport::SyncRequest request = service.requests().first();
+    EXPECT_EQ(request.soapAction, QStringLiteral("\"urn:KorlidenJB:action/Engine.JobGetOne\""));
+    EXPECT_EQ(request.path, QStringLiteral("/JobSync/KorlidenJB"));
+    ASSERT_EQ(request.arguments.size(), 4);
+    const QStringList names = {QStringLiteral("pUsrId"), QStringLiteral("pUsrPwd"),
+                               QStringLiteral("pJobId"), QStringLiteral("pWsdlUrl")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(request.arguments.at(i).name, names.at(i));
+    EXPECT_EQ(request.arguments.at(2).type, QStringLiteral("xsd:int"));
+    EXPECT_EQ(request.arguments.at(2).value, QStringLiteral("7"));
+    EXPECT_EQ(request.arguments.at(3).type, QStringLiteral("xsd:string"));
+    EXPECT_EQ(request.arguments.at(3).value, QStringLiteral("a<&>\"b"));
+}
+
+TEST(SoapClient, WsdlUrlAloneBindsTheFirstServiceAndPort)
+{
+    SyncService service;
+    HttpSoapClient client;
+    client.mssoapinit(service.profileWsdlUrl());
+    const QString reply = client.invoke(QStringLiteral("GetAllNode"),
+                                        {QStringLiteral("demo"), QStringLiteral("demo"), false,
+                                         false, QString(), QString(), QString()})
+                              .toString();
+    EXPECT_TRUE(reply.startsWith(QStringLiteral("<Profiles><ProfDefinition>")));
+    const TestSupport::SyncRequest request = service.requests().first();
+    EXPECT_EQ(request.arguments.at(2).type, QStringLiteral("xsd:boolean"));
+    EXPECT_EQ(request.arguments.at(2).value, QStringLiteral("false"));
+}
+
+TEST(SoapClient, EveryFaultRaisesItsError)
+{
+    struct Case {
+        const char *name;
+        QString operation;
+        SyncFault fault;
+        qint32 number;
+        QString inDescription;
+    };
+    const QList<Case> cases = {
+        {"SOAP Fault with HTTP 500", QStringLiteral("Connect"),
+         SyncFault::soapFault(QStringLiteral("Database offline")), ErrFault,
+         QStringLiteral("Database offline\r\nFault code : SOAP-ENV:Server")},
+        {"other status", QStringLiteral("Connect"), SyncFault::httpStatus(503), ErrHttpStatus,
+         QStringLiteral("HTTP status 503")},
+        {"status 404", QStringLiteral("Connect"), SyncFault::httpStatus(404), ErrHttpStatus,
+         QStringLiteral("HTTP status 404")},
+        {"non-XML body", QStringLiteral("Connect"), SyncFault::rawBody(QStringLiteral("<html")),
+         ErrBadReply, QStringLiteral("is not a SOAP envelope")},
+        {"envelope without the wrapper", QStringLiteral("Connect"),
+         SyncFault::rawBody(QStringLiteral(
+             "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>"
+             "<m:OtherResponse xmlns:m=\"x\"/></e:Body></e:Envelope>")),
+         ErrBadReply, QStringLiteral("has no \"ConnectResponse\" element")},
+        {"dropped connection", QStringLiteral("Connect"), SyncFault::drop(), ErrConnection,
+         QStringLiteral("Connection to http://127.0.0.1:")},
+        {"WSDL 404", QStringLiteral("WSDL"), SyncFault::httpStatus(404), ErrHttpStatus,
+         QStringLiteral("could not be fetched: HTTP status 404")},
+        {"WSDL not well-formed", QStringLiteral("WSDL"),
+         SyncFault::rawBody(QStringLiteral("<definitions>")), ErrBadWsdl,
+         QStringLiteral("is not well-formed XML")},
+        {"WSDL another document", QStringLiteral("WSDL"), SyncFault::rawBody(QStringLiteral("<a/>")),
+         ErrBadWsdl, QStringLiteral("is not a service description")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncService service;
+        service.injectFault(c.operation, c.fault);
+        HttpSoapClient client;
+        const Com::ComError error = errorOf([&] {
+            client.mssoapinit(service.jobWsdlUrl(), QStringLiteral("KorlidenJB"),
+                              QStringLiteral("EngineSoapPort"));
+            client.invoke(QStringLiteral("Connect"), {QStringLiteral("demo"), QStringLiteral("demo")});
+        });
+        EXPECT_EQ(error.number(), c.number);
+        EXPECT_TRUE(error.description().contains(c.inDescription)) << error.description().toStdString();
+        EXPECT_FALSE(error.description().contains(QStringLiteral("pUsrPwd")));
+    }
+}
+
+TEST(SoapClient, BindingAndCallErrorsNameWhatIsMissing)
+{
+    SyncService service;
+    HttpSoapClient client;
+    auto init = [&](const char *serviceName, const char *port) {
+        return errorOf([&] {
+            client.mssoapinit(service.jobWsdlUrl(), QString::fromLatin1(serviceName),
+                              QString::fromLatin1(port));
+        });
+    };
+    EXPECT_EQ(errorOf([&] { client.invoke(QStringLiteral("Connect"), {}); }).number(),
+              ErrNotInitialised);
+    EXPECT_EQ(init("NoSuchService", "").number(), ErrNoService);
+    EXPECT_EQ(init("KorlidenJB", "SoapPort").number(), ErrNoPort);
+    EXPECT_EQ(init("KorlidenJB", " SoapPort").description(),
+              QStringLiteral("The port \" SoapPort\" is not in the service \"KorlidenJB\" of ")
+                  + service.jobWsdlUrl());
+    ASSERT_EQ(init("KorlidenJB", "EngineSoapPort").number(), 0);
+    EXPECT_EQ(errorOf([&] { client.invoke(QStringLiteral("CatGetNewCatId"), {}); }).number(),
+              Com::ErrNotSupported);
+    EXPECT_EQ(errorOf([&] { client.invoke(QStringLiteral("Connect"), {QStringLiteral("demo")}); })
+                  .number(),
+              Com::ErrWrongArguments);
+    EXPECT_EQ(errorOf([&] { client.setConnectorProperty(QStringLiteral("Colour"), 1); }).number(),
+              ErrBadProperty);
+}
+
+TEST(SoapClient, ConnectorPropertiesReadBackAsSet)
+{
+    HttpSoapClient client;
+    client.setClientProperty(QStringLiteral("ServerHTTPRequest"), true);
+    client.setConnectorProperty(QStringLiteral("Timeout"), qint32(300000));
+    client.setConnectorProperty(QStringLiteral("useproxy"), true);
+    client.setConnectorProperty(QStringLiteral("ProxyPort"), QStringLiteral("3128"));
+    EXPECT_EQ(client.ClientProperty(QStringLiteral("ServerHTTPRequest")), QVariant(true));
+    EXPECT_EQ(client.ConnectorProperty(QStringLiteral("Timeout")), QVariant(qint32(300000)));
+    EXPECT_EQ(client.ConnectorProperty(QStringLiteral("UseProxy")), QVariant(true));
+    EXPECT_EQ(client.ConnectorProperty(QStringLiteral("UseSSL")), QVariant(false));
+    EXPECT_EQ(client.ConnectorProperty(QStringLiteral("ProxyPort")), QVariant(QStringLiteral("3128")));
+}
+
+TEST(SoapClient, LiteralUseSendsNoTypes)
+{
+    SyncService service;
+    QString wsdl = fileOf(QStringLiteral("KorlidenJB.WSDL"));
+    wsdl.replace(QLatin1String("use=\"encoded\""), QLatin1String("use=\"literal\""));
+    wsdl.replace(QLatin1String("@SERVICE_URL@"), service.baseUrl());
+    service.injectFault(QStringLiteral("WSDL"), SyncFault::rawBody(wsdl));
+    HttpSoapClient client;
+    client.mssoapinit(service.jobWsdlUrl(), QString(), QStringLiteral("EngineSoapPort"));
+    client.invoke(QStringLiteral("JobDel"), {QStringLiteral("demo"), QStringLiteral("demo"), 3});
+    const TestSupport::SyncRequest request = service.requests().first();
+    EXPECT_EQ(request.arguments.at(2).type, QString());
+    EXPECT_EQ(request.arguments.at(2).value, QStringLiteral("3"));
+}

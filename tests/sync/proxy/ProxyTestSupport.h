@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/com/ComError.h"
+#include "platform/fs/FileSystem.h"
+
+#include <QDir>
+#include <QSettings>
+
+// The error a call raises (number 0 when it raises none).
+template <class Call>
+Com::ComError errorOf(Call &&call)
+{
+    try {
+        call();
+    } catch (const Com::ComError &e) {
+        return e;
+    }
+    return Com::ComError(0, QString());
+}
+
+// The per-user settings file of the proxy, in the test's private system folder.
+inline QString userSettingsFile()
+{
+    return QDir(Fs::GetSpecialFolder(Fs::WindowsFolder)).filePath(QStringLiteral("Morvex Soap.ini"));
+}
+
+inline void writeUserSetting(const QString &key, const QString &value)
+{
+    QSettings settings(userSettingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Config/") + key, value);
+    settings.sync();
+}
+
+inline void clearUserSettings()
+{
+    QSettings settings(userSettingsFile(), QSettings::IniFormat);
+    settings.clear();
+    settings.sync();
+}
+
+inline const QString Token = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
