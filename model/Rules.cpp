@@ -2,6 +2,7 @@
 
 #include "platform/com/Convert.h"
 #include "platform/com/RuntimeError.h"
+#include "settings/cSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -132,10 +133,14 @@ void save(const Xml::Node &element, const QString &fileName)
     document.save(fileName);
 }
 
+Xml::Node pattern(const QString &name)
+{
+    return Ilbrand::cSettings().GetPattern(name);
+}
+
 Xml::Node newNode(Xml::NodeType type, const QString &name)
 {
-    Xml::Document document;
-    return document.createNode(static_cast<int>(type), name);
+    return Ilbrand::cSettings().GetNewNode(static_cast<qint32>(type), name);
 }
 
 } // namespace Castowe::Rules

@@ -55,7 +55,12 @@ QString defaultDescription(const Xml::Node &element, const QString &basePath);
 // the parser's error is raised and the file is left untouched.
 void save(const Xml::Node &element, const QString &fileName);
 
-// A bare node attached to no tree: an element of that name, or an empty CDATA section.
+// Creation from a template: a detached copy of the root of the named template, from the
+// templates folder of a new settings object.
+Xml::Node pattern(const QString &name);
+
+// A bare node attached to no tree, made by a new settings object: an element of that name, or
+// an empty CDATA section.
 Xml::Node newNode(Xml::NodeType type, const QString &name = {});
 
 } // namespace Castowe::Rules

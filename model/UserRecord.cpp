@@ -34,6 +34,14 @@ void UserRecord::SetUserXML(const Xml::Node &pUserXML)
     m_element = pUserXML;
 }
 
+Xml::Node UserRecord::Create()
+{
+    return Com::trail(label(u"Create"), [&] {
+        m_element = Rules::pattern(u"User"_s);
+        return m_element;
+    });
+}
+
 void UserRecord::SetUsrId(const QString &pUsrId)
 {
     set(u"SetUsrId", u"UsrId"_s, pUsrId);

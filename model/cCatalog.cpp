@@ -18,6 +18,14 @@ const QString LanguagesPath = u"Properties/Description/Languages"_s;
 
 } // namespace
 
+void cCatalog::Create()
+{
+    Com::trail(u" cCatalog.Create() ", [&] {
+        m_element = Rules::pattern(u"Catalog"_s);
+        MakeCollections();
+    });
+}
+
 std::shared_ptr<cProfiles> cCatalog::oProfiles() const
 {
     return m_oProfiles;

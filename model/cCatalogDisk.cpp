@@ -13,6 +13,14 @@ const Com::Registration<cCatalogDisk> registration(u"Castowe.cCatalogDisk"_s,
                                                    [] { return std::make_shared<cCatalogDisk>(); });
 }
 
+Xml::Node cCatalogDisk::Create()
+{
+    return Com::trail(u" cCatalogDisk.Create() ", [&] {
+        m_element = Rules::pattern(u"CatalogDisk"_s);
+        return m_element;
+    });
+}
+
 QString cCatalogDisk::GetDescription() const
 {
     return Com::trail(u" cCatalogDisk.GetDescription() ",

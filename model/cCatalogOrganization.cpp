@@ -13,6 +13,15 @@ const Com::Registration<cCatalogOrganization> registration(
     u"Castowe.cCatalogOrganization"_s, [] { return std::make_shared<cCatalogOrganization>(); });
 }
 
+Xml::Node cCatalogOrganization::Create()
+{
+    return Com::trail(u" cCatalogOrganization.Create() ", [&] {
+        m_element = Rules::pattern(u"Organization"_s);
+        MakeCollections();
+        return m_element;
+    });
+}
+
 std::shared_ptr<cProfiles> cCatalogOrganization::GetProfiles() const
 {
     return m_profiles;

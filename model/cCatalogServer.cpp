@@ -13,6 +13,20 @@ const Com::Registration<cCatalogServer> registration(
     u"Castowe.cCatalogServer"_s, [] { return std::make_shared<cCatalogServer>(); });
 }
 
+Xml::Node cCatalogServer::Create()
+{
+    return Com::trail(u" cCatalogServer.Create() ", [&] {
+        Xml::Node record = Rules::pattern(u"CatalogServer"_s);
+        auto user = std::make_shared<cUser>();
+        user->Create();
+        record.replaceChild(user->GetUserXML(), Rules::need(record, u"User"_s));
+        m_element = record;
+        m_user = user;
+        MakeCollections();
+        return m_element;
+    });
+}
+
 QString cCatalogServer::GetDate() const
 {
     return Com::trail(u" cCatalogServer.GetDate() ",

@@ -3,6 +3,7 @@
 #include "model/Rules.h"
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
+#include "settings/cSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,6 +26,16 @@ std::shared_ptr<cJobServers> cJob::oJobServers() const
 void cJob::setOJobServers(const std::shared_ptr<cJobServers> &servers)
 {
     m_oJobServers = servers;
+}
+
+void cJob::Create()
+{
+    Com::trail(u" cJob.Create() ", [&] {
+        const Ilbrand::cSettings settings;
+        const QString name = settings.GetJobDefinitionTemplateName();
+        const QString folder = settings.GetPathTemplates();
+        SetJobNodeXML(settings.GetPattern(name, folder));
+    });
 }
 
 Xml::Node cJob::GetJobNodeXML() const

@@ -14,6 +14,15 @@ const Com::Registration<cJobCatalog> registration(u"Castowe.cJobCatalog"_s,
                                                   [] { return std::make_shared<cJobCatalog>(); });
 }
 
+Xml::Node cJobCatalog::Create()
+{
+    return Com::trail(u" cJobCatalog.Create() ", [&] {
+        m_element = Rules::pattern(u"JobCatalog"_s);
+        MakeCollections();
+        return m_element;
+    });
+}
+
 std::shared_ptr<cJobServers> cJobCatalog::oJobServers() const
 {
     return m_oJobServers;

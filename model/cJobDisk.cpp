@@ -13,6 +13,14 @@ const Com::Registration<cJobDisk> registration(u"Castowe.cJobDisk"_s,
                                                [] { return std::make_shared<cJobDisk>(); });
 }
 
+Xml::Node cJobDisk::Create()
+{
+    return Com::trail(u" cJobDisk.Create() ", [&] {
+        m_element = Rules::pattern(u"JobDisk"_s);
+        return m_element;
+    });
+}
+
 qint32 cJobDisk::GetAppId() const
 {
     return Com::trail(u" cJobDisk.GetAppId() ", [&] { return Rules::number(m_element, u"AppId"_s); });

@@ -13,6 +13,18 @@ const Com::Registration<cJobServer> registration(u"Castowe.cJobServer"_s,
                                                  [] { return std::make_shared<cJobServer>(); });
 }
 
+Xml::Node cJobServer::Create()
+{
+    return Com::trail(u" cJobServer.Create() ", [&] {
+        Xml::Node record = Rules::pattern(u"JobServer"_s);
+        m_user = std::make_shared<cUser>();
+        m_user->Create();
+        record.replaceChild(m_user->GetUserXML(), Rules::need(record, u"User"_s));
+        m_element = record;
+        return record;
+    });
+}
+
 QString cJobServer::GetDate() const
 {
     return Com::trail(u" cJobServer.GetDate() ",

@@ -19,6 +19,15 @@ const QString LanguagesPath = u"Description/Languages"_s;
 
 } // namespace
 
+Xml::Node cMenuItem::Create()
+{
+    return Com::trail(u" cMenuItem.Create() ", [&] {
+        m_element = Rules::pattern(u"MenuItem"_s);
+        MakeCollections();
+        return m_element;
+    });
+}
+
 std::shared_ptr<cJobsCatalog> cMenuItem::oJobs() const
 {
     return m_oJobs;

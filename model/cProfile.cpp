@@ -1,6 +1,7 @@
 #include "model/cProfile.h"
 
 #include "model/Items.h"
+#include "model/Rules.h"
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
@@ -29,6 +30,15 @@ bool refersToJob(const Xml::Node &menuItem, const QString &jobCatalogId)
 }
 
 } // namespace
+
+Xml::Node cProfile::Create()
+{
+    return Com::trail(u" cProfile.Create() ", [&] {
+        m_element = Rules::pattern(u"Profile"_s);
+        MakeCollections();
+        return m_element;
+    });
+}
 
 std::shared_ptr<cMenuItem> cProfile::GetMenuItemFromTree(const QString &pKey) const
 {
