@@ -360,7 +360,13 @@ void frmMain::EditItem()
         dialog.Mode = 1;
         dialog.DatoName = item->text(0);
         dialog.DatoDescription = item->text(1);
-        dialog.DatoCnnString = cipher()->Decrypt(item->data(0, TagRole).toString());
+        try {
+            dialog.DatoCnnString = cipher()->Decrypt(item->data(0, TagRole).toString());
+        } catch (Com::ComError &error) {
+            error.setDescription(QStringLiteral("The connection string of \"%1\" cannot be deciphered: %2")
+                                     .arg(item->text(0), error.description()));
+            throw;
+        }
         dialog.setConnections(m_connections);
         dialog.exec();
         if (!dialog.Cancelled)

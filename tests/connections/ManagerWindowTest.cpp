@@ -383,6 +383,23 @@ private slots:
         QCOMPARE(readFile(file), content);
     }
 
+    void undecipherableStringNamesTheConnection()
+    {
+        const QString file = path("foreign.xml");
+        const QByteArray content = "<Connections><Connection><Name>HR</Name><Description/>"
+                                   "<CnnString>ENC1:AAAAbm90IG91cnM=</CnnString></Connection></Connections>";
+        writeFile(file, content);
+        open(file);
+        list()->setCurrentItem(list()->topLevelItem(0));
+        click("ID_EditConnection");
+        QCOMPARE(m_prompts->questions().size(), 2);
+        const QString shown = m_prompts->questions().at(1).prompt;
+        QVERIFY2(shown.contains(QStringLiteral("\"HR\"")), qPrintable(shown));
+        QVERIFY(shown.endsWith(QStringLiteral(" frmMain.EditItem() ")));
+        QVERIFY(!m_window->isModified());
+        QCOMPARE(readFile(file), content);
+    }
+
     void editorValidates_data()
     {
         QTest::addColumn<qint16>("mode");
