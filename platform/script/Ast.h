@@ -74,7 +74,7 @@ struct ArrayInit {
 struct Procedure {
     QString name;
     bool isFunction = false;
-    std::vector<bool> byRef;   // per parameter
+    std::vector<std::uint8_t> byRef;   // per parameter: 1 when ByRef
     qint32 frameSize = 1;      // slot 0 is the return value, parameters follow
     std::vector<ArrayInit> arrays;
     Block body;
@@ -103,6 +103,7 @@ struct CallExpr : Expr {
     Variant eval(Context &ctx) const override;
     Binding binding;
     ExprList args;
+    std::vector<std::uint8_t> argIsName;   // per argument: 1 when it is a plain name (ByRef-able)
 };
 
 // target.name or target.name(args).
@@ -137,12 +138,18 @@ struct BinaryExpr : Expr {
     Variant eval(Context &ctx) const override;
     BinOp op = BinOp::Add;
     ExprPtr left, right;
+    const Variant *rightConstant = nullptr;   // the right operand when it is a literal
+    const NameExpr *leftName = nullptr;       // operands that are plain names, read in place
+    const NameExpr *rightName = nullptr;
 };
 
 struct CompareExpr : Expr {
     Variant eval(Context &ctx) const override;
     CompareOp op = CompareOp::Eq;
     ExprPtr left, right;
+    const Variant *rightConstant = nullptr;
+    const NameExpr *leftName = nullptr;
+    const NameExpr *rightName = nullptr;
 };
 
 struct IsExpr : Expr {
@@ -178,6 +185,9 @@ struct AssignStmt : Stmt {
     bool isSet = false;
     Target target;
     ExprPtr value;
+    // `s = s & x` with x a literal or a variable: appended in place when s holds a string.
+    const Expr *appendOperand = nullptr;
+    const NameExpr *appendName = nullptr;
 };
 
 // A call as a statement: `Foo a, b`, `Call Foo(a)`, `obj.Method a`.

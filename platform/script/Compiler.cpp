@@ -648,6 +648,7 @@ private:
             call->binding = std::move(name->binding);
             rebind(&name->binding, &call->binding, false, true);
             call->args = std::move(args);
+            markNameArguments(*call);
             head = std::move(call);
         } else if (auto *member = dynamic_cast<MemberExpr *>(head.get()); member && member->args.empty()) {
             member->args = std::move(args);
@@ -718,7 +719,26 @@ private:
             failAt(ErrSyntax, start);
         }
         s->value = parseExpr();
+        markAppend(*s);
         return s;
+    }
+
+    static void markAppend(AssignStmt &s)
+    {
+        if (s.isSet || s.target.kind != Target::Kind::Name)
+            return;
+        auto *concat = dynamic_cast<BinaryExpr *>(s.value.get());
+        if (!concat || concat->op != BinOp::Concat)
+            return;
+        auto *self = dynamic_cast<NameExpr *>(concat->left.get());
+        if (!self || self->binding.name.compare(s.target.binding.name, Qt::CaseInsensitive) != 0)
+            return;
+        if (dynamic_cast<LiteralExpr *>(concat->right.get())) {
+            s.appendOperand = concat->right.get();
+        } else if (auto *name = dynamic_cast<NameExpr *>(concat->right.get())) {
+            s.appendOperand = name;
+            s.appendName = name;
+        }
     }
 
     StmtPtr parseIf(int depth)
@@ -1080,7 +1100,27 @@ private:
         b->op = op;
         b->left = std::move(l);
         b->right = std::move(r);
+        markOperands(*b);
         return b;
+    }
+
+    // Operands read in place: a literal on the right; names, unless reading the left one in
+    // place could see a change made while the right one is evaluated.
+    template <class Node>
+    static void markOperands(Node &n)
+    {
+        if (auto *lit = dynamic_cast<LiteralExpr *>(n.right.get()))
+            n.rightConstant = &lit->value;
+        n.rightName = dynamic_cast<NameExpr *>(n.right.get());
+        if (n.rightConstant || n.rightName)
+            n.leftName = dynamic_cast<NameExpr *>(n.left.get());
+    }
+
+    static void markNameArguments(CallExpr &call)
+    {
+        call.argIsName.clear();
+        for (const ExprPtr &a : call.args)
+            call.argIsName.push_back(dynamic_cast<NameExpr *>(a.get()) ? 1 : 0);
     }
 
     template <class Next>
@@ -1143,6 +1183,7 @@ private:
             e->op = op;
             e->left = std::move(left);
             e->right = parseConcat();
+            markOperands(*e);
             left = std::move(e);
         }
     }
@@ -1349,6 +1390,7 @@ private:
                 m_lastParenCount = call->args.size();
                 m_lastParenIsLast = true;
                 bind(call->binding, name, true, false);
+                markNameArguments(*call);
                 e = std::move(call);
             } else {
                 auto n = std::make_unique<NameExpr>();

@@ -80,33 +80,39 @@ private:
     Variant *m_base;
 };
 
+// Runs a procedure whose frame holds its arguments; restores the caller's frame whatever happens.
 Variant runFrame(Context &ctx, const Procedure &proc, Variant *base)
 {
-    Variant *savedLocals = ctx.locals;
-    const bool savedResume = ctx.resumeNext;
-    ctx.locals = base;
-    ctx.resumeNext = false;
     struct Restore {
         Context &c;
-        Variant *l;
-        bool r;
-        ~Restore() { c.locals = l; c.resumeNext = r; }
-    } restore{ctx, savedLocals, savedResume};
+        Variant *locals;
+        bool resumeNext;
+        ~Restore()
+        {
+            c.locals = locals;
+            c.resumeNext = resumeNext;
+        }
+    } restore{ctx, ctx.locals, ctx.resumeNext};
+    ctx.locals = base;
+    ctx.resumeNext = false;
     for (const ArrayInit &a : proc.arrays)
         base[a.slot] = Variant(ArrayData::make(a.bounds, !a.dynamic));
     proc.body.exec(ctx);
     return std::move(base[0]);
 }
 
-Variant callUser(Context &ctx, const Procedure &proc, const ExprList &args)
+Variant callUser(Context &ctx, const Procedure &proc, const ExprList &args, const std::uint8_t *argIsName)
 {
     if (args.size() != proc.byRef.size())
         throw runtimeError(ErrWrongArguments, proc.name);
     FrameGuard frame(ctx, proc);
     Variant *base = frame.base();
     for (std::size_t i = 0; i < args.size(); ++i) {
-        Variant *ref = proc.byRef[i] ? args[i]->reference(ctx) : nullptr;
-        base[i + 1] = ref ? Variant::ref(ref) : args[i]->eval(ctx);
+        Variant *ref = proc.byRef[i] && argIsName && argIsName[i] ? args[i]->reference(ctx) : nullptr;
+        if (ref)
+            base[i + 1] = Variant::ref(ref);
+        else
+            base[i + 1] = args[i]->eval(ctx);
     }
     return runFrame(ctx, proc, base);
 }
@@ -202,7 +208,7 @@ Variant NameExpr::eval(Context &ctx) const
     case Binding::Kind::Global: {
         const Global &g = *binding.global;
         if (g.proc)
-            return callUser(ctx, *g.proc, {});
+            return callUser(ctx, *g.proc, {}, nullptr);
         if (g.isClass)
             unsupported(QStringLiteral("Class"));
         return g.value;
@@ -236,7 +242,7 @@ Variant CallExpr::eval(Context &ctx) const
     case Binding::Kind::Global: {
         const Global &g = *binding.global;
         if (g.proc)
-            return callUser(ctx, *g.proc, args);
+            return callUser(ctx, *g.proc, args, argIsName.data());
         if (g.isClass)
             unsupported(QStringLiteral("Class"));
         if (!g.declared && g.value.isEmpty())
@@ -269,10 +275,51 @@ Variant ApplyExpr::eval(Context &ctx) const
     return applyArgs(value, a.span(), QString());
 }
 
+namespace {
+
+// An operand without copying it when it is a literal or a local variable.
+const Variant &operand(Context &ctx, const Expr &e, const NameExpr *name, const Variant *constant, Variant &scratch)
+{
+    if (constant)
+        return *constant;
+    if (name && name->binding.kind == Binding::Kind::Local)
+        return ctx.locals[name->binding.slot].deref();
+    scratch = e.eval(ctx);
+    return scratch;
+}
+
+// Integer and Long operands: the result stays Integer when both are and it fits.
+Variant wholeResult(qint64 r, bool bothInteger)
+{
+    if (bothInteger && r >= -32768 && r <= 32767)
+        return Variant::integer(static_cast<qint16>(r));
+    if (r >= INT32_MIN && r <= INT32_MAX)
+        return Variant(static_cast<qint32>(r));
+    return Variant(static_cast<double>(r));
+}
+
+} // namespace
+
 Variant BinaryExpr::eval(Context &ctx) const
 {
-    const Variant a = left->eval(ctx);
-    const Variant b = right->eval(ctx);
+    Variant leftValue, rightValue;
+    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
+    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    if (a.isIntegerOrLong() && b.isIntegerOrLong()) {
+        const qint64 x = a.longValue();
+        const qint64 y = b.longValue();
+        const bool narrow = a.type() == Variant::Type::Integer && b.type() == Variant::Type::Integer;
+        switch (op) {
+        case BinOp::Add: return wholeResult(x + y, narrow);
+        case BinOp::Sub: return wholeResult(x - y, narrow);
+        case BinOp::Mul: return wholeResult(x * y, narrow);
+        case BinOp::Mod:
+            if (y != 0)
+                return wholeResult(x % y, narrow);
+            break;
+        default: break;
+        }
+    }
     switch (op) {
     case BinOp::Add: return opAdd(a, b);
     case BinOp::Sub: return opSubtract(a, b);
@@ -293,8 +340,21 @@ Variant BinaryExpr::eval(Context &ctx) const
 
 Variant CompareExpr::eval(Context &ctx) const
 {
-    const Variant a = left->eval(ctx);
-    const Variant b = right->eval(ctx);
+    Variant leftValue, rightValue;
+    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
+    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    if (a.isWholeNumber() && b.isWholeNumber()) {
+        const qint32 x = a.longValue();
+        const qint32 y = b.longValue();
+        switch (op) {
+        case CompareOp::Eq: return Variant(x == y);
+        case CompareOp::Ne: return Variant(x != y);
+        case CompareOp::Lt: return Variant(x < y);
+        case CompareOp::Gt: return Variant(x > y);
+        case CompareOp::Le: return Variant(x <= y);
+        case CompareOp::Ge: return Variant(x >= y);
+        }
+    }
     return opCompare(op, a, b, left->isHard(), right->isHard());
 }
 
@@ -320,6 +380,19 @@ Variant UnsupportedExpr::eval(Context &) const
 
 Flow AssignStmt::exec(Context &ctx) const
 {
+    if (appendOperand) {
+        Variant &var = variableOf(ctx, target.binding);
+        const bool plainVariable = !appendName || appendName->binding.kind == Binding::Kind::Local
+                                   || (appendName->binding.kind == Binding::Kind::Global && !appendName->binding.global->proc);
+        if (var.isString() && plainVariable) {
+            const Variant operand = appendOperand->eval(ctx);
+            if (operand.isString())
+                var.stringRef().append(operand.stringValue());
+            else
+                var = opConcat(var, operand);
+            return Flow::Normal;
+        }
+    }
     Variant v = value->eval(ctx);
     if (isSet) {
         if (!v.isObject())
@@ -382,7 +455,8 @@ Flow CallStmt::exec(Context &ctx) const
 Flow IfStmt::exec(Context &ctx) const
 {
     for (std::size_t i = 0; i < conditions.size(); ++i) {
-        if (isTrue(conditions[i]->eval(ctx)))
+        const Variant c = conditions[i]->eval(ctx);
+        if (c.type() == Variant::Type::Boolean ? c.boolValue() : isTrue(c))
             return branches[i].exec(ctx);
     }
     return elseBranch.exec(ctx);

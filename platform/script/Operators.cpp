@@ -93,16 +93,29 @@ const Variant &plain(const Variant &v)
     return v.deref();
 }
 
+Rank wholeRank(const Variant &v)
+{
+    return v.type() == T::Byte ? RByte : v.type() == T::Integer ? RInteger : RLong;
+}
+
+bool bothWhole(const Variant &a, const Variant &b)
+{
+    return a.isWholeNumber() && b.isWholeNumber();
+}
+
+Rank wholeRank(const Variant &a, const Variant &b)
+{
+    return std::max(wholeRank(a), wholeRank(b));
+}
+
 } // namespace
 
 Variant opAdd(const Variant &av, const Variant &bv)
 {
     const Variant &a = plain(av);
     const Variant &b = plain(bv);
-    if (a.type() == T::Long && b.type() == T::Long) {
-        const qint64 r = qint64(a.longValue()) + b.longValue();
-        return r >= INT32_MIN && r <= INT32_MAX ? Variant(static_cast<qint32>(r)) : Variant(double(r));
-    }
+    if (bothWhole(a, b))
+        return integral(qint64(a.longValue()) + b.longValue(), wholeRank(a, b));
     if (a.type() == T::Double && b.type() == T::Double)
         return Variant(a.doubleValue() + b.doubleValue());
     if (a.isNull() || b.isNull())
@@ -118,10 +131,8 @@ Variant opSubtract(const Variant &av, const Variant &bv)
 {
     const Variant &a = plain(av);
     const Variant &b = plain(bv);
-    if (a.type() == T::Long && b.type() == T::Long) {
-        const qint64 r = qint64(a.longValue()) - b.longValue();
-        return r >= INT32_MIN && r <= INT32_MAX ? Variant(static_cast<qint32>(r)) : Variant(double(r));
-    }
+    if (bothWhole(a, b))
+        return integral(qint64(a.longValue()) - b.longValue(), wholeRank(a, b));
     if (a.isNull() || b.isNull())
         return Variant::null();
     return arithmetic(Arith::Sub, a, b);
@@ -131,6 +142,8 @@ Variant opMultiply(const Variant &av, const Variant &bv)
 {
     const Variant &a = plain(av);
     const Variant &b = plain(bv);
+    if (bothWhole(a, b))
+        return integral(qint64(a.longValue()) * b.longValue(), wholeRank(a, b));
     if (a.isNull() || b.isNull())
         return Variant::null();
     return arithmetic(Arith::Mul, a, b);
@@ -183,8 +196,8 @@ Variant opMod(const Variant &av, const Variant &bv)
     const Variant &b = plain(bv);
     if (a.isNull() || b.isNull())
         return Variant::null();
-    if (a.type() == T::Long && b.type() == T::Long && b.longValue() != 0)
-        return Variant(static_cast<qint32>(qint64(a.longValue()) % b.longValue()));
+    if (bothWhole(a, b) && b.longValue() != 0)
+        return integral(qint64(a.longValue()) % b.longValue(), wholeRank(a, b));
     qint64 x, y;
     const Rank rank = integralOperands(a, b, x, y);
     if (y == 0)
@@ -332,7 +345,7 @@ int compareValues(const Variant &av, const Variant &bv, bool hardA, bool hardB, 
 {
     const Variant &a = av.deref();
     const Variant &b = bv.deref();
-    if (a.type() == T::Long && b.type() == T::Long)
+    if (bothWhole(a, b))
         return a.longValue() < b.longValue() ? -1 : a.longValue() > b.longValue() ? 1 : 0;
     if (a.isObject() || b.isObject())
         return compareValues(defaultValue(a), defaultValue(b), hardA, hardB, textCompare);

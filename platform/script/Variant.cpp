@@ -3,7 +3,6 @@
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptErrors.h"
 
-#include <cstring>
 
 namespace Script {
 
@@ -13,7 +12,7 @@ void Variant::copyPayload(const Variant &other)
     case Type::String: new (&m_string) QString(other.m_string); break;
     case Type::Object: new (&m_object) std::shared_ptr<ScriptObject>(other.m_object); break;
     case Type::Array: new (&m_array) std::shared_ptr<ArrayData>(other.m_array); break;
-    default: std::memcpy(static_cast<void *>(&m_double), &other.m_double, sizeof(double)); break;
+    default: m_bits = other.m_bits; break;
     }
 }
 
@@ -29,7 +28,7 @@ void Variant::movePayload(Variant &&other) noexcept
         new (&m_array) std::shared_ptr<ArrayData>(std::move(other.m_array));
         other.m_array.~shared_ptr();
         break;
-    default: std::memcpy(static_cast<void *>(&m_double), &other.m_double, sizeof(double)); break;
+    default: m_bits = other.m_bits; break;
     }
     other.m_type = Type::Empty;
 }

@@ -24,10 +24,10 @@ public:
         String, Object, Array
     };
 
-    Variant() noexcept : m_type(Type::Empty), m_long(0) {}
-    Variant(bool value) noexcept : m_type(Type::Boolean), m_bool(value) {}
+    Variant() noexcept : m_type(Type::Empty), m_bits(0) {}
+    Variant(bool value) noexcept : m_type(Type::Boolean), m_bits(0) { m_bool = value; }
     Variant(double value) noexcept : m_type(Type::Double), m_double(value) {}
-    Variant(qint32 value) noexcept : m_type(Type::Long), m_long(value) {}
+    Variant(qint32 value) noexcept : m_type(Type::Long), m_bits(0) { m_long = value; }
     Variant(const QString &value) : m_type(Type::String) { new (&m_string) QString(value); }
     Variant(QString &&value) noexcept : m_type(Type::String)
     {
@@ -52,15 +52,30 @@ public:
     static Variant date(double value) { Variant v; v.m_type = Type::Date; v.m_double = value; return v; }
     static Variant nothing() { return Variant(std::shared_ptr<ScriptObject>()); }
     static Variant ref(Variant *target) { Variant v; v.m_type = Type::Ref; v.m_ref = target; return v; }
+    // Byte, Integer or Long (not Boolean): the kinds whose payload is longValue().
+    bool isWholeNumber() const { return m_type >= Type::Byte && m_type <= Type::Long; }
+    bool isIntegerOrLong() const { return m_type == Type::Integer || m_type == Type::Long; }
 
-    Variant(const Variant &other) : m_type(other.m_type) { copyPayload(other); }
-    Variant(Variant &&other) noexcept : m_type(other.m_type) { movePayload(std::move(other)); }
+    Variant(const Variant &other) : m_type(other.m_type)
+    {
+        if (m_type < Type::String)
+            m_bits = other.m_bits;
+        else
+            copyPayload(other);
+    }
+    Variant(Variant &&other) noexcept : m_type(other.m_type)
+    {
+        if (m_type < Type::String)
+            m_bits = other.m_bits;
+        else
+            movePayload(std::move(other));
+    }
     Variant &operator=(const Variant &other)
     {
         if (this != &other) {
             if (other.m_type < Type::String && m_type < Type::String) {
                 m_type = other.m_type;
-                m_double = other.m_double;
+                m_bits = other.m_bits;
             } else {
                 Variant copy(other);
                 swap(copy);
@@ -74,7 +89,10 @@ public:
             if (m_type >= Type::String)
                 release();
             m_type = other.m_type;
-            movePayload(std::move(other));
+            if (m_type < Type::String)
+                m_bits = other.m_bits;
+            else
+                movePayload(std::move(other));
         }
         return *this;
     }
@@ -119,7 +137,7 @@ public:
     const Variant &deref() const { return m_type == Type::Ref ? *m_ref : *this; }
     Variant &deref() { return m_type == Type::Ref ? *m_ref : *this; }
 
-    void setLong(qint32 value) { if (m_type >= Type::String) release(); m_type = Type::Long; m_long = value; }
+    void setLong(qint32 value) { if (m_type >= Type::String) release(); m_type = Type::Long; m_bits = 0; m_long = value; }
     void setDouble(double value) { if (m_type >= Type::String) release(); m_type = Type::Double; m_double = value; }
 
 private:
@@ -129,6 +147,7 @@ private:
 
     Type m_type;
     union {
+        std::uint64_t m_bits;   // the whole payload of the trivially copyable kinds
         bool m_bool;
         qint32 m_long;
         double m_double;
