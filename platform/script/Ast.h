@@ -39,6 +39,8 @@ struct Binding {
 struct Expr {
     virtual ~Expr() = default;
     virtual Variant eval(Context &ctx) const = 0;
+    // The truth of the value as a condition (If, While): Null and Empty are false.
+    virtual bool evalCondition(Context &ctx) const;
     // The variable an argument names, for passing ByRef; null when it is no plain variable.
     virtual Variant *reference(Context &) const { return nullptr; }
     // A literal or constant ("hard" typed) for comparisons.
@@ -145,6 +147,7 @@ struct BinaryExpr : Expr {
 
 struct CompareExpr : Expr {
     Variant eval(Context &ctx) const override;
+    bool evalCondition(Context &ctx) const override;
     CompareOp op = CompareOp::Eq;
     ExprPtr left, right;
     const Variant *rightConstant = nullptr;
@@ -188,6 +191,7 @@ struct AssignStmt : Stmt {
     // `s = s & x` with x a literal or a variable: appended in place when s holds a string.
     const Expr *appendOperand = nullptr;
     const NameExpr *appendName = nullptr;
+    const Variant *appendConstant = nullptr;
 };
 
 // A call as a statement: `Foo a, b`, `Call Foo(a)`, `obj.Method a`.

@@ -733,8 +733,9 @@ private:
         auto *self = dynamic_cast<NameExpr *>(concat->left.get());
         if (!self || self->binding.name.compare(s.target.binding.name, Qt::CaseInsensitive) != 0)
             return;
-        if (dynamic_cast<LiteralExpr *>(concat->right.get())) {
-            s.appendOperand = concat->right.get();
+        if (auto *lit = dynamic_cast<LiteralExpr *>(concat->right.get())) {
+            s.appendOperand = lit;
+            s.appendConstant = &lit->value;
         } else if (auto *name = dynamic_cast<NameExpr *>(concat->right.get())) {
             s.appendOperand = name;
             s.appendName = name;
@@ -1098,10 +1099,18 @@ private:
         auto b = std::make_unique<BinaryExpr>();
         b->line = line;
         b->op = op;
-        b->left = std::move(l);
-        b->right = std::move(r);
+        b->left = unparenthesised(std::move(l));
+        b->right = unparenthesised(std::move(r));
         markOperands(*b);
         return b;
+    }
+
+    // Parentheses around an operand only grouped it.
+    static ExprPtr unparenthesised(ExprPtr e)
+    {
+        while (auto *paren = dynamic_cast<ParenExpr *>(e.get()))
+            e = std::move(paren->inner);
+        return e;
     }
 
     // Operands read in place: a literal on the right; names, unless reading the left one in
@@ -1183,6 +1192,8 @@ private:
             e->op = op;
             e->left = std::move(left);
             e->right = parseConcat();
+            e->left = unparenthesised(std::move(e->left));
+            e->right = unparenthesised(std::move(e->right));
             markOperands(*e);
             left = std::move(e);
         }

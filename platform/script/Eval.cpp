@@ -68,7 +68,7 @@ public:
     ~FrameGuard()
     {
         for (qint32 i = 0; i < m_size; ++i)
-            m_base[i] = Variant();
+            m_base[i].clear();
         m_ctx.top = m_base;
         --m_ctx.depth;
     }
@@ -278,7 +278,7 @@ Variant ApplyExpr::eval(Context &ctx) const
 namespace {
 
 // An operand without copying it when it is a literal or a local variable.
-const Variant &operand(Context &ctx, const Expr &e, const NameExpr *name, const Variant *constant, Variant &scratch)
+[[gnu::always_inline]] inline const Variant &operand(Context &ctx, const Expr &e, const NameExpr *name, const Variant *constant, Variant &scratch)
 {
     if (constant)
         return *constant;
@@ -338,6 +338,38 @@ Variant BinaryExpr::eval(Context &ctx) const
     return {};
 }
 
+bool Expr::evalCondition(Context &ctx) const
+{
+    const Variant c = eval(ctx);
+    return c.type() == Variant::Type::Boolean ? c.boolValue() : isTrue(c);
+}
+
+bool CompareExpr::evalCondition(Context &ctx) const
+{
+    Variant leftValue, rightValue;
+    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
+    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    int c;
+    if (a.isWholeNumber() && b.isWholeNumber()) {
+        const qint32 x = a.longValue();
+        const qint32 y = b.longValue();
+        c = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+        c = compareValues(a, b, left->isHard(), right->isHard());
+        if (c == CompareNull)
+            return false;
+    }
+    switch (op) {
+    case CompareOp::Eq: return c == 0;
+    case CompareOp::Ne: return c != 0;
+    case CompareOp::Lt: return c < 0;
+    case CompareOp::Gt: return c > 0;
+    case CompareOp::Le: return c <= 0;
+    case CompareOp::Ge: return c >= 0;
+    }
+    return false;
+}
+
 Variant CompareExpr::eval(Context &ctx) const
 {
     Variant leftValue, rightValue;
@@ -385,13 +417,21 @@ Flow AssignStmt::exec(Context &ctx) const
         const bool plainVariable = !appendName || appendName->binding.kind == Binding::Kind::Local
                                    || (appendName->binding.kind == Binding::Kind::Global && !appendName->binding.global->proc);
         if (var.isString() && plainVariable) {
-            const Variant operand = appendOperand->eval(ctx);
-            if (operand.isString())
-                var.stringRef().append(operand.stringValue());
+            Variant scratch;
+            const Variant &tail = appendConstant ? *appendConstant : (scratch = appendOperand->eval(ctx));
+            if (tail.isString())
+                var.stringRef().append(tail.stringValue());
             else
-                var = opConcat(var, operand);
+                var = opConcat(var, tail);
             return Flow::Normal;
         }
+    }
+    if (!isSet && target.kind == Target::Kind::Name && target.binding.kind == Binding::Kind::Local) {
+        Variant v = value->eval(ctx);
+        if (v.isObject())
+            v = defaultValue(v);
+        ctx.locals[target.binding.slot].deref() = std::move(v);
+        return Flow::Normal;
     }
     Variant v = value->eval(ctx);
     if (isSet) {
@@ -455,8 +495,7 @@ Flow CallStmt::exec(Context &ctx) const
 Flow IfStmt::exec(Context &ctx) const
 {
     for (std::size_t i = 0; i < conditions.size(); ++i) {
-        const Variant c = conditions[i]->eval(ctx);
-        if (c.type() == Variant::Type::Boolean ? c.boolValue() : isTrue(c))
+        if (conditions[i]->evalCondition(ctx))
             return branches[i].exec(ctx);
     }
     return elseBranch.exec(ctx);
@@ -565,7 +604,7 @@ Flow DoStmt::exec(Context &ctx) const
     bool stop = false;
     for (;;) {
         if (condition && testFirst) {
-            const bool c = isTrue(condition->eval(ctx));
+            const bool c = condition->evalCondition(ctx);
             if (until ? c : !c)
                 break;
         }
@@ -573,7 +612,7 @@ Flow DoStmt::exec(Context &ctx) const
         if (stop)
             return flow;
         if (condition && !testFirst) {
-            const bool c = isTrue(condition->eval(ctx));
+            const bool c = condition->evalCondition(ctx);
             if (until ? c : !c)
                 break;
         }

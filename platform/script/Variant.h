@@ -137,6 +137,12 @@ public:
     const Variant &deref() const { return m_type == Type::Ref ? *m_ref : *this; }
     Variant &deref() { return m_type == Type::Ref ? *m_ref : *this; }
 
+    void clear()
+    {
+        if (m_type >= Type::String)
+            release();
+        m_type = Type::Empty;
+    }
     void setLong(qint32 value) { if (m_type >= Type::String) release(); m_type = Type::Long; m_bits = 0; m_long = value; }
     void setDouble(double value) { if (m_type >= Type::String) release(); m_type = Type::Double; m_double = value; }
 
