@@ -276,6 +276,27 @@ bool isTrue(const Variant &value)
     return toBool(v);
 }
 
+bool reachesLevel(const Variant &value)
+{
+    const Variant &v = value.deref();
+    switch (v.type()) {
+    case Variant::Type::Boolean: return v.boolValue();
+    case Variant::Type::Empty:
+    case Variant::Type::Null:
+    case Variant::Type::Object:
+    case Variant::Type::Array:
+    case Variant::Type::Missing: return false;
+    case Variant::Type::String: {
+        const QString &s = v.stringValue();
+        if (s.trimmed().compare(u"True", Qt::CaseInsensitive) == 0)
+            return true;
+        double d = 0;
+        return parseNumber(s, d) && d == -1;
+    }
+    default: return v.isNumber() && toDouble(v) == -1;
+    }
+}
+
 QString formatDouble(double value, int digits)
 {
     if (value == 0)

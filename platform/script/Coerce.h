@@ -25,6 +25,11 @@ bool isTrue(const Variant &value);
 QString toString(const Variant &value);      // CStr: 94 for Null, 13 for an array
 double toDate(const Variant &value);         // CDate
 
+// Whether a level script's answer reaches its level: a Boolean true, or a value that converts
+// to the number -1 ("-1", "True"). Empty, Null, objects, arrays and texts that do not convert
+// do not reach it; nothing here raises an error.
+bool reachesLevel(const Variant &value);
+
 // Number formatting of CStr: up to 15 significant digits ("0.333333333333333", "1E+20").
 QString formatDouble(double value, int digits = 15);
 // The general date format: "12/14/2026 9:05:03 AM"; a date alone or a time alone when the

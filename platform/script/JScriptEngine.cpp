@@ -59,6 +59,8 @@ QJSValue JsHostObject::invoke(const QString &name, int kind, const QJSValue &arg
     for (qint32 i = 0; i < n; ++i)
         values.push_back(JScriptEngine::fromJs(args.property(static_cast<quint32>(i))));
     try {
+        if (kind == 1 && values.empty())
+            throw runtimeError(ErrWrongArguments, name);
         const InvokeKind how = kind == 1 ? (values.back().isObject() ? InvokeKind::Set : InvokeKind::Let)
                                : kind == 3 ? InvokeKind::Method
                                            : InvokeKind::Get;

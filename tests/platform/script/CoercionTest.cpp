@@ -152,3 +152,19 @@ TEST(Coercion, CStrFormsOfValues)
     };
     checkTable(rows, std::size(rows));
 }
+
+TEST(Coercion, LevelIsReachedOnlyByTrueOrMinusOne)
+{
+    using Script::Variant;
+    const struct {
+        Variant value;
+        bool reached;
+    } rows[] = {
+        {Variant(true), true}, {Variant(false), false}, {Variant(-1), true}, {Variant(1), false},
+        {Variant(-1.0), true}, {Variant::integer(-1), true}, {Variant(QStringLiteral("-1")), true},
+        {Variant(QStringLiteral("True")), true}, {Variant(QStringLiteral("yes")), false}, {Variant(), false},
+        {Variant::null(), false}, {Variant::nothing(), false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(Script::reachesLevel(row.value), row.reached) << Script::typeName(row.value).toStdString();
+}

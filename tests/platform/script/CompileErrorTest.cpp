@@ -55,6 +55,9 @@ TEST(CompileErrors, NumbersLinesAndColumns)
         {"Class C\r\nx = 1\r\nEnd Class", 1024, 2, 0},
         {"Do While x\r\nLoop Until y", 1025, 2, 5},
         {"Call", 1010, 1, 4},
+        {"x = 1\ny = (2\nz = 3", 1006, 2, 6},
+        {"x = 1\ry = (2\rz = 3", 1006, 2, 6},
+        {"x = 1 _\r\n  + (2\r\nz = 3", 1006, 2, 6},
     };
     for (const Row &row : rows) {
         ScriptHost host;
