@@ -52,69 +52,63 @@ Variant &variableOf(Context &ctx, const Binding &b)
     }
 }
 
-// Frame of a procedure call: reserved on the run-time stack, released whatever happens.
-class FrameGuard {
+// The frame of a procedure call on the run-time stack: reserved before the arguments are
+// evaluated (so that calls among them go above it), released whatever happens.
+class Frame {
 public:
-    FrameGuard(Context &ctx, const Procedure &proc) : m_ctx(ctx), m_size(proc.frameSize)
+    Frame(Context &ctx, const Procedure &proc)
+        : m_ctx(ctx), m_base(ctx.top), m_size(proc.frameSize), m_locals(ctx.locals), m_resumeNext(ctx.resumeNext)
     {
-        if (++ctx.depth > ctx.module.maxDepth || ctx.end - ctx.top < m_size) {
-            --ctx.depth;
+        if (ctx.depth >= ctx.module.maxDepth || ctx.end - m_base < m_size)
             throw ScriptAbort{ErrOutOfStack, errorText(ErrOutOfStack)};
-        }
-        ctx.tick();
-        m_base = ctx.top;
-        ctx.top += m_size;
+        ctx.top = m_base + m_size;
+        ++ctx.depth;
     }
-    ~FrameGuard()
+    ~Frame()
     {
         for (qint32 i = 0; i < m_size; ++i)
             m_base[i].clear();
         m_ctx.top = m_base;
         --m_ctx.depth;
+        m_ctx.locals = m_locals;
+        m_ctx.resumeNext = m_resumeNext;
     }
     Variant *base() const { return m_base; }
 
+    // Enters the procedure with its arguments in place and runs it.
+    Variant run(const Procedure &proc)
+    {
+        m_ctx.locals = m_base;
+        m_ctx.resumeNext = false;
+        m_ctx.tick();
+        for (const ArrayInit &a : proc.arrays)
+            m_base[a.slot] = Variant(ArrayData::make(a.bounds, !a.dynamic));
+        proc.body.exec(m_ctx);
+        return std::move(m_base[0]);
+    }
+
 private:
     Context &m_ctx;
-    qint32 m_size;
     Variant *m_base;
+    qint32 m_size;
+    Variant *m_locals;
+    bool m_resumeNext;
 };
-
-// Runs a procedure whose frame holds its arguments; restores the caller's frame whatever happens.
-Variant runFrame(Context &ctx, const Procedure &proc, Variant *base)
-{
-    struct Restore {
-        Context &c;
-        Variant *locals;
-        bool resumeNext;
-        ~Restore()
-        {
-            c.locals = locals;
-            c.resumeNext = resumeNext;
-        }
-    } restore{ctx, ctx.locals, ctx.resumeNext};
-    ctx.locals = base;
-    ctx.resumeNext = false;
-    for (const ArrayInit &a : proc.arrays)
-        base[a.slot] = Variant(ArrayData::make(a.bounds, !a.dynamic));
-    proc.body.exec(ctx);
-    return std::move(base[0]);
-}
 
 Variant callUser(Context &ctx, const Procedure &proc, const ExprList &args, const std::uint8_t *argIsName)
 {
     if (args.size() != proc.byRef.size())
         throw runtimeError(ErrWrongArguments, proc.name);
-    FrameGuard frame(ctx, proc);
+    Frame frame(ctx, proc);
     Variant *base = frame.base();
     for (std::size_t i = 0; i < args.size(); ++i) {
-        Variant *ref = proc.byRef[i] && argIsName && argIsName[i] ? args[i]->reference(ctx) : nullptr;
+        Variant *ref = argIsName && argIsName[i] && proc.byRef[i] ? args[i]->reference(ctx) : nullptr;
         if (ref)
             base[i + 1] = Variant::ref(ref);
         else
             base[i + 1] = args[i]->eval(ctx);
     }
-    return runFrame(ctx, proc, base);
+    return frame.run(proc);
 }
 
 Variant callBuiltin(Context &ctx, const Binding &binding, const ExprList &exprs)
@@ -176,10 +170,10 @@ Variant callProcedure(Context &ctx, const Procedure &proc, std::span<const Varia
 {
     if (args.size() != proc.byRef.size())
         throw runtimeError(ErrWrongArguments, proc.name);
-    FrameGuard frame(ctx, proc);
+    Frame frame(ctx, proc);
     for (std::size_t i = 0; i < args.size(); ++i)
         frame.base()[i + 1] = args[i].deref();
-    return runFrame(ctx, proc, frame.base());
+    return frame.run(proc);
 }
 
 Flow Block::exec(Context &ctx) const
