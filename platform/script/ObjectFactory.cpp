@@ -47,16 +47,6 @@ bool ObjectFactory::contains(const QString &progId)
     return table().entries.contains(progId.toLower());
 }
 
-QStringList ObjectFactory::progIds()
-{
-    std::lock_guard guard(table().lock);
-    QStringList ids;
-    for (const auto &entry : std::as_const(table().entries))
-        ids << entry.first;
-    ids.sort(Qt::CaseInsensitive);
-    return ids;
-}
-
 std::shared_ptr<ScriptObject> ObjectFactory::create(const QString &progId)
 {
     Factory factory;

@@ -3,7 +3,6 @@
 #include "platform/script/ScriptObject.h"
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -19,7 +18,6 @@ public:
     static void add(const QString &progId, Factory factory);
     static void remove(const QString &progId);
     static bool contains(const QString &progId);
-    static QStringList progIds();
     // 429 "ActiveX component can't create object: '<progId>'" when not allowed.
     static std::shared_ptr<ScriptObject> create(const QString &progId);
 };

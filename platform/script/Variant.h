@@ -115,7 +115,6 @@ public:
     bool isObject() const { return m_type == Type::Object; }
     bool isArray() const { return m_type == Type::Array; }
     bool isMissing() const { return m_type == Type::Missing; }
-    bool isRef() const { return m_type == Type::Ref; }
     // Byte, Integer, Long, Single, Double, Currency, Date, Boolean.
     bool isNumber() const { return m_type >= Type::Boolean && m_type <= Type::Date; }
     bool isIntegral() const { return m_type >= Type::Boolean && m_type <= Type::Long; }
@@ -128,7 +127,6 @@ public:
     QString &stringRef() { return m_string; }
     const std::shared_ptr<ScriptObject> &objectValue() const { return m_object; }
     const std::shared_ptr<ArrayData> &arrayValue() const { return m_array; }
-    Variant *refTarget() const { return m_ref; }
 
     // The array for writing: copied first when another variable still shares it.
     ArrayData &mutableArray();

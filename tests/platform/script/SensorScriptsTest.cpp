@@ -135,7 +135,7 @@ const QString ConditionsExample = QStringLiteral(
     "Function Main(pSsrValue)\r\nIF cdbl(pSsrValue) > 10 Or cdbl(pSsrValue) = 0 THEN\r\n\t\tMain=TRUE\r\nELSE\r\n"
     "\t\tMain=FALSE\r\nEND IF\r\nEnd Function");
 
-class NotesScripts : public ::testing::Test {
+class SensorScripts : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -147,7 +147,7 @@ protected:
 
 } // namespace
 
-TEST_F(NotesScripts, DefaultScriptsCompileAndAnswerTrue)
+TEST_F(SensorScripts, DefaultScriptsCompileAndAnswerTrue)
 {
     ScriptHost host;
     ASSERT_TRUE(host.AddCode(GeneralDefault)) << host.errorReport().toStdString();
@@ -163,7 +163,7 @@ TEST_F(NotesScripts, DefaultScriptsCompileAndAnswerTrue)
     EXPECT_TRUE(host.CheckSyntax(EventDefault));
 }
 
-TEST_F(NotesScripts, QueryWizardScriptRunsAndReleasesTheConnection)
+TEST_F(SensorScripts, QueryWizardScriptRunsAndReleasesTheConnection)
 {
     ScriptHost host;
     const QString script = queryWizardScript(QStringLiteral("SELECT COUNT(*) FROM t"),
@@ -183,7 +183,7 @@ TEST_F(NotesScripts, QueryWizardScriptRunsAndReleasesTheConnection)
     FakeDb::value = Variant(42);
 }
 
-TEST_F(NotesScripts, QueryWizardWithMultiLineQueryIsCompileError1033AtLine14)
+TEST_F(SensorScripts, QueryWizardWithMultiLineQueryIsCompileError1033AtLine14)
 {
     ScriptHost host;
     EXPECT_FALSE(host.CheckSyntax(queryWizardScript(QStringLiteral("SELECT 1\r\nFROM t"), QStringLiteral("x"))));
@@ -194,7 +194,7 @@ TEST_F(NotesScripts, QueryWizardWithMultiLineQueryIsCompileError1033AtLine14)
     EXPECT_EQ(host.Error().Description, QStringLiteral("Unterminated string constant"));
 }
 
-TEST_F(NotesScripts, ConditionsWizardExampleDecidesLikeTheSpecifiedRule)
+TEST_F(SensorScripts, ConditionsWizardExampleDecides)
 {
     struct Case {
         Variant value;
@@ -219,7 +219,7 @@ TEST_F(NotesScripts, ConditionsWizardExampleDecidesLikeTheSpecifiedRule)
     EXPECT_EQ(host.Error().Source, QStringLiteral("VBScript runtime error"));
 }
 
-TEST_F(NotesScripts, ConditionsWizardTextRowsCompareAsText)
+TEST_F(SensorScripts, ConditionsWizardTextRowsCompareAsText)
 {
     const QString script = QStringLiteral(
         "Function Main(pSsrValue)\r\nIF pSsrValue = \"OK\" Or pSsrValue <> \"10\" THEN\r\n\t\tMain=TRUE\r\nELSE\r\n"
@@ -231,7 +231,7 @@ TEST_F(NotesScripts, ConditionsWizardTextRowsCompareAsText)
     EXPECT_TRUE(host.Run(QStringLiteral("Main"), {Variant(11)}).boolValue());
 }
 
-TEST_F(NotesScripts, LaterBlocksReplaceMainAndArgumentCountsAreChecked)
+TEST_F(SensorScripts, LaterBlocksReplaceMainAndArgumentCountsAreChecked)
 {
     ScriptHost host;
     ASSERT_TRUE(host.AddCode(QStringLiteral("Function Main()\r\n\tMain = 7\r\nEnd Function")));
@@ -257,7 +257,7 @@ TEST_F(NotesScripts, LaterBlocksReplaceMainAndArgumentCountsAreChecked)
     EXPECT_EQ(host.Error().Number, 0);
 }
 
-TEST_F(NotesScripts, DuplicateInsideOneBlockIsNameRedefined)
+TEST_F(SensorScripts, DuplicateInsideOneBlockIsNameRedefined)
 {
     ScriptHost host;
     EXPECT_FALSE(host.AddCode(QStringLiteral("Function Main()\r\nEnd Function\r\nSub main\r\nEnd Sub")));
@@ -267,7 +267,7 @@ TEST_F(NotesScripts, DuplicateInsideOneBlockIsNameRedefined)
     EXPECT_EQ(host.Error().Text, QStringLiteral("Sub main"));
 }
 
-TEST_F(NotesScripts, GlobalCodeRunsOnAddCodeButNotOnCheck)
+TEST_F(SensorScripts, GlobalCodeRunsOnAddCodeButNotOnCheck)
 {
     int boxes = 0;
     ScriptHost host;
