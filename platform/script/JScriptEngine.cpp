@@ -27,6 +27,9 @@ const char *const ProxyScript = R"JS(
             get: function (t, name) {
                 if (typeof name !== 'string') return undefined;
                 if (name === '__handle') return h;
+                // JS turns an object into a value through these: give the default member.
+                if (name === 'valueOf' || name === 'toString')
+                    return function () { return h.invoke('', 0, []); };
                 if (h.callable(name))
                     return function () { return h.invoke(name, 3, Array.prototype.slice.call(arguments)); };
                 return h.invoke(name, 0, []);

@@ -1,4 +1,5 @@
 // The default scripts, the two wizards' generated scripts, and how Main is called.
+#include "QueryWizardScript.h"
 #include "ScriptTestSupport.h"
 
 #include "platform/com/ComError.h"
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 using namespace Script;
+using ScriptTest::queryWizardScript;
 
 namespace {
 
@@ -109,27 +111,6 @@ public:
 private:
     bool m_open = false;
 };
-
-// The database query wizard's script for a query Q and a connection string S.
-QString queryWizardScript(const QString &q, const QString &s)
-{
-    const QStringList lines = {
-        QStringLiteral("Function Main()"), QStringLiteral("\t'Get Result From Database"),
-        QStringLiteral("\tMain=GetResult"), QStringLiteral("End Function"), QString(), QString(),
-        QStringLiteral("'Database Result"), QStringLiteral("Function GetResult()"), QStringLiteral("Dim Cnn "),
-        QStringLiteral("Dim Rs "), QStringLiteral("Dim Sql"), QString(), QStringLiteral("\t'Query"),
-        QStringLiteral("\tSql=\"") + q + u'"', QStringLiteral("\t'Connection to Database"),
-        QStringLiteral("\tSet Cnn = CreateObject(\"ADODB.Connection\")"),
-        QStringLiteral("\t'Set Connection String"), QStringLiteral("\tCnn.ConnectionString=\"") + s + u'"',
-        QStringLiteral("\t'Cursor Location: SERVER"), QStringLiteral("\tCnn.CursorLocation=2"),
-        QStringLiteral("\t'Open Connection"), QStringLiteral("\tCnn.Open"), QStringLiteral("\t'Execute Query"),
-        QStringLiteral("\tSet Rs = Cnn.Execute(Sql)"), QStringLiteral("\tif  Not Rs Is Nothing Then"),
-        QStringLiteral("\t\tIf Not Rs.EOF Then"), QStringLiteral("\t\t\tGetResult = Rs.Fields(0).Value"),
-        QStringLiteral("\t\tEnd If"), QStringLiteral("\tEnd If"), QStringLiteral("\t'Destroy Objects"),
-        QStringLiteral("\tSet Rs=Nothing"), QStringLiteral("\tSet Cnn = Nothing"), QStringLiteral("End Function"),
-    };
-    return lines.join(QStringLiteral("\r\n"));
-}
 
 const QString ConditionsExample = QStringLiteral(
     "Function Main(pSsrValue)\r\nIF cdbl(pSsrValue) > 10 Or cdbl(pSsrValue) = 0 THEN\r\n\t\tMain=TRUE\r\nELSE\r\n"
