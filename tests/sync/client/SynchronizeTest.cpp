@@ -319,24 +319,34 @@ TEST_F(Synchronize, TheTimeOutMustFitInMilliseconds)
 TEST_F(Synchronize, ASettingsFailureKeepsTheTrailOfThePartThatFailed)
 {
     struct Case {
-        QString removed;
+        std::function<void(Xml::Node &connection)> change;
+        QString number;
         QString sourceEnd;
     };
+    const auto remove = [](const QString &path) {
+        return [path](Xml::Node &connection) {
+            Xml::Node gone = connection.selectSingleNode(path);
+            gone.parentNode().removeChild(gone);
+        };
+    };
     const QList<Case> cases = {
-        {QStringLiteral("ProxyPort"), QStringLiteral(" cConnectionSettings.GetProxyPort() ")},
-        {QStringLiteral("."), QStringLiteral(" cSettings.GetConnection() ")},
+        {[](Xml::Node &connection) {
+             connection.selectSingleNode(QStringLiteral("ProxyPassword")).setText(QStringLiteral("ENC1:AAAAdamaged"));
+         },
+         QStringLiteral("-2146893819"), QStringLiteral("MORVEXDataEncode.Encode Encode.Decrypt() ")},
+        {remove(QStringLiteral("ProxyPort")), QStringLiteral("91"), QStringLiteral(" cConnectionSettings.GetProxyPort() ")},
+        {remove(QStringLiteral(".")), QStringLiteral("91"), QStringLiteral(" cSettings.GetConnection() ")},
     };
     ASSERT_TRUE(sync.Connect());
     for (const Case &c : cases) {
         Xml::Document document;
         ASSERT_TRUE(document.load(home.filePath(QStringLiteral("Ilbrand.xml"))));
         Xml::Node connection = document.documentElement().selectSingleNode(QStringLiteral("Connection"));
-        Xml::Node gone = connection.selectSingleNode(c.removed);
-        gone.parentNode().removeChild(gone);
+        c.change(connection);
         document.save(home.filePath(QStringLiteral("Ilbrand.xml")));
 
         EXPECT_FALSE(sync.Connect());
-        expectError(QStringLiteral("91"), c.sourceEnd);
+        expectError(c.number, c.sourceEnd);
         EXPECT_FALSE(sync.IsConnected());
         EXPECT_TRUE(sync.GetUserExtendedData()); // the last connection's user stays
     }
