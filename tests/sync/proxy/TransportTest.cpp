@@ -4,6 +4,7 @@
 #include "platform/soap/SoapClient.h"
 #include "sync/proxy/Engine.h"
 #include "sync/proxy/ProxyCOM.h"
+#include "sync/proxy/ProxySOAP.h"
 #include "sync/proxy/SyncComServer.h"
 
 #include <gtest/gtest.h>
@@ -306,4 +307,21 @@ TEST_F(ComTransport, ServerThatCannotBeCreatedNamesItsClass)
     EXPECT_TRUE(e.description().endsWith(QStringLiteral("\r\n Class : Nemmerlin.Engine")));
     EXPECT_TRUE(e.source().endsWith(QStringLiteral(" modFnc.CreateObject()  ProxyCOM.Proxy_Connect()  Engine.Connect() ")))
         << e.source().toStdString();
+}
+
+TEST(ProxySOAP, SettersConvertAndTheComServerIdIsNotKept)
+{
+    ProxySOAP proxy;
+    proxy.setPubPxyCOMServerId(QStringLiteral("x"));
+    EXPECT_FALSE(proxy.pubPxyCOMServerId().isValid());
+    proxy.setPubPxySOAPUseSSL(QStringLiteral("-1"));
+    EXPECT_EQ(proxy.pubPxySOAPUseSSL(), QVariant(true));
+    proxy.setPubPxySOAPTimeOut(QStringLiteral(" 2.5 "));
+    EXPECT_EQ(proxy.pubPxySOAPTimeOut(), QVariant(2.5));
+    proxy.setPubPxySOAPProxyPort(8080);
+    EXPECT_EQ(proxy.pubPxySOAPProxyPort(), QVariant(QStringLiteral("8080")));
+    const Com::ComError flag = errorOf([&] { proxy.setPubPxySOAPUseProxy(QStringLiteral("abc")); });
+    EXPECT_EQ(flag.number(), 13);
+    EXPECT_EQ(flag.source(), QStringLiteral("Dulverin"));
+    EXPECT_EQ(errorOf([&] { proxy.setPubPxySOAPTimeOut(QStringLiteral("soon")); }).number(), 13);
 }
