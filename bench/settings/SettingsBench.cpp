@@ -88,15 +88,15 @@ void BM_RawLibxml2(benchmark::State &state)
     }
 }
 
-// The least disturbed of several runs of each side: other work on the machine only ever
+// The least disturbed of three runs of each side: other work on the machine only ever
 // slows a run down.
 double fastest(const std::vector<double> &times)
 {
     return *std::min_element(times.begin(), times.end());
 }
 
-BENCHMARK(BM_SettingsSetter)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(5)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_RawLibxml2)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(5)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_SettingsSetter)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_RawLibxml2)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ComputeStatistics("min", fastest);
 
 // Keeps each benchmark's fastest time per iteration for the comparison printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
