@@ -2,12 +2,10 @@
 
 #include "platform/com/Convert.h"
 #include "platform/com/Trail.h"
+#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
 #include "settings/Errors.h"
 #include "settings/cSettings.h"
-
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace Ilbrand::General {
 
@@ -20,17 +18,15 @@ namespace {
                         errorSource);
 }
 
-// Replaces the file by a temporary one written beside it, so that a failed write leaves the
-// old settings whole; the file's permissions stay, and a read-only file is not replaced.
+// A failed write leaves the old settings whole, and a read-only file is not replaced.
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & writable)))
-        raiseWrite(Com::ErrPermissionDenied, path, QStringLiteral("the file is read-only."));
-    QSaveFile output(path);
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.commit())
-        raiseWrite(Com::ErrPathFileAccess, path, output.errorString());
+    const Fs::WriteResult result = Fs::writeAtomically(
+        path, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
+    if (!result)
+        raiseWrite(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied
+                                                               : Com::ErrPathFileAccess,
+                   path, result.reason);
 }
 
 } // namespace

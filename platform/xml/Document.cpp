@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/RuntimeError.h"
+#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/xml/NodeRef.h"
 #include "platform/xml/Parser.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Xml {
 
@@ -38,12 +38,6 @@ void replaceContent(NodeRef &self, xmlDocPtr doc, ParseError error)
     self.node = reinterpret_cast<xmlNodePtr>(data->doc);
     self.node->_private = &self;
     self.owner = std::move(data);
-}
-
-bool isReadOnly(const QFileInfo &info)
-{
-    const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.exists() && (!info.isWritable() || !(info.permissions() & writable));
 }
 
 [[noreturn]] void raiseWrite(qint32 number, const QString &file, const QString &why)
@@ -107,16 +101,15 @@ void Document::save(const QString &path) const
     // Writing an empty document would wipe the file.
     if (!root)
         raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."));
-    if (isReadOnly(QFileInfo(file)))
-        raiseWrite(Com::ErrPermissionDenied, file, QStringLiteral("the file is read-only."));
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
-        raiseWrite(Com::ErrPathFileAccess, file, output.errorString());
-    const bool written = detail::serialise(root, [&output](const char *data, int length) {
-        return output.write(data, length) == length;
+    const Fs::WriteResult result = Fs::writeAtomically(file, [root](QIODevice &output) {
+        return detail::serialise(root, [&output](const char *data, int length) {
+            return output.write(data, length) == length;
+        });
     });
-    if (!written || !output.commit())
-        raiseWrite(Com::ErrPathFileAccess, file, output.errorString());
+    if (!result)
+        raiseWrite(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied
+                                                               : Com::ErrPathFileAccess,
+                   file, result.reason);
 }
 
 Node Document::documentElement() const
