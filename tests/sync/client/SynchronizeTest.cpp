@@ -282,8 +282,36 @@ TEST_F(Synchronize, AnotherTypeReadsTheSettingsButNeverCallsTheServer)
     EXPECT_TRUE(settingsFileText().contains(enciphered.toUtf8()));
 }
 
+// Clears the environment's proxy exceptions for as long as it lives: the service's endpoint is
+// on 127.0.0.1, which a "no_proxy" of the machine would send past the configured proxy.
+class NoProxyExceptions {
+public:
+    NoProxyExceptions() : m_lower(qgetenv("no_proxy")), m_upper(qgetenv("NO_PROXY"))
+    {
+        qunsetenv("no_proxy");
+        qunsetenv("NO_PROXY");
+    }
+    ~NoProxyExceptions()
+    {
+        restore("no_proxy", m_lower);
+        restore("NO_PROXY", m_upper);
+    }
+    NoProxyExceptions(const NoProxyExceptions &) = delete;
+    NoProxyExceptions &operator=(const NoProxyExceptions &) = delete;
+
+private:
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (!value.isNull())
+            qputenv(name, value);
+    }
+    QByteArray m_lower;
+    QByteArray m_upper;
+};
+
 TEST_F(Synchronize, TheProxySettingsReachTheWire)
 {
+    const NoProxyExceptions direct;
     SyncService proxy; // answers as a forward proxy from a store of its own
     changeConnection([&](cConnectionSettings &c) {
         c.SetProxyValue(1);
