@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace Xml::detail {
@@ -74,6 +75,23 @@ void checkDoctype(void *context, const xmlChar *name, const xmlChar *publicId,
     xmlSAX2InternalSubset(context, name, publicId, systemId);
 }
 
+// The serialiser writes namespace names as they stand, so a name holding "<" or "&" would
+// make markup that does not load again.
+bool hasUnwritableNamespace(xmlNodePtr node)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next) {
+            if (ns->href && std::strpbrk(reinterpret_cast<const char *>(ns->href), "<&"))
+                return true;
+        }
+        if (hasUnwritableNamespace(node->children))
+            return true;
+    }
+    return false;
+}
+
 // Second line of defence, whatever the parser let through.
 QString refusalOf(xmlDocPtr doc)
 {
@@ -83,6 +101,8 @@ QString refusalOf(xmlDocPtr doc)
     if (dtd && (dtd->entities || dtd->pentities))
         return QStringLiteral("The document declares entities; entity declarations are not "
                               "allowed.");
+    if (hasUnwritableNamespace(doc->children))
+        return QStringLiteral("A namespace name holds \"<\" or \"&\"; such names are not allowed.");
     return {};
 }
 

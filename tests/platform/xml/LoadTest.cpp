@@ -59,6 +59,9 @@ TEST(XmlLoad, EveryFailureGivesACodeAndAReasonAndAnEmptyDocument)
         {"two roots", [](Document &d) { return d.loadXML(QStringLiteral("<a/><b/>")); }, "", 1},
         {"undefined entity", [](Document &d) { return d.loadXML(QStringLiteral("<a>&x;</a>")); }, "x", 1},
         {"bad character reference", [](Document &d) { return d.loadXML(QStringLiteral("<a>&#1;</a>")); }, "", 1},
+        // Would be written back unescaped, as markup that does not load again.
+        {"markup in a namespace name", [](Document &d) { return d.loadXML(QStringLiteral("<r xmlns=\"&lt;&quot;\"> t</r>")); }, "namespace", 0},
+        {"ampersand in a namespace name", [](Document &d) { return d.loadXML(QStringLiteral("<r><p:s xmlns:p=\"a&amp;b\"/></r>")); }, "namespace", 0},
     };
     for (const Case &c : cases) {
         Document doc;

@@ -1,0 +1,391 @@
+#include "connections/frmMain.h"
+
+#include "connections/cConnections.h"
+#include "connections/frmEditCnn.h"
+#include "platform/com/Registry.h"
+#include "platform/com/Trail.h"
+#include "platform/outside/Encode.h"
+#include "platform/outside/ErrorLogEntry.h"
+#include "platform/outside/Prompts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace Fenmirk {
+
+using namespace Outside;
+
+namespace {
+
+const QString ProgramSource = QStringLiteral("Fenmirk");
+const QString XmlFilter = QStringLiteral("*.xml|*.xml");
+constexpr int TagRole = Qt::UserRole;
+
+std::shared_ptr<MORVEXDataEncode::Encode> cipher()
+{
+    return Com::Registry::create<MORVEXDataEncode::Encode>(QStringLiteral("MORVEXDataEncode.Encode"));
+}
+
+} // namespace
+
+frmMain::frmMain(const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent)
+    , m_programFolder(programFolder)
+    , ToolbarMainCtl(new QToolBar(QStringLiteral("ToolBar")))
+    , lstvConnections(new QTreeWidget)
+    , m_panelTitle(new QLabel(QStringLiteral("Morvex Jobs - Connections Manager")))
+    , m_panelFile(new QLabel)
+{
+    MORVEXDataEncode::registerEncode();
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(caption());
+
+    ToolbarMainCtl->setObjectName(QStringLiteral("ToolbarMainCtl"));
+    ToolbarMainCtl->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolbarMainCtl->setMovable(false);
+    addTool(QStringLiteral("ID_New"), QStringLiteral("New"), QStyle::SP_FileIcon);
+    addTool(QStringLiteral("ID_Open"), QStringLiteral("Open"), QStyle::SP_DialogOpenButton);
+    addTool(QStringLiteral("ID_Close"), QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
+    addTool(QStringLiteral("ID_Save"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
+    addTool(QStringLiteral("ID_SaveAs"), QStringLiteral("Save As"), QStyle::SP_DriveFDIcon);
+    ToolbarMainCtl->addSeparator();
+    addTool(QStringLiteral("ID_NewConnection"), QStringLiteral("New Connection"), QStyle::SP_FileDialogNewFolder);
+    addTool(QStringLiteral("ID_EditConnection"), QStringLiteral("Edit Connection"), QStyle::SP_FileDialogDetailedView);
+    addTool(QStringLiteral("ID_DeleteConnection"), QStringLiteral("Delete Connection"), QStyle::SP_TrashIcon);
+    ToolbarMainCtl->addSeparator();
+    addTool(QStringLiteral("ID_Exit"), QStringLiteral("Exit"), QStyle::SP_DialogCancelButton);
+    addToolBar(ToolbarMainCtl);
+
+    lstvConnections->setObjectName(QStringLiteral("lstvConnections"));
+    lstvConnections->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Description")});
+    lstvConnections->setRootIsDecorated(false);
+    lstvConnections->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstvConnections->header()->resizeSection(0, 200);
+    auto *splitter = new QSplitter;
+    splitter->addWidget(lstvConnections);
+    setCentralWidget(splitter);
+    showList(false);
+
+    auto *status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBarCtl"));
+    m_panelTitle->setObjectName(QStringLiteral("pnlTitle"));
+    m_panelFile->setObjectName(QStringLiteral("pnlFile"));
+    status->addWidget(m_panelTitle);
+    status->addWidget(m_panelFile, 1);
+    resize(640, 420);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::addTool(const QString &id, const QString &text, int icon)
+{
+    QAction *action = ToolbarMainCtl->addAction(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)), text);
+    action->setObjectName(id);
+    connect(action, &QAction::triggered, this, [this, id] { ToolbarMainCtl_ToolClick(id); });
+}
+
+QString frmMain::errorLogPath() const
+{
+    return QDir(m_programFolder).filePath(QFileInfo(programLogPath()).fileName());
+}
+
+void frmMain::ToolbarMainCtl_ToolClick(const QString &toolId)
+{
+    try {
+        const bool open = m_connections != nullptr;
+        if (toolId == QLatin1String("ID_New"))
+            DocNew();
+        else if (toolId == QLatin1String("ID_Open"))
+            DocOpen();
+        else if (toolId == QLatin1String("ID_Save") && open)
+            DocSave();
+        else if (toolId == QLatin1String("ID_SaveAs") && open)
+            DocSaveAs();
+        else if (toolId == QLatin1String("ID_Close") && open)
+            DocClose();
+        else if (toolId == QLatin1String("ID_Exit"))
+            DocExit();
+        else if (toolId == QLatin1String("ID_NewConnection") && open)
+            NewItem();
+        else if (toolId == QLatin1String("ID_EditConnection") && open && selectedItem())
+            EditItem();
+        else if (toolId == QLatin1String("ID_DeleteConnection") && open && selectedItem())
+            DeleteItem();
+    } catch (const Com::ComError &error) {
+        reportError(error.number(), error.description(), error.source());
+    } catch (const std::exception &error) {
+        reportError(Com::ErrAutomation, QString::fromUtf8(error.what()), ProgramSource);
+    }
+}
+
+void frmMain::reportError(qint32 number, const QString &description, const QString &source)
+{
+    Prompts::current().MsgBox(QStringLiteral("Error.\r\nDesc: ") + description + QStringLiteral("\r\nSource: ") + source,
+                              vbCritical, caption());
+    appendErrorLog(errorLogPath(), number, source, QStringLiteral("  frmMain.ToolbarMainCtl_ToolClick() "),
+                   description);
+}
+
+QTreeWidgetItem *frmMain::selectedItem() const
+{
+    const QList<QTreeWidgetItem *> selected = lstvConnections->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void frmMain::showList(bool shown)
+{
+    lstvConnections->setVisible(shown);
+}
+
+void frmMain::dropList()
+{
+    m_connections.reset();
+    lstvConnections->clear();
+    showList(false);
+}
+
+bool frmMain::askToSave()
+{
+    if (!m_connections || !m_modified)
+        return true;
+    switch (Prompts::current().MsgBox(QStringLiteral("Save Changes?"), vbYesNoCancel + vbQuestion, caption())) {
+    case vbYes:
+        return DocSave();
+    case vbNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString frmMain::askFileName()
+{
+    FileDialog dialog;
+    dialog.filter = XmlFilter;
+    dialog.confirmOverwrite = true;
+    return Prompts::current().ShowSave(dialog);
+}
+
+void frmMain::DocNew()
+{
+    Com::trail(u" frmMain.DocNew() ", [&] {
+        if (!askToSave())
+            return;
+        m_fileName.clear();
+        auto connections = std::make_shared<cConnections>();
+        connections->Create();
+        m_connections = connections;
+        m_panelFile->setText(QStringLiteral("New File (Unsaved)"));
+        LoadDocument();
+        showList(true);
+        m_modified = true;
+    });
+}
+
+void frmMain::DocOpen()
+{
+    Com::trail(u" frmMain.DocOpen() ", [&] {
+        if (!askToSave())
+            return;
+        dropList();
+        FileDialog dialog;
+        dialog.filter = XmlFilter;
+        const QStringList chosen = Prompts::current().ShowOpen(dialog);
+        if (chosen.isEmpty())
+            return;
+        m_fileName = chosen.first();
+        Xml::Document document;
+        if (!document.load(m_fileName)) {
+            const Xml::ParseError &error = document.parseError();
+            throw Com::ComError(error.errorCode,
+                                QStringLiteral("The file \"%1\" cannot be read as XML: %2 (line %3, position %4)")
+                                    .arg(m_fileName, error.reason.trimmed())
+                                    .arg(error.line)
+                                    .arg(error.linepos),
+                                ProgramSource);
+        }
+        if (document.documentElement().nodeName() != QLatin1String("Connections")) {
+            Prompts::current().MsgBox(QStringLiteral("Selected file is not a valid Connections List xml file."),
+                                      vbInformation, caption());
+            return;
+        }
+        auto connections = std::make_shared<cConnections>();
+        connections->Load(m_fileName);
+        m_connections = connections;
+        m_modified = false;
+        LoadDocument();
+        m_panelFile->setText(QStringLiteral("File:") + m_fileName);
+        showList(true);
+        const QStringList duplicates = connections->DuplicateNames();
+        if (!duplicates.isEmpty())
+            Prompts::current().MsgBox(
+                QStringLiteral("The connections list \"%1\" holds more than one connection named %2.\r\n"
+                               "Edit and Delete change the first of them; saving keeps them all.")
+                    .arg(m_fileName, QLatin1Char('"') + duplicates.join(QStringLiteral("\", \"")) + QLatin1Char('"')),
+                vbInformation, caption());
+    });
+}
+
+bool frmMain::DocSave()
+{
+    return Com::trail(u" frmMain.DocSave() ", [&] {
+        if (m_fileName.isEmpty()) {
+            const QString path = askFileName();
+            if (path.isEmpty())
+                return false;
+            m_fileName = path;
+        }
+        Xml::Document document;
+        if (!document.loadXML(m_connections->GetConnectionsXML().xml()))
+            throw Com::ComError(document.parseError().errorCode, document.parseError().reason, ProgramSource);
+        document.save(m_fileName);
+        m_panelFile->setText(QStringLiteral("File:") + m_fileName);
+        m_modified = false;
+        return true;
+    });
+}
+
+void frmMain::DocSaveAs()
+{
+    Com::trail(u" frmMain.DocSaveAs() ", [&] {
+        if (!m_fileName.isEmpty()) {
+            const QString path = askFileName();
+            if (path.isEmpty())
+                return;
+            m_fileName = path;
+        }
+        DocSave();
+    });
+}
+
+void frmMain::DocClose()
+{
+    if (!askToSave())
+        return;
+    m_panelFile->clear();
+    dropList();
+}
+
+bool frmMain::DocExit()
+{
+    if (!askToSave())
+        return true;
+    m_unloading = true;
+    close();
+    return false;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading) {
+        event->accept();
+        return;
+    }
+    bool cancelled = true;
+    try {
+        cancelled = !askToSave();
+    } catch (const Com::ComError &error) {
+        reportError(error.number(), error.description(), error.source());
+    }
+    if (cancelled) {
+        event->ignore();
+        return;
+    }
+    m_unloading = true;
+    event->accept();
+}
+
+void frmMain::LoadDocument()
+{
+    Com::trail(u" frmMain.LoadDocument() ", [&] {
+        lstvConnections->clear();
+        const QIcon icon = style()->standardIcon(QStyle::SP_DriveNetIcon);
+        for (const auto &connection : m_connections->GetConnections()) {
+            auto *item = new QTreeWidgetItem({connection->GetName(), connection->GetDescription()});
+            item->setData(0, TagRole, connection->GetCnnString());
+            item->setIcon(0, icon);
+            lstvConnections->addTopLevelItem(item);
+        }
+    });
+}
+
+void frmMain::storeConnection(QTreeWidgetItem *item, const QString &name, const QString &description,
+                              const QString &cnnString)
+{
+    const QString tag = cipher()->Encrypt(cnnString);
+    auto connection = std::make_shared<cConnection>();
+    connection->Create(m_programFolder);
+    connection->SetCnnString(tag);
+    connection->SetName(name);
+    connection->SetDescription(description);
+    m_connections->ReplaceConnection(connection);
+
+    if (!item) {
+        item = new QTreeWidgetItem({name});
+        item->setIcon(0, style()->standardIcon(QStyle::SP_DriveNetIcon));
+        lstvConnections->addTopLevelItem(item);
+    }
+    item->setText(1, description);
+    item->setData(0, TagRole, tag);
+    m_modified = true;
+}
+
+void frmMain::NewItem()
+{
+    Com::trail(u" frmMain.NewItem() ", [&] {
+        frmEditCnn dialog(this);
+        dialog.Mode = 0;
+        dialog.setConnections(m_connections);
+        dialog.exec();
+        if (!dialog.Cancelled)
+            storeConnection(nullptr, dialog.DatoName, dialog.DatoDescription, dialog.DatoCnnString);
+    });
+}
+
+void frmMain::EditItem()
+{
+    Com::trail(u" frmMain.EditItem() ", [&] {
+        // With a name listed twice, the list changes its first connection of that name.
+        QTreeWidgetItem *item = lstvConnections->findItems(selectedItem()->text(0), Qt::MatchExactly | Qt::MatchCaseSensitive).value(0);
+        frmEditCnn dialog(this);
+        dialog.Mode = 1;
+        dialog.DatoName = item->text(0);
+        dialog.DatoDescription = item->text(1);
+        try {
+            dialog.DatoCnnString = cipher()->Decrypt(item->data(0, TagRole).toString());
+        } catch (Com::ComError &error) {
+            error.setDescription(QStringLiteral("The connection string of \"%1\" cannot be deciphered: %2")
+                                     .arg(item->text(0), error.description()));
+            throw;
+        }
+        dialog.setConnections(m_connections);
+        dialog.exec();
+        if (!dialog.Cancelled)
+            storeConnection(item, item->text(0), dialog.DatoDescription, dialog.DatoCnnString);
+    });
+}
+
+void frmMain::DeleteItem()
+{
+    Com::trail(u" frmMain.DeleteItem() ", [&] {
+        if (Prompts::current().MsgBox(QStringLiteral("Confirm delete selected item?"),
+                                      vbYesNo + vbQuestion + vbDefaultButton2, caption())
+            != vbYes)
+            return;
+        const QString name = selectedItem()->text(0);
+        m_connections->DeleteItem(name);
+        delete lstvConnections->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).value(0);
+        m_modified = true;
+    });
+}
+
+} // namespace Fenmirk

@@ -1,0 +1,14 @@
+#include "connections/frmMain.h"
+#include "platform/outside/QtPrompts.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Fenmirk"));
+    Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+    Fenmirk::frmMain window(QApplication::applicationDirPath());
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/outside/Prompts.h"
+
+#include <QList>
+#include <QQueue>
+#include <variant>
+
+namespace Outside {
+
+// Prompts for tests: answers from a queue filled beforehand and records every question in
+// order. A question without a queued answer, or with an answer of another kind, is cancelled.
+class AnsweringPrompts : public Prompts {
+public:
+    enum class Kind { MsgBox, InputBox, Open, Save, Color };
+
+    struct Question {
+        Kind kind;
+        QString prompt;   // message or input prompt
+        QString title;
+        qint32 buttons = 0;
+        FileDialog dialog; // open and save dialogs
+    };
+
+    void answerMsgBox(qint32 result) { m_answers.enqueue(Answer{Kind::MsgBox, result}); }
+    void answerInputBox(std::optional<QString> text) { m_answers.enqueue(Answer{Kind::InputBox, std::move(text)}); }
+    void answerOpen(QStringList files) { m_answers.enqueue(Answer{Kind::Open, std::move(files)}); }
+    // "" cancels.
+    void answerSave(QString path) { m_answers.enqueue(Answer{Kind::Save, std::move(path)}); }
+    void answerColor(std::optional<qint32> color) { m_answers.enqueue(Answer{Kind::Color, color}); }
+
+    const QList<Question> &questions() const { return m_questions; }
+    // Answers not used yet.
+    qsizetype pending() const { return m_answers.size(); }
+    void clear();
+
+    qint32 MsgBox(const QString &prompt, qint32 buttons = vbOKOnly, const QString &title = {}) override;
+    std::optional<QString> InputBox(const QString &prompt, const QString &title = {},
+                                    const QString &defaultText = {}) override;
+    QStringList ShowOpen(const FileDialog &dialog) override;
+    std::optional<qint32> ShowColor(qint32 initial = 0, const QString &title = {}) override;
+
+protected:
+    QString chooseSaveFile(const FileDialog &dialog) override;
+
+private:
+    struct Answer {
+        Kind kind;
+        std::variant<qint32, std::optional<QString>, QStringList, QString, std::optional<qint32>> value;
+    };
+
+    // The next answer when it is of this kind.
+    const Answer *next(Kind kind);
+
+    QQueue<Answer> m_answers;
+    Answer m_current;
+    QList<Question> m_questions;
+};
+
+} // namespace Outside

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace Outside {
+
+// The block a program appends to its error log after it has shown an error: " -- ERROR --",
+// then tab-indented "DATE   : ", "NUMBER : ", "SOURCE : " (the error's source followed by the
+// writing procedure's label, "  frmMain.ToolbarMainCtl_ToolClick() "), "DESCRIPTION: ", and 60
+// "-", each line ended by CR LF.
+QString errorLogEntry(qint32 number, const QString &source, const QString &label, const QString &description);
+
+// The running program's log: its file name with ".Log", in its folder.
+QString programLogPath();
+
+// Appends the entry to the log file (made when missing). When that file cannot be written the
+// entry goes to a log of the same name in the system folder; false when neither can be written.
+bool appendErrorLog(const QString &logPath, qint32 number, const QString &source, const QString &label,
+                    const QString &description);
+
+} // namespace Outside

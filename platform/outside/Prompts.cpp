@@ -1,0 +1,67 @@
+#include "platform/outside/Prompts.h"
+
+#include <QFileInfo>
+
+namespace Outside {
+
+namespace {
+
+// Stands in until a program installs its Prompts: nothing is shown, everything is cancelled.
+class CancellingPrompts : public Prompts {
+public:
+    qint32 MsgBox(const QString &, qint32 buttons, const QString &) override
+    {
+        switch (buttons & 7) {
+        case vbOKOnly:
+            return vbOK;
+        case vbYesNo:
+            return vbNo;
+        case vbAbortRetryIgnore:
+            return vbAbort;
+        default:
+            return vbCancel;
+        }
+    }
+    std::optional<QString> InputBox(const QString &, const QString &, const QString &) override { return {}; }
+    QStringList ShowOpen(const FileDialog &) override { return {}; }
+    std::optional<qint32> ShowColor(qint32, const QString &) override { return {}; }
+
+protected:
+    QString chooseSaveFile(const FileDialog &) override { return {}; }
+};
+
+std::shared_ptr<Prompts> &installed()
+{
+    static std::shared_ptr<Prompts> prompts = std::make_shared<CancellingPrompts>();
+    return prompts;
+}
+
+} // namespace
+
+QString Prompts::ShowSave(const FileDialog &dialog)
+{
+    for (;;) {
+        const QString path = chooseSaveFile(dialog);
+        if (path.isEmpty() || !dialog.confirmOverwrite || !QFileInfo::exists(path))
+            return path;
+        if (MsgBox(replaceQuestion(path), vbYesNo + vbExclamation + vbDefaultButton2, dialog.title) == vbYes)
+            return path;
+    }
+}
+
+QString Prompts::replaceQuestion(const QString &path)
+{
+    return QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+}
+
+Prompts &Prompts::current()
+{
+    return *installed();
+}
+
+void Prompts::install(std::shared_ptr<Prompts> prompts)
+{
+    installed() = prompts ? std::move(prompts) : std::make_shared<CancellingPrompts>();
+}
+
+} // namespace Outside

@@ -1,0 +1,146 @@
+#include "platform/outside/QtPrompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Outside {
+
+namespace {
+
+QWidget *owner()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
+
+QList<MsgBoxResult> buttonsOf(qint32 style)
+{
+    switch (style & 7) {
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
+    }
+}
+
+QMessageBox::StandardButton standardButton(MsgBoxResult result)
+{
+    switch (result) {
+    case vbOK:
+        return QMessageBox::Ok;
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconOf(qint32 style)
+{
+    switch (style & 0x70) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+qint32 QtPrompts::MsgBox(const QString &prompt, qint32 buttons, const QString &title)
+{
+    QMessageBox box(iconOf(buttons), titleOr(title), prompt, QMessageBox::NoButton, owner());
+    const QList<MsgBoxResult> results = buttonsOf(buttons);
+    QList<QAbstractButton *> shown;
+    for (MsgBoxResult result : results)
+        shown.append(box.addButton(standardButton(result)));
+    const qsizetype defaultIndex = qMin<qsizetype>((buttons >> 8) & 3, shown.size() - 1);
+    box.setDefaultButton(qobject_cast<QPushButton *>(shown.at(defaultIndex)));
+    if (results.contains(vbCancel))
+        box.setEscapeButton(shown.at(results.indexOf(vbCancel)));
+    box.exec();
+    const qsizetype index = shown.indexOf(box.clickedButton());
+    return index < 0 ? vbCancel : results.at(index);
+}
+
+std::optional<QString> QtPrompts::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return {};
+    return text;
+}
+
+QStringList QtPrompts::ShowOpen(const FileDialog &dialog)
+{
+    const QString filter = qtFilter(dialog.filter);
+    if (dialog.multiSelect)
+        return QFileDialog::getOpenFileNames(owner(), titleOr(dialog.title), dialog.fileName, filter);
+    const QString path = QFileDialog::getOpenFileName(owner(), titleOr(dialog.title), dialog.fileName, filter);
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
+QString QtPrompts::chooseSaveFile(const FileDialog &dialog)
+{
+    // The replace question is asked by Prompts::ShowSave, the same for every Prompts.
+    return QFileDialog::getSaveFileName(owner(), titleOr(dialog.title), dialog.fileName, qtFilter(dialog.filter),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+std::optional<qint32> QtPrompts::ShowColor(qint32 initial, const QString &title)
+{
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor color = QColorDialog::getColor(start, owner(), titleOr(title));
+    if (!color.isValid())
+        return {};
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+QString QtPrompts::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(QStringLiteral("%1 (%2)").arg(parts.at(i), patterns));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace Outside

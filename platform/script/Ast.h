@@ -1,0 +1,280 @@
+#pragma once
+
+#include "platform/script/Operators.h"
+#include "platform/script/Variant.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace Script {
+
+struct Context;
+struct Procedure;
+struct Builtin;
+
+// A module-level name: a variable, a constant, a procedure or a class. Its address never
+// changes, so compiled code holds it directly; a later block that defines the same procedure
+// name replaces `proc` in place.
+struct Global {
+    QString name;
+    Variant value;
+    std::shared_ptr<Procedure> proc;
+    bool declared = false;     // Dim, Const, a procedure, or assigned by global code
+    bool isConst = false;
+    bool isClass = false;
+};
+
+// Where a name leads, fixed when its block is compiled.
+struct Binding {
+    enum class Kind : std::uint8_t { Unresolved, Local, Global, Builtin, Literal, Undefined };
+    Kind kind = Kind::Unresolved;
+    qint32 slot = 0;
+    Global *global = nullptr;
+    const Builtin *builtin = nullptr;
+    Variant literal;
+    QString name;   // as written, for messages
+};
+
+struct Expr {
+    virtual ~Expr() = default;
+    virtual Variant eval(Context &ctx) const = 0;
+    // The truth of the value as a condition (If, While): Null and Empty are false.
+    virtual bool evalCondition(Context &ctx) const;
+    // The variable an argument names, for passing ByRef; null when it is no plain variable.
+    virtual Variant *reference(Context &) const { return nullptr; }
+    // A literal or constant ("hard" typed) for comparisons.
+    virtual bool isHard() const { return false; }
+    qint32 line = 0;
+};
+using ExprPtr = std::unique_ptr<Expr>;
+using ExprList = std::vector<ExprPtr>;
+
+enum class Flow : std::uint8_t { Normal, ExitDo, ExitFor, ExitProc };
+
+struct Stmt {
+    virtual ~Stmt() = default;
+    virtual Flow exec(Context &ctx) const = 0;
+    qint32 line = 0;
+};
+using StmtPtr = std::unique_ptr<Stmt>;
+
+// A statement list: runs each statement, handing run-time errors to On Error Resume Next.
+struct Block {
+    std::vector<StmtPtr> stmts;
+    Flow exec(Context &ctx) const;
+};
+
+// A fixed-size array created when its scope starts (Dim a(3, 4)).
+struct ArrayInit {
+    qint32 slot = 0;
+    Global *global = nullptr;
+    std::vector<qint32> bounds;
+    bool dynamic = false;   // Dim a(): an array without elements yet
+};
+
+struct Procedure {
+    QString name;
+    bool isFunction = false;
+    std::vector<std::uint8_t> byRef;   // per parameter: 1 when ByRef
+    qint32 frameSize = 1;      // slot 0 is the return value, parameters follow
+    std::vector<ArrayInit> arrays;
+    Block body;
+    qint32 line = 0;
+};
+
+// ---- expressions
+
+struct LiteralExpr : Expr {
+    explicit LiteralExpr(Variant v) : value(std::move(v)) {}
+    Variant eval(Context &) const override { return value; }
+    bool isHard() const override { return true; }
+    Variant value;
+};
+
+// A name read without arguments: a variable, a constant, or a call of a procedure that takes none.
+struct NameExpr : Expr {
+    Variant eval(Context &ctx) const override;
+    Variant *reference(Context &ctx) const override;
+    bool isHard() const override { return binding.kind == Binding::Kind::Literal; }
+    Binding binding;
+};
+
+// name(args): an array element, a procedure or built-in call, or a default member of an object.
+struct CallExpr : Expr {
+    Variant eval(Context &ctx) const override;
+    Binding binding;
+    ExprList args;
+    std::vector<std::uint8_t> argIsName;   // per argument: 1 when it is a plain name (ByRef-able)
+};
+
+// target.name or target.name(args).
+struct MemberExpr : Expr {
+    Variant eval(Context &ctx) const override;
+    ExprPtr target;
+    QString name;
+    ExprList args;
+};
+
+// (expr) applied to the result of a call: f(1)(2).
+struct ApplyExpr : Expr {
+    Variant eval(Context &ctx) const override;
+    ExprPtr target;
+    ExprList args;
+};
+
+struct ParenExpr : Expr {
+    Variant eval(Context &ctx) const override { return inner->eval(ctx); }
+    bool isHard() const override { return inner->isHard(); }
+    ExprPtr inner;
+};
+
+// An omitted argument: f(1, , 3).
+struct MissingExpr : Expr {
+    Variant eval(Context &) const override { return Variant::missing(); }
+};
+
+enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, And, Or, Xor, Eqv, Imp };
+
+struct BinaryExpr : Expr {
+    Variant eval(Context &ctx) const override;
+    BinOp op = BinOp::Add;
+    ExprPtr left, right;
+    const Variant *rightConstant = nullptr;   // the right operand when it is a literal
+    const NameExpr *leftName = nullptr;       // operands that are plain names, read in place
+    const NameExpr *rightName = nullptr;
+};
+
+struct CompareExpr : Expr {
+    Variant eval(Context &ctx) const override;
+    bool evalCondition(Context &ctx) const override;
+    CompareOp op = CompareOp::Eq;
+    ExprPtr left, right;
+    const Variant *rightConstant = nullptr;
+    const NameExpr *leftName = nullptr;
+    const NameExpr *rightName = nullptr;
+};
+
+struct IsExpr : Expr {
+    Variant eval(Context &ctx) const override;
+    ExprPtr left, right;
+};
+
+struct UnaryExpr : Expr {
+    Variant eval(Context &ctx) const override;
+    bool negate = true;   // false: Not
+    ExprPtr operand;
+};
+
+// A construct the test run refuses: New, Me, Eval and the like (445 with an explanation).
+struct UnsupportedExpr : Expr {
+    Variant eval(Context &ctx) const override;
+    QString what;
+};
+
+// ---- statements
+
+// An assignment target: a variable, an element or default member, or an object's member.
+struct Target {
+    enum class Kind : std::uint8_t { Name, Index, Member } kind = Kind::Name;
+    Binding binding;     // Name, Index
+    ExprPtr object;      // Member
+    QString member;      // Member
+    ExprList args;       // Index, Member
+};
+
+struct AssignStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    bool isSet = false;
+    Target target;
+    ExprPtr value;
+    // `s = s & x` with x a literal or a variable: appended in place when s holds a string.
+    const Expr *appendOperand = nullptr;
+    const NameExpr *appendName = nullptr;
+    const Variant *appendConstant = nullptr;
+};
+
+// A call as a statement: `Foo a, b`, `Call Foo(a)`, `obj.Method a`.
+struct CallStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    ExprPtr call;   // a NameExpr, CallExpr, MemberExpr or ApplyExpr evaluated as a method call
+};
+
+struct IfStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    std::vector<ExprPtr> conditions;
+    std::vector<Block> branches;
+    Block elseBranch;
+};
+
+struct ForStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    Binding counter;
+    ExprPtr from, to, step;
+    Block body;
+};
+
+struct ForEachStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    Binding element;
+    ExprPtr collection;
+    Block body;
+};
+
+struct DoStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    ExprPtr condition;        // may be null
+    bool until = false;
+    bool testFirst = true;
+    bool isWhileWend = false; // Exit Do does not apply
+    Block body;
+};
+
+struct SelectStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    ExprPtr subject;
+    std::vector<ExprList> cases;
+    std::vector<Block> branches;
+    Block elseBranch;
+    bool hasElse = false;
+};
+
+struct WithStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    Binding holder;   // the hidden variable that keeps the object
+    ExprPtr object;
+    Block body;
+};
+
+struct ExitStmt : Stmt {
+    Flow exec(Context &) const override { return flow; }
+    Flow flow = Flow::ExitProc;
+};
+
+struct OnErrorStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    bool resumeNext = true;
+};
+
+struct ReDimStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    bool preserve = false;
+    std::vector<Binding> variables;
+    std::vector<ExprList> bounds;
+};
+
+struct EraseStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    Binding variable;
+};
+
+struct UnsupportedStmt : Stmt {
+    Flow exec(Context &ctx) const override;
+    QString what;
+};
+
+struct NoOpStmt : Stmt {
+    Flow exec(Context &) const override { return Flow::Normal; }
+};
+
+} // namespace Script

@@ -1,0 +1,1486 @@
+#include "platform/script/Compiler.h"
+
+#include "platform/script/Lexer.h"
+#include "platform/script/ScriptErrors.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace Script {
+
+void CompiledBlock::install() const
+{
+    for (Global *g : variables)
+        g->declared = true;
+    for (const auto &[g, value] : constants) {
+        g->isConst = true;
+        g->declared = true;
+        g->value = value;
+    }
+    for (Global *g : classes) {
+        g->isClass = true;
+        g->declared = true;
+    }
+    for (const auto &[g, proc] : procedures) {
+        g->proc = proc;
+        g->declared = true;
+    }
+}
+
+namespace {
+
+constexpr int MaxNesting = 200;
+
+// A procedure (or the global code) while its names are collected.
+struct Scope {
+    Procedure *proc = nullptr;    // null for global code and class bodies
+    QString key;                  // the procedure's own name, lower case
+    bool returnsValue = false;
+    bool inClass = false;
+    QHash<QString, qint32> locals;
+    QHash<QString, Variant> constants;
+    QSet<QString> assigned;
+};
+
+struct NameRef {
+    Binding *binding;
+    QString key;
+    Scope *scope;
+    bool callForm;
+};
+
+struct ExitContext {
+    int doDepth = 0;
+    int forDepth = 0;
+};
+
+class Compiler {
+public:
+    Compiler(const QString &source, Module &module)
+        : m_tokens(tokenize(source)), m_module(module), m_block(std::make_unique<CompiledBlock>())
+    {
+        m_scopes.push_back(std::make_unique<Scope>());
+        m_global = m_scopes.back().get();
+        m_scope = m_global;
+    }
+
+    std::unique_ptr<CompiledBlock> run()
+    {
+        parseList(m_block->code, {}, 0);
+        if (cur().type != Tok::Eof)
+            fail(ErrExpectedStatement);
+        resolveAll();
+        return std::move(m_block);
+    }
+
+private:
+    // ---- tokens
+
+    const Token &cur() const { return m_tokens[m_pos]; }
+    const Token &peek(std::size_t n = 1) const
+    {
+        return m_tokens[std::min(m_pos + n, m_tokens.size() - 1)];
+    }
+    void advance()
+    {
+        if (m_pos + 1 < m_tokens.size())
+            ++m_pos;
+    }
+    bool at(Tok t) const { return cur().type == t; }
+    bool atKw(Kw k) const { return cur().type == Tok::Ident && cur().keyword == k; }
+    bool peekKw(Kw k, std::size_t n = 1) const { return peek(n).type == Tok::Ident && peek(n).keyword == k; }
+    bool acceptKw(Kw k)
+    {
+        if (!atKw(k))
+            return false;
+        advance();
+        return true;
+    }
+    bool accept(Tok t)
+    {
+        if (!at(t))
+            return false;
+        advance();
+        return true;
+    }
+
+    [[noreturn]] void fail(qint32 number) const { failAt(number, cur()); }
+    [[noreturn]] static void failAt(qint32 number, const Token &t)
+    {
+        throw CompileError{number, t.line, t.column};
+    }
+    void expectKw(Kw k, qint32 error)
+    {
+        if (!acceptKw(k))
+            fail(error);
+    }
+    void expect(Tok t, qint32 error)
+    {
+        if (!accept(t))
+            fail(error);
+    }
+
+    bool atIdentifier() const { return at(Tok::Ident) && isContextualKeyword(cur().keyword); }
+    Token identifier()
+    {
+        if (!atIdentifier())
+            fail(ErrExpectedIdentifier);
+        Token t = cur();
+        advance();
+        return t;
+    }
+    // After a dot every word names a member, reserved or not.
+    Token memberName()
+    {
+        if (!at(Tok::Ident))
+            fail(ErrExpectedIdentifier);
+        Token t = cur();
+        advance();
+        return t;
+    }
+
+    bool atEndOfStatement() const
+    {
+        return at(Tok::Newline) || at(Tok::Colon) || at(Tok::Eof) || (m_singleLineIf > 0 && atKw(Kw::Else));
+    }
+    void endStatement()
+    {
+        if (!atEndOfStatement())
+            fail(ErrExpectedEndOfStatement);
+    }
+    void skipSeparators()
+    {
+        while (at(Tok::Newline) || at(Tok::Colon))
+            advance();
+    }
+
+    // ---- names
+
+    void bind(Binding &b, const Token &t, bool callForm, bool assigned)
+    {
+        b.name = t.text;
+        const QString key = t.text.toLower();
+        if (assigned)
+            m_scope->assigned.insert(key);
+        m_refs.push_back({&b, key, m_scope, callForm});
+    }
+
+    // A name moved from one node into another (an assignment target, a call).
+    void rebind(const Binding *from, Binding *to, bool assigned, bool callForm)
+    {
+        for (auto it = m_refs.rbegin(); it != m_refs.rend(); ++it) {
+            if (it->binding == from) {
+                it->binding = to;
+                it->callForm = callForm;
+                if (assigned)
+                    m_scope->assigned.insert(it->key);
+                return;
+            }
+        }
+    }
+
+    // Declares a local (in a procedure) or a block-level name (in global code).
+    void declare(const Token &t, bool isArray = false, std::vector<qint32> bounds = {}, bool dynamic = false)
+    {
+        const QString key = t.text.toLower();
+        if (m_scope->proc) {
+            if (m_scope->locals.contains(key) || m_scope->constants.contains(key) || key == m_scope->key)
+                failAt(ErrNameRedefined, t);
+            const qint32 slot = m_scope->proc->frameSize++;
+            m_scope->locals.insert(key, slot);
+            if (isArray)
+                m_scope->proc->arrays.push_back({slot, nullptr, std::move(bounds), dynamic});
+            return;
+        }
+        if (m_scope->inClass)
+            return;
+        if (m_blockNames.contains(key))
+            failAt(ErrNameRedefined, t);
+        m_blockNames.insert(key, t.text);
+        m_blockVariables.insert(key);
+        if (isArray)
+            m_globalArrays.push_back({key, std::move(bounds), dynamic});
+    }
+
+    void declareBlockName(const Token &t)
+    {
+        const QString key = t.text.toLower();
+        if (m_blockNames.contains(key))
+            failAt(ErrNameRedefined, t);
+        m_blockNames.insert(key, t.text);
+    }
+
+    qint32 hiddenLocal()
+    {
+        return m_scope->proc->frameSize++;
+    }
+
+    Global *defineGlobal(const QString &key, const QString &name)
+    {
+        if (Global *g = m_module.lookup(key))
+            return g;
+        return m_module.define(key, name);
+    }
+
+    void resolveAll()
+    {
+        // Names of the block first: they win over built-ins and earlier blocks.
+        for (auto it = m_blockNames.cbegin(); it != m_blockNames.cend(); ++it)
+            defineGlobal(it.key(), it.value());
+        for (const auto &[key, value] : m_blockConstants)
+            m_block->constants.push_back({m_module.lookup(key), value});
+        for (const QString &key : m_blockVariables)
+            m_block->variables.push_back(m_module.lookup(key));
+        for (const QString &key : m_blockClasses)
+            m_block->classes.push_back(m_module.lookup(key));
+        for (auto &[key, proc] : m_blockProcedures)
+            m_block->procedures.push_back({m_module.lookup(key), proc});
+        for (GlobalArray &a : m_globalArrays)
+            m_block->arrays.push_back({0, m_module.lookup(a.key), std::move(a.bounds), a.dynamic});
+        QHash<QString, Variant> blockConstants;
+        for (const auto &[key, value] : m_blockConstants)
+            blockConstants.insert(key, value);
+
+        for (const NameRef &ref : m_refs) {
+            Binding &b = *ref.binding;
+            Scope &s = *ref.scope;
+            if (s.proc) {
+                if (ref.key == s.key && s.returnsValue && !ref.callForm) {
+                    b.kind = Binding::Kind::Local;
+                    b.slot = 0;
+                    continue;
+                }
+                if (auto it = s.locals.constFind(ref.key); it != s.locals.cend()) {
+                    b.kind = Binding::Kind::Local;
+                    b.slot = it.value();
+                    continue;
+                }
+                if (auto it = s.constants.constFind(ref.key); it != s.constants.cend()) {
+                    b.kind = Binding::Kind::Literal;
+                    b.literal = it.value();
+                    continue;
+                }
+            }
+            if (auto it = blockConstants.constFind(ref.key); it != blockConstants.cend()) {
+                b.kind = Binding::Kind::Literal;
+                b.literal = it.value();
+                continue;
+            }
+            if (Global *g = m_module.lookup(ref.key);
+                g && (g->declared || m_blockNames.contains(ref.key) || g->proc)) {
+                if (g->isConst && !m_blockNames.contains(ref.key)) {
+                    b.kind = Binding::Kind::Literal;
+                    b.literal = g->value;
+                } else {
+                    b.kind = Binding::Kind::Global;
+                    b.global = g;
+                }
+                continue;
+            }
+            if (const Builtin *f = findBuiltin(ref.key)) {
+                b.kind = Binding::Kind::Builtin;
+                b.builtin = f;
+                continue;
+            }
+            Variant constant;
+            if (findConstant(ref.key, constant)) {
+                b.kind = Binding::Kind::Literal;
+                b.literal = constant;
+                continue;
+            }
+            if (m_optionExplicit && !ref.callForm) {
+                b.kind = Binding::Kind::Undefined;
+                continue;
+            }
+            if (s.proc && !ref.callForm && s.assigned.contains(ref.key)) {
+                const qint32 slot = s.proc->frameSize++;
+                s.locals.insert(ref.key, slot);
+                b.kind = Binding::Kind::Local;
+                b.slot = slot;
+                continue;
+            }
+            b.kind = Binding::Kind::Global;
+            b.global = defineGlobal(ref.key, b.name);
+            if (!s.proc && !s.inClass && !ref.callForm && !b.global->declared)
+                m_block->variables.push_back(b.global);
+        }
+    }
+
+    // ---- statement lists
+
+    struct Ending {
+        Kw endWord = Kw::None;         // End <word> closes the list
+        qint32 missing = ErrExpectedEnd; // error at the end of the text
+        std::initializer_list<Kw> stops = {};  // other words that close it (Else, Loop …)
+    };
+
+    bool atStop(const Ending &e) const
+    {
+        for (Kw k : e.stops)
+            if (atKw(k))
+                return true;
+        return false;
+    }
+
+    void parseList(Block &block, const Ending &e, int depth)
+    {
+        if (depth > MaxNesting)
+            fail(ErrCompileOutOfMemory);
+        for (;;) {
+            skipSeparators();
+            if (at(Tok::Eof)) {
+                if (e.endWord != Kw::None || e.stops.size() > 0)
+                    fail(e.missing);
+                return;
+            }
+            if (atKw(Kw::End) && e.endWord != Kw::None) {
+                if (peekKw(e.endWord))
+                    return;
+                const Kw next = peek().keyword;
+                if (next == Kw::If || next == Kw::Function || next == Kw::Sub || next == Kw::Select
+                    || next == Kw::With || next == Kw::Class || next == Kw::Property) {
+                    advance();
+                    fail(expectedWordError(e.endWord));
+                }
+            }
+            if (atStop(e))
+                return;
+            if (StmtPtr s = parseStatement(depth))
+                block.stmts.push_back(std::move(s));
+            if (!atEndOfStatement() && !atStop(e))
+                fail(ErrExpectedEndOfStatement);
+        }
+    }
+
+    static qint32 expectedWordError(Kw word)
+    {
+        switch (word) {
+        case Kw::If: return ErrExpectedIf;
+        case Kw::Function: return ErrExpectedFunction;
+        case Kw::Sub: return ErrExpectedSub;
+        case Kw::Select: return ErrExpectedSelect;
+        case Kw::With: return ErrExpectedWith;
+        case Kw::Class: return ErrExpectedClass;
+        case Kw::Property: return ErrExpectedProperty;
+        default: return ErrSyntax;
+        }
+    }
+
+    void closeWith(Kw word)
+    {
+        expectKw(Kw::End, ErrExpectedEnd);
+        expectKw(word, expectedWordError(word));
+    }
+
+    template <class T>
+    std::unique_ptr<T> node(const Token &at)
+    {
+        auto n = std::make_unique<T>();
+        n->line = at.line;
+        return n;
+    }
+
+    StmtPtr parseStatement(int depth)
+    {
+        const Token &t = cur();
+        if (t.type == Tok::Dot && m_withDepth > 0)
+            return parseSimpleStatement(depth);
+        if (t.type != Tok::Ident)
+            fail(ErrExpectedStatement);
+        switch (t.keyword) {
+        case Kw::None:
+        case Kw::Error:
+        case Kw::Explicit:
+        case Kw::Step:
+        case Kw::Preserve:
+        case Kw::Resume:
+        case Kw::Get:
+            return parseSimpleStatement(depth);
+        case Kw::Me:
+            if (!m_scope->inClass)
+                fail(ErrInvalidMe);
+            return parseSimpleStatement(depth);
+        case Kw::Call: return parseCall(depth);
+        case Kw::Set: {
+            advance();
+            return parseAssignment(true, depth);
+        }
+        case Kw::Let: {
+            advance();
+            return parseAssignment(false, depth);
+        }
+        case Kw::Dim: advance(); parseDim(); return nullptr;
+        case Kw::ReDim: return parseReDim(depth);
+        case Kw::Const: advance(); parseConst(); return nullptr;
+        case Kw::Erase: return parseErase();
+        case Kw::If: return parseIf(depth);
+        case Kw::For: return parseFor(depth);
+        case Kw::Do: return parseDo(depth);
+        case Kw::While: return parseWhile(depth);
+        case Kw::Select: return parseSelect(depth);
+        case Kw::With: return parseWith(depth);
+        case Kw::Exit: return parseExit();
+        case Kw::On: return parseOnError();
+        case Kw::Option: {
+            advance();
+            expectKw(Kw::Explicit, ErrExpectedIdentifier);
+            if (m_scope != m_global || depth > 0)
+                fail(ErrExpectedStatement);
+            m_optionExplicit = true;
+            return nullptr;
+        }
+        case Kw::Stop: {
+            auto s = node<UnsupportedStmt>(t);
+            s->what = QStringLiteral("Stop");
+            advance();
+            return s;
+        }
+        case Kw::Function:
+        case Kw::Sub:
+            parseProcedure(depth, false);
+            return nullptr;
+        case Kw::Public:
+        case Kw::Private: return parseVisibility(depth);
+        case Kw::Property:
+            if (!m_scope->inClass)
+                fail(ErrMustBeInsideClass);
+            parseProcedure(depth, true);
+            return nullptr;
+        case Kw::Class: parseClass(depth); return nullptr;
+        case Kw::Loop: fail(ErrLoopWithoutDo);
+        case Kw::Next: fail(ErrUnexpectedNext);
+        default: fail(ErrExpectedStatement);
+        }
+    }
+
+    StmtPtr parseVisibility(int depth)
+    {
+        const Token start = cur();
+        advance();
+        const bool isDefault = acceptKw(Kw::Default);
+        if (isDefault && start.keyword != Kw::Public)
+            fail(ErrDefaultNeedsPublic);
+        if (isDefault && !m_scope->inClass)
+            fail(ErrDefaultPlacement);
+        if (atKw(Kw::Function) || atKw(Kw::Sub)) {
+            if (m_scope != m_global && !m_scope->inClass)
+                fail(ErrExpectedStatement);
+            parseProcedure(depth, false);
+            return nullptr;
+        }
+        if (atKw(Kw::Property)) {
+            if (!m_scope->inClass)
+                fail(ErrMustBeInsideClass);
+            parseProcedure(depth, true);
+            return nullptr;
+        }
+        if (isDefault)
+            fail(ErrDefaultPlacement);
+        if (acceptKw(Kw::Const)) {
+            parseConst();
+            return nullptr;
+        }
+        if (m_scope->proc)
+            fail(ErrExpectedStatement);
+        parseDim();
+        return nullptr;
+    }
+
+    // Dim a, b(3), c()
+    void parseDim()
+    {
+        for (;;) {
+            const Token name = identifier();
+            if (accept(Tok::LParen)) {
+                std::vector<qint32> bounds;
+                if (!at(Tok::RParen)) {
+                    for (;;) {
+                        if (!at(Tok::Number) || !cur().value.isIntegral())
+                            fail(ErrExpectedInteger);
+                        bounds.push_back(cur().value.longValue());
+                        advance();
+                        if (!accept(Tok::Comma))
+                            break;
+                    }
+                }
+                expect(Tok::RParen, ErrExpectedRParen);
+                declare(name, true, bounds, bounds.empty());
+            } else {
+                declare(name);
+            }
+            if (!accept(Tok::Comma))
+                break;
+        }
+    }
+
+    void parseConst()
+    {
+        for (;;) {
+            const Token name = identifier();
+            expect(Tok::Eq, ErrExpectedEquals);
+            const Variant value = constantValue();
+            const QString key = name.text.toLower();
+            if (m_scope->proc) {
+                if (m_scope->locals.contains(key) || m_scope->constants.contains(key))
+                    failAt(ErrNameRedefined, name);
+                m_scope->constants.insert(key, value);
+            } else if (!m_scope->inClass) {
+                declareBlockName(name);
+                m_blockConstants.push_back({key, value});
+            }
+            if (!accept(Tok::Comma))
+                break;
+        }
+    }
+
+    Variant constantValue()
+    {
+        const Token start = cur();
+        bool negative = false;
+        while (at(Tok::Minus) || at(Tok::Plus)) {
+            negative ^= at(Tok::Minus);
+            advance();
+        }
+        Variant v;
+        if (at(Tok::Number) || at(Tok::String) || at(Tok::Date)) {
+            v = cur().value;
+        } else if (atKw(Kw::True) || atKw(Kw::False)) {
+            v = Variant(atKw(Kw::True));
+        } else if (atKw(Kw::Empty)) {
+            v = Variant();
+        } else if (atKw(Kw::Null)) {
+            v = Variant::null();
+        } else if (atKw(Kw::Nothing)) {
+            v = Variant::nothing();
+        } else if (atIdentifier() && findConstant(cur().text.toLower(), v)) {
+        } else if (atIdentifier() && m_scope->constants.contains(cur().text.toLower())) {
+            v = m_scope->constants.value(cur().text.toLower());
+        } else {
+            fail(ErrExpectedLiteral);
+        }
+        advance();
+        if (negative) {
+            if (!v.isNumber())
+                failAt(ErrExpectedLiteral, start);
+            v = opNegate(v);
+        }
+        return v;
+    }
+
+    StmtPtr parseReDim(int)
+    {
+        auto s = node<ReDimStmt>(cur());
+        advance();
+        s->preserve = acceptKw(Kw::Preserve);
+        std::vector<Token> names;
+        for (;;) {
+            names.push_back(identifier());
+            s->variables.emplace_back();
+            expect(Tok::LParen, ErrExpectedLParen);
+            ExprList bounds;
+            for (;;) {
+                bounds.push_back(parseExpr());
+                if (!accept(Tok::Comma))
+                    break;
+            }
+            expect(Tok::RParen, ErrExpectedRParen);
+            s->bounds.push_back(std::move(bounds));
+            if (!accept(Tok::Comma))
+                break;
+        }
+        for (std::size_t i = 0; i < s->variables.size(); ++i)
+            bind(s->variables[i], names[i], false, true);
+        return s;
+    }
+
+    StmtPtr parseErase()
+    {
+        auto s = node<EraseStmt>(cur());
+        advance();
+        const Token name = identifier();
+        bind(s->variable, name, false, true);
+        return s;
+    }
+
+    StmtPtr parseCall(int)
+    {
+        const Token start = cur();
+        advance();
+        auto s = node<CallStmt>(start);
+        if (!atIdentifier() && !(at(Tok::Dot) && m_withDepth > 0))
+            fail(ErrExpectedIdentifier);
+        s->call = parsePostfix(SIZE_MAX);
+        return s;
+    }
+
+    // A statement that starts with a name: an assignment or a call.
+    StmtPtr parseSimpleStatement(int depth)
+    {
+        const Token start = cur();
+        const std::size_t refMark = m_refs.size();
+        const std::size_t begin = m_pos;
+        m_lastParen = SIZE_MAX;
+        ExprPtr head = parsePostfix(SIZE_MAX);
+        if (at(Tok::Eq)) {
+            m_pos = begin;
+            m_refs.resize(refMark);
+            return parseAssignment(false, depth);
+        }
+        auto s = node<CallStmt>(start);
+        if (atEndOfStatement()) {
+            if (auto *call = dynamic_cast<CallExpr *>(head.get()); call && m_lastParenCount > 1 && m_lastParenIsLast)
+                fail(ErrParenthesesOnSubCall);
+            if (auto *member = dynamic_cast<MemberExpr *>(head.get()); member && m_lastParenCount > 1 && m_lastParenIsLast)
+                fail(ErrParenthesesOnSubCall);
+            parenthesiseSingleArgument(head.get());
+            s->call = std::move(head);
+            return s;
+        }
+        // Arguments without parentheses; a parenthesised group at the end was the first of them.
+        const std::size_t stop = m_lastParenIsLast ? m_lastParen : SIZE_MAX;
+        m_pos = begin;
+        m_refs.resize(refMark);
+        head = parsePostfix(stop);
+        ExprList args = parseBareArguments();
+        if (auto *name = dynamic_cast<NameExpr *>(head.get())) {
+            auto call = std::make_unique<CallExpr>();
+            call->line = start.line;
+            call->binding = std::move(name->binding);
+            rebind(&name->binding, &call->binding, false, true);
+            call->args = std::move(args);
+            markNameArguments(*call);
+            head = std::move(call);
+        } else if (auto *member = dynamic_cast<MemberExpr *>(head.get()); member && member->args.empty()) {
+            member->args = std::move(args);
+        } else {
+            fail(ErrExpectedEndOfStatement);
+        }
+        s->call = std::move(head);
+        return s;
+    }
+
+    // `Foo(x)` as a statement passes x by value: the parentheses belong to the argument.
+    static void parenthesiseSingleArgument(Expr *e)
+    {
+        ExprList *args = nullptr;
+        if (auto *call = dynamic_cast<CallExpr *>(e))
+            args = &call->args;
+        else if (auto *member = dynamic_cast<MemberExpr *>(e))
+            args = &member->args;
+        if (args && args->size() == 1 && !dynamic_cast<ParenExpr *>((*args)[0].get())) {
+            auto paren = std::make_unique<ParenExpr>();
+            paren->line = (*args)[0]->line;
+            paren->inner = std::move((*args)[0]);
+            (*args)[0] = std::move(paren);
+        }
+    }
+
+    ExprList parseBareArguments()
+    {
+        ExprList args;
+        for (;;) {
+            if (at(Tok::Comma)) {
+                args.push_back(std::make_unique<MissingExpr>());
+            } else {
+                args.push_back(parseExpr());
+            }
+            if (!accept(Tok::Comma))
+                break;
+            if (atEndOfStatement())
+                args.push_back(std::make_unique<MissingExpr>());
+        }
+        return args;
+    }
+
+    StmtPtr parseAssignment(bool isSet, int)
+    {
+        const Token start = cur();
+        auto s = node<AssignStmt>(start);
+        s->isSet = isSet;
+        if (!atIdentifier() && !(at(Tok::Dot) && m_withDepth > 0) && !atKw(Kw::Me))
+            fail(ErrExpectedIdentifier);
+        ExprPtr target = parsePostfix(SIZE_MAX);
+        expect(Tok::Eq, ErrExpectedEquals);
+        if (auto *name = dynamic_cast<NameExpr *>(target.get())) {
+            s->target.kind = Target::Kind::Name;
+            s->target.binding = std::move(name->binding);
+            rebind(&name->binding, &s->target.binding, true, false);
+        } else if (auto *call = dynamic_cast<CallExpr *>(target.get())) {
+            s->target.kind = Target::Kind::Index;
+            s->target.binding = std::move(call->binding);
+            s->target.args = std::move(call->args);
+            rebind(&call->binding, &s->target.binding, true, false);
+        } else if (auto *member = dynamic_cast<MemberExpr *>(target.get())) {
+            s->target.kind = Target::Kind::Member;
+            s->target.object = std::move(member->target);
+            s->target.member = member->name;
+            s->target.args = std::move(member->args);
+        } else {
+            failAt(ErrSyntax, start);
+        }
+        s->value = parseExpr();
+        markAppend(*s);
+        return s;
+    }
+
+    static void markAppend(AssignStmt &s)
+    {
+        if (s.isSet || s.target.kind != Target::Kind::Name)
+            return;
+        auto *concat = dynamic_cast<BinaryExpr *>(s.value.get());
+        if (!concat || concat->op != BinOp::Concat)
+            return;
+        auto *self = dynamic_cast<NameExpr *>(concat->left.get());
+        if (!self || self->binding.name.compare(s.target.binding.name, Qt::CaseInsensitive) != 0)
+            return;
+        if (auto *lit = dynamic_cast<LiteralExpr *>(concat->right.get())) {
+            s.appendOperand = lit;
+            s.appendConstant = &lit->value;
+        } else if (auto *name = dynamic_cast<NameExpr *>(concat->right.get())) {
+            s.appendOperand = name;
+            s.appendName = name;
+        }
+    }
+
+    StmtPtr parseIf(int depth)
+    {
+        auto s = node<IfStmt>(cur());
+        advance();
+        s->conditions.push_back(parseExpr());
+        expectKw(Kw::Then, ErrExpectedThen);
+        if (!at(Tok::Newline) && !at(Tok::Eof)) {
+            // Single-line form: If c Then a: b Else c: d
+            ++m_singleLineIf;
+            s->branches.emplace_back();
+            parseLineStatements(s->branches.back(), depth);
+            if (acceptKw(Kw::Else))
+                parseLineStatements(s->elseBranch, depth);
+            --m_singleLineIf;
+            if (atKw(Kw::End) && peekKw(Kw::If)) {
+                advance();
+                advance();
+            }
+            return s;
+        }
+        for (;;) {
+            s->branches.emplace_back();
+            parseList(s->branches.back(), {Kw::If, ErrExpectedEnd, {Kw::ElseIf, Kw::Else}}, depth + 1);
+            if (acceptKw(Kw::ElseIf)) {
+                s->conditions.push_back(parseExpr());
+                expectKw(Kw::Then, ErrExpectedThen);
+                continue;
+            }
+            if (acceptKw(Kw::Else)) {
+                parseList(s->elseBranch, {Kw::If, ErrExpectedEnd, {}}, depth + 1);
+            }
+            closeWith(Kw::If);
+            return s;
+        }
+    }
+
+    void parseLineStatements(Block &block, int depth)
+    {
+        for (;;) {
+            while (accept(Tok::Colon)) {
+            }
+            if (at(Tok::Newline) || at(Tok::Eof) || atKw(Kw::Else))
+                return;
+            if (atKw(Kw::End) && peekKw(Kw::If))
+                return;
+            if (StmtPtr st = parseStatement(depth + 1))
+                block.stmts.push_back(std::move(st));
+            if (!atEndOfStatement() && !(atKw(Kw::End) && peekKw(Kw::If)))
+                fail(ErrExpectedEndOfStatement);
+        }
+    }
+
+    StmtPtr parseFor(int depth)
+    {
+        const Token start = cur();
+        advance();
+        if (acceptKw(Kw::Each)) {
+            auto s = node<ForEachStmt>(start);
+            const Token name = identifier();
+            bind(s->element, name, false, true);
+            expectKw(Kw::In, ErrExpectedIn);
+            s->collection = parseExpr();
+            parseLoopBody(s->body, depth);
+            return s;
+        }
+        auto s = node<ForStmt>(start);
+        if (!atIdentifier())
+            fail(ErrInvalidForVariable);
+        const Token name = identifier();
+        bind(s->counter, name, false, true);
+        expect(Tok::Eq, ErrExpectedEquals);
+        s->from = parseExpr();
+        expectKw(Kw::To, ErrExpectedTo);
+        s->to = parseExpr();
+        if (acceptKw(Kw::Step))
+            s->step = parseExpr();
+        parseLoopBody(s->body, depth);
+        return s;
+    }
+
+    void parseLoopBody(Block &body, int depth)
+    {
+        endStatement();
+        ++m_exits.forDepth;
+        parseList(body, {Kw::None, ErrExpectedNext, {Kw::Next}}, depth + 1);
+        --m_exits.forDepth;
+        expectKw(Kw::Next, ErrExpectedNext);
+        if (atIdentifier())
+            advance();
+    }
+
+    StmtPtr parseDo(int depth)
+    {
+        auto s = node<DoStmt>(cur());
+        advance();
+        if (atKw(Kw::While) || atKw(Kw::Until)) {
+            s->until = atKw(Kw::Until);
+            advance();
+            s->condition = parseExpr();
+        } else if (!atEndOfStatement()) {
+            fail(ErrExpectedWhileUntilEnd);
+        }
+        ++m_exits.doDepth;
+        parseList(s->body, {Kw::None, ErrExpectedLoop, {Kw::Loop}}, depth + 1);
+        --m_exits.doDepth;
+        expectKw(Kw::Loop, ErrExpectedLoop);
+        if (atKw(Kw::While) || atKw(Kw::Until)) {
+            if (s->condition)
+                fail(ErrExpectedEndOfStatement);
+            s->until = atKw(Kw::Until);
+            s->testFirst = false;
+            advance();
+            s->condition = parseExpr();
+        }
+        return s;
+    }
+
+    StmtPtr parseWhile(int depth)
+    {
+        auto s = node<DoStmt>(cur());
+        advance();
+        s->isWhileWend = true;
+        s->condition = parseExpr();
+        endStatement();
+        const ExitContext saved = m_exits;
+        m_exits = {};   // Exit Do does not leave a While loop
+        parseList(s->body, {Kw::None, ErrExpectedWend, {Kw::Wend}}, depth + 1);
+        m_exits = saved;
+        expectKw(Kw::Wend, ErrExpectedWend);
+        return s;
+    }
+
+    StmtPtr parseSelect(int depth)
+    {
+        auto s = node<SelectStmt>(cur());
+        advance();
+        expectKw(Kw::Case, ErrExpectedCase);
+        s->subject = parseExpr();
+        endStatement();
+        skipSeparators();
+        if (!atKw(Kw::Case) && !(atKw(Kw::End) && peekKw(Kw::Select)))
+            fail(ErrExpectedCase);
+        while (acceptKw(Kw::Case)) {
+            if (acceptKw(Kw::Else)) {
+                if (s->hasElse)
+                    fail(ErrExpectedEnd);
+                s->hasElse = true;
+                parseList(s->elseBranch, {Kw::Select, ErrExpectedEnd, {Kw::Case}}, depth + 1);
+                continue;
+            }
+            if (s->hasElse)
+                fail(ErrExpectedEnd);
+            ExprList values;
+            for (;;) {
+                values.push_back(parseExpr());
+                if (!accept(Tok::Comma))
+                    break;
+            }
+            s->cases.push_back(std::move(values));
+            s->branches.emplace_back();
+            parseList(s->branches.back(), {Kw::Select, ErrExpectedEnd, {Kw::Case}}, depth + 1);
+        }
+        closeWith(Kw::Select);
+        return s;
+    }
+
+    StmtPtr parseWith(int depth)
+    {
+        auto s = node<WithStmt>(cur());
+        advance();
+        s->object = parseExpr();
+        endStatement();
+        if (m_scope->proc) {
+            s->holder.kind = Binding::Kind::Local;
+            s->holder.slot = hiddenLocal();
+        } else {
+            s->holder.kind = Binding::Kind::Global;
+            s->holder.global = m_module.hidden();
+        }
+        m_withHolders.push_back(&s->holder);
+        ++m_withDepth;
+        parseList(s->body, {Kw::With, ErrExpectedEnd, {}}, depth + 1);
+        --m_withDepth;
+        m_withHolders.pop_back();
+        closeWith(Kw::With);
+        return s;
+    }
+
+    StmtPtr parseExit()
+    {
+        auto s = node<ExitStmt>(cur());
+        advance();
+        if (atKw(Kw::Do)) {
+            if (m_exits.doDepth == 0)
+                fail(ErrInvalidExit);
+            advance();
+            s->flow = Flow::ExitDo;
+        } else if (atKw(Kw::For)) {
+            if (m_exits.forDepth == 0)
+                fail(ErrInvalidExit);
+            advance();
+            s->flow = Flow::ExitFor;
+        } else if (atKw(Kw::Function) || atKw(Kw::Sub) || atKw(Kw::Property)) {
+            if (m_procKind != cur().keyword)
+                fail(ErrInvalidExit);
+            advance();
+            s->flow = Flow::ExitProc;
+        } else {
+            fail(ErrInvalidExit);
+        }
+        return s;
+    }
+
+    StmtPtr parseOnError()
+    {
+        auto s = node<OnErrorStmt>(cur());
+        advance();
+        expectKw(Kw::Error, ErrSyntax);
+        if (acceptKw(Kw::Resume)) {
+            expectKw(Kw::Next, ErrSyntax);
+            s->resumeNext = true;
+        } else if (acceptKw(Kw::GoTo)) {
+            if (!at(Tok::Number) || !cur().value.isIntegral() || cur().value.longValue() != 0)
+                fail(ErrSyntax);
+            advance();
+            s->resumeNext = false;
+        } else {
+            fail(ErrSyntax);
+        }
+        return s;
+    }
+
+    // Function, Sub or Property (Get/Let/Set) with its body.
+    void parseProcedure(int depth, bool property)
+    {
+        if (depth > 0 || (m_scope != m_global && !m_scope->inClass))
+            fail(ErrExpectedStatement);
+        Kw kind = cur().keyword;
+        advance();
+        if (property) {
+            if (!atKw(Kw::Get) && !atKw(Kw::Let) && !atKw(Kw::Set))
+                fail(ErrExpectedLetSetGet);
+            advance();
+        }
+        const Token name = identifier();
+        auto proc = std::make_shared<Procedure>();
+        proc->name = name.text;
+        proc->line = name.line;
+        proc->isFunction = kind != Kw::Sub;
+        auto scope = std::make_unique<Scope>();
+        scope->proc = proc.get();
+        scope->key = name.text.toLower();
+        scope->returnsValue = kind != Kw::Sub;
+        scope->inClass = m_scope->inClass;
+        if (accept(Tok::LParen)) {
+            if (!at(Tok::RParen)) {
+                for (;;) {
+                    bool byRef = true;
+                    if (acceptKw(Kw::ByVal))
+                        byRef = false;
+                    else
+                        acceptKw(Kw::ByRef);
+                    const Token param = identifier();
+                    if (accept(Tok::LParen))
+                        expect(Tok::RParen, ErrExpectedRParen);
+                    const QString key = param.text.toLower();
+                    if (scope->locals.contains(key))
+                        failAt(ErrNameRedefined, param);
+                    scope->locals.insert(key, proc->frameSize++);
+                    proc->byRef.push_back(byRef);
+                    if (!accept(Tok::Comma))
+                        break;
+                }
+            }
+            expect(Tok::RParen, ErrExpectedRParen);
+        }
+        endStatement();
+        if (!m_scope->inClass) {
+            declareBlockName(name);
+            m_blockProcedures.push_back({scope->key, proc});
+        } else {
+            m_classProcedures.push_back(proc);   // checked, never run
+        }
+        Scope *outer = m_scope;
+        const Kw outerKind = m_procKind;
+        const ExitContext savedExits = m_exits;
+        m_scope = scope.get();
+        m_scopes.push_back(std::move(scope));
+        m_procKind = kind;
+        m_exits = {};
+        const Kw closing = kind == Kw::Function ? Kw::Function : kind == Kw::Sub ? Kw::Sub : Kw::Property;
+        parseList(proc->body, {closing, ErrExpectedEnd, {}}, 0);
+        closeWith(closing);
+        m_scope = outer;
+        m_procKind = outerKind;
+        m_exits = savedExits;
+    }
+
+    void parseClass(int depth)
+    {
+        if (depth > 0 || m_scope != m_global)
+            fail(ErrExpectedStatement);
+        advance();
+        const Token name = identifier();
+        declareBlockName(name);
+        m_blockClasses.push_back(name.text.toLower());
+        endStatement();
+        auto scope = std::make_unique<Scope>();
+        scope->inClass = true;
+        Scope *outer = m_scope;
+        m_scope = scope.get();
+        m_scopes.push_back(std::move(scope));
+        for (;;) {
+            skipSeparators();
+            if (at(Tok::Eof))
+                fail(ErrExpectedEnd);
+            if (atKw(Kw::End)) {
+                advance();
+                expectKw(Kw::Class, ErrExpectedClass);
+                break;
+            }
+            if (atKw(Kw::Public) || atKw(Kw::Private)) {
+                parseVisibility(0);
+            } else if (atKw(Kw::Dim)) {
+                advance();
+                parseDim();
+            } else if (atKw(Kw::Function) || atKw(Kw::Sub)) {
+                parseProcedure(0, false);
+            } else if (atKw(Kw::Property)) {
+                parseProcedure(0, true);
+            } else if (atKw(Kw::Const)) {
+                advance();
+                parseConst();
+            } else {
+                fail(ErrExpectedStatement);
+            }
+            endStatement();
+        }
+        m_scope = outer;
+    }
+
+    // ---- expressions
+
+    ExprPtr parseExpr()
+    {
+        if (++m_nesting > MaxNesting)
+            fail(ErrCompileOutOfMemory);
+        ExprPtr e = parseImp();
+        --m_nesting;
+        return e;
+    }
+
+    ExprPtr binary(BinOp op, ExprPtr l, ExprPtr r, qint32 line)
+    {
+        auto b = std::make_unique<BinaryExpr>();
+        b->line = line;
+        b->op = op;
+        b->left = unparenthesised(std::move(l));
+        b->right = unparenthesised(std::move(r));
+        markOperands(*b);
+        return b;
+    }
+
+    // Parentheses around an operand only grouped it.
+    static ExprPtr unparenthesised(ExprPtr e)
+    {
+        while (auto *paren = dynamic_cast<ParenExpr *>(e.get()))
+            e = std::move(paren->inner);
+        return e;
+    }
+
+    // Operands read in place: a literal on the right; names, unless reading the left one in
+    // place could see a change made while the right one is evaluated.
+    template <class Node>
+    static void markOperands(Node &n)
+    {
+        if (auto *lit = dynamic_cast<LiteralExpr *>(n.right.get()))
+            n.rightConstant = &lit->value;
+        n.rightName = dynamic_cast<NameExpr *>(n.right.get());
+        if (n.rightConstant || n.rightName)
+            n.leftName = dynamic_cast<NameExpr *>(n.left.get());
+    }
+
+    static void markNameArguments(CallExpr &call)
+    {
+        call.argIsName.clear();
+        for (const ExprPtr &a : call.args)
+            call.argIsName.push_back(dynamic_cast<NameExpr *>(a.get()) ? 1 : 0);
+    }
+
+    template <class Next>
+    ExprPtr leftAssoc(Kw word, BinOp op, Next next)
+    {
+        ExprPtr left = (this->*next)();
+        while (atKw(word)) {
+            const qint32 line = cur().line;
+            advance();
+            left = binary(op, std::move(left), (this->*next)(), line);
+        }
+        return left;
+    }
+
+    ExprPtr parseImp() { return leftAssoc(Kw::Imp, BinOp::Imp, &Compiler::parseEqv); }
+    ExprPtr parseEqv() { return leftAssoc(Kw::Eqv, BinOp::Eqv, &Compiler::parseXor); }
+    ExprPtr parseXor() { return leftAssoc(Kw::Xor, BinOp::Xor, &Compiler::parseOr); }
+    ExprPtr parseOr() { return leftAssoc(Kw::Or, BinOp::Or, &Compiler::parseAnd); }
+    ExprPtr parseAnd() { return leftAssoc(Kw::And, BinOp::And, &Compiler::parseNot); }
+
+    ExprPtr parseNot()
+    {
+        if (atKw(Kw::Not)) {
+            auto u = std::make_unique<UnaryExpr>();
+            u->line = cur().line;
+            advance();
+            u->negate = false;
+            u->operand = parseNot();
+            return u;
+        }
+        return parseCompare();
+    }
+
+    ExprPtr parseCompare()
+    {
+        ExprPtr left = parseConcat();
+        for (;;) {
+            const qint32 line = cur().line;
+            if (acceptKw(Kw::Is)) {
+                auto e = std::make_unique<IsExpr>();
+                e->line = line;
+                e->left = std::move(left);
+                e->right = parseConcat();
+                left = std::move(e);
+                continue;
+            }
+            CompareOp op;
+            switch (cur().type) {
+            case Tok::Eq: op = CompareOp::Eq; break;
+            case Tok::Ne: op = CompareOp::Ne; break;
+            case Tok::Lt: op = CompareOp::Lt; break;
+            case Tok::Gt: op = CompareOp::Gt; break;
+            case Tok::Le: op = CompareOp::Le; break;
+            case Tok::Ge: op = CompareOp::Ge; break;
+            default: return left;
+            }
+            advance();
+            auto e = std::make_unique<CompareExpr>();
+            e->line = line;
+            e->op = op;
+            e->left = std::move(left);
+            e->right = parseConcat();
+            e->left = unparenthesised(std::move(e->left));
+            e->right = unparenthesised(std::move(e->right));
+            markOperands(*e);
+            left = std::move(e);
+        }
+    }
+
+    ExprPtr parseConcat()
+    {
+        ExprPtr left = parseAdditive();
+        while (at(Tok::Amp)) {
+            const qint32 line = cur().line;
+            advance();
+            left = binary(BinOp::Concat, std::move(left), parseAdditive(), line);
+        }
+        return left;
+    }
+
+    ExprPtr parseAdditive()
+    {
+        ExprPtr left = parseMod();
+        while (at(Tok::Plus) || at(Tok::Minus)) {
+            const BinOp op = at(Tok::Plus) ? BinOp::Add : BinOp::Sub;
+            const qint32 line = cur().line;
+            advance();
+            left = binary(op, std::move(left), parseMod(), line);
+        }
+        return left;
+    }
+
+    ExprPtr parseMod() { return leftAssoc(Kw::Mod, BinOp::Mod, &Compiler::parseIntDiv); }
+
+    ExprPtr parseIntDiv()
+    {
+        ExprPtr left = parseMultiplicative();
+        while (at(Tok::Backslash)) {
+            const qint32 line = cur().line;
+            advance();
+            left = binary(BinOp::IntDiv, std::move(left), parseMultiplicative(), line);
+        }
+        return left;
+    }
+
+    ExprPtr parseMultiplicative()
+    {
+        ExprPtr left = parseUnary();
+        while (at(Tok::Star) || at(Tok::Slash)) {
+            const BinOp op = at(Tok::Star) ? BinOp::Mul : BinOp::Div;
+            const qint32 line = cur().line;
+            advance();
+            left = binary(op, std::move(left), parseUnary(), line);
+        }
+        return left;
+    }
+
+    ExprPtr parseUnary()
+    {
+        if (at(Tok::Minus)) {
+            const qint32 line = cur().line;
+            advance();
+            if (++m_nesting > MaxNesting)
+                fail(ErrCompileOutOfMemory);
+            ExprPtr operand = parseUnary();
+            --m_nesting;
+            // Fold a negative literal so that it stays a hard-typed constant.
+            if (auto *lit = dynamic_cast<LiteralExpr *>(operand.get()); lit && lit->value.isNumber()) {
+                lit->value = opNegate(lit->value);
+                return operand;
+            }
+            auto u = std::make_unique<UnaryExpr>();
+            u->line = line;
+            u->operand = std::move(operand);
+            return u;
+        }
+        if (at(Tok::Plus)) {
+            advance();
+            return parseUnary();
+        }
+        return parsePower();
+    }
+
+    ExprPtr parsePower()
+    {
+        ExprPtr left = parsePrimary();
+        while (at(Tok::Caret)) {
+            const qint32 line = cur().line;
+            advance();
+            ExprPtr right = (at(Tok::Minus) || at(Tok::Plus)) ? parseUnary() : parsePrimary();
+            left = binary(BinOp::Pow, std::move(left), std::move(right), line);
+        }
+        return left;
+    }
+
+    ExprPtr literal(Variant v, qint32 line)
+    {
+        auto e = std::make_unique<LiteralExpr>(std::move(v));
+        e->line = line;
+        advance();
+        return e;
+    }
+
+    ExprPtr parsePrimary()
+    {
+        const Token &t = cur();
+        switch (t.type) {
+        case Tok::Number:
+        case Tok::String:
+        case Tok::Date: return literal(t.value, t.line);
+        case Tok::LParen: {
+            advance();
+            auto p = std::make_unique<ParenExpr>();
+            p->line = t.line;
+            p->inner = parseExpr();
+            expect(Tok::RParen, ErrExpectedRParen);
+            return p;
+        }
+        case Tok::Dot:
+            if (m_withDepth > 0)
+                return parsePostfix(SIZE_MAX);
+            fail(ErrExpectedExpression);
+        case Tok::Ident: break;
+        default: fail(ErrExpectedExpression);
+        }
+        switch (t.keyword) {
+        case Kw::True: return literal(Variant(true), t.line);
+        case Kw::False: return literal(Variant(false), t.line);
+        case Kw::Empty: return literal(Variant(), t.line);
+        case Kw::Null: return literal(Variant::null(), t.line);
+        case Kw::Nothing: return literal(Variant::nothing(), t.line);
+        case Kw::Not: return parseNot();
+        case Kw::New: {
+            advance();
+            identifier();
+            auto e = std::make_unique<UnsupportedExpr>();
+            e->line = t.line;
+            e->what = QStringLiteral("Class");
+            return e;
+        }
+        case Kw::Me:
+            if (!m_scope->inClass)
+                fail(ErrInvalidMe);
+            return parsePostfix(SIZE_MAX);
+        default:
+            if (!isContextualKeyword(t.keyword))
+                fail(ErrExpectedExpression);
+            return parsePostfix(SIZE_MAX);
+        }
+    }
+
+    // (a, , b): arguments in parentheses; an empty place is an omitted argument.
+    ExprList parseParenArguments()
+    {
+        ExprList args;
+        expect(Tok::LParen, ErrExpectedLParen);
+        if (accept(Tok::RParen))
+            return args;
+        for (;;) {
+            if (at(Tok::Comma) || at(Tok::RParen))
+                args.push_back(std::make_unique<MissingExpr>());
+            else
+                args.push_back(parseExpr());
+            if (!accept(Tok::Comma))
+                break;
+        }
+        expect(Tok::RParen, ErrExpectedRParen);
+        return args;
+    }
+
+    // A name or With-dot followed by members and argument lists; stops before the token at
+    // index `stop` (used to read `Foo (a), b` as a call with two arguments).
+    ExprPtr parsePostfix(std::size_t stop)
+    {
+        const Token start = cur();
+        ExprPtr e;
+        m_lastParenIsLast = false;
+        if (at(Tok::Dot)) {
+            // .member inside With: a member of the With object.
+            advance();
+            auto holder = std::make_unique<NameExpr>();
+            holder->line = start.line;
+            holder->binding = *m_withHolders.back();
+            const Token member = memberName();
+            auto m = std::make_unique<MemberExpr>();
+            m->line = member.line;
+            m->target = std::move(holder);
+            m->name = member.text;
+            if (at(Tok::LParen) && m_pos != stop) {
+                m_lastParen = m_pos;
+                m->args = parseParenArguments();
+                m_lastParenCount = m->args.size();
+                m_lastParenIsLast = true;
+            }
+            e = std::move(m);
+        } else if (atKw(Kw::Me)) {
+            advance();
+            auto me = std::make_unique<UnsupportedExpr>();
+            me->line = start.line;
+            me->what = QStringLiteral("Class");
+            e = std::move(me);
+        } else {
+            const Token name = identifier();
+            if (at(Tok::LParen) && m_pos != stop) {
+                auto call = std::make_unique<CallExpr>();
+                call->line = name.line;
+                m_lastParen = m_pos;
+                call->args = parseParenArguments();
+                m_lastParenCount = call->args.size();
+                m_lastParenIsLast = true;
+                bind(call->binding, name, true, false);
+                markNameArguments(*call);
+                e = std::move(call);
+            } else {
+                auto n = std::make_unique<NameExpr>();
+                n->line = name.line;
+                bind(n->binding, name, false, false);
+                e = std::move(n);
+            }
+        }
+        for (;;) {
+            if (at(Tok::Dot) && !(cur().spaceBefore && m_withDepth > 0)) {
+                advance();
+                const Token member = memberName();
+                auto m = std::make_unique<MemberExpr>();
+                m->line = member.line;
+                m->target = std::move(e);
+                m->name = member.text;
+                m_lastParenIsLast = false;
+                if (at(Tok::LParen) && m_pos != stop) {
+                    m_lastParen = m_pos;
+                    m->args = parseParenArguments();
+                    m_lastParenCount = m->args.size();
+                    m_lastParenIsLast = true;
+                }
+                e = std::move(m);
+                continue;
+            }
+            if (at(Tok::LParen) && m_pos != stop && !cur().spaceBefore) {
+                auto apply = std::make_unique<ApplyExpr>();
+                apply->line = cur().line;
+                apply->target = std::move(e);
+                m_lastParen = m_pos;
+                apply->args = parseParenArguments();
+                m_lastParenCount = apply->args.size();
+                m_lastParenIsLast = true;
+                e = std::move(apply);
+                continue;
+            }
+            return e;
+        }
+    }
+
+    struct GlobalArray {
+        QString key;
+        std::vector<qint32> bounds;
+        bool dynamic;
+    };
+
+    std::vector<Token> m_tokens;
+    std::size_t m_pos = 0;
+    Module &m_module;
+    std::unique_ptr<CompiledBlock> m_block;
+    std::vector<std::unique_ptr<Scope>> m_scopes;
+    Scope *m_global = nullptr;
+    Scope *m_scope = nullptr;
+    std::vector<NameRef> m_refs;
+    QHash<QString, QString> m_blockNames;
+    QSet<QString> m_blockVariables;
+    std::vector<std::pair<QString, Variant>> m_blockConstants;
+    std::vector<QString> m_blockClasses;
+    std::vector<std::pair<QString, std::shared_ptr<Procedure>>> m_blockProcedures;
+    std::vector<GlobalArray> m_globalArrays;
+    std::vector<std::shared_ptr<Procedure>> m_classProcedures;
+    std::vector<Binding *> m_withHolders;
+    ExitContext m_exits;
+    Kw m_procKind = Kw::None;
+    int m_withDepth = 0;
+    int m_singleLineIf = 0;
+    int m_nesting = 0;
+    bool m_optionExplicit = false;
+    std::size_t m_lastParen = SIZE_MAX;
+    std::size_t m_lastParenCount = 0;
+    bool m_lastParenIsLast = false;
+};
+
+} // namespace
+
+std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module)
+{
+    return Compiler(source, module).run();
+}
+
+} // namespace Script

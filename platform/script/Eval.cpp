@@ -1,0 +1,693 @@
+#include "platform/script/Coerce.h"
+#include "platform/script/ErrObject.h"
+#include "platform/script/Runtime.h"
+#include "platform/script/ScriptObject.h"
+
+#include <array>
+
+namespace Script {
+
+namespace {
+
+// Evaluated arguments, on the C++ stack for the usual small counts.
+class Args {
+public:
+    Args(Context &ctx, const ExprList &exprs)
+    {
+        m_size = exprs.size();
+        if (m_size > m_local.size())
+            m_heap.resize(m_size);
+        Variant *out = data();
+        for (std::size_t i = 0; i < m_size; ++i)
+            out[i] = exprs[i]->eval(ctx);
+    }
+    Variant *data() { return m_size > m_local.size() ? m_heap.data() : m_local.data(); }
+    std::span<Variant> span() { return {data(), m_size}; }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::array<Variant, 6> m_local;
+    std::vector<Variant> m_heap;
+    std::size_t m_size = 0;
+};
+
+[[noreturn]] void unsupported(const QString &what)
+{
+    throw Com::ComError(ErrActionNotSupported,
+                        QStringLiteral("Not supported in the test run: ") + what,
+                        VBScriptRuntimeSource);
+}
+
+Variant &variableOf(Context &ctx, const Binding &b)
+{
+    switch (b.kind) {
+    case Binding::Kind::Local: return ctx.locals[b.slot].deref();
+    case Binding::Kind::Global:
+        if (b.global->proc || b.global->isConst || b.global->isClass)
+            throw runtimeError(ErrIllegalAssignment, b.name);
+        b.global->declared = true;
+        return b.global->value;
+    case Binding::Kind::Undefined: throw runtimeError(ErrVariableUndefined, b.name);
+    default: throw runtimeError(ErrIllegalAssignment, b.name);
+    }
+}
+
+// The frame of a procedure call on the run-time stack: reserved before the arguments are
+// evaluated (so that calls among them go above it), released whatever happens.
+class Frame {
+public:
+    Frame(Context &ctx, const Procedure &proc)
+        : m_ctx(ctx), m_base(ctx.top), m_size(proc.frameSize), m_locals(ctx.locals), m_resumeNext(ctx.resumeNext)
+    {
+        if (ctx.depth >= ctx.module.maxDepth || ctx.end - m_base < m_size)
+            throw ScriptAbort{ErrOutOfStack, errorText(ErrOutOfStack)};
+        ctx.top = m_base + m_size;
+        ++ctx.depth;
+    }
+    ~Frame()
+    {
+        for (qint32 i = 0; i < m_size; ++i)
+            m_base[i].clear();
+        m_ctx.top = m_base;
+        --m_ctx.depth;
+        m_ctx.locals = m_locals;
+        m_ctx.resumeNext = m_resumeNext;
+    }
+    Variant *base() const { return m_base; }
+
+    // Enters the procedure with its arguments in place and runs it.
+    Variant run(const Procedure &proc)
+    {
+        m_ctx.locals = m_base;
+        m_ctx.resumeNext = false;
+        m_ctx.tick();
+        for (const ArrayInit &a : proc.arrays)
+            m_base[a.slot] = Variant(ArrayData::make(a.bounds, !a.dynamic));
+        proc.body.exec(m_ctx);
+        return std::move(m_base[0]);
+    }
+
+private:
+    Context &m_ctx;
+    Variant *m_base;
+    qint32 m_size;
+    Variant *m_locals;
+    bool m_resumeNext;
+};
+
+Variant callUser(Context &ctx, const Procedure &proc, const ExprList &args, const std::uint8_t *argIsName)
+{
+    if (args.size() != proc.byRef.size())
+        throw runtimeError(ErrWrongArguments, proc.name);
+    Frame frame(ctx, proc);
+    Variant *base = frame.base();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        Variant *ref = argIsName && argIsName[i] && proc.byRef[i] ? args[i]->reference(ctx) : nullptr;
+        if (ref)
+            base[i + 1] = Variant::ref(ref);
+        else
+            base[i + 1] = args[i]->eval(ctx);
+    }
+    return frame.run(proc);
+}
+
+Variant callBuiltin(Context &ctx, const Binding &binding, const ExprList &exprs)
+{
+    const Builtin &b = *binding.builtin;
+    if (static_cast<qint32>(exprs.size()) < b.minArgs || static_cast<qint32>(exprs.size()) > b.maxArgs)
+        throw runtimeError(ErrWrongArguments, binding.name);
+    Args args(ctx, exprs);
+    try {
+        return b.fn(ctx, args.span());
+    } catch (Com::ComError &e) {
+        // The engine names the function in its own argument errors: "Type mismatch: 'CDbl'".
+        if ((e.number() == ErrTypeMismatch || e.number() == ErrInvalidCall) && e.description() == errorText(e.number())
+            && e.source() == VBScriptRuntimeSource)
+            e.setDescription(e.description() + QStringLiteral(": '") + binding.name + u'\'');
+        throw;
+    }
+}
+
+// Applies arguments to a value: an array element, or the default member of an object.
+Variant applyArgs(const Variant &value, std::span<Variant> args, const QString &name)
+{
+    const Variant &v = value.deref();
+    if (v.isArray())
+        return v.arrayValue()->at(args.data(), args.size());
+    if (v.isObject()) {
+        if (!v.objectValue())
+            throw runtimeError(ErrObjectNotSet, name);
+        return invokeMember(v, QString(), InvokeKind::Get, args);
+    }
+    if (args.empty())
+        return v;
+    throw runtimeError(ErrTypeMismatch, name);
+}
+
+} // namespace
+
+Variant invokeMember(const Variant &object, const QString &name, InvokeKind kind, std::span<Variant> args)
+{
+    const Variant &o = object.deref();
+    if (!o.isObject())
+        throw runtimeError(ErrObjectRequired, name.isEmpty() ? QStringLiteral("[default]") : name);
+    if (!o.objectValue())
+        throw runtimeError(ErrObjectNotSet);
+    ScriptObject &obj = *o.objectValue();
+    if (args.empty() || kind != InvokeKind::Get)
+        return obj.invoke(name, kind, args);
+    try {
+        return obj.invoke(name, kind, args);
+    } catch (const Com::ComError &e) {
+        if (e.number() != ErrWrongArguments || name.isEmpty())
+            throw;
+    }
+    const Variant member = obj.invoke(name, InvokeKind::Get, {});
+    return applyArgs(member, args, name);
+}
+
+Variant callProcedure(Context &ctx, const Procedure &proc, std::span<const Variant> args)
+{
+    if (args.size() != proc.byRef.size())
+        throw runtimeError(ErrWrongArguments, proc.name);
+    Frame frame(ctx, proc);
+    for (std::size_t i = 0; i < args.size(); ++i)
+        frame.base()[i + 1] = args[i].deref();
+    return frame.run(proc);
+}
+
+Flow Block::exec(Context &ctx) const
+{
+    for (const StmtPtr &stmt : stmts) {
+        ctx.line = stmt->line;
+        try {
+            const Flow flow = stmt->exec(ctx);
+            if (flow != Flow::Normal)
+                return flow;
+        } catch (const Com::ComError &e) {
+            if (!ctx.resumeNext)
+                throw;
+            ctx.module.err->set(e.number(), e.description(), e.source());
+        }
+    }
+    return Flow::Normal;
+}
+
+// ---- expressions
+
+Variant NameExpr::eval(Context &ctx) const
+{
+    switch (binding.kind) {
+    case Binding::Kind::Local: return ctx.locals[binding.slot].deref();
+    case Binding::Kind::Global: {
+        const Global &g = *binding.global;
+        if (g.proc)
+            return callUser(ctx, *g.proc, {}, nullptr);
+        if (g.isClass)
+            unsupported(QStringLiteral("Class"));
+        return g.value;
+    }
+    case Binding::Kind::Builtin: return callBuiltin(ctx, binding, {});
+    case Binding::Kind::Literal: return binding.literal;
+    case Binding::Kind::Undefined: throw runtimeError(ErrVariableUndefined, binding.name);
+    default: throw runtimeError(ErrSubNotDefined, binding.name);
+    }
+}
+
+Variant *NameExpr::reference(Context &ctx) const
+{
+    switch (binding.kind) {
+    case Binding::Kind::Local: return &ctx.locals[binding.slot].deref();
+    case Binding::Kind::Global:
+        if (binding.global->proc || binding.global->isConst || binding.global->isClass)
+            return nullptr;
+        return &binding.global->value;
+    default: return nullptr;
+    }
+}
+
+Variant CallExpr::eval(Context &ctx) const
+{
+    switch (binding.kind) {
+    case Binding::Kind::Local: {
+        Args a(ctx, args);
+        return applyArgs(ctx.locals[binding.slot], a.span(), binding.name);
+    }
+    case Binding::Kind::Global: {
+        const Global &g = *binding.global;
+        if (g.proc)
+            return callUser(ctx, *g.proc, args, argIsName.data());
+        if (g.isClass)
+            unsupported(QStringLiteral("Class"));
+        if (!g.declared && g.value.isEmpty())
+            throw runtimeError(ErrTypeMismatch, binding.name);
+        Args a(ctx, args);
+        return applyArgs(g.value, a.span(), binding.name);
+    }
+    case Binding::Kind::Builtin: return callBuiltin(ctx, binding, args);
+    case Binding::Kind::Literal: {
+        if (args.empty())
+            return binding.literal;
+        throw runtimeError(ErrTypeMismatch, binding.name);
+    }
+    case Binding::Kind::Undefined: throw runtimeError(ErrVariableUndefined, binding.name);
+    default: throw runtimeError(ErrSubNotDefined, binding.name);
+    }
+}
+
+Variant MemberExpr::eval(Context &ctx) const
+{
+    const Variant object = target->eval(ctx);
+    Args a(ctx, args);
+    return invokeMember(object, name, InvokeKind::Get, a.span());
+}
+
+Variant ApplyExpr::eval(Context &ctx) const
+{
+    const Variant value = target->eval(ctx);
+    Args a(ctx, args);
+    return applyArgs(value, a.span(), QString());
+}
+
+namespace {
+
+// An operand without copying it when it is a literal or a local variable.
+[[gnu::always_inline]] inline const Variant &operand(Context &ctx, const Expr &e, const NameExpr *name, const Variant *constant, Variant &scratch)
+{
+    if (constant)
+        return *constant;
+    if (name && name->binding.kind == Binding::Kind::Local)
+        return ctx.locals[name->binding.slot].deref();
+    scratch = e.eval(ctx);
+    return scratch;
+}
+
+// Integer and Long operands: the result stays Integer when both are and it fits.
+Variant wholeResult(qint64 r, bool bothInteger)
+{
+    if (bothInteger && r >= -32768 && r <= 32767)
+        return Variant::integer(static_cast<qint16>(r));
+    if (r >= INT32_MIN && r <= INT32_MAX)
+        return Variant(static_cast<qint32>(r));
+    return Variant(static_cast<double>(r));
+}
+
+} // namespace
+
+Variant BinaryExpr::eval(Context &ctx) const
+{
+    Variant leftValue, rightValue;
+    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
+    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    if (a.isIntegerOrLong() && b.isIntegerOrLong()) {
+        const qint64 x = a.longValue();
+        const qint64 y = b.longValue();
+        const bool narrow = a.type() == Variant::Type::Integer && b.type() == Variant::Type::Integer;
+        switch (op) {
+        case BinOp::Add: return wholeResult(x + y, narrow);
+        case BinOp::Sub: return wholeResult(x - y, narrow);
+        case BinOp::Mul: return wholeResult(x * y, narrow);
+        case BinOp::Mod:
+            if (y != 0)
+                return wholeResult(x % y, narrow);
+            break;
+        default: break;
+        }
+    }
+    switch (op) {
+    case BinOp::Add: return opAdd(a, b);
+    case BinOp::Sub: return opSubtract(a, b);
+    case BinOp::Mul: return opMultiply(a, b);
+    case BinOp::Div: return opDivide(a, b);
+    case BinOp::IntDiv: return opIntDivide(a, b);
+    case BinOp::Mod: return opMod(a, b);
+    case BinOp::Pow: return opPower(a, b);
+    case BinOp::Concat: return opConcat(a, b);
+    case BinOp::And: return opAnd(a, b);
+    case BinOp::Or: return opOr(a, b);
+    case BinOp::Xor: return opXor(a, b);
+    case BinOp::Eqv: return opEqv(a, b);
+    case BinOp::Imp: return opImp(a, b);
+    }
+    return {};
+}
+
+bool Expr::evalCondition(Context &ctx) const
+{
+    const Variant c = eval(ctx);
+    return c.type() == Variant::Type::Boolean ? c.boolValue() : isTrue(c);
+}
+
+bool CompareExpr::evalCondition(Context &ctx) const
+{
+    Variant leftValue, rightValue;
+    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
+    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    int c;
+    if (a.isWholeNumber() && b.isWholeNumber()) {
+        const qint32 x = a.longValue();
+        const qint32 y = b.longValue();
+        c = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+        c = compareValues(a, b, left->isHard(), right->isHard());
+        if (c == CompareNull)
+            return false;
+    }
+    switch (op) {
+    case CompareOp::Eq: return c == 0;
+    case CompareOp::Ne: return c != 0;
+    case CompareOp::Lt: return c < 0;
+    case CompareOp::Gt: return c > 0;
+    case CompareOp::Le: return c <= 0;
+    case CompareOp::Ge: return c >= 0;
+    }
+    return false;
+}
+
+Variant CompareExpr::eval(Context &ctx) const
+{
+    Variant leftValue, rightValue;
+    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
+    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    if (a.isWholeNumber() && b.isWholeNumber()) {
+        const qint32 x = a.longValue();
+        const qint32 y = b.longValue();
+        switch (op) {
+        case CompareOp::Eq: return Variant(x == y);
+        case CompareOp::Ne: return Variant(x != y);
+        case CompareOp::Lt: return Variant(x < y);
+        case CompareOp::Gt: return Variant(x > y);
+        case CompareOp::Le: return Variant(x <= y);
+        case CompareOp::Ge: return Variant(x >= y);
+        }
+    }
+    return opCompare(op, a, b, left->isHard(), right->isHard());
+}
+
+Variant IsExpr::eval(Context &ctx) const
+{
+    const Variant a = left->eval(ctx);
+    const Variant b = right->eval(ctx);
+    return Variant(opIs(a, b));
+}
+
+Variant UnaryExpr::eval(Context &ctx) const
+{
+    const Variant v = operand->eval(ctx);
+    return negate ? opNegate(v) : opNot(v);
+}
+
+Variant UnsupportedExpr::eval(Context &) const
+{
+    unsupported(what);
+}
+
+// ---- statements
+
+Flow AssignStmt::exec(Context &ctx) const
+{
+    if (appendOperand) {
+        Variant &var = variableOf(ctx, target.binding);
+        const bool plainVariable = !appendName || appendName->binding.kind == Binding::Kind::Local
+                                   || (appendName->binding.kind == Binding::Kind::Global && !appendName->binding.global->proc);
+        if (var.isString() && plainVariable) {
+            Variant scratch;
+            const Variant &tail = appendConstant ? *appendConstant : (scratch = appendOperand->eval(ctx));
+            if (tail.isString())
+                var.stringRef().append(tail.stringValue());
+            else
+                var = opConcat(var, tail);
+            return Flow::Normal;
+        }
+    }
+    if (!isSet && target.kind == Target::Kind::Name && target.binding.kind == Binding::Kind::Local) {
+        Variant v = value->eval(ctx);
+        if (v.isObject())
+            v = defaultValue(v);
+        ctx.locals[target.binding.slot].deref() = std::move(v);
+        return Flow::Normal;
+    }
+    Variant v = value->eval(ctx);
+    if (isSet) {
+        if (!v.isObject())
+            throw runtimeError(ErrObjectRequired);
+    } else if (v.isObject()) {
+        v = defaultValue(v);
+    }
+    switch (target.kind) {
+    case Target::Kind::Name: variableOf(ctx, target.binding) = std::move(v); break;
+    case Target::Kind::Index: {
+        Variant &var = variableOf(ctx, target.binding);
+        Args a(ctx, target.args);
+        if (var.isArray()) {
+            var.mutableArray().at(a.data(), a.size()) = std::move(v);
+        } else if (var.isObject()) {
+            std::vector<Variant> all(a.span().begin(), a.span().end());
+            all.push_back(std::move(v));
+            invokeMember(var, QString(), isSet ? InvokeKind::Set : InvokeKind::Let, all);
+        } else {
+            throw runtimeError(ErrTypeMismatch, target.binding.name);
+        }
+        break;
+    }
+    case Target::Kind::Member: {
+        const Variant object = target.object->eval(ctx);
+        Args a(ctx, target.args);
+        std::vector<Variant> all(a.span().begin(), a.span().end());
+        all.push_back(std::move(v));
+        invokeMember(object, target.member, isSet ? InvokeKind::Set : InvokeKind::Let, all);
+        break;
+    }
+    }
+    return Flow::Normal;
+}
+
+Flow CallStmt::exec(Context &ctx) const
+{
+    if (auto *member = dynamic_cast<const MemberExpr *>(call.get())) {
+        const Variant object = member->target->eval(ctx);
+        Args a(ctx, member->args);
+        invokeMember(object, member->name, InvokeKind::Method, a.span());
+        return Flow::Normal;
+    }
+    if (auto *name = dynamic_cast<const NameExpr *>(call.get())) {
+        const Binding &b = name->binding;
+        if (b.kind == Binding::Kind::Global && !b.global->proc && !b.global->isClass) {
+            if (b.global->value.isObject()) {
+                invokeMember(b.global->value, QString(), InvokeKind::Method, {});
+                return Flow::Normal;
+            }
+            throw runtimeError(ErrTypeMismatch, b.name);
+        }
+        if (b.kind == Binding::Kind::Local || b.kind == Binding::Kind::Literal)
+            throw runtimeError(ErrTypeMismatch, b.name);
+    }
+    call->eval(ctx);
+    return Flow::Normal;
+}
+
+Flow IfStmt::exec(Context &ctx) const
+{
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        if (conditions[i]->evalCondition(ctx))
+            return branches[i].exec(ctx);
+    }
+    return elseBranch.exec(ctx);
+}
+
+namespace {
+
+Variant &counterOf(Context &ctx, const Binding &b)
+{
+    return variableOf(ctx, b);
+}
+
+Flow loopFlow(Flow flow, bool &stop, Flow exitKind)
+{
+    if (flow == Flow::Normal)
+        return flow;
+    stop = true;
+    return flow == exitKind ? Flow::Normal : flow;
+}
+
+} // namespace
+
+Flow ForStmt::exec(Context &ctx) const
+{
+    const Variant start = from->eval(ctx).deref();
+    const Variant limit = to->eval(ctx).deref();
+    const Variant stride = step ? step->eval(ctx).deref() : Variant::integer(1);
+    if (start.isNull() || limit.isNull() || stride.isNull())
+        throw runtimeError(ErrInvalidNull);
+    bool stop = false;
+    if (start.isIntegral() && limit.isIntegral() && stride.isIntegral()) {
+        const bool narrow = start.type() <= Variant::Type::Integer && limit.type() <= Variant::Type::Integer
+                            && stride.type() <= Variant::Type::Integer;
+        const qint64 last = toLong(limit);
+        const qint64 inc = toLong(stride);
+        qint64 i = toLong(start);
+        while (inc >= 0 ? i <= last : i >= last) {
+            Variant &var = counterOf(ctx, counter);
+            if (narrow && i >= -32768 && i <= 32767)
+                var = Variant::integer(static_cast<qint16>(i));
+            else if (i >= INT32_MIN && i <= INT32_MAX)
+                var.setLong(static_cast<qint32>(i));
+            else
+                var.setDouble(static_cast<double>(i));
+            const Flow flow = loopFlow(body.exec(ctx), stop, Flow::ExitFor);
+            if (stop)
+                return flow;
+            ctx.tick();
+            const Variant &now = counterOf(ctx, counter);
+            i = (now.type() == Variant::Type::Long || now.type() == Variant::Type::Integer ? now.longValue()
+                                                                                            : qint64(toDouble(now)))
+                + inc;
+        }
+        // The counter ends one step past the limit.
+        Variant &var = counterOf(ctx, counter);
+        if (narrow && i >= -32768 && i <= 32767)
+            var = Variant::integer(static_cast<qint16>(i));
+        else if (i >= INT32_MIN && i <= INT32_MAX)
+            var.setLong(static_cast<qint32>(i));
+        else
+            var.setDouble(static_cast<double>(i));
+        return Flow::Normal;
+    }
+    const double last = toDouble(limit);
+    const double inc = toDouble(stride);
+    Variant current = start.isString() ? Variant(toDouble(start)) : start;
+    for (;;) {
+        counterOf(ctx, counter) = current;
+        const double i = toDouble(current);
+        if (inc >= 0 ? i > last : i < last)
+            break;
+        const Flow flow = loopFlow(body.exec(ctx), stop, Flow::ExitFor);
+        if (stop)
+            return flow;
+        ctx.tick();
+        current = opAdd(counterOf(ctx, counter), stride);
+    }
+    return Flow::Normal;
+}
+
+Flow ForEachStmt::exec(Context &ctx) const
+{
+    const Variant source = collection->eval(ctx).deref();
+    std::vector<Variant> items;
+    if (source.isArray()) {
+        items = source.arrayValue()->data;
+    } else if (source.isObject() && source.objectValue()) {
+        if (!source.objectValue()->enumerate(items))
+            throw runtimeError(ErrNotCollection);
+    } else {
+        throw runtimeError(source.isObject() ? ErrObjectNotSet : ErrNotCollection);
+    }
+    bool stop = false;
+    for (Variant &item : items) {
+        counterOf(ctx, element) = std::move(item);
+        const Flow flow = loopFlow(body.exec(ctx), stop, Flow::ExitFor);
+        if (stop)
+            return flow;
+        ctx.tick();
+    }
+    return Flow::Normal;
+}
+
+Flow DoStmt::exec(Context &ctx) const
+{
+    bool stop = false;
+    for (;;) {
+        if (condition && testFirst) {
+            const bool c = condition->evalCondition(ctx);
+            if (until ? c : !c)
+                break;
+        }
+        const Flow flow = loopFlow(body.exec(ctx), stop, isWhileWend ? Flow::Normal : Flow::ExitDo);
+        if (stop)
+            return flow;
+        if (condition && !testFirst) {
+            const bool c = condition->evalCondition(ctx);
+            if (until ? c : !c)
+                break;
+        }
+        ctx.tick();
+    }
+    return Flow::Normal;
+}
+
+Flow SelectStmt::exec(Context &ctx) const
+{
+    const Variant value = subject->eval(ctx);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        for (const ExprPtr &e : cases[i]) {
+            const Variant candidate = e->eval(ctx);
+            if (compareValues(value, candidate, subject->isHard(), e->isHard()) == 0)
+                return branches[i].exec(ctx);
+        }
+    }
+    return hasElse ? elseBranch.exec(ctx) : Flow::Normal;
+}
+
+Flow WithStmt::exec(Context &ctx) const
+{
+    variableOf(ctx, holder) = object->eval(ctx);
+    struct Clear {
+        Context &c;
+        const Binding &h;
+        ~Clear() { variableOf(c, h) = Variant(); }
+    } clear{ctx, holder};
+    return body.exec(ctx);
+}
+
+Flow OnErrorStmt::exec(Context &ctx) const
+{
+    ctx.resumeNext = resumeNext;
+    ctx.module.err->clear();
+    return Flow::Normal;
+}
+
+Flow ReDimStmt::exec(Context &ctx) const
+{
+    for (std::size_t v = 0; v < variables.size(); ++v) {
+        std::vector<qint32> upper;
+        for (const ExprPtr &e : bounds[v])
+            upper.push_back(toLong(e->eval(ctx)));
+        Variant &var = variableOf(ctx, variables[v]);
+        if (var.isArray() && (var.arrayValue()->fixed || var.arrayValue()->locks > 0))
+            throw runtimeError(ErrArrayFixed);
+        auto fresh = ArrayData::make(upper, false);
+        if (preserve && var.isArray()) {
+            const ArrayData &old = *var.arrayValue();
+            if (!old.upper.empty()) {
+                if (old.upper.size() != upper.size()
+                    || !std::equal(upper.begin(), upper.end() - 1, old.upper.begin()))
+                    throw runtimeError(ErrSubscript);
+                const std::size_t n = std::min(old.data.size(), fresh->data.size());
+                std::copy(old.data.begin(), old.data.begin() + static_cast<std::ptrdiff_t>(n), fresh->data.begin());
+            }
+        }
+        var = Variant(std::move(fresh));
+    }
+    return Flow::Normal;
+}
+
+Flow EraseStmt::exec(Context &ctx) const
+{
+    Variant &var = variableOf(ctx, variable);
+    if (!var.isArray())
+        throw runtimeError(ErrTypeMismatch, QStringLiteral("Erase"));
+    if (var.arrayValue()->fixed) {
+        for (Variant &item : var.mutableArray().data)
+            item = Variant();
+    } else {
+        var = Variant(ArrayData::make({}, false));
+    }
+    return Flow::Normal;
+}
+
+Flow UnsupportedStmt::exec(Context &) const
+{
+    unsupported(what);
+}
+
+} // namespace Script

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/script/ScriptEngine.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <memory>
+
+class QJSEngine;
+
+namespace Script {
+
+class ScriptObject;
+class JScriptEngine;
+
+// One of our script objects as JScript sees it; a JS proxy turns property reads, writes and
+// calls into `invoke`.
+class JsHostObject : public QObject {
+    Q_OBJECT
+public:
+    JsHostObject(std::shared_ptr<ScriptObject> object, JScriptEngine *owner);
+
+    Q_INVOKABLE QJSValue invoke(const QString &name, int kind, const QJSValue &args);
+    Q_INVOKABLE bool callable(const QString &name) const;
+
+    const std::shared_ptr<ScriptObject> &object() const { return m_object; }
+
+private:
+    std::shared_ptr<ScriptObject> m_object;
+    JScriptEngine *m_owner;
+};
+
+// Creates allowed objects for `new ActiveXObject(progId)`.
+class JsFactory : public QObject {
+    Q_OBJECT
+public:
+    explicit JsFactory(JScriptEngine *owner) : m_owner(owner) {}
+    Q_INVOKABLE QJSValue create(const QString &progId);
+
+private:
+    JScriptEngine *m_owner;
+};
+
+// JScript on QJSEngine: blocks are evaluated (their global code runs), a check parses without
+// running, and a watchdog interrupts a run at its deadline.
+class JScriptEngine : public ScriptEngine {
+public:
+    JScriptEngine();
+    ~JScriptEngine() override;
+
+    bool addCode(const QString &code, ScriptError &error) override;
+    bool checkSyntax(const QString &code, ScriptError &error) override;
+    bool run(const QString &name, std::span<const Variant> args, Variant &result, ScriptError &error) override;
+
+    void setTimeLimit(std::chrono::milliseconds limit) override { m_timeLimit = limit; }
+    void setMaxDepth(qint32) override {}
+    // JScript has no message boxes of its own.
+    void setServices(const HostServices &) override {}
+
+    // Value mapping between our variants and JS values.
+    QJSValue toJs(const Variant &value);
+    static Variant fromJs(const QJSValue &value);
+    // Raises a JS exception carrying the error's number, description and source.
+    void throwError(const Com::ComError &e);
+
+private:
+    // Runs `body` under the deadline; true when it was interrupted.
+    template <class Body>
+    bool watched(Body body);
+    bool failed(const QJSValue &value, const QString &code, bool compiling, ScriptError &error);
+
+    std::unique_ptr<QJSEngine> m_engine;
+    QJSValue m_wrap;
+    std::chrono::milliseconds m_timeLimit{30000};
+};
+
+} // namespace Script

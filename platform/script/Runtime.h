@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/script/Ast.h"
+#include "platform/script/ScriptErrors.h"
+#include "platform/script/ScriptObject.h"
+
+#include <QHash>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <span>
+
+namespace Script {
+
+class ErrObject;
+
+// A built-in function of VBScript; arguments arrive evaluated, without ByRef indirections.
+struct Builtin {
+    const char *name;
+    qint8 minArgs;
+    qint8 maxArgs;
+    Variant (*fn)(Context &ctx, std::span<Variant> args);
+};
+
+// The built-in function of that lower-case name, or null.
+const Builtin *findBuiltin(const QString &lowerName);
+// The value of a built-in constant (vbCrLf, vbObjectError …); false when there is none.
+bool findConstant(const QString &lowerName, Variant &out);
+
+// What a script may ask of the program that runs it.
+struct HostServices {
+    // MsgBox(prompt, buttons, title) → the button pressed (1 = OK when unset).
+    std::function<qint32(const QString &, qint32, const QString &)> msgBox;
+    // InputBox(prompt, title, default) → the text typed, or "" for Cancel.
+    std::function<QString(const QString &, const QString &, const QString &)> inputBox;
+};
+
+// The global namespace of one VBScript engine: the names of every block added so far.
+class Module {
+public:
+    Module();
+    ~Module();
+
+    Global *lookup(const QString &key) const { return m_names.value(key, nullptr); }
+    Global *define(const QString &key, const QString &name);
+    // An unnamed global: the hidden variable of a With block in global code.
+    Global *hidden();
+
+    std::shared_ptr<ErrObject> err;
+    HostServices services;
+    std::chrono::milliseconds timeLimit{30000};
+    qint32 maxDepth = 1000;
+    // State of Rnd: the platform's 24-bit generator.
+    quint32 rndSeed = 0x50000;
+
+    // The run-time stack of every frame, allocated once.
+    std::vector<Variant> stack;
+
+private:
+    std::deque<Global> m_globals;
+    QHash<QString, Global *> m_names;
+};
+
+// The state of one run: the current frame and the guards.
+struct Context {
+    explicit Context(Module &m);
+
+    Module &module;
+    Variant *locals = nullptr;    // the current procedure's slots; null in global code
+    Variant *top = nullptr;       // the first free slot
+    Variant *end = nullptr;
+    bool resumeNext = false;      // On Error Resume Next of the current frame
+    qint32 depth = 0;
+    qint32 line = 0;              // line of the statement running
+    quint32 ticks = 0;
+    std::chrono::steady_clock::time_point deadline;
+
+    // Checked at loop back-edges and calls: ends the run when it is past its deadline.
+    void tick()
+    {
+        if ((++ticks & 0x3FF) == 0)
+            checkDeadline();
+    }
+    void checkDeadline() const;
+};
+
+// Calls a script procedure with evaluated arguments (ByVal) and returns its result.
+Variant callProcedure(Context &ctx, const Procedure &proc, std::span<const Variant> args);
+
+// Reads or calls a member of an object, with the rule that arguments given to a member that
+// takes none apply to the default member of its value (Rs.Fields(0), Rs("name")).
+Variant invokeMember(const Variant &object, const QString &name, InvokeKind kind,
+                     std::span<Variant> args);
+
+} // namespace Script

@@ -1,0 +1,112 @@
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/outside/ErrorLogEntry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Outside;
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(Prompts, SaveDialogAsksBeforeReplacingAFile)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("list.xml"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    const QString fresh = dir.filePath(QStringLiteral("new.xml"));
+
+    AnsweringPrompts prompts;
+    FileDialog dialog;
+    dialog.title = QStringLiteral("Save");
+
+    // No: the dialog comes back; a new name needs no question.
+    prompts.answerSave(existing);
+    prompts.answerMsgBox(vbNo);
+    prompts.answerSave(fresh);
+    EXPECT_EQ(prompts.ShowSave(dialog), fresh);
+    ASSERT_EQ(prompts.questions().size(), 3);
+    EXPECT_EQ(prompts.questions().at(1).prompt, QStringLiteral("list.xml already exists.\r\nDo you want to replace it?"));
+    EXPECT_EQ(prompts.questions().at(1).buttons, vbYesNo + vbExclamation + vbDefaultButton2);
+    EXPECT_EQ(prompts.questions().at(1).title, QStringLiteral("Save"));
+
+    prompts.clear();
+    prompts.answerSave(existing);
+    prompts.answerMsgBox(vbYes);
+    EXPECT_EQ(prompts.ShowSave(dialog), existing);
+
+    // Escape on the question is no consent either.
+    prompts.clear();
+    prompts.answerSave(existing);
+    prompts.answerMsgBox(vbCancel);
+    EXPECT_EQ(prompts.ShowSave(dialog), QString());
+
+    prompts.clear();
+    dialog.confirmOverwrite = false;
+    prompts.answerSave(existing);
+    EXPECT_EQ(prompts.ShowSave(dialog), existing);
+    EXPECT_EQ(prompts.questions().size(), 1);
+}
+
+TEST(Prompts, UnansweredQuestionsAreCancelled)
+{
+    AnsweringPrompts prompts;
+    prompts.answerOpen({QStringLiteral("/a.xml")});
+    EXPECT_EQ(prompts.MsgBox(QStringLiteral("Sure?"), vbYesNoCancel), vbCancel); // wrong kind queued
+    EXPECT_EQ(prompts.MsgBox(QStringLiteral("Note"), vbOKOnly), vbOK);
+    EXPECT_EQ(prompts.ShowOpen({}), QStringList{QStringLiteral("/a.xml")});
+    EXPECT_FALSE(prompts.InputBox(QStringLiteral("Name")).has_value());
+    EXPECT_FALSE(prompts.ShowColor().has_value());
+    EXPECT_EQ(prompts.pending(), 0);
+
+    // Until a program installs its own, nothing is shown and everything is cancelled.
+    Prompts::install(nullptr);
+    EXPECT_EQ(Prompts::current().MsgBox(QStringLiteral("Save?"), vbYesNoCancel), vbCancel);
+    EXPECT_EQ(Prompts::current().ShowSave({}), QString());
+}
+
+TEST(ErrorLog, EntryFormat)
+{
+    const QString entry = errorLogEntry(53, QStringLiteral(" cConnection.Create() "),
+                                        QStringLiteral("  frmMain.ToolbarMainCtl_ToolClick() "),
+                                        QStringLiteral("File not found"));
+    const QStringList lines = entry.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], QStringLiteral(" -- ERROR --"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\tDATE   : "))) << lines[1].toStdString();
+    EXPECT_GT(lines[1].size(), 12);
+    EXPECT_EQ(lines[2], QStringLiteral("\tNUMBER : 53"));
+    EXPECT_EQ(lines[3], QStringLiteral("\tSOURCE :  cConnection.Create()   frmMain.ToolbarMainCtl_ToolClick() "));
+    EXPECT_EQ(lines[4], QStringLiteral("\tDESCRIPTION: File not found"));
+    EXPECT_EQ(lines[5], QString(60, QLatin1Char('-')));
+    EXPECT_EQ(lines[6], QString());
+}
+
+TEST(ErrorLog, AppendsAndFallsBackToTheSystemFolder)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("fenmirk.Log"));
+    ASSERT_TRUE(appendErrorLog(log, 1, QStringLiteral("a"), QString(), QStringLiteral("first")));
+    ASSERT_TRUE(appendErrorLog(log, 2, QStringLiteral("b"), QString(), QStringLiteral("second")));
+    const QString text = readAll(log);
+    EXPECT_EQ(text.count(QStringLiteral(" -- ERROR --")), 2);
+    EXPECT_LT(text.indexOf(QStringLiteral("first")), text.indexOf(QStringLiteral("second")));
+
+    // A program folder that cannot be written: the system folder gets the entry.
+    const QString unwritable = dir.filePath(QStringLiteral("missing/folder/fenmirk.Log"));
+    ASSERT_TRUE(appendErrorLog(unwritable, 3, QStringLiteral("c"), QString(), QStringLiteral("third")));
+    const QString fallback = QDir(qEnvironmentVariable("ILBRAND_HOME")).filePath(QStringLiteral("fenmirk.Log"));
+    EXPECT_TRUE(readAll(fallback).contains(QStringLiteral("third")));
+    QFile::remove(fallback);
+}

@@ -1,0 +1,62 @@
+#include "platform/outside/QtPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Outside;
+
+// The Qt dialogs behind Prompts: buttons, default, and Escape.
+class QtPromptsTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Runs `drive` on the message box once it shows.
+    static void whenShown(std::function<void(QMessageBox *)> drive)
+    {
+        QTimer::singleShot(0, [drive = std::move(drive)] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                qFatal("no message box");
+            drive(box);
+        });
+    }
+
+private slots:
+    void messageBoxButtonsAndEscape()
+    {
+        QtPrompts prompts;
+        whenShown([](QMessageBox *box) {
+            QCOMPARE(box->windowTitle(), QStringLiteral("Title"));
+            QCOMPARE(box->text(), QStringLiteral("Save Changes?"));
+            QCOMPARE(box->icon(), QMessageBox::Question);
+            QCOMPARE(box->buttons().size(), 3);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(prompts.MsgBox(QStringLiteral("Save Changes?"), vbYesNoCancel + vbQuestion + vbDefaultButton2,
+                                QStringLiteral("Title")),
+                 qint32(vbCancel));
+
+        whenShown([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        QCOMPARE(prompts.MsgBox(QStringLiteral("Delete?"), vbYesNo + vbQuestion), qint32(vbYes));
+
+        whenShown([](QMessageBox *box) {
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(prompts.MsgBox(QStringLiteral("Error."), vbCritical), qint32(vbOK));
+    }
+
+    void filtersInQtForm()
+    {
+        QCOMPARE(QtPrompts::qtFilter(QStringLiteral("*.xml|*.xml")), QStringLiteral("*.xml (*.xml)"));
+        QCOMPARE(QtPrompts::qtFilter(QStringLiteral("Texts|*.txt;*.log|All|*.*")),
+                 QStringLiteral("Texts (*.txt *.log);;All (*.*)"));
+    }
+};
+
+QTEST_MAIN(QtPromptsTest)
+#include "QtPromptsTest.moc"

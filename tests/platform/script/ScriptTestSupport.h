@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/script/Coerce.h"
+#include "platform/script/ScriptHost.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace Script {
+
+inline void PrintTo(const Variant &v, std::ostream *os)
+{
+    *os << typeName(v).toStdString();
+    if (!v.isNull() && !v.isArray() && !v.isObject())
+        *os << " " << toString(v).toStdString();
+}
+
+} // namespace Script
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace ScriptTest {
+
+// Adds `code` to a fresh VBScript host and runs Main without arguments; the result as
+// "<TypeName> <CStr>" (or the error as "error <number>") so that tables can state both.
+inline QString evalMain(const QString &code, Script::ScriptHost *useHost = nullptr)
+{
+    Script::ScriptHost local;
+    Script::ScriptHost &host = useHost ? *useHost : local;
+    if (!host.AddCode(code))
+        return QStringLiteral("error %1").arg(host.Error().Number);
+    const Script::Variant v = host.Run(QStringLiteral("Main"));
+    if (host.Error().Number != 0)
+        return QStringLiteral("error %1").arg(host.Error().Number);
+    if (v.isNull() || v.isArray() || v.isObject())
+        return Script::typeName(v);
+    return Script::typeName(v) + u' ' + Script::toString(v);
+}
+
+// The value of one VBScript expression, as evalMain shows it.
+inline QString evalExpr(const QString &expression)
+{
+    return evalMain(QStringLiteral("Function Main()\r\nMain = ") + expression + QStringLiteral("\r\nEnd Function"));
+}
+
+} // namespace ScriptTest
