@@ -1,0 +1,73 @@
+#include "model/Items.h"
+
+#include "platform/com/Convert.h"
+#include "platform/com/RuntimeError.h"
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Castowe {
+
+Items::Items(QString itemName, QString keyPath)
+    : m_itemName(std::move(itemName)), m_keyPath(std::move(keyPath))
+{
+}
+
+bool Items::hasText(const Xml::Node &item, const QString &path, const QString &value)
+{
+    const Xml::Node child = item.selectSingleNode(path);
+    return !child.isNull() && child.text() == value;
+}
+
+QList<Xml::Node> Items::all(const Xml::Node &container) const
+{
+    QList<Xml::Node> items;
+    for (const Xml::Node &child : Rules::wrapped(container).childNodes()) {
+        if (child.nodeType() == Xml::NodeType::Element && child.nodeName() == m_itemName)
+            items.append(child);
+    }
+    return items;
+}
+
+Xml::Node Items::find(const Xml::Node &container, const QString &key) const
+{
+    return findIf(container,
+                  [&](const Xml::Node &item) { return hasText(item, m_keyPath, key); });
+}
+
+bool Items::exists(const Xml::Node &container, const QString &key) const
+{
+    return !find(container, key).isNull();
+}
+
+qint32 Items::nextNumber(const Xml::Node &container) const
+{
+    qint32 largest = 0;
+    for (const Xml::Node &item : all(container))
+        largest = std::max(largest, Rules::number(item, m_keyPath));
+    if (largest == std::numeric_limits<qint32>::max())
+        throw Com::runtimeError(Com::ErrOverflow, u"Castowe"_s);
+    return largest + 1;
+}
+
+void Items::add(const Xml::Node &container, const Xml::Node &item) const
+{
+    Rules::wrapped(container);
+    Xml::Node(container).appendChild(Rules::wrapped(item).cloneNode(true));
+}
+
+void Items::remove(const Xml::Node &container, const QString &key) const
+{
+    if (const Xml::Node item = find(container, key))
+        Xml::Node(container).removeChild(item);
+}
+
+void Items::removeAll(const Xml::Node &container)
+{
+    Xml::Node parent = Rules::wrapped(container);
+    while (const Xml::Node child = parent.firstChild())
+        parent.removeChild(child);
+}
+
+} // namespace Castowe

@@ -1,0 +1,70 @@
+#include "model/Languages.h"
+
+#include "model/Items.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Castowe::Languages {
+
+namespace {
+
+const Items &languages()
+{
+    static const Items items(u"Language"_s, u"LanguageId"_s);
+    return items;
+}
+
+// The first child `childName` among the languages with that id: nothing when there is no such
+// language, 91 when there are some but none has the child.
+Xml::Node childOf(const Xml::Node &element, const QString &languagesPath, const QString &id,
+                  const QString &childName)
+{
+    const Xml::Node list = Rules::find(element, languagesPath);
+    if (list.isNull())
+        return {};
+    bool matched = false;
+    for (const Xml::Node &language : languages().all(list)) {
+        if (!Items::hasText(language, u"LanguageId"_s, id))
+            continue;
+        matched = true;
+        if (const Xml::Node child = language.selectSingleNode(childName))
+            return child;
+    }
+    if (matched)
+        throw Rules::objectNotSet();
+    return {};
+}
+
+} // namespace
+
+QString descriptionIn(const Xml::Node &element, const QString &languagesPath, const QString &id)
+{
+    const Xml::Node description = childOf(element, languagesPath, id, u"Description"_s);
+    return description.isNull() ? QString(u""_s) : description.text();
+}
+
+void setDescriptionIn(const Xml::Node &element, const QString &languagesPath, const QString &id,
+                      const QString &value)
+{
+    const Xml::Node description = childOf(element, languagesPath, id, u"Description"_s);
+    if (description.isNull())
+        throw Rules::objectNotSet();
+    Rules::setText(description, u"."_s, value);
+}
+
+void markDefault(const Xml::Node &element, const QString &languagesPath, const QString &id)
+{
+    if (Xml::Node mark = childOf(element, languagesPath, id, u"Default"_s))
+        mark.setText(u"1"_s);
+}
+
+void clearDefaults(const Xml::Node &element, const QString &languagesPath)
+{
+    const Xml::Node list = Rules::find(element, languagesPath);
+    if (list.isNull())
+        return;
+    for (const Xml::Node &language : languages().all(list))
+        Rules::need(language, u"Default"_s).setText(u"0"_s);
+}
+
+} // namespace Castowe::Languages

@@ -1,0 +1,124 @@
+#include "model/cJobCatalog.h"
+
+#include "model/Rules.h"
+#include "platform/com/Registry.h"
+#include "platform/com/Trail.h"
+#include "platform/fs/FileSystem.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Castowe {
+
+namespace {
+const Com::Registration<cJobCatalog> registration(u"Castowe.cJobCatalog"_s,
+                                                  [] { return std::make_shared<cJobCatalog>(); });
+}
+
+Xml::Node cJobCatalog::Create()
+{
+    return Com::trail(u" cJobCatalog.Create() ", [&] {
+        m_element = Rules::pattern(u"JobCatalog"_s);
+        MakeCollections();
+        return m_element;
+    });
+}
+
+std::shared_ptr<cJobServers> cJobCatalog::oJobServers() const
+{
+    return m_oJobServers;
+}
+
+void cJobCatalog::setOJobServers(const std::shared_ptr<cJobServers> &servers)
+{
+    m_oJobServers = servers;
+}
+
+void cJobCatalog::SetServersXML(const Xml::Node &pServersXML)
+{
+    Com::trail(u" cJobCatalog.SetServersXML() ", [&] {
+        Rules::replaceByCopy(m_element, u"Servers"_s, pServersXML);
+        MakeCollections();
+    });
+}
+
+bool cJobCatalog::ExistInDisk() const
+{
+    return Com::trail(u" cJobCatalog.ExistInDisk() ", [&] { return Fs::FileExists(GetPath()); });
+}
+
+QString cJobCatalog::GetPath() const
+{
+    return Com::trail(u" cJobCatalog.GetPath() ",
+                      [&] { return Rules::text(m_element, u"JobPath"_s); });
+}
+
+qint32 cJobCatalog::GetJobCatalogId() const
+{
+    return Com::trail(u" cJobCatalog.GetJobCatalogId() ",
+                      [&] { return Rules::number(m_element, u"JobCatalogId"_s); });
+}
+
+QString cJobCatalog::GetPathIcon() const
+{
+    return Com::trail(u" cJobCatalog.GetPathIcon() ",
+                      [&] { return Rules::text(m_element, u"JobIconPath"_s); });
+}
+
+void cJobCatalog::SetPath(const QString &pData)
+{
+    Com::trail(u" cJobCatalog.SetPath() ",
+               [&] { Rules::setText(m_element, u"JobPath"_s, pData); });
+}
+
+void cJobCatalog::SetPathIcon(const QString &pData)
+{
+    Com::trail(u" cJobCatalog.SetPathIcon() ",
+               [&] { Rules::setText(m_element, u"JobIconPath"_s, pData); });
+}
+
+void cJobCatalog::SetJobCatalogId(qint32 pData)
+{
+    Com::trail(u" cJobCatalog.SetJobCatalogId() ",
+               [&] { Rules::setNumber(m_element, u"JobCatalogId"_s, pData); });
+}
+
+void cJobCatalog::SetDescription(const Xml::Node &pDescXML)
+{
+    Com::trail(u" cJobCatalog.SetDescription() ",
+               [&] { Rules::replaceByCopy(m_element, u"Description"_s, pDescXML); });
+}
+
+Xml::Node cJobCatalog::GetDescription() const
+{
+    return Com::trail(u" cJobCatalog.GetDescription() ",
+                      [&] { return Rules::find(m_element, u"Description"_s); });
+}
+
+QString cJobCatalog::GetDefaultDescription() const
+{
+    return Com::trail(u" cJobCatalog.GetDefaultDescription() ",
+                      [&] { return Rules::defaultDescription(m_element, QString()); });
+}
+
+Xml::Node cJobCatalog::GetXMLNode() const
+{
+    return m_element;
+}
+
+void cJobCatalog::SetJobXML(const Xml::Node &pJobXML)
+{
+    Com::trail(u" cJobCatalog.SetJobXML() ", [&] {
+        m_element = pJobXML;
+        MakeCollections();
+    });
+}
+
+void cJobCatalog::MakeCollections()
+{
+    Com::trail(u" cJobCatalog.MakeCollections() ", [&] {
+        m_oJobServers = std::make_shared<cJobServers>();
+        m_oJobServers->SetServersXML(Rules::find(m_element, u"Servers"_s));
+    });
+}
+
+} // namespace Castowe

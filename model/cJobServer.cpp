@@ -1,0 +1,93 @@
+#include "model/cJobServer.h"
+
+#include "model/Rules.h"
+#include "platform/com/Registry.h"
+#include "platform/com/Trail.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Castowe {
+
+namespace {
+const Com::Registration<cJobServer> registration(u"Castowe.cJobServer"_s,
+                                                 [] { return std::make_shared<cJobServer>(); });
+}
+
+Xml::Node cJobServer::Create()
+{
+    return Com::trail(u" cJobServer.Create() ", [&] {
+        Xml::Node record = Rules::pattern(u"JobServer"_s);
+        m_user = std::make_shared<cUser>();
+        m_user->Create();
+        record.replaceChild(m_user->GetUserXML(), Rules::need(record, u"User"_s));
+        m_element = record;
+        return record;
+    });
+}
+
+QString cJobServer::GetDate() const
+{
+    return Com::trail(u" cJobServer.GetDate() ",
+                      [&] { return Rules::text(m_element, u"LastUpdate/DateValue"_s); });
+}
+
+QString cJobServer::GetTime() const
+{
+    return Com::trail(u" cJobServer.GetTime() ",
+                      [&] { return Rules::text(m_element, u"LastUpdate/TimeValue"_s); });
+}
+
+qint32 cJobServer::GetJobId() const
+{
+    return Rules::number(m_element, u"JobId"_s);
+}
+
+QString cJobServer::GetServerId() const
+{
+    return Com::trail(u" cJobServer.GetServerId() ",
+                      [&] { return Rules::text(m_element, u"ServerId"_s); });
+}
+
+std::shared_ptr<cUser> cJobServer::GetUser() const
+{
+    return m_user;
+}
+
+Xml::Node cJobServer::GetXMLNode() const
+{
+    return m_element;
+}
+
+void cJobServer::SetDate(const QString &pDate)
+{
+    Com::trail(u" cJobServer.SetDate() ",
+               [&] { Rules::setText(m_element, u"LastUpdate/DateValue"_s, pDate); });
+}
+
+void cJobServer::SetTime(const QString &pTime)
+{
+    Com::trail(u" cJobServer.SetTime() ",
+               [&] { Rules::setText(m_element, u"LastUpdate/TimeValue"_s, pTime); });
+}
+
+void cJobServer::SetJobId(qint32 pJobId)
+{
+    Com::trail(u" cJobServer.SetJobId() ", [&] { Rules::setNumber(m_element, u"JobId"_s, pJobId); });
+}
+
+void cJobServer::SetServerId(const QString &pServerId)
+{
+    Com::trail(u" cJobServer.SetServerId() ",
+               [&] { Rules::setText(m_element, u"ServerId"_s, pServerId); });
+}
+
+void cJobServer::SetServerXML(const Xml::Node &pXmlServer)
+{
+    Com::trail(u" cJobServer.SetServerXML() ", [&] {
+        m_element = pXmlServer;
+        m_user = std::make_shared<cUser>();
+        m_user->SetUserXML(Rules::find(m_element, u"User"_s));
+    });
+}
+
+} // namespace Castowe

@@ -1,0 +1,99 @@
+#include "model/cMenuItems.h"
+
+#include "model/Items.h"
+#include "platform/com/Registry.h"
+#include "platform/com/Trail.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Castowe {
+
+namespace {
+
+const Com::Registration<cMenuItems> registration(u"Castowe.cMenuItems"_s,
+                                                 [] { return std::make_shared<cMenuItems>(); });
+
+const Items &menuItems()
+{
+    static const Items items(u"MenuItem"_s, u"MenuItemId"_s);
+    return items;
+}
+
+const cMenuItem &item(const std::shared_ptr<cMenuItem> &menuItem)
+{
+    if (!menuItem)
+        throw Rules::objectNotSet();
+    return *menuItem;
+}
+
+} // namespace
+
+QList<std::shared_ptr<cMenuItem>> cMenuItems::GetMenuItemsAsCollection() const
+{
+    return Com::trail(u" cMenuItems.GetMenuItemsAsCollection() ", [&] {
+        return wrapElements<cMenuItem>(menuItems().all(m_element), &cMenuItem::SetMenuItemXML);
+    });
+}
+
+bool cMenuItems::AddMenuItem(const std::shared_ptr<cMenuItem> &pMenuItem)
+{
+    return Com::trail(u" cMenuItems.AddMenuItem() ", [&] {
+        menuItems().add(m_element, item(pMenuItem).GetXMLNode());
+        return true;
+    });
+}
+
+void cMenuItems::SetMenuItemsXML(const Xml::Node &pXmlMenuItems)
+{
+    m_element = pXmlMenuItems;
+}
+
+qint32 cMenuItems::GetNewMenuItemId() const
+{
+    return Com::trail(u" cMenuItems.GetNewMenuItemId() ",
+                      [&] { return menuItems().nextNumber(m_element); });
+}
+
+bool cMenuItems::DeleteMenuItem(qint32 pMenuItemId)
+{
+    return Com::trail(u" cMenuItems.DeleteMenuItem() ", [&] {
+        menuItems().remove(m_element, QString::number(pMenuItemId));
+        return true;
+    });
+}
+
+std::shared_ptr<cMenuItem> cMenuItems::GetMenuItem(qint32 pMenuItemId) const
+{
+    return Com::trail(u" cMenuItems.GetMenuItem() ", [&] {
+        return wrapElement<cMenuItem>(menuItems().find(m_element, QString::number(pMenuItemId)),
+                                      &cMenuItem::SetMenuItemXML);
+    });
+}
+
+std::shared_ptr<cMenuItem> cMenuItems::GetMenuItemByKey(const QString &pMenuItemKey) const
+{
+    return Com::trail(u" cMenuItems.GetMenuItemByKey() ", [&] {
+        const Xml::Node found = menuItems().findIf(m_element, [&](const Xml::Node &menuItem) {
+            return Items::hasText(menuItem, u"Key"_s, pMenuItemKey);
+        });
+        return wrapElement<cMenuItem>(found, &cMenuItem::SetMenuItemXML);
+    });
+}
+
+bool cMenuItems::ModifyMenuItem(const std::shared_ptr<cMenuItem> &pMenuItem)
+{
+    return Com::trail(u" cMenuItems.ModifyMenuItem() ", [&] {
+        const cMenuItem &given = item(pMenuItem);
+        const Xml::Node copy = Rules::wrapped(given.GetXMLNode()).cloneNode(true);
+        Xml::Node stored =
+            Rules::wrapped(menuItems().find(m_element, QString::number(given.GetMenuItemId())));
+        for (const QString &name :
+             {u"Type"_s, u"Description"_s, u"BusinessProcessProperties"_s}) {
+            const Xml::Node old = Rules::need(stored, name);
+            stored.replaceChild(Rules::need(copy, name).cloneNode(true), old);
+        }
+        return true;
+    });
+}
+
+} // namespace Castowe
