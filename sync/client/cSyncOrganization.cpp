@@ -1,0 +1,36 @@
+#include "sync/client/cSyncOrganization.h"
+
+#include "platform/com/Registry.h"
+#include "platform/com/Trail.h"
+#include "sync/client/Fields.h"
+
+namespace Gorstel {
+
+namespace {
+
+const Com::Registration<cSyncOrganization> registration(
+    QStringLiteral("Gorstel.cSyncOrganization"), [] { return std::make_shared<cSyncOrganization>(); });
+
+} // namespace
+
+QString cSyncOrganization::GetOrgId() const
+{
+    return Fields::textOrMissing(m_organization, QStringLiteral("OrgId"));
+}
+
+QString cSyncOrganization::GetDescription() const
+{
+    return Fields::textOrMissing(m_organization, QStringLiteral("OrgDescription"));
+}
+
+QString cSyncOrganization::GetUoId() const
+{
+    return Fields::textOrMissing(m_organization, QStringLiteral("UOId"));
+}
+
+void cSyncOrganization::SetOrganizationXML(const Xml::Node &pOrganizationXML)
+{
+    Com::trail(u" cSyncOrganization.SetOrganizationXML() ", [&] { m_organization = pOrganizationXML; });
+}
+
+} // namespace Gorstel
