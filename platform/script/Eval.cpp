@@ -95,7 +95,9 @@ private:
     bool m_resumeNext;
 };
 
-Variant callUser(Context &ctx, const Procedure &proc, const ExprList &args, const std::uint8_t *argIsName)
+// Inlined into its callers: a script call then costs one C++ call less per level of recursion.
+[[gnu::always_inline]] inline Variant callUser(Context &ctx, const Procedure &proc, const ExprList &args,
+                                               const std::uint8_t *argIsName)
 {
     if (args.size() != proc.byRef.size())
         throw runtimeError(ErrWrongArguments, proc.name);
