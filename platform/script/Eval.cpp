@@ -294,28 +294,70 @@ Variant wholeResult(qint64 r, bool bothInteger)
     return Variant(static_cast<double>(r));
 }
 
+// An operand that can be read without evaluating anything (a literal or a local), or null.
+[[gnu::always_inline]] inline const Variant *inPlace(Context &ctx, const NameExpr *name, const Variant *constant)
+{
+    if (constant)
+        return constant;
+    if (name && name->binding.kind == Binding::Kind::Local)
+        return &ctx.locals[name->binding.slot].deref();
+    return nullptr;
+}
+
+// Integer and Long arithmetic; false when the operator needs the general rules.
+[[gnu::always_inline]] inline bool wholeArithmetic(BinOp op, const Variant &a, const Variant &b, Variant &out)
+{
+    if (!a.isIntegerOrLong() || !b.isIntegerOrLong())
+        return false;
+    const qint64 x = a.longValue();
+    const qint64 y = b.longValue();
+    const bool narrow = a.type() == Variant::Type::Integer && b.type() == Variant::Type::Integer;
+    switch (op) {
+    case BinOp::Add: out = wholeResult(x + y, narrow); return true;
+    case BinOp::Sub: out = wholeResult(x - y, narrow); return true;
+    case BinOp::Mul: out = wholeResult(x * y, narrow); return true;
+    case BinOp::Mod:
+        if (y == 0)
+            return false;
+        out = wholeResult(x % y, narrow);
+        return true;
+    default: return false;
+    }
+}
+
+[[gnu::always_inline]] inline bool wholeComparison(CompareOp op, qint32 x, qint32 y)
+{
+    switch (op) {
+    case CompareOp::Eq: return x == y;
+    case CompareOp::Ne: return x != y;
+    case CompareOp::Lt: return x < y;
+    case CompareOp::Gt: return x > y;
+    case CompareOp::Le: return x <= y;
+    case CompareOp::Ge: return x >= y;
+    }
+    return false;
+}
+
 } // namespace
 
 Variant BinaryExpr::eval(Context &ctx) const
 {
+    const Variant *x = inPlace(ctx, leftName, nullptr);
+    const Variant *y = x ? inPlace(ctx, rightName, rightConstant) : nullptr;
+    Variant result;
+    if (y && wholeArithmetic(op, *x, *y, result))
+        return result;
+    return evalOperands(ctx);
+}
+
+Variant BinaryExpr::evalOperands(Context &ctx) const
+{
     Variant leftValue, rightValue;
     const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
     const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
-    if (a.isIntegerOrLong() && b.isIntegerOrLong()) {
-        const qint64 x = a.longValue();
-        const qint64 y = b.longValue();
-        const bool narrow = a.type() == Variant::Type::Integer && b.type() == Variant::Type::Integer;
-        switch (op) {
-        case BinOp::Add: return wholeResult(x + y, narrow);
-        case BinOp::Sub: return wholeResult(x - y, narrow);
-        case BinOp::Mul: return wholeResult(x * y, narrow);
-        case BinOp::Mod:
-            if (y != 0)
-                return wholeResult(x % y, narrow);
-            break;
-        default: break;
-        }
-    }
+    Variant result;
+    if (wholeArithmetic(op, a, b, result))
+        return result;
     switch (op) {
     case BinOp::Add: return opAdd(a, b);
     case BinOp::Sub: return opSubtract(a, b);
@@ -342,19 +384,23 @@ bool Expr::evalCondition(Context &ctx) const
 
 bool CompareExpr::evalCondition(Context &ctx) const
 {
+    const Variant *x = inPlace(ctx, leftName, nullptr);
+    const Variant *y = x ? inPlace(ctx, rightName, rightConstant) : nullptr;
+    if (y && x->isWholeNumber() && y->isWholeNumber())
+        return wholeComparison(op, x->longValue(), y->longValue());
+    return conditionOfOperands(ctx);
+}
+
+bool CompareExpr::conditionOfOperands(Context &ctx) const
+{
     Variant leftValue, rightValue;
     const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
     const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
-    int c;
-    if (a.isWholeNumber() && b.isWholeNumber()) {
-        const qint32 x = a.longValue();
-        const qint32 y = b.longValue();
-        c = x < y ? -1 : x > y ? 1 : 0;
-    } else {
-        c = compareValues(a, b, left->isHard(), right->isHard());
-        if (c == CompareNull)
-            return false;
-    }
+    if (a.isWholeNumber() && b.isWholeNumber())
+        return wholeComparison(op, a.longValue(), b.longValue());
+    const int c = compareValues(a, b, left->isHard(), right->isHard());
+    if (c == CompareNull)
+        return false;
     switch (op) {
     case CompareOp::Eq: return c == 0;
     case CompareOp::Ne: return c != 0;
