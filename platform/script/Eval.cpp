@@ -304,25 +304,29 @@ Variant wholeResult(qint64 r, bool bothInteger)
     return nullptr;
 }
 
-// Integer and Long arithmetic; false when the operator needs the general rules.
-[[gnu::always_inline]] inline bool wholeArithmetic(BinOp op, const Variant &a, const Variant &b, Variant &out)
+// Integer and Long arithmetic, exact in 64 bits; false when the operator needs the general rules.
+[[gnu::always_inline]] inline bool wholeArithmetic(BinOp op, const Variant &a, const Variant &b, qint64 &r)
 {
     if (!a.isIntegerOrLong() || !b.isIntegerOrLong())
         return false;
     const qint64 x = a.longValue();
     const qint64 y = b.longValue();
-    const bool narrow = a.type() == Variant::Type::Integer && b.type() == Variant::Type::Integer;
     switch (op) {
-    case BinOp::Add: out = wholeResult(x + y, narrow); return true;
-    case BinOp::Sub: out = wholeResult(x - y, narrow); return true;
-    case BinOp::Mul: out = wholeResult(x * y, narrow); return true;
+    case BinOp::Add: r = x + y; return true;
+    case BinOp::Sub: r = x - y; return true;
+    case BinOp::Mul: r = x * y; return true;
     case BinOp::Mod:
         if (y == 0)
             return false;
-        out = wholeResult(x % y, narrow);
+        r = x % y;
         return true;
     default: return false;
     }
+}
+
+bool bothInteger(const Variant &a, const Variant &b)
+{
+    return a.type() == Variant::Type::Integer && b.type() == Variant::Type::Integer;
 }
 
 [[gnu::always_inline]] inline bool wholeComparison(CompareOp op, qint32 x, qint32 y)
@@ -344,9 +348,9 @@ Variant BinaryExpr::eval(Context &ctx) const
 {
     const Variant *x = inPlace(ctx, leftName, nullptr);
     const Variant *y = x ? inPlace(ctx, rightName, rightConstant) : nullptr;
-    Variant result;
-    if (y && wholeArithmetic(op, *x, *y, result))
-        return result;
+    qint64 r;
+    if (y && wholeArithmetic(op, *x, *y, r))
+        return wholeResult(r, bothInteger(*x, *y));
     return evalOperands(ctx);
 }
 
@@ -355,9 +359,9 @@ Variant BinaryExpr::evalOperands(Context &ctx) const
     Variant leftValue, rightValue;
     const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
     const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
-    Variant result;
-    if (wholeArithmetic(op, a, b, result))
-        return result;
+    qint64 r;
+    if (wholeArithmetic(op, a, b, r))
+        return wholeResult(r, bothInteger(a, b));
     switch (op) {
     case BinOp::Add: return opAdd(a, b);
     case BinOp::Sub: return opSubtract(a, b);
