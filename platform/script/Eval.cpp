@@ -103,12 +103,13 @@ private:
         throw runtimeError(ErrWrongArguments, proc.name);
     Frame frame(ctx, proc);
     Variant *base = frame.base();
+    // A new frame's slots are Empty (frames clear theirs when they end): arguments are built in place.
     for (std::size_t i = 0; i < args.size(); ++i) {
         Variant *ref = argIsName && argIsName[i] && proc.byRef[i] ? args[i]->reference(ctx) : nullptr;
         if (ref)
-            base[i + 1] = Variant::ref(ref);
+            new (&base[i + 1]) Variant(Variant::ref(ref));
         else
-            base[i + 1] = args[i]->eval(ctx);
+            new (&base[i + 1]) Variant(args[i]->eval(ctx));
     }
     return frame.run(proc);
 }
