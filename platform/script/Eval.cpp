@@ -274,17 +274,6 @@ Variant ApplyExpr::eval(Context &ctx) const
 
 namespace {
 
-// An operand without copying it when it is a literal or a local variable.
-[[gnu::always_inline]] inline const Variant &operand(Context &ctx, const Expr &e, const NameExpr *name, const Variant *constant, Variant &scratch)
-{
-    if (constant)
-        return *constant;
-    if (name && name->binding.kind == Binding::Kind::Local)
-        return ctx.locals[name->binding.slot].deref();
-    scratch = e.eval(ctx);
-    return scratch;
-}
-
 // Integer and Long operands: the result stays Integer when both are and it fits.
 Variant wholeResult(qint64 r, bool bothInteger)
 {
@@ -304,6 +293,21 @@ Variant wholeResult(qint64 r, bool bothInteger)
         return &ctx.locals[name->binding.slot].deref();
     return nullptr;
 }
+
+// An operand: read in place when it is a literal or a local, else evaluated straight into its
+// own temporary.
+class Operand {
+public:
+    [[gnu::always_inline]] Operand(Context &ctx, const Expr &e, const NameExpr *name, const Variant *constant)
+        : m_place(inPlace(ctx, name, constant)), m_value(m_place ? Variant() : e.eval(ctx))
+    {
+    }
+    const Variant &get() const { return m_place ? *m_place : m_value; }
+
+private:
+    const Variant *m_place;
+    Variant m_value;
+};
 
 // Integer and Long arithmetic, exact in 64 bits; false when the operator needs the general rules.
 [[gnu::always_inline]] inline bool wholeArithmetic(BinOp op, const Variant &a, const Variant &b, qint64 &r)
@@ -357,9 +361,10 @@ Variant BinaryExpr::eval(Context &ctx) const
 
 Variant BinaryExpr::evalOperands(Context &ctx) const
 {
-    Variant leftValue, rightValue;
-    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
-    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    const Operand lhs(ctx, *left, leftName, nullptr);
+    const Operand rhs(ctx, *right, rightName, rightConstant);
+    const Variant &a = lhs.get();
+    const Variant &b = rhs.get();
     qint64 r;
     if (wholeArithmetic(op, a, b, r))
         return wholeResult(r, bothInteger(a, b));
@@ -398,9 +403,10 @@ bool CompareExpr::evalCondition(Context &ctx) const
 
 bool CompareExpr::conditionOfOperands(Context &ctx) const
 {
-    Variant leftValue, rightValue;
-    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
-    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    const Operand lhs(ctx, *left, leftName, nullptr);
+    const Operand rhs(ctx, *right, rightName, rightConstant);
+    const Variant &a = lhs.get();
+    const Variant &b = rhs.get();
     if (a.isWholeNumber() && b.isWholeNumber())
         return wholeComparison(op, a.longValue(), b.longValue());
     const int c = compareValues(a, b, left->isHard(), right->isHard());
@@ -419,9 +425,10 @@ bool CompareExpr::conditionOfOperands(Context &ctx) const
 
 Variant CompareExpr::eval(Context &ctx) const
 {
-    Variant leftValue, rightValue;
-    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
-    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    const Operand lhs(ctx, *left, leftName, nullptr);
+    const Operand rhs(ctx, *right, rightName, rightConstant);
+    const Variant &a = lhs.get();
+    const Variant &b = rhs.get();
     if (a.isWholeNumber() && b.isWholeNumber()) {
         const qint32 x = a.longValue();
         const qint32 y = b.longValue();
