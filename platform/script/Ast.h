@@ -138,6 +138,8 @@ enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, 
 
 struct BinaryExpr : Expr {
     Variant eval(Context &ctx) const override;
+    // The general case: operands evaluated into temporaries.
+    [[gnu::noinline]] Variant evalOperands(Context &ctx) const;
     BinOp op = BinOp::Add;
     ExprPtr left, right;
     const Variant *rightConstant = nullptr;   // the right operand when it is a literal
@@ -148,6 +150,7 @@ struct BinaryExpr : Expr {
 struct CompareExpr : Expr {
     Variant eval(Context &ctx) const override;
     bool evalCondition(Context &ctx) const override;
+    [[gnu::noinline]] bool conditionOfOperands(Context &ctx) const;
     CompareOp op = CompareOp::Eq;
     ExprPtr left, right;
     const Variant *rightConstant = nullptr;

@@ -95,18 +95,21 @@ private:
     bool m_resumeNext;
 };
 
-Variant callUser(Context &ctx, const Procedure &proc, const ExprList &args, const std::uint8_t *argIsName)
+// Inlined into its callers: a script call then costs one C++ call less per level of recursion.
+[[gnu::always_inline]] inline Variant callUser(Context &ctx, const Procedure &proc, const ExprList &args,
+                                               const std::uint8_t *argIsName)
 {
     if (args.size() != proc.byRef.size())
         throw runtimeError(ErrWrongArguments, proc.name);
     Frame frame(ctx, proc);
     Variant *base = frame.base();
+    // A new frame's slots are Empty (frames clear theirs when they end): arguments are built in place.
     for (std::size_t i = 0; i < args.size(); ++i) {
         Variant *ref = argIsName && argIsName[i] && proc.byRef[i] ? args[i]->reference(ctx) : nullptr;
         if (ref)
-            base[i + 1] = Variant::ref(ref);
+            new (&base[i + 1]) Variant(Variant::ref(ref));
         else
-            base[i + 1] = args[i]->eval(ctx);
+            new (&base[i + 1]) Variant(args[i]->eval(ctx));
     }
     return frame.run(proc);
 }
@@ -271,17 +274,6 @@ Variant ApplyExpr::eval(Context &ctx) const
 
 namespace {
 
-// An operand without copying it when it is a literal or a local variable.
-[[gnu::always_inline]] inline const Variant &operand(Context &ctx, const Expr &e, const NameExpr *name, const Variant *constant, Variant &scratch)
-{
-    if (constant)
-        return *constant;
-    if (name && name->binding.kind == Binding::Kind::Local)
-        return ctx.locals[name->binding.slot].deref();
-    scratch = e.eval(ctx);
-    return scratch;
-}
-
 // Integer and Long operands: the result stays Integer when both are and it fits.
 Variant wholeResult(qint64 r, bool bothInteger)
 {
@@ -292,28 +284,90 @@ Variant wholeResult(qint64 r, bool bothInteger)
     return Variant(static_cast<double>(r));
 }
 
+// An operand that can be read without evaluating anything (a literal or a local), or null.
+[[gnu::always_inline]] inline const Variant *inPlace(Context &ctx, const NameExpr *name, const Variant *constant)
+{
+    if (constant)
+        return constant;
+    if (name && name->binding.kind == Binding::Kind::Local)
+        return &ctx.locals[name->binding.slot].deref();
+    return nullptr;
+}
+
+// An operand: read in place when it is a literal or a local, else evaluated straight into its
+// own temporary.
+class Operand {
+public:
+    [[gnu::always_inline]] Operand(Context &ctx, const Expr &e, const NameExpr *name, const Variant *constant)
+        : m_place(inPlace(ctx, name, constant)), m_value(m_place ? Variant() : e.eval(ctx))
+    {
+    }
+    const Variant &get() const { return m_place ? *m_place : m_value; }
+
+private:
+    const Variant *m_place;
+    Variant m_value;
+};
+
+// Integer and Long arithmetic, exact in 64 bits; false when the operator needs the general rules.
+[[gnu::always_inline]] inline bool wholeArithmetic(BinOp op, const Variant &a, const Variant &b, qint64 &r)
+{
+    if (!a.isIntegerOrLong() || !b.isIntegerOrLong())
+        return false;
+    const qint64 x = a.longValue();
+    const qint64 y = b.longValue();
+    switch (op) {
+    case BinOp::Add: r = x + y; return true;
+    case BinOp::Sub: r = x - y; return true;
+    case BinOp::Mul: r = x * y; return true;
+    case BinOp::Mod:
+        if (y == 0)
+            return false;
+        r = x % y;
+        return true;
+    default: return false;
+    }
+}
+
+bool bothInteger(const Variant &a, const Variant &b)
+{
+    return a.type() == Variant::Type::Integer && b.type() == Variant::Type::Integer;
+}
+
+[[gnu::always_inline]] inline bool wholeComparison(CompareOp op, qint32 x, qint32 y)
+{
+    switch (op) {
+    case CompareOp::Eq: return x == y;
+    case CompareOp::Ne: return x != y;
+    case CompareOp::Lt: return x < y;
+    case CompareOp::Gt: return x > y;
+    case CompareOp::Le: return x <= y;
+    case CompareOp::Ge: return x >= y;
+    }
+    return false;
+}
+
 } // namespace
 
 Variant BinaryExpr::eval(Context &ctx) const
 {
-    Variant leftValue, rightValue;
-    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
-    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
-    if (a.isIntegerOrLong() && b.isIntegerOrLong()) {
-        const qint64 x = a.longValue();
-        const qint64 y = b.longValue();
-        const bool narrow = a.type() == Variant::Type::Integer && b.type() == Variant::Type::Integer;
-        switch (op) {
-        case BinOp::Add: return wholeResult(x + y, narrow);
-        case BinOp::Sub: return wholeResult(x - y, narrow);
-        case BinOp::Mul: return wholeResult(x * y, narrow);
-        case BinOp::Mod:
-            if (y != 0)
-                return wholeResult(x % y, narrow);
-            break;
-        default: break;
-        }
-    }
+    const Variant *x = inPlace(ctx, leftName, nullptr);
+    const Variant *y = x ? inPlace(ctx, rightName, rightConstant) : nullptr;
+    qint64 r;
+    if (y && wholeArithmetic(op, *x, *y, r))
+        return wholeResult(r, bothInteger(*x, *y));
+    return evalOperands(ctx);
+}
+
+Variant BinaryExpr::evalOperands(Context &ctx) const
+{
+    const Operand lhs(ctx, *left, leftName, nullptr);
+    const Operand rhs(ctx, *right, rightName, rightConstant);
+    const Variant &a = lhs.get();
+    const Variant &b = rhs.get();
+    qint64 r;
+    if (wholeArithmetic(op, a, b, r))
+        return wholeResult(r, bothInteger(a, b));
     switch (op) {
     case BinOp::Add: return opAdd(a, b);
     case BinOp::Sub: return opSubtract(a, b);
@@ -340,19 +394,24 @@ bool Expr::evalCondition(Context &ctx) const
 
 bool CompareExpr::evalCondition(Context &ctx) const
 {
-    Variant leftValue, rightValue;
-    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
-    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
-    int c;
-    if (a.isWholeNumber() && b.isWholeNumber()) {
-        const qint32 x = a.longValue();
-        const qint32 y = b.longValue();
-        c = x < y ? -1 : x > y ? 1 : 0;
-    } else {
-        c = compareValues(a, b, left->isHard(), right->isHard());
-        if (c == CompareNull)
-            return false;
-    }
+    const Variant *x = inPlace(ctx, leftName, nullptr);
+    const Variant *y = x ? inPlace(ctx, rightName, rightConstant) : nullptr;
+    if (y && x->isWholeNumber() && y->isWholeNumber())
+        return wholeComparison(op, x->longValue(), y->longValue());
+    return conditionOfOperands(ctx);
+}
+
+bool CompareExpr::conditionOfOperands(Context &ctx) const
+{
+    const Operand lhs(ctx, *left, leftName, nullptr);
+    const Operand rhs(ctx, *right, rightName, rightConstant);
+    const Variant &a = lhs.get();
+    const Variant &b = rhs.get();
+    if (a.isWholeNumber() && b.isWholeNumber())
+        return wholeComparison(op, a.longValue(), b.longValue());
+    const int c = compareValues(a, b, left->isHard(), right->isHard());
+    if (c == CompareNull)
+        return false;
     switch (op) {
     case CompareOp::Eq: return c == 0;
     case CompareOp::Ne: return c != 0;
@@ -366,9 +425,10 @@ bool CompareExpr::evalCondition(Context &ctx) const
 
 Variant CompareExpr::eval(Context &ctx) const
 {
-    Variant leftValue, rightValue;
-    const Variant &a = operand(ctx, *left, leftName, nullptr, leftValue);
-    const Variant &b = operand(ctx, *right, rightName, rightConstant, rightValue);
+    const Operand lhs(ctx, *left, leftName, nullptr);
+    const Operand rhs(ctx, *right, rightName, rightConstant);
+    const Variant &a = lhs.get();
+    const Variant &b = rhs.get();
     if (a.isWholeNumber() && b.isWholeNumber()) {
         const qint32 x = a.longValue();
         const qint32 y = b.longValue();
