@@ -84,7 +84,7 @@ TEST(CatalogCreate, TemplateErrorsCarryTheTrailAndKeepTheWrappedElement)
     cMenuItem menuItem;
     menuItem.SetMenuItemXML(kept);
     const auto jobs = menuItem.oJobs();
-    const Com::ComError error = raised([&] { menuItem.Create(); });
+    const Com::ComError error = errorOf([&] { menuItem.Create(); });
     EXPECT_NE(error.number(), 0);
     EXPECT_TRUE(error.source().endsWith(u" cSettings.GetPattern()  cMenuItem.Create() "_s))
         << qPrintable(error.source());
@@ -92,9 +92,9 @@ TEST(CatalogCreate, TemplateErrorsCarryTheTrailAndKeepTheWrappedElement)
     EXPECT_EQ(menuItem.oJobs(), jobs);
 
     cCatalog catalog;
-    EXPECT_TRUE(raised([&] { catalog.Create(); }).source().endsWith(u" cCatalog.Create() "_s));
+    EXPECT_TRUE(errorOf([&] { catalog.Create(); }).source().endsWith(u" cCatalog.Create() "_s));
     EXPECT_TRUE(catalog.GetCatalogXml().isNull());
     cCatalogServer server;
-    EXPECT_TRUE(raised([&] { server.Create(); }).source().endsWith(u" cCatalogServer.Create() "_s));
+    EXPECT_TRUE(errorOf([&] { server.Create(); }).source().endsWith(u" cCatalogServer.Create() "_s));
     EXPECT_TRUE(server.GetXMLNode().isNull());
 }

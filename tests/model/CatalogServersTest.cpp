@@ -42,7 +42,7 @@ TEST(CatalogServer, FieldsUserAndOrganizations)
                                            "</Organizations>"_s));
     const auto server = wrap(element);
     EXPECT_EQ(server->GetXMLNode(), element);
-    const Com::ComError empty = raised([&] { server->GetCatalogId(); });
+    const Com::ComError empty = errorOf([&] { server->GetCatalogId(); });
     EXPECT_EQ(empty.number(), Com::ErrTypeMismatch);
     EXPECT_TRUE(empty.source().endsWith(u" cCatalogServer.GetCatalogId() "_s));
     for (const qint32 id : {0, -3, 2147483647}) {
@@ -82,10 +82,10 @@ TEST(CatalogServer, FieldsUserAndOrganizations)
     server->SetOrganizationsXML(parse(u"<Other/>"_s));
     EXPECT_TRUE(server->GetOrganizationsAsXML().isNull());
     EXPECT_EQ(element.lastChild().nodeName(), u"Other"_s);
-    const Com::ComError none = raised([&] { server->GetOrganizationsAsCollection(); });
+    const Com::ComError none = errorOf([&] { server->GetOrganizationsAsCollection(); });
     EXPECT_TRUE(none.source().endsWith(u" cCatalogOrganizations.GetOrganizationAsCollection()  "
                                        "cCatalogServer.GetOrganizationsAsCollection() "_s));
-    EXPECT_EQ(raised([&] { server->GetOrganizationsAsXML(true); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { server->GetOrganizationsAsXML(true); }).number(), Com::ErrObjectNotSet);
 }
 
 TEST(CatalogServer, OrganizationsGivenNothingLoseNothing)
@@ -93,7 +93,7 @@ TEST(CatalogServer, OrganizationsGivenNothingLoseNothing)
     const Xml::Node element = parse(record(u"S"_s));
     const auto server = wrap(element);
     const QString before = element.xml();
-    const Com::ComError error = raised([&] { server->SetOrganizationsXML({}); });
+    const Com::ComError error = errorOf([&] { server->SetOrganizationsXML({}); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(error.source().endsWith(u" cCatalogServer.SetOrganizationsXML() "_s));
     EXPECT_EQ(element.xml(), before);
@@ -128,9 +128,9 @@ TEST(CatalogServers, ExactKeysActOnTheFirstRecord)
     EXPECT_EQ(servers.GetServer(u"http://d"_s)->GetCatalogId(), 7);
 
     const QString before = list.xml();
-    EXPECT_EQ(raised([&] { servers.AddServer(std::make_shared<cCatalogServer>()); }).number(),
+    EXPECT_EQ(errorOf([&] { servers.AddServer(std::make_shared<cCatalogServer>()); }).number(),
               Com::ErrObjectNotSet);
-    EXPECT_EQ(raised([&] { servers.ModifyServer(nullptr); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { servers.ModifyServer(nullptr); }).number(), Com::ErrObjectNotSet);
     EXPECT_EQ(list.xml(), before);
 
     Xml::Node(list).appendChild(Xml::Document().createTextNode(u"\n"_s));
@@ -139,5 +139,5 @@ TEST(CatalogServers, ExactKeysActOnTheFirstRecord)
     EXPECT_TRUE(servers.GetServersAsCollection().isEmpty());
 
     cCatalogServers unbound;
-    EXPECT_EQ(raised([&] { unbound.ExistServer(u"x"_s); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { unbound.ExistServer(u"x"_s); }).number(), Com::ErrObjectNotSet);
 }

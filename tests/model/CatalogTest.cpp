@@ -79,7 +79,7 @@ TEST(Catalog, LanguagesOfTheDescription)
     EXPECT_EQ(catalog.GetDescriptionInLanguage(u"ESP"_s), u"esp"_s);
     EXPECT_EQ(catalog.GetDescriptionInLanguage(u"FRA"_s), u""_s);
     const QString before = catalog.GetCatalogXml().xml();
-    EXPECT_EQ(raised([&] { catalog.SetDescriptionInLanguage(u"FRA"_s, u"x"_s); }).number(),
+    EXPECT_EQ(errorOf([&] { catalog.SetDescriptionInLanguage(u"FRA"_s, u"x"_s); }).number(),
               Com::ErrObjectNotSet);
     catalog.SetLanguageAsDefault(u"FRA"_s);
     EXPECT_EQ(catalog.GetCatalogXml().xml(), before);
@@ -97,7 +97,7 @@ TEST(Catalog, LanguagesOfTheDescription)
     catalog.SetDescription(description);
     EXPECT_EQ(catalog.GetProperties().lastChild().xml(), u"<Description><Languages/></Description>"_s);
     EXPECT_NE(catalog.GetDescription(), description);
-    const Com::ComError empty = raised([&] { catalog.GetDefaultDescription(); });
+    const Com::ComError empty = errorOf([&] { catalog.GetDefaultDescription(); });
     EXPECT_EQ(empty.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(empty.source().endsWith(u" cCatalog.GetDefaultDescription() "_s));
     EXPECT_EQ(catalog.GetDescriptionInLanguage(u"ESP"_s), u""_s);
@@ -131,7 +131,7 @@ TEST(Catalog, ElementReplacementsGoLastAndLoseNothingWhenGivenNothing)
         [&] { catalog.SetDescription({}); },
     };
     for (const auto &call : givenNothing)
-        EXPECT_EQ(raised(call).number(), Com::ErrObjectNotSet);
+        EXPECT_EQ(errorOf(call).number(), Com::ErrObjectNotSet);
     EXPECT_EQ(root.xml(), before);
 }
 
@@ -139,29 +139,29 @@ TEST(Catalog, MissingPartsAndTheUnwrappedCatalog)
 {
     cCatalog catalog;
     EXPECT_TRUE(catalog.GetCatalogXml().isNull());
-    EXPECT_EQ(raised([&] { catalog.GetType(); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { catalog.GetType(); }).number(), Com::ErrObjectNotSet);
 
     // No root: the profiles are replaced first, the other two keep their objects.
     catalog.SetCatalogXml(parse(u"<Mcf><Type/></Mcf>"_s));
     const auto jobs = catalog.oJobsCatalog();
     const auto profiles = catalog.oProfiles();
-    EXPECT_EQ(raised([&] { catalog.oCatalogServers()->GetServersAsCollection(); }).number(),
+    EXPECT_EQ(errorOf([&] { catalog.oCatalogServers()->GetServersAsCollection(); }).number(),
               Com::ErrObjectNotSet);
-    const Com::ComError error = raised([&] { catalog.SetCatalogXml({}); });
+    const Com::ComError error = errorOf([&] { catalog.SetCatalogXml({}); });
     EXPECT_TRUE(error.source().endsWith(u" cCatalog.MakeCollections()  cCatalog.SetCatalogXml() "_s));
     EXPECT_NE(catalog.oProfiles(), profiles);
     EXPECT_EQ(catalog.oJobsCatalog(), jobs);
 
     catalog.SetCatalogXml(parse(u"<Mcf><Type/><Properties/></Mcf>"_s));
-    const Com::ComError comments = raised([&] { catalog.SetComments(u"x"_s); });
+    const Com::ComError comments = errorOf([&] { catalog.SetComments(u"x"_s); });
     EXPECT_TRUE(comments.source().endsWith(u" cCatalog.SetComments() "_s));
     EXPECT_EQ(catalog.GetCatalogXml().xml(), u"<Mcf><Type/><Properties/></Mcf>"_s);
     EXPECT_TRUE(catalog.GetDescription().isNull());
     catalog.SetCatalogXml(parse(u"<Mcf><Type/></Mcf>"_s));
-    EXPECT_EQ(raised([&] { catalog.SetDescription(parse(u"<Description/>"_s)); }).number(),
+    EXPECT_EQ(errorOf([&] { catalog.SetDescription(parse(u"<Description/>"_s)); }).number(),
               Com::ErrObjectNotSet);
     EXPECT_EQ(catalog.GetCatalogXml().xml(), u"<Mcf><Type/></Mcf>"_s);
-    const Com::ComError fileName = raised([&] { catalog.GetFileName(); });
+    const Com::ComError fileName = errorOf([&] { catalog.GetFileName(); });
     EXPECT_EQ(fileName.number(), Com::ErrObjectNotSet);
     EXPECT_FALSE(fileName.source().contains(u"cCatalog"_s));
 }
@@ -184,12 +184,12 @@ TEST(Catalog, SaveWritesTheRootAloneAndNeverAnEmptyFile)
     const QString saved = readFile(path);
     for (const QString &value : {u"bad \u0001 value"_s, u"bad \uFFFF value"_s}) {
         catalog.SetComments(value);
-        const Com::ComError error = raised([&] { catalog.Save(path); });
+        const Com::ComError error = errorOf([&] { catalog.Save(path); });
         EXPECT_NE(error.number(), 0);
         EXPECT_TRUE(error.source().endsWith(u" cCatalog.Save() "_s)) << qPrintable(error.source());
         EXPECT_EQ(readFile(path), saved);
     }
 
-    const Com::ComError folder = raised([&] { catalog.Save(dir.filePath(u"none/c.mcf"_s)); });
+    const Com::ComError folder = errorOf([&] { catalog.Save(dir.filePath(u"none/c.mcf"_s)); });
     EXPECT_TRUE(folder.source().endsWith(u" cCatalog.Save() "_s));
 }

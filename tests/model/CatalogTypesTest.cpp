@@ -58,15 +58,15 @@ TEST(CatalogsDisk, MissingFieldsAndUnwrappedObjects)
 {
     cCatalogDisk entryWithoutIcon;
     entryWithoutIcon.SetCatXML(parse(u"<Catalog><Type>CATALOG</Type></Catalog>"_s));
-    const Com::ComError error = raised([&] { entryWithoutIcon.GetIco(); });
+    const Com::ComError error = errorOf([&] { entryWithoutIcon.GetIco(); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(error.source().endsWith(u" cCatalogDisk.GetIco() "_s));
 
     cCatalogDisk unwrapped;
     EXPECT_TRUE(unwrapped.GetXMLNode().isNull());
-    EXPECT_EQ(raised([&] { unwrapped.GetType(); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { unwrapped.GetType(); }).number(), Com::ErrObjectNotSet);
     cCatalogsDisk catalogs;
-    const Com::ComError listing = raised([&] { catalogs.GetCatalogsAsCollection(); });
+    const Com::ComError listing = errorOf([&] { catalogs.GetCatalogsAsCollection(); });
     EXPECT_TRUE(listing.source().endsWith(u" cCatalogsDisk.GetCatalogsAsCollection() "_s));
-    EXPECT_EQ(raised([&] { catalogs.ExistCatalog(u"a"_s, u"b"_s); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { catalogs.ExistCatalog(u"a"_s, u"b"_s); }).number(), Com::ErrObjectNotSet);
 }

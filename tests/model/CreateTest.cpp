@@ -95,7 +95,7 @@ TEST(Create, TemplateErrorsCarryTheTrailAndKeepTheWrappedElement)
     cUser user;
     user.SetUserXML(kept);
     QFile::remove(home.filePath(u"Templates/User.xml"_s));
-    Com::ComError error = raised([&] { user.Create(); });
+    Com::ComError error = errorOf([&] { user.Create(); });
     EXPECT_NE(error.number(), 0);
     EXPECT_TRUE(error.description().startsWith(u"DOM : "_s)) << qPrintable(error.description());
     EXPECT_TRUE(error.source().endsWith(u" cSettings.GetPattern()  cUser.Create() "_s))
@@ -103,12 +103,12 @@ TEST(Create, TemplateErrorsCarryTheTrailAndKeepTheWrappedElement)
     EXPECT_EQ(user.GetUserXML(), kept);
 
     cJobServer server;
-    EXPECT_TRUE(raised([&] { server.Create(); }).source().endsWith(u" cUser.Create()  cJobServer.Create() "_s));
+    EXPECT_TRUE(errorOf([&] { server.Create(); }).source().endsWith(u" cUser.Create()  cJobServer.Create() "_s));
     EXPECT_TRUE(server.GetXMLNode().isNull());
 
     replaceInFile(home.filePath(u"Ilbrand.xml"_s), home.filePath(u"Templates"_s), u" "_s);
     cJob job;
-    error = raised([&] { job.Create(); });
+    error = errorOf([&] { job.Create(); });
     EXPECT_EQ(error.number(), 9001);
     EXPECT_EQ(error.description(), u"Template Path not exist in registry"_s);
     EXPECT_TRUE(error.source().endsWith(u" cSettings.GetPattern()  cJob.Create() "_s))

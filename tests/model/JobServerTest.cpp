@@ -60,13 +60,13 @@ TEST(JobServer, RecordWithoutLastUpdateRaisesAndStaysUnchanged)
         {" cJobServer.SetTime() ", [&] { server.SetTime(u"1"_s); }},
     };
     for (const auto &c : cases) {
-        const Com::ComError error = raised(c.call);
+        const Com::ComError error = errorOf(c.call);
         EXPECT_EQ(error.number(), 91);
         EXPECT_EQ(error.source(), u"Castowe"_s + QString::fromUtf8(c.label));
     }
     EXPECT_EQ(element.xml(), before);
     EXPECT_EQ(server.GetUser()->GetUserXML(), Xml::Node());
-    EXPECT_EQ(raised([&] { server.GetUser()->GetUsrId(); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { server.GetUser()->GetUsrId(); }).number(), 91);
 }
 
 TEST(JobServer, JobIdErrorsPassWithoutALabel)
@@ -78,13 +78,13 @@ TEST(JobServer, JobIdErrorsPassWithoutALabel)
     for (const auto &c : cases) {
         cJobServer server;
         server.SetServerXML(parse(u"<Server><JobId>%1</JobId></Server>"_s.arg(QString::fromUtf8(c.text))));
-        const Com::ComError error = raised([&] { server.GetJobId(); });
+        const Com::ComError error = errorOf([&] { server.GetJobId(); });
         EXPECT_EQ(error.number(), c.error) << c.text;
         EXPECT_EQ(error.source(), u"Castowe"_s) << c.text;
     }
     cJobServer empty;
-    EXPECT_EQ(raised([&] { empty.GetJobId(); }).source(), u"Castowe"_s);
-    const Com::ComError error = raised([&] { empty.SetServerXML(Xml::Node()); });
+    EXPECT_EQ(errorOf([&] { empty.GetJobId(); }).source(), u"Castowe"_s);
+    const Com::ComError error = errorOf([&] { empty.SetServerXML(Xml::Node()); });
     EXPECT_EQ(error.number(), 91);
     EXPECT_EQ(error.source(), u"Castowe cJobServer.SetServerXML() "_s);
 }

@@ -127,7 +127,7 @@ TEST(JobServers, NothingWrappedOrEmptyRecordRaises91BeforeAnyChange)
         {" cJobServers.ModifyServer() ", [&] { empty.ModifyServer(given); }},
     };
     for (const auto &c : cases) {
-        const Com::ComError error = raised(c.call);
+        const Com::ComError error = errorOf(c.call);
         EXPECT_EQ(error.number(), 91) << c.label;
         EXPECT_EQ(error.source(), u"Castowe"_s + QString::fromUtf8(c.label));
     }
@@ -136,9 +136,9 @@ TEST(JobServers, NothingWrappedOrEmptyRecordRaises91BeforeAnyChange)
     const QString before = list.xml();
     cJobServers servers;
     servers.SetServersXML(list);
-    EXPECT_EQ(raised([&] { servers.AddServer(std::make_shared<cJobServer>()); }).number(), 91);
-    EXPECT_EQ(raised([&] { servers.ModifyServer(nullptr); }).number(), 91);
-    const Com::ComError error = raised([&] { servers.ModifyServer(wrap(parse(u"<Server/>"_s))); });
+    EXPECT_EQ(errorOf([&] { servers.AddServer(std::make_shared<cJobServer>()); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { servers.ModifyServer(nullptr); }).number(), 91);
+    const Com::ComError error = errorOf([&] { servers.ModifyServer(wrap(parse(u"<Server/>"_s))); });
     EXPECT_EQ(error.source(), u"Castowe cJobServer.GetServerId()  cJobServers.ModifyServer() "_s);
     EXPECT_EQ(list.xml(), before);
 }

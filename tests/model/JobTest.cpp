@@ -61,7 +61,7 @@ TEST(Job, TextSettersWriteOneSectionAndCreateNoElement)
                                             "</ExecutionEngine>"_s));
 
     cJob bare = wrapJob(u"<JobDefinition/>"_s);
-    const Com::ComError error = raised([&] { bare.SetType(u"S"_s); });
+    const Com::ComError error = errorOf([&] { bare.SetType(u"S"_s); });
     EXPECT_EQ(error.number(), 91);
     EXPECT_EQ(error.source(), u"Castowe cJob.SetType() "_s);
     EXPECT_EQ(bare.GetJobNodeXML().xml(), u"<JobDefinition/>"_s);
@@ -109,13 +109,13 @@ TEST(Job, ElementSetterGivenNothingLeavesTheJobUnchanged)
         {" cJob.SetServersXML() ", [&] { job.SetServersXML(Xml::Node()); }},
     };
     for (const auto &c : cases) {
-        const Com::ComError error = raised(c.call);
+        const Com::ComError error = errorOf(c.call);
         EXPECT_EQ(error.number(), 91) << c.label;
         EXPECT_EQ(error.source(), u"Castowe"_s + QString::fromUtf8(c.label));
         EXPECT_EQ(job.GetJobNodeXML().xml(), before) << c.label;
     }
     cJob noDefinition = wrapJob(u"<JobDefinition><Schedule/></JobDefinition>"_s);
-    EXPECT_EQ(raised([&] { noDefinition.SetProperties(parse(u"<Properties/>"_s)); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { noDefinition.SetProperties(parse(u"<Properties/>"_s)); }).number(), 91);
     EXPECT_EQ(noDefinition.GetJobNodeXML().xml(), u"<JobDefinition><Schedule/></JobDefinition>"_s);
 }
 
@@ -158,8 +158,8 @@ TEST(Job, JobWithoutServersWorksButItsServersRaise)
     EXPECT_EQ(job.GetType(), u"U"_s);
     job.Save(folder.filePath(u"j.mjf"_s));
     ASSERT_TRUE(job.oJobServers());
-    EXPECT_EQ(raised([&] { job.oJobServers()->ExistServer(u"A"_s); }).number(), 91);
-    EXPECT_EQ(raised([&] { job.SetServersXML(parse(u"<Servers/>"_s)); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { job.oJobServers()->ExistServer(u"A"_s); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { job.SetServersXML(parse(u"<Servers/>"_s)); }).number(), 91);
 }
 
 TEST(Job, EmptyJobAnswersNothingOrRaises91)
@@ -177,12 +177,12 @@ TEST(Job, EmptyJobAnswersNothingOrRaises91)
         [&] { job.Save(u"/nonexistent/j.mjf"_s); },
     };
     for (const auto &call : calls)
-        EXPECT_EQ(raised(call).number(), 91);
+        EXPECT_EQ(errorOf(call).number(), 91);
 
     // A job file that did not parse hands over no root.
     Xml::Document broken;
     EXPECT_FALSE(broken.loadXML(u"<JobDefinition><Definition>"_s));
-    const Com::ComError error = raised([&] { job.SetJobNodeXML(broken.documentElement()); });
+    const Com::ComError error = errorOf([&] { job.SetJobNodeXML(broken.documentElement()); });
     EXPECT_EQ(error.number(), 91);
     EXPECT_EQ(error.source(), u"Castowe cJob.MakeCollections()  cJob.SetJobNodeXML() "_s);
 }
@@ -203,7 +203,7 @@ TEST(Job, SaveWritesTheRootAloneAndAFailedSaveKeepsTheFile)
     EXPECT_EQ(reloaded.documentElement().xml(), Job);
 
     cJob empty;
-    EXPECT_EQ(raised([&] { empty.Save(file); }).source(), u"Castowe cJob.Save() "_s);
+    EXPECT_EQ(errorOf([&] { empty.Save(file); }).source(), u"Castowe cJob.Save() "_s);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), bytes);
 }

@@ -72,7 +72,7 @@ TEST(JobsCatalog, NewIdIsOneMoreThanTheLargest)
     for (const Failure &f : failures) {
         cJobsCatalog jobs;
         jobs.SetJobsXML(container({reference(u"1"_s), f.child}));
-        const Com::ComError error = raised([&] { jobs.GetNewJobCatalogId(); });
+        const Com::ComError error = errorOf([&] { jobs.GetNewJobCatalogId(); });
         EXPECT_EQ(error.number(), f.number) << qPrintable(f.child);
         EXPECT_TRUE(error.source().endsWith(u" cJobsCatalog.GetNewJobCatalogId() "_s));
     }
@@ -145,8 +145,8 @@ TEST(JobsCatalog, DuplicatesActOnTheFirstAndAddStoresACopyWithoutResult)
     EXPECT_FALSE(jobs.ExistJobByPath(u"/it' or '1'='1"_s));
 
     // Adding nothing, or a reference that wraps nothing, changes nothing.
-    EXPECT_EQ(raised([&] { jobs.AddJobCatalog(nullptr); }).number(), Com::ErrObjectNotSet);
-    EXPECT_EQ(raised([&] { jobs.AddJobCatalog(std::make_shared<cJobCatalog>()); }).number(),
+    EXPECT_EQ(errorOf([&] { jobs.AddJobCatalog(nullptr); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { jobs.AddJobCatalog(std::make_shared<cJobCatalog>()); }).number(),
               Com::ErrObjectNotSet);
     EXPECT_EQ(list.childNodes().length(), 2);
 }
@@ -162,7 +162,7 @@ TEST(JobsCatalog, UnwrappedContainerFailsEverywhere)
         [&] { jobs.GetNewJobCatalogId(); },
     };
     for (const auto &call : calls)
-        EXPECT_EQ(raised(call).number(), Com::ErrObjectNotSet);
+        EXPECT_EQ(errorOf(call).number(), Com::ErrObjectNotSet);
 }
 
 TEST(JobCatalog, FieldsDescriptionsAndServers)
@@ -207,10 +207,10 @@ TEST(JobCatalog, ElementSettersGivenNothingLoseNothing)
     job.SetJobXML(element);
     const QString before = element.xml();
     const auto servers = job.oJobServers();
-    const Com::ComError noServers = raised([&] { job.SetServersXML({}); });
+    const Com::ComError noServers = errorOf([&] { job.SetServersXML({}); });
     EXPECT_EQ(noServers.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(noServers.source().endsWith(u" cJobCatalog.SetServersXML() "_s));
-    EXPECT_EQ(raised([&] { job.SetDescription({}); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { job.SetDescription({}); }).number(), Com::ErrObjectNotSet);
     EXPECT_EQ(element.xml(), before);
     EXPECT_EQ(job.oJobServers(), servers);
 }
@@ -236,7 +236,7 @@ TEST(JobCatalog, ExistInDiskTestsTheStoredTextForAFile)
 
     cJobCatalog missing;
     missing.SetJobXML(parse(u"<JobCatalog/>"_s));
-    const Com::ComError error = raised([&] { missing.ExistInDisk(); });
+    const Com::ComError error = errorOf([&] { missing.ExistInDisk(); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(error.source().endsWith(u" cJobCatalog.GetPath()  cJobCatalog.ExistInDisk() "_s))
         << qPrintable(error.source());

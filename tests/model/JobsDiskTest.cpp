@@ -67,7 +67,7 @@ TEST(JobsDisk, EmptyListAnswersByResultAndNothingWrappedRaises)
         {" cJobsDisk.GetJobsAsCollection() ", [&] { jobs.GetJobsAsCollection(); }},
     };
     for (const auto &c : cases) {
-        const Com::ComError error = raised(c.call);
+        const Com::ComError error = errorOf(c.call);
         EXPECT_EQ(error.number(), 91);
         EXPECT_EQ(error.source(), u"Castowe"_s + QString::fromUtf8(c.label));
     }
@@ -89,13 +89,13 @@ TEST(JobDisk, OnlyTheIconIsTrimmedAndWrappersShareTheEntry)
     EXPECT_EQ(first.GetIco(), u"/i.ico"_s);
     EXPECT_EQ(first.GetAppId(), 7);
     element.selectSingleNode(u"AppId"_s).setText(QString());
-    const Com::ComError error = raised([&] { second.GetAppId(); });
+    const Com::ComError error = errorOf([&] { second.GetAppId(); });
     EXPECT_EQ(error.number(), 13);
     EXPECT_EQ(error.source(), u"Castowe cJobDisk.GetAppId() "_s);
 
     cJobDisk empty;
     EXPECT_TRUE(empty.GetXMLNode().isNull());
-    EXPECT_EQ(raised([&] { empty.GetIco(); }).source(), u"Castowe cJobDisk.GetIco() "_s);
+    EXPECT_EQ(errorOf([&] { empty.GetIco(); }).source(), u"Castowe cJobDisk.GetIco() "_s);
 }
 
 TEST(JobsDisk, InstalledListNamesTheThreeJobControls)

@@ -75,7 +75,7 @@ TEST(MenuItem, LanguagesAreMatchedExactlyAndMarkedWithoutRollBack)
     menuItem.SetDescriptionInLanguage(u"EN"_s, u"en 2"_s);
     EXPECT_EQ(menuItem.GetDescriptionInLanguage(u"EN"_s), u"en 2"_s);
     const QString changed = element.xml();
-    const Com::ComError error = raised([&] { menuItem.SetDescriptionInLanguage(u"FR"_s, u"x"_s); });
+    const Com::ComError error = errorOf([&] { menuItem.SetDescriptionInLanguage(u"FR"_s, u"x"_s); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(error.source().endsWith(u" cMenuItem.SetDescriptionInLanguage() "_s));
     EXPECT_EQ(element.xml(), changed);
@@ -89,10 +89,10 @@ TEST(MenuItem, LanguagesAreMatchedExactlyAndMarkedWithoutRollBack)
         "</MenuItem>"_s);
     cMenuItem partial;
     partial.SetMenuItemXML(broken);
-    EXPECT_EQ(raised([&] { partial.ClearDefaultLanguage(); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { partial.ClearDefaultLanguage(); }).number(), Com::ErrObjectNotSet);
     EXPECT_EQ(defaults(broken), u"01"_s);
-    EXPECT_EQ(raised([&] { partial.SetLanguageAsDefault(u"B"_s); }).number(), Com::ErrObjectNotSet);
-    EXPECT_EQ(raised([&] { partial.GetDescriptionInLanguage(u"A"_s); }).number(),
+    EXPECT_EQ(errorOf([&] { partial.SetLanguageAsDefault(u"B"_s); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { partial.GetDescriptionInLanguage(u"A"_s); }).number(),
               Com::ErrObjectNotSet);
 }
 
@@ -114,7 +114,7 @@ TEST(MenuItem, IdKeyTypeAndChildren)
 
     for (const QString &bad : {u"abc"_s, u""_s}) {
         const auto other = wrapItem(parse(item(bad, u"k"_s)));
-        const Com::ComError error = raised([&] { other->GetMenuItemId(); });
+        const Com::ComError error = errorOf([&] { other->GetMenuItemId(); });
         EXPECT_EQ(error.number(), Com::ErrTypeMismatch);
         EXPECT_TRUE(error.source().endsWith(u" cMenuItem.GetMenuItemId() "_s));
     }
@@ -134,8 +134,8 @@ TEST(MenuItem, IdKeyTypeAndChildren)
     EXPECT_FALSE(empty->HasChildMenus());
     const auto bare = wrapItem(parse(u"<MenuItem><MenuItemId>1</MenuItemId></MenuItem>"_s));
     EXPECT_TRUE(bare->GetMenuItemsAsXML().isNull());
-    EXPECT_EQ(raised([&] { bare->GetMenuItemsAsXML(true); }).number(), Com::ErrObjectNotSet);
-    const Com::ComError noChildren = raised([&] { bare->HasChildMenus(); });
+    EXPECT_EQ(errorOf([&] { bare->GetMenuItemsAsXML(true); }).number(), Com::ErrObjectNotSet);
+    const Com::ComError noChildren = errorOf([&] { bare->HasChildMenus(); });
     EXPECT_TRUE(noChildren.source().endsWith(
         u" cMenuItems.GetMenuItemsAsCollection()  cMenuItem.HasChildMenus() "_s));
 }
@@ -146,17 +146,17 @@ TEST(MenuItem, EmptyObjectAndElementSettersGivenNothing)
     EXPECT_TRUE(menuItem.GetXMLNode().isNull());
     EXPECT_EQ(menuItem.GetMenuItems(), nullptr);
     EXPECT_EQ(menuItem.oJobs(), nullptr);
-    EXPECT_EQ(raised([&] { menuItem.GetType(); }).number(), Com::ErrObjectNotSet);
-    EXPECT_EQ(raised([&] { menuItem.GetMenuItemsAsCollection(); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { menuItem.GetType(); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { menuItem.GetMenuItemsAsCollection(); }).number(), Com::ErrObjectNotSet);
 
-    const Com::ComError error = raised([&] { menuItem.SetMenuItemXML({}); });
+    const Com::ComError error = errorOf([&] { menuItem.SetMenuItemXML({}); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(error.source().endsWith(u" cMenuItem.MakeCollections()  cMenuItem.SetMenuItemXML() "_s));
 
     const Xml::Node element = parse(item(u"1"_s, u"k"_s));
     menuItem.SetMenuItemXML(element);
     const QString before = element.xml();
-    EXPECT_EQ(raised([&] { menuItem.SetDescription({}); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { menuItem.SetDescription({}); }).number(), Com::ErrObjectNotSet);
     EXPECT_EQ(element.xml(), before);
 
     const Xml::Node description = parse(u"<Description><Languages/></Description>"_s);
@@ -207,7 +207,7 @@ TEST(MenuItems, NewIdsAndNumberLookups)
     for (const Failure &f : failures) {
         cMenuItems bad;
         bad.SetMenuItemsXML(parse(u"<MenuItems>"_s + item(u"1"_s, u"k"_s) + f.child + u"</MenuItems>"_s));
-        const Com::ComError error = raised([&] { bad.GetNewMenuItemId(); });
+        const Com::ComError error = errorOf([&] { bad.GetNewMenuItemId(); });
         EXPECT_EQ(error.number(), f.number);
         EXPECT_TRUE(error.source().endsWith(u" cMenuItems.GetNewMenuItemId() "_s));
     }
@@ -254,10 +254,10 @@ TEST(MenuItems, ModifyReplacesThreeChildrenInPlace)
 
     const QString before = list.xml();
     const auto unknown = wrapItem(parse(item(u"8"_s, u"z"_s)));
-    const Com::ComError error = raised([&] { menuItems.ModifyMenuItem(unknown); });
+    const Com::ComError error = errorOf([&] { menuItems.ModifyMenuItem(unknown); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(error.source().endsWith(u" cMenuItems.ModifyMenuItem() "_s));
-    EXPECT_EQ(raised([&] { menuItems.AddMenuItem(std::make_shared<cMenuItem>()); }).number(),
+    EXPECT_EQ(errorOf([&] { menuItems.AddMenuItem(std::make_shared<cMenuItem>()); }).number(),
               Com::ErrObjectNotSet);
     EXPECT_EQ(list.xml(), before);
 }
@@ -276,7 +276,7 @@ TEST(Profile, FindsMenuItemsAnywhereInTheTreeByKey)
     EXPECT_EQ(profile.GetMenuItemFromTree(u"deep"_s)->GetType(), u"MenuJob"_s);
 
     for (const QString &missing : {u"nope"_s, u"deep "_s, u"x' or '1'='1"_s}) {
-        const Com::ComError error = raised([&] { profile.GetMenuItemFromTree(missing); });
+        const Com::ComError error = errorOf([&] { profile.GetMenuItemFromTree(missing); });
         EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
         EXPECT_TRUE(error.source().endsWith(
             u" cMenuItem.MakeCollections()  cMenuItem.SetMenuItemXML()  cProfile.GetMenuItemFromTree() "_s))
@@ -338,11 +338,11 @@ TEST(Profile, IdAndCollections)
     profile.SetProfileXML(parse(u"<Profile><PrfId>x</PrfId></Profile>"_s));
     EXPECT_NE(profile.GetMenuItems(), menuItems);
     EXPECT_TRUE(profile.GetDocumentation().isNull());
-    const Com::ComError noMenu = raised([&] { profile.GetMenuItemsAsCollection(); });
+    const Com::ComError noMenu = errorOf([&] { profile.GetMenuItemsAsCollection(); });
     EXPECT_TRUE(noMenu.source().endsWith(
         u" cMenuItems.GetMenuItemsAsCollection()  cProfile.GetMenuItemsAsCollection() "_s));
 
-    const Com::ComError error = raised([&] { profile.SetProfileXML({}); });
+    const Com::ComError error = errorOf([&] { profile.SetProfileXML({}); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(error.source().endsWith(u" cProfile.MakeCollections()  cProfile.SetProfileXML() "_s));
 }

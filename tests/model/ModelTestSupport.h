@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/xml/Dom.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -16,17 +17,6 @@ inline Xml::Node parse(const QString &xml)
     return document.documentElement();
 }
 
-// The error that `call` raises; a test failure when it raises none.
-template <class Call>
-Com::ComError raised(Call call)
-{
-    try {
-        call();
-    } catch (const Com::ComError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error was raised";
-    return Com::ComError(0, QString());
-}
+using TestSupport::errorOf;
 
 } // namespace ModelTest

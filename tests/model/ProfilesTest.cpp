@@ -75,7 +75,7 @@ TEST(Profiles, ExistProfileAloneIgnoresCaseAndSpaces)
     broken.SetProfilesXML(parse(u"<Profiles>"_s + profileXml(u"A"_s) + u"<Profile/>"_s
                                 + profileXml(u"B"_s) + u"</Profiles>"_s));
     EXPECT_TRUE(broken.ExistProfile(u"a"_s));
-    const Com::ComError error = raised([&] { broken.ExistProfile(u"B"_s); });
+    const Com::ComError error = errorOf([&] { broken.ExistProfile(u"B"_s); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(error.source().endsWith(u" cProfiles.ExistProfile() "_s));
     EXPECT_EQ(broken.GetProfile(u"B"_s)->GetProfileId(), u"B"_s);
@@ -111,14 +111,14 @@ TEST(Profiles, DuplicatesModifyAndCopies)
     EXPECT_NE(profiles.GetProfile(u"D"_s), nullptr);
 
     const QString before = list.xml();
-    EXPECT_EQ(raised([&] { profiles.AddProfile(nullptr); }).number(), Com::ErrObjectNotSet);
-    EXPECT_EQ(raised([&] { profiles.ModifyProfile(std::make_shared<cProfile>()); }).number(),
+    EXPECT_EQ(errorOf([&] { profiles.AddProfile(nullptr); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { profiles.ModifyProfile(std::make_shared<cProfile>()); }).number(),
               Com::ErrObjectNotSet);
     EXPECT_EQ(list.xml(), before);
 
     cProfiles unbound;
-    EXPECT_EQ(raised([&] { unbound.GetProfilesAsCollection(); }).number(), Com::ErrObjectNotSet);
-    EXPECT_EQ(raised([&] { unbound.ExistProfile(u"A"_s); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { unbound.GetProfilesAsCollection(); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { unbound.ExistProfile(u"A"_s); }).number(), Com::ErrObjectNotSet);
 }
 
 TEST(Organizations, PairKeys)
@@ -150,7 +150,7 @@ TEST(Organizations, LiveItemsCopiesAndEmptyLists)
 {
     cCatalogOrganizations organizations;
     EXPECT_TRUE(organizations.GetXMLNode().isNull());
-    EXPECT_EQ(raised([&] { organizations.GetOrganizationAsCollection(); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { organizations.GetOrganizationAsCollection(); }).number(), Com::ErrObjectNotSet);
     organizations.MakeOrganizationsXML();
     const Xml::Node list = organizations.GetXMLNode();
     EXPECT_EQ(list.xml(), u"<Organizations/>"_s);
@@ -196,7 +196,7 @@ TEST(Organization, FieldsAndErrorTrails)
 {
     cCatalogOrganization organization;
     EXPECT_EQ(organization.GetProfiles(), nullptr);
-    EXPECT_EQ(raised([&] { organization.GetProfilesAsCollection(); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { organization.GetProfilesAsCollection(); }).number(), Com::ErrObjectNotSet);
     const Xml::Node element = parse(u"<Organization><OrgId>t</OrgId><UOId/><OrgDescription/></Organization>"_s);
     organization.SetOrganizationXML(element);
     organization.SetOrgId(u"7"_s);
@@ -207,12 +207,12 @@ TEST(Organization, FieldsAndErrorTrails)
                              "<OrgDescription><![CDATA[d]]></OrgDescription></Organization>"_s);
     EXPECT_EQ(organization.GetUoId(), u" 2 "_s);
     EXPECT_TRUE(organization.GetProfilesAsXML().isNull());
-    EXPECT_EQ(raised([&] { organization.GetProfilesAsXML(true); }).number(), Com::ErrObjectNotSet);
-    const Com::ComError noProfiles = raised([&] { organization.GetProfilesAsCollection(); });
+    EXPECT_EQ(errorOf([&] { organization.GetProfilesAsXML(true); }).number(), Com::ErrObjectNotSet);
+    const Com::ComError noProfiles = errorOf([&] { organization.GetProfilesAsCollection(); });
     EXPECT_TRUE(noProfiles.source().endsWith(
         u" cProfiles.GetProfilesAsCollection()  cCatalogOrganization.GetProfilesAsCollection() "_s));
 
-    const Com::ComError error = raised([&] { organization.SetOrganizationXML({}); });
+    const Com::ComError error = errorOf([&] { organization.SetOrganizationXML({}); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
     EXPECT_TRUE(error.source().endsWith(
         u" cCatalogOrganization.MakeCollections()  cCatalogOrganization.SetOrganizationXML() "_s));
@@ -222,7 +222,7 @@ TEST(Organization, FieldsAndErrorTrails)
     cCatalogOrganizations organizations;
     organizations.SetOrganizationsXML(parse(u"<Organizations/>"_s));
     const auto noUoId = wrapOrganization(u"<Organization><OrgId>1</OrgId><Profiles/></Organization>"_s);
-    const Com::ComError modify = raised([&] { organizations.ModifyOrganization(noUoId); });
+    const Com::ComError modify = errorOf([&] { organizations.ModifyOrganization(noUoId); });
     EXPECT_TRUE(modify.source().endsWith(
         u" cCatalogOrganization.GetUoId()  cCatalogOrganizations.ModifyOrganization() "_s));
     EXPECT_FALSE(organizations.GetXMLNode().hasChildNodes());

@@ -45,14 +45,14 @@ TEST(Rules, MissingElementsAndEmptyWrappersRaise91AndCreateNothing)
 {
     const Xml::Node root = parse(u"<R><F>1</F></R>"_s);
     const QString before = root.xml();
-    EXPECT_EQ(raised([&] { Rules::text(root, u"G"_s); }).number(), 91);
-    EXPECT_EQ(raised([&] { Rules::setText(root, u"G"_s, u"x"_s); }).number(), 91);
-    EXPECT_EQ(raised([&] { Rules::setNumber(root, u"F/G"_s, 1); }).number(), 91);
-    EXPECT_EQ(raised([&] { Rules::number(root, u"G"_s); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::text(root, u"G"_s); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::setText(root, u"G"_s, u"x"_s); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::setNumber(root, u"F/G"_s, 1); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::number(root, u"G"_s); }).number(), 91);
     EXPECT_EQ(root.xml(), before);
     EXPECT_TRUE(Rules::find(root, u"G"_s).isNull());
-    EXPECT_EQ(raised([] { Rules::find(Xml::Node(), u"G"_s); }).number(), 91);
-    EXPECT_EQ(raised([] { Rules::text(Xml::Node(), u"G"_s); }).source(), u"Castowe"_s);
+    EXPECT_EQ(errorOf([] { Rules::find(Xml::Node(), u"G"_s); }).number(), 91);
+    EXPECT_EQ(errorOf([] { Rules::text(Xml::Node(), u"G"_s); }).source(), u"Castowe"_s);
 }
 
 TEST(Rules, NumbersReadByTheAutomationConversionAndWriteDecimalText)
@@ -71,7 +71,7 @@ TEST(Rules, NumbersReadByTheAutomationConversionAndWriteDecimalText)
         if (r.error == 0)
             EXPECT_EQ(Rules::number(root, u"N"_s), r.value) << r.text;
         else
-            EXPECT_EQ(raised([&] { Rules::number(root, u"N"_s); }).number(), r.error) << r.text;
+            EXPECT_EQ(errorOf([&] { Rules::number(root, u"N"_s); }).number(), r.error) << r.text;
     }
     const Xml::Node root = parse(u"<R><N><![CDATA[7]]><X/></N></R>"_s);
     Rules::setNumber(root, u"N"_s, -5);
@@ -117,11 +117,11 @@ TEST(Rules, FailedReplacementsLeaveTheDocumentUnchanged)
     } cases[] = {{"S", Xml::Node()}, {"P/Q", Xml::Node()}, {"X/Q", given}};
     for (const auto &c : cases) {
         const QString path = QString::fromUtf8(c.path);
-        EXPECT_EQ(raised([&] { Rules::replaceByCopy(root, path, c.element); }).number(), 91);
-        EXPECT_EQ(raised([&] { Rules::replaceInPlace(root, path, c.element); }).number(), 91);
+        EXPECT_EQ(errorOf([&] { Rules::replaceByCopy(root, path, c.element); }).number(), 91);
+        EXPECT_EQ(errorOf([&] { Rules::replaceInPlace(root, path, c.element); }).number(), 91);
         EXPECT_EQ(root.xml(), before) << c.path;
     }
-    const Com::ComError refused = raised([&] { Rules::replaceInPlace(root, u"P/Q"_s, root); });
+    const Com::ComError refused = errorOf([&] { Rules::replaceInPlace(root, u"P/Q"_s, root); });
     EXPECT_EQ(refused.number(), 5);
     EXPECT_EQ(root.xml(), before);
 }
@@ -156,7 +156,7 @@ TEST(Rules, DefaultDescriptionPrefersTheFirstMarkedLanguage)
     };
     for (const char *xml : failing) {
         const Xml::Node root = parse(QString::fromUtf8(xml));
-        EXPECT_EQ(raised([&] { Rules::defaultDescription(root, QString()); }).number(), 91) << xml;
+        EXPECT_EQ(errorOf([&] { Rules::defaultDescription(root, QString()); }).number(), 91) << xml;
     }
 }
 
@@ -185,8 +185,8 @@ TEST(Rules, FailedSaveWritesNothing)
     QTemporaryDir folder;
     const Xml::Node root = parse(u"<R/>"_s);
     const QString missingFolder = folder.filePath(u"missing/job.mjf"_s);
-    raised([&] { Rules::save(root, missingFolder); });
+    errorOf([&] { Rules::save(root, missingFolder); });
     EXPECT_FALSE(QFile::exists(missingFolder));
-    EXPECT_EQ(raised([&] { Rules::save(Xml::Node(), folder.filePath(u"x.mjf"_s)); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::save(Xml::Node(), folder.filePath(u"x.mjf"_s)); }).number(), 91);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }

@@ -70,10 +70,10 @@ TEST(User, MissingChildOrElementRaises91WithTheClassLabel)
     catalogUser.SetUserXML(noGender);
     const QString before = noGender.xml();
 
-    Com::ComError error = raised([&] { user.GetGender(); });
+    Com::ComError error = errorOf([&] { user.GetGender(); });
     EXPECT_EQ(error.number(), 91);
     EXPECT_EQ(error.source(), u"Castowe cUser.GetGender() "_s);
-    error = raised([&] { catalogUser.SetGender(u"F"_s); });
+    error = errorOf([&] { catalogUser.SetGender(u"F"_s); });
     EXPECT_EQ(error.number(), 91);
     EXPECT_EQ(error.source(), u"Castowe cCatalogUser.SetGender() "_s);
     EXPECT_EQ(noGender.xml(), before);
@@ -81,7 +81,7 @@ TEST(User, MissingChildOrElementRaises91WithTheClassLabel)
 
     user.SetUserXML(Xml::Node());
     EXPECT_TRUE(user.GetUserXML().isNull());
-    error = raised([&] { user.GetCompleteUserName(); });
+    error = errorOf([&] { user.GetCompleteUserName(); });
     EXPECT_EQ(error.number(), 91);
     EXPECT_EQ(error.source(), u"Castowe cUser.GetLastName()  cUser.GetCompleteUserName() "_s);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptHost.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -18,12 +19,6 @@ inline void PrintTo(const Variant &v, std::ostream *os)
 
 } // namespace Script
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace ScriptTest {
 

@@ -1,5 +1,6 @@
 #include "platform/com/ComError.h"
 #include "platform/toolbar/ToolBar.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,17 +10,7 @@ using namespace Toolbar;
 
 namespace {
 
-template <class Call>
-Com::ComError errorOf(Call &&call)
-{
-    try {
-        call();
-    } catch (const Com::ComError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error was raised";
-    return Com::ComError(0, QString());
-}
+using TestSupport::errorOf;
 
 // Two bars, two menus (one inside the other), and tools standing in several places.
 std::unique_ptr<ToolBar> sampleToolbar()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/ComError.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <QString>
 #include <ostream>
@@ -8,23 +9,7 @@
 
 namespace ClientTests {
 
-// The error a call raises; a failure of the test when it raises none.
-template <class Call>
-Com::ComError errorOf(Call &&call)
-{
-    try {
-        call();
-    } catch (const Com::ComError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "no error was raised";
-    return Com::ComError(0, QString());
-}
+using TestSupport::errorOf;
 
 } // namespace ClientTests
 
-// Readable texts in gtest messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
