@@ -1,6 +1,7 @@
 // Reading rows × 3 columns from a SQLite file: through the ADO recordset (MoveNext and
 // Fields(i).Value) against the raw SQLite C API, side by side. ILB_BENCH_ADO_ROWS sets the
 // row count (1,000,000 by default).
+#include "bench/support/TimeReporter.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
@@ -11,7 +12,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <utility>
 #include <stdexcept>
 #include <string>
@@ -116,20 +116,6 @@ BENCHMARK(RawSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(Recordset)->Arg(ADODB::adUseServer)->ArgName("server")->Unit(benchmark::kMillisecond);
 BENCHMARK(Recordset)->Arg(ADODB::adUseClient)->ArgName("client")->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of each run, to print the comparison at the end.
-class ComparingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,19 +124,18 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     std::printf("Rows: %d x 3 columns\n", rowCount());
     databaseFile();
-    ComparingReporter reporter;
+    Bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto raw = reporter.seconds.find("RawSqlite");
-    if (raw == reporter.seconds.end() || raw->second <= 0)
+    const double raw = reporter.ms("RawSqlite");
+    if (raw <= 0)
         return 0;
     const std::pair<const char *, const char *> compared[] = {
         {"Recordset/server:2", "server-side recordset (reads as it moves)"},
         {"Recordset/client:3", "client-side recordset (first copies every row into memory)"},
     };
     for (const auto &[name, what] : compared) {
-        const auto it = reporter.seconds.find(name);
-        if (it != reporter.seconds.end())
-            std::printf("%s / raw SQLite C API: %.2fx (target at most 2x)\n", what, it->second / raw->second);
+        if (const double ours = reporter.ms(name); ours > 0)
+            std::printf("%s / raw SQLite C API: %.2fx (target at most 2x)\n", what, ours / raw);
     }
     benchmark::Shutdown();
     return 0;

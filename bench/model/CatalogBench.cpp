@@ -1,6 +1,7 @@
 // Opening a large catalog, walking every profile's menu tree through the wrappers, adding menu
 // items with new ids and saving, side by side with libxml2 alone loading and serialising the
 // same file.
+#include "bench/support/TimeReporter.h"
 #include "model/Rules.h"
 #include "model/cCatalog.h"
 #include "model/cMenuItems.h"
@@ -14,7 +15,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 using namespace Qt::Literals::StringLiterals;
@@ -155,18 +155,6 @@ void CastoweOpenWalkAddAndSave(benchmark::State &state)
 }
 BENCHMARK(CastoweOpenWalkAddAndSave)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the comparison can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -176,10 +164,10 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     writeLargeCatalog(files().catalog);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.times["RawLibxml2LoadAndSave"];
-    const double ours = reporter.times["CastoweOpenWalkAddAndSave"];
+    const double raw = reporter.ms("RawLibxml2LoadAndSave");
+    const double ours = reporter.ms("CastoweOpenWalkAddAndSave");
     if (raw > 0 && ours > 0)
         std::printf("cCatalog open, walk, add and save / raw libxml2 load and save: %.2f "
                     "(target at most 3)\n",

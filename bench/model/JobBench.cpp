@@ -1,5 +1,6 @@
 // Opening a large job file, reading every part of it through cJob and saving it, side by side
 // with libxml2 alone loading and serialising the same file.
+#include "bench/support/TimeReporter.h"
 #include "model/cJob.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 using namespace Qt::Literals::StringLiterals;
@@ -113,18 +113,6 @@ void CastoweOpenReadAndSave(benchmark::State &state)
 }
 BENCHMARK(CastoweOpenReadAndSave)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the comparison can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -135,10 +123,10 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     writeLargeJob(files().job);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.times["RawLibxml2LoadAndSave"];
-    const double ours = reporter.times["CastoweOpenReadAndSave"];
+    const double raw = reporter.ms("RawLibxml2LoadAndSave");
+    const double ours = reporter.ms("CastoweOpenReadAndSave");
     if (raw > 0 && ours > 0)
         std::printf("cJob open, read and save / raw libxml2 load and save: %.2f (target at most 2)\n",
                     ours / raw);

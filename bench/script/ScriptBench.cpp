@@ -2,6 +2,7 @@
 // 2,000,000-iteration loop of arithmetic and string concatenation, and compiling a 5,000-line
 // block (against python's compile() of an equivalent file). python3 times its own work, so its
 // start-up is not counted; without python3 only our side runs.
+#include "bench/support/TimeReporter.h"
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptHost.h"
 
@@ -10,7 +11,6 @@
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 
 using namespace Script;
@@ -162,19 +162,6 @@ void BM_Python3_Fib27(benchmark::State &state) { pythonBenchmark(state, PyFib); 
 void BM_Python3_Loop2M(benchmark::State &state) { pythonBenchmark(state, PyLoop); }
 void BM_Python3_Compile5000Lines(benchmark::State &state) { pythonBenchmark(state, PyCompile); }
 
-// Keeps each benchmark's time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -195,16 +182,16 @@ int main(int argc, char **argv)
     } else {
         std::printf("python3 not found: only the VBScript side runs, no ratios are printed.\n");
     }
-    RatioReporter reporter;
+    Bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (havePython) {
         for (const char *name : {"Fib27", "Loop2M", "Compile5000Lines"}) {
-            const auto vb = reporter.times.find(std::string("BM_VBScript_") + name);
-            const auto py = reporter.times.find(std::string("BM_Python3_") + name + "/manual_time");
-            if (vb == reporter.times.end() || py == reporter.times.end() || py->second <= 0)
+            const double vb = reporter.ms(std::string("BM_VBScript_") + name);
+            const double py = reporter.ms(std::string("BM_Python3_") + name + "/manual_time");
+            if (vb <= 0 || py <= 0)
                 continue;
-            std::printf("%-17s VBScript %9.2f ms   python3 %9.2f ms   VBScript/python3 = %.2f\n", name, vb->second,
-                        py->second, vb->second / py->second);
+            std::printf("%-17s VBScript %9.2f ms   python3 %9.2f ms   VBScript/python3 = %.2f\n", name, vb,
+                        py, vb / py);
         }
     }
     benchmark::Shutdown();

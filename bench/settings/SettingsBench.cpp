@@ -1,6 +1,7 @@
 // One settings setter against the bare library work it cannot avoid: libxml2 parsing the
 // settings file, serialising it and writing it back (temporary file, then rename), on a file
 // with 500 recent files and 100 known servers.
+#include "bench/support/TimeReporter.h"
 #include "platform/xml/Dom.h"
 #include "settings/cSettings.h"
 #include "tests/support/TempSystemFolder.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <unistd.h>
 
 namespace {
@@ -98,20 +98,6 @@ double fastest(const std::vector<double> &times)
 BENCHMARK(BM_SettingsSetter)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_RawLibxml2)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ComputeStatistics("min", fastest);
 
-// Keeps each benchmark's fastest time per iteration for the comparison printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.aggregate_name == "min")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,10 +108,10 @@ int main(int argc, char **argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double setter = reporter.times["BM_SettingsSetter"];
-    const double raw = reporter.times["BM_RawLibxml2"];
+    const double setter = reporter.ms("BM_SettingsSetter/repeats:3_min");
+    const double raw = reporter.ms("BM_RawLibxml2/repeats:3_min");
     if (raw > 0)
         std::printf("settings setter / raw libxml2 parse+serialise+write = %.2f (target at most 2.00)\n",
                     setter / raw);

@@ -1,5 +1,6 @@
 // Loading and serialising a 10 MB catalog through the DOM against the same work done with
 // libxml2 directly (same parse options), side by side; prints the ratio.
+#include "bench/support/TimeReporter.h"
 #include "CatalogGenerator.h"
 #include "platform/xml/Dom.h"
 #include "platform/xml/Parser.h"
@@ -10,7 +11,6 @@
 #include <libxml/xmlsave.h>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -72,30 +72,16 @@ void rawLoadAndSerialise(benchmark::State &state)
 BENCHMARK(rawLoadAndSerialise)->Unit(benchmark::kMillisecond);
 BENCHMARK(domLoadAndSerialise)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every run for the closing comparison.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     Xml::detail::ensureInitialised();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.times["rawLoadAndSerialise"];
-    const double dom = reporter.times["domLoadAndSerialise"];
+    const double raw = reporter.ms("rawLoadAndSerialise");
+    const double dom = reporter.ms("domLoadAndSerialise");
     if (raw > 0 && dom > 0)
         std::printf("DOM / raw libxml2, load + serialise of a 10 MB catalog: %.3fx (target <= 1.15x)\n",
                     dom / raw);
