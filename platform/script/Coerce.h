@@ -12,9 +12,9 @@ Variant defaultValue(const Variant &value);
 
 // Reads a numeric text the way the engine does: blanks around, a sign, digits, a fraction,
 // an exponent, or "&H"/"&O" digits. False when it is no number.
-bool parseNumber(QStringView text, double &out);
+[[nodiscard]] bool parseNumber(QStringView text, double &out);
 // Reads a date or time text (several common forms, the US order first); false when none fits.
-bool parseDate(QStringView text, double &out);
+[[nodiscard]] bool parseDate(QStringView text, double &out);
 
 double toDouble(const Variant &value);       // 13 for a non-numeric text, 94 for Null
 qint32 toLong(const Variant &value);         // rounded half to even; 6 out of range

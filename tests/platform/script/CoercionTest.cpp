@@ -44,6 +44,11 @@ TEST(Coercion, PrecedenceTable)
         {"10 / 4", "Double 2.5"},
         {"5.5 \\ 1", "Long 6"},
         {"2.5 Mod 10", "Long 2"},
+        {"Not 1 + 1", "Integer -3"},
+        {"-2 ^ -2", "Double -0.25"},
+        {"- -3 * 2", "Integer 6"},
+        {"+-+2 & 1", "String -21"},
+        {"1 Or 2 And 0 Xor 3 Eqv 1 Imp 0", "Integer 3"},
     };
     checkTable(rows, std::size(rows));
 }
