@@ -10,8 +10,8 @@ namespace Script {
 // The value of a variant for coercion: an object gives its default member (91 for Nothing).
 Variant defaultValue(const Variant &value);
 
-// Reads a numeric text the way the engine does: blanks around, a sign, digits, a fraction,
-// an exponent, or "&H"/"&O" digits. False when it is no number.
+// Reads a numeric text by the automation rules (Com::readNumber): false when it is no number
+// or overflows.
 [[nodiscard]] bool parseNumber(QStringView text, double &out);
 // Reads a date or time text (several common forms, the US order first); false when none fits.
 [[nodiscard]] bool parseDate(QStringView text, double &out);
