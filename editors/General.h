@@ -5,7 +5,9 @@
 #include <QString>
 #include <functional>
 
+QT_BEGIN_NAMESPACE
 class QAbstractItemModel;
+QT_END_NAMESPACE
 
 // The editors' module procedures. They keep nothing between calls. The list procedures work
 // on a list's item model (a combo box's `model()`): an item's text is its display text, its
