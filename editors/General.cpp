@@ -10,7 +10,6 @@
 
 #include <QAbstractItemModel>
 #include <QLocale>
-#include <cmath>
 
 namespace Olmeret::General {
 
@@ -64,13 +63,7 @@ qint32 GetIndexForItemData(const QAbstractItemModel &box, qint32 value)
 double MergeDateTime(const QString &date, const QString &time)
 {
     return Com::trail(u" General.MergeDateTime() ", [&] {
-        const QString days = date.isEmpty() ? QStringLiteral("0") : date;
-        const QString digits = time.isEmpty() ? QStringLiteral("0") : time;
-        const double value = Com::cvDouble(days, errorSource) +
-                             Com::cvDouble(digits, errorSource) / std::pow(10.0, digits.size());
-        if (!std::isfinite(value))
-            throw Com::runtimeError(Com::ErrOverflow, errorSource);
-        return value;
+        return Com::mergeDateValue(date, time, errorSource);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/com/DateValue.h"
 
+#include "platform/com/Convert.h"
 #include "platform/com/RuntimeError.h"
 
 #include <cmath>
@@ -113,6 +114,19 @@ void splitDateValue(double value, QString &date, QString &time)
         time = QString(zeros, QLatin1Char('0')) + digits;
     }
     date = QString::number(static_cast<qint64>(whole));
+}
+
+double mergeDateValue(const QString &date, const QString &time, const QString &source)
+{
+    QString digits = time;
+    digits.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    const double value = cvDouble(date.isEmpty() ? QStringLiteral("0") : date, source) +
+                         cvDouble(digits, source) / std::pow(10.0, static_cast<double>(digits.size()));
+    if (!std::isfinite(value))
+        throw runtimeError(ErrOverflow, source);
+    return value;
 }
 
 } // namespace Com

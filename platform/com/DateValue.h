@@ -29,4 +29,10 @@ double cvDate(const QString &text, const QString &source = {});
 // "" for midnight). Neither depends on the regional separator.
 void splitDateValue(double value, QString &date, QString &time);
 
+// The value of a stored pair: `date` plus `time` divided by ten to the power of its length, so
+// leading zeros count ("05" is 0.05 day, "5" half a day). An empty text counts as "0"; a "," in
+// `time` is read as the decimal point whatever the locale. 13 when a part is no number, 6 when
+// the value overflows.
+double mergeDateValue(const QString &date, const QString &time, const QString &source = {});
+
 } // namespace Com

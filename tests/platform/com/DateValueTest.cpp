@@ -91,3 +91,53 @@ TEST(DateValue, SplitOfNowMergesBackToTheSameSecond)
     const double merged = date.toDouble() + (time.isEmpty() ? 0 : time.toDouble() / std::pow(10.0, time.size()));
     EXPECT_EQ(dateTimeOf(merged), moment);
 }
+
+TEST(DateValue, PairsSplitAndMergeAsStored)
+{
+    const struct {
+        QDateTime moment;
+        const char *date;
+        const char *time;
+    } cases[] = {
+        {at(2024, 3, 5, 12), "45356", "5"},
+        {at(2024, 3, 5), "45356", ""},
+        {at(2024, 3, 5, 6), "45356", "25"},
+        {at(1899, 12, 30, 0, 0, 1), "0", "0000115740740740741"}, // exponent form expanded
+        {at(1899, 12, 30, 0, 14, 24), "0", "01"},
+        {at(1899, 12, 29, 6), "-2", "75"},                      // -1.25: the fraction stays positive
+        {at(1800, 1, 1, 18), "-36523", "25"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.moment.toString(Qt::ISODate).toStdString());
+        QString date;
+        QString time;
+        splitDateValue(dateValue(c.moment), date, time);
+        EXPECT_EQ(date, QLatin1String(c.date));
+        EXPECT_EQ(time, QLatin1String(c.time));
+        EXPECT_EQ(dateTimeOf(mergeDateValue(date, time)), c.moment);
+    }
+}
+
+TEST(DateValue, PairsMergeLeadingZerosAndEitherSeparator)
+{
+    const struct {
+        const char *date;
+        const char *time;
+        double days;
+    } cases[] = {
+        {"", "", 0.0},
+        {"2", "75", 2.75},
+        {"0", "5", 0.5},
+        {"0", "05", 0.05},
+        {"45356", "", 45356.0},
+        {"-2", "75", -1.25},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.date) + "/" + c.time);
+        EXPECT_DOUBLE_EQ(mergeDateValue(QLatin1String(c.date), QLatin1String(c.time)), c.days);
+    }
+    // One second merges back to one second.
+    EXPECT_EQ(dateTimeOf(mergeDateValue(QStringLiteral("0"), QStringLiteral("0000115740740740741"))), at(1899, 12, 30, 0, 0, 1));
+    EXPECT_EQ(errorOf([] { mergeDateValue(QStringLiteral("x"), QString()); }).number(), 13);
+    EXPECT_EQ(errorOf([] { mergeDateValue(QStringLiteral("1"), QStringLiteral("5a")); }).number(), 13);
+}
