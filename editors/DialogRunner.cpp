@@ -9,7 +9,8 @@ namespace {
 // Stands in while no program has installed the dialogs.
 class MissingDialogs : public DialogRunner {
 public:
-    bool ShowProperties(const std::shared_ptr<cProperties> &, const Xml::Node &, bool, const QString &) override
+    bool ShowProperties(const std::shared_ptr<cProperties> &, const Xml::Node &, bool,
+                        const QString &) override
     {
         throw unavailable(QStringLiteral("frmProperties"));
     }
@@ -25,9 +26,10 @@ public:
 private:
     static Com::ComError unavailable(const QString &dialog)
     {
-        return Com::ComError(Com::ErrCannotCreateObject,
-                             QStringLiteral("The editor dialog %1 is not available in this program.").arg(dialog),
-                             errorSource);
+        return Com::ComError(
+            Com::ErrCannotCreateObject,
+            QStringLiteral("The editor dialog %1 is not available in this program.").arg(dialog),
+            errorSource);
     }
 };
 

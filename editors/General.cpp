@@ -119,7 +119,8 @@ QString MergeLanguages(const Xml::Node &owner, const Xml::Node &configured,
             return id.isNull() ? QString() : id.text();
         };
 
-        if (const Xml::Node marked = LanguageEntries::firstMarked(required(owner).selectSingleNode(listPath))) {
+        if (const Xml::Node marked =
+                LanguageEntries::firstMarked(required(owner).selectSingleNode(listPath))) {
             const QString id = markedId(marked);
             if (!id.isEmpty() && !isConfigured(id))
                 LanguageEntries::clearDefaults(owner.selectSingleNode(listPath));

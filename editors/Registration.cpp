@@ -7,7 +7,8 @@ namespace Olmeret {
 
 void registerAll()
 {
-    Com::Registry::add<cEngine>(QStringLiteral("Olmeret.cEngine"), [] { return std::make_shared<cEngine>(); });
+    Com::Registry::add<cEngine>(QStringLiteral("Olmeret.cEngine"),
+                                [] { return std::make_shared<cEngine>(); });
 }
 
 } // namespace Olmeret

@@ -42,7 +42,8 @@ void cProperties::ClearDefaultLanguage()
 void cProperties::Create(const QString &pPathPatterns, const Xml::Node &pLanguages)
 {
     Com::trail(u" cProperties.Create() ", [&] {
-        const Xml::Node definition = General::GetPattern(QStringLiteral("Properties"), pPathPatterns).cloneNode(true);
+        const Xml::Node definition =
+            General::GetPattern(QStringLiteral("Properties"), pPathPatterns).cloneNode(true);
         Xml::Node list = ElementValues::need(definition, languagesPath);
         for (const Xml::Node &language : required(pLanguages).childNodes()) {
             if (language.nodeType() != Xml::NodeType::Element)
@@ -67,12 +68,14 @@ QString cProperties::GetAuthor() const
 
 QString cProperties::GetCategory() const
 {
-    return Com::trail(u" cProperties.GetCategory() ", [&] { return ElementValues::text(m_Node, categoryPath); });
+    return Com::trail(u" cProperties.GetCategory() ",
+                      [&] { return ElementValues::text(m_Node, categoryPath); });
 }
 
 QString cProperties::GetComments() const
 {
-    return Com::trail(u" cProperties.GetComments() ", [&] { return ElementValues::text(m_Node, commentsPath); });
+    return Com::trail(u" cProperties.GetComments() ",
+                      [&] { return ElementValues::text(m_Node, commentsPath); });
 }
 
 QString cProperties::GetProcessServer() const
@@ -90,7 +93,8 @@ Xml::Node cProperties::GetDescription() const
 QString cProperties::GetDescriptionInLanguage(const QString &pLanguage) const
 {
     return Com::trail(u" cProperties.GetDescriptionInLanguage() ", [&] {
-        const Xml::Node description = LanguageEntries::childOf(languages(), pLanguage, QStringLiteral("Description"));
+        const Xml::Node description =
+            LanguageEntries::childOf(languages(), pLanguage, QStringLiteral("Description"));
         return description.isNull() ? QString() : description.text();
     });
 }

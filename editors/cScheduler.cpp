@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <tuple>
 
 namespace Olmeret {
 
@@ -54,7 +55,7 @@ QString pairPart(const Xml::Node &pair, const QString &name)
         return QStringLiteral("0");
     const QString text = Com::vbTrim(part.text());
     try {
-        Com::cvDouble(text);
+        std::ignore = Com::cvDouble(text);
     } catch (const Com::ComError &) {
         return QStringLiteral("0");
     }
@@ -116,7 +117,8 @@ void cScheduler::ClearRecurrenceWeeklyDayOfWeek()
 void cScheduler::Create(const QString &pPathPatterns)
 {
     Com::trail(u" cScheduler.Create() ", [&] {
-        const Xml::Node definition = General::GetPattern(QStringLiteral("Schedule"), pPathPatterns).cloneNode(true);
+        const Xml::Node definition =
+            General::GetPattern(QStringLiteral("Schedule"), pPathPatterns).cloneNode(true);
         writeDate(definition, startPath, nowText());
         m_Node = definition;
     });
@@ -124,12 +126,16 @@ void cScheduler::Create(const QString &pPathPatterns)
 
 qint32 cScheduler::GetRecurrenceDailyEvery() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceDailyEvery() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Daily/Every")); });
+    return Com::trail(u" cScheduler.GetRecurrenceDailyEvery() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Daily/Every"));
+    });
 }
 
 qint32 cScheduler::GetRecurrenceEndAfterValue() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceEndAfterValue() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/End/AfterOcurrence")); });
+    return Com::trail(u" cScheduler.GetRecurrenceEndAfterValue() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/End/AfterOcurrence"));
+    });
 }
 
 QString cScheduler::GetRecurrenceEndDate() const
@@ -144,72 +150,93 @@ QString cScheduler::GetStartDateTime() const
 
 QString cScheduler::GetRecurrenceEndType() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceEndType() ",
-                      [&] { return Com::vbTrim(ElementValues::text(m_Node, QStringLiteral("Recurrence/End/Type"))); });
+    return Com::trail(u" cScheduler.GetRecurrenceEndType() ", [&] {
+        return Com::vbTrim(ElementValues::text(m_Node, QStringLiteral("Recurrence/End/Type")));
+    });
 }
 
 qint32 cScheduler::GetRecurrenceHoursEvery() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceHoursEvery() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Hours/Every")); });
+    return Com::trail(u" cScheduler.GetRecurrenceHoursEvery() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Hours/Every"));
+    });
 }
 
 qint32 cScheduler::GetRecurrenceMinutesEvery() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceMinutesEvery() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Minutes/Every")); });
+    return Com::trail(u" cScheduler.GetRecurrenceMinutesEvery() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Minutes/Every"));
+    });
 }
 
 qint32 cScheduler::GetRecurrenceMonthlyDateOfMonth() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceMonthlyDateOfMonth() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Monthly/DateOfMonth/Day")); });
+    return Com::trail(u" cScheduler.GetRecurrenceMonthlyDateOfMonth() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Monthly/DateOfMonth/Day"));
+    });
 }
 
 qint32 cScheduler::GetRecurrenceMonthlyEvery() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceMonthlyEvery() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Monthly/Every")); });
+    return Com::trail(u" cScheduler.GetRecurrenceMonthlyEvery() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Monthly/Every"));
+    });
 }
 
 qint32 cScheduler::GetRecurrenceYearlyDay() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceYearlyDay() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Yearly/DateOfYear/Day")); });
+    return Com::trail(u" cScheduler.GetRecurrenceYearlyDay() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Yearly/DateOfYear/Day"));
+    });
 }
 
 qint32 cScheduler::GetRecurrenceYearlyMonth() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceYearlyMonth() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Yearly/DateOfYear/Month")); });
+    return Com::trail(u" cScheduler.GetRecurrenceYearlyMonth() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Yearly/DateOfYear/Month"));
+    });
 }
 
 qint32 cScheduler::GetRecurrenceYearlyEvery() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceYearlyEvery() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Yearly/Every")); });
+    return Com::trail(u" cScheduler.GetRecurrenceYearlyEvery() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Yearly/Every"));
+    });
 }
 
 QString cScheduler::GetRecurrenceMonthlyPeriodeOfMonth(const QString &pSeparator) const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceMonthlyPeriodeOfMonth() ",
-                      [&] { return readNumbers(m_Node, monthlyPeriodePath, monthlyPeriodeNames(), pSeparator); });
+    return Com::trail(u" cScheduler.GetRecurrenceMonthlyPeriodeOfMonth() ", [&] {
+        return readNumbers(m_Node, monthlyPeriodePath, monthlyPeriodeNames(), pSeparator);
+    });
 }
 
 QString cScheduler::GetRecurrenceMonthlyType() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceMonthlyType() ",
-                      [&] { return Com::vbTrim(ElementValues::text(m_Node, QStringLiteral("Recurrence/Monthly/Type"))); });
+    return Com::trail(u" cScheduler.GetRecurrenceMonthlyType() ", [&] {
+        return Com::vbTrim(ElementValues::text(m_Node, QStringLiteral("Recurrence/Monthly/Type")));
+    });
 }
 
 QString cScheduler::GetRecurrenceYearlyType() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceYearlyType() ",
-                      [&] { return Com::vbTrim(ElementValues::text(m_Node, QStringLiteral("Recurrence/Yearly/Type"))); });
+    return Com::trail(u" cScheduler.GetRecurrenceYearlyType() ", [&] {
+        return Com::vbTrim(ElementValues::text(m_Node, QStringLiteral("Recurrence/Yearly/Type")));
+    });
 }
 
 qint32 cScheduler::GetRecurrenceSecondsEvery() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceSecondsEvery() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Seconds/Every")); });
+    return Com::trail(u" cScheduler.GetRecurrenceSecondsEvery() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Seconds/Every"));
+    });
 }
 
 QString cScheduler::GetRecurrenceType() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceType() ",
-                      [&] { return Com::vbTrim(ElementValues::text(m_Node, QStringLiteral("Recurrence/Type"))); });
+    return Com::trail(u" cScheduler.GetRecurrenceType() ", [&] {
+        return Com::vbTrim(ElementValues::text(m_Node, QStringLiteral("Recurrence/Type")));
+    });
 }
 
 QString cScheduler::GetRecurrenceWeeklyAllDays(const QString &pSeparator) const
@@ -224,13 +251,16 @@ QString cScheduler::GetRecurrenceWeeklyAllDays(const QString &pSeparator) const
 
 qint32 cScheduler::GetRecurrenceWeeklyEvery() const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceWeeklyEvery() ", [&] { return ElementValues::number(m_Node, QStringLiteral("Recurrence/Weekdly/Every")); });
+    return Com::trail(u" cScheduler.GetRecurrenceWeeklyEvery() ", [&] {
+        return ElementValues::number(m_Node, QStringLiteral("Recurrence/Weekdly/Every"));
+    });
 }
 
 QString cScheduler::GetRecurrenceYearlyPeriodeOfYear(const QString &pSeparator) const
 {
-    return Com::trail(u" cScheduler.GetRecurrenceYearlyPeriodeOfYear() ",
-                      [&] { return readNumbers(m_Node, yearlyPeriodePath, yearlyPeriodeNames(), pSeparator); });
+    return Com::trail(u" cScheduler.GetRecurrenceYearlyPeriodeOfYear() ", [&] {
+        return readNumbers(m_Node, yearlyPeriodePath, yearlyPeriodeNames(), pSeparator);
+    });
 }
 
 QString cScheduler::GetScheduleType() const
@@ -246,12 +276,15 @@ Xml::Node cScheduler::GetShedulerDefinition() const
 
 void cScheduler::SetRecurrenceDailyEvery(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceDailyEvery() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Daily/Every"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceDailyEvery() ",
+               [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Daily/Every"), pValue); });
 }
 
 void cScheduler::SetRecurrenceEndAfterValue(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceEndAfterValue() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/End/AfterOcurrence"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceEndAfterValue() ", [&] {
+        ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/End/AfterOcurrence"), pValue);
+    });
 }
 
 void cScheduler::SetRecurrenceEndDate(const QString &pDateTime)
@@ -266,68 +299,84 @@ void cScheduler::SetStartDateTime(const QString &pDateTime)
 
 void cScheduler::SetRecurrenceEndType(const QString &pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceEndType() ", [&] { ElementValues::setText(m_Node, QStringLiteral("Recurrence/End/Type"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceEndType() ",
+               [&] { ElementValues::setText(m_Node, QStringLiteral("Recurrence/End/Type"), pValue); });
 }
 
 void cScheduler::SetRecurrenceHoursEvery(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceHoursEvery() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Hours/Every"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceHoursEvery() ",
+               [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Hours/Every"), pValue); });
 }
 
 void cScheduler::SetRecurrenceMinutesEvery(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceMinutesEvery() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Minutes/Every"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceMinutesEvery() ",
+               [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Minutes/Every"), pValue); });
 }
 
 void cScheduler::SetRecurrenceMonthlyDateOfMonth(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceMonthlyDateOfMonth() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Monthly/DateOfMonth/Day"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceMonthlyDateOfMonth() ", [&] {
+        ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Monthly/DateOfMonth/Day"), pValue);
+    });
 }
 
 void cScheduler::SetRecurrenceMonthlyEvery(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceMonthlyEvery() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Monthly/Every"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceMonthlyEvery() ",
+               [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Monthly/Every"), pValue); });
 }
 
 void cScheduler::SetRecurrenceYearlyDay(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceYearlyDay() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Yearly/DateOfYear/Day"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceYearlyDay() ", [&] {
+        ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Yearly/DateOfYear/Day"), pValue);
+    });
 }
 
 void cScheduler::SetRecurrenceYearlyMonth(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceYearlyMonth() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Yearly/DateOfYear/Month"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceYearlyMonth() ", [&] {
+        ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Yearly/DateOfYear/Month"), pValue);
+    });
 }
 
 void cScheduler::SetRecurrenceYearlyEvery(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceYearlyEvery() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Yearly/Every"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceYearlyEvery() ",
+               [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Yearly/Every"), pValue); });
 }
 
 void cScheduler::SetRecurrenceMonthlyPeriodeOfMonth(qint32 pPeriode, qint32 pWeekDay)
 {
-    Com::trail(u" cScheduler.SetRecurrenceMonthlyPeriodeOfMonth() ",
-               [&] { writeNumbers(m_Node, monthlyPeriodePath, monthlyPeriodeNames(), {pPeriode, pWeekDay}); });
+    Com::trail(u" cScheduler.SetRecurrenceMonthlyPeriodeOfMonth() ", [&] {
+        writeNumbers(m_Node, monthlyPeriodePath, monthlyPeriodeNames(), {pPeriode, pWeekDay});
+    });
 }
 
 void cScheduler::SetRecurrenceMonthlyType(const QString &pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceMonthlyType() ", [&] { ElementValues::setText(m_Node, QStringLiteral("Recurrence/Monthly/Type"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceMonthlyType() ",
+               [&] { ElementValues::setText(m_Node, QStringLiteral("Recurrence/Monthly/Type"), pValue); });
 }
 
 void cScheduler::SetRecurrenceYearlyType(const QString &pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceYearlyType() ", [&] { ElementValues::setText(m_Node, QStringLiteral("Recurrence/Yearly/Type"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceYearlyType() ",
+               [&] { ElementValues::setText(m_Node, QStringLiteral("Recurrence/Yearly/Type"), pValue); });
 }
 
 void cScheduler::SetRecurrenceSecondsEvery(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceSecondsEvery() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Seconds/Every"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceSecondsEvery() ",
+               [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Seconds/Every"), pValue); });
 }
 
 void cScheduler::SetRecurrenceType(const QString &pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceType() ", [&] { ElementValues::setText(m_Node, QStringLiteral("Recurrence/Type"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceType() ",
+               [&] { ElementValues::setText(m_Node, QStringLiteral("Recurrence/Type"), pValue); });
 }
 
 void cScheduler::SetRecurrenceWeeklyDayOfWeek(qint32 pDay)
@@ -338,7 +387,8 @@ void cScheduler::SetRecurrenceWeeklyDayOfWeek(qint32 pDay)
             if (Com::cvLong(day.text(), errorSource) == pDay)
                 return;
         }
-        Xml::Node day = General::GetNewNode(static_cast<qint32>(Xml::NodeType::Element), QStringLiteral("WeekDay"));
+        Xml::Node day =
+            General::GetNewNode(static_cast<qint32>(Xml::NodeType::Element), QStringLiteral("WeekDay"));
         day.setText(QString::number(pDay));
         days.appendChild(day);
     });
@@ -346,7 +396,8 @@ void cScheduler::SetRecurrenceWeeklyDayOfWeek(qint32 pDay)
 
 void cScheduler::SetRecurrenceWeeklyEvery(qint32 pValue)
 {
-    Com::trail(u" cScheduler.SetRecurrenceWeeklyEvery() ", [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Weekdly/Every"), pValue); });
+    Com::trail(u" cScheduler.SetRecurrenceWeeklyEvery() ",
+               [&] { ElementValues::setNumber(m_Node, QStringLiteral("Recurrence/Weekdly/Every"), pValue); });
 }
 
 void cScheduler::SetRecurrenceYearlyPeriodeOfYear(qint32 pPeriode, qint32 pWeekDay, qint32 pMonth)
@@ -358,7 +409,8 @@ void cScheduler::SetRecurrenceYearlyPeriodeOfYear(qint32 pPeriode, qint32 pWeekD
 
 void cScheduler::SetScheduleType(const QString &pValue)
 {
-    Com::trail(u" cScheduler.SetScheduleType() ", [&] { ElementValues::setText(m_Node, QStringLiteral("Type"), pValue); });
+    Com::trail(u" cScheduler.SetScheduleType() ",
+               [&] { ElementValues::setText(m_Node, QStringLiteral("Type"), pValue); });
 }
 
 void cScheduler::SetShedulerDefinition(const Xml::Node &pNode)

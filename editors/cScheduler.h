@@ -75,7 +75,6 @@ public:
     void SetShedulerDefinition(const Xml::Node &pNode);
 
 private:
-
     Xml::Node m_Node;
 };
 

@@ -40,7 +40,8 @@ inline Xml::Node configuredLanguages(const Table &languages)
 {
     QString text = QStringLiteral("<Languages>");
     for (const auto &[id, mark] : entries(languages))
-        text += QStringLiteral("<Language><LanguageId><![CDATA[%1]]></LanguageId><Default>%2</Default></Language>")
+        text += QStringLiteral(
+                    "<Language><LanguageId><![CDATA[%1]]></LanguageId><Default>%2</Default></Language>")
                     .arg(id, mark);
     return parse(text + QStringLiteral("</Languages>"));
 }

@@ -48,7 +48,8 @@ public:
             editDocumentation(oNodos);
         return cancel;
     }
-    bool ShowSchedule(const std::shared_ptr<Olmeret::cScheduler> &oSchedule, const QString &sPathPatterns) override
+    bool ShowSchedule(const std::shared_ptr<Olmeret::cScheduler> &oSchedule,
+                      const QString &sPathPatterns) override
     {
         ++shown;
         pathPatterns = sPathPatterns;
@@ -60,11 +61,13 @@ public:
 
 const QString propertiesText = QStringLiteral(
     "<Properties><Author><![CDATA[ann]]></Author><Category/><Comments/><Description><Languages>"
-    "<Language><LanguageId><![CDATA[ENG]]></LanguageId><Default>1</Default><Description><![CDATA[Hi]]></Description></Language>"
+    "<Language><LanguageId><![CDATA[ENG]]></LanguageId><Default>1</Default><Description><![CDATA[Hi]]></"
+    "Description></Language>"
     "</Languages></Description></Properties>");
-const QString scheduleText = QStringLiteral(
-    "<Schedule><Type><![CDATA[SINGLE]]></Type><StartDateTime><DateValue>2</DateValue><TimeValue>75</TimeValue>"
-    "</StartDateTime><Recurrence><Daily><Every>1</Every></Daily></Recurrence></Schedule>");
+const QString scheduleText =
+    QStringLiteral("<Schedule><Type><![CDATA[SINGLE]]></Type><StartDateTime><DateValue>2</"
+                   "DateValue><TimeValue>75</TimeValue>"
+                   "</StartDateTime><Recurrence><Daily><Every>1</Every></Daily></Recurrence></Schedule>");
 const QString documentationText = QStringLiteral(
     "<Documentation><Languages><Language><LanguageId>ENG</LanguageId><Default>1</Default>"
     "<Description><![CDATA[{\\rtf1 Hi}]]></Description></Language></Languages></Documentation>");
@@ -102,8 +105,9 @@ TEST_F(EditorsEngine, NewPropertiesHoldEveryConfiguredLanguage)
     EXPECT_EQ(second.selectSingleNode(QStringLiteral("Author")).text(), QString());
 
     Ilbrand::cSettings().SetLanguages(parse(QStringLiteral("<Languages/>")));
-    EXPECT_EQ(cEngine().GetNewPropertyDefinition().selectSingleNode(QStringLiteral("Description/Languages")).xml(),
-              QStringLiteral("<Languages/>"));
+    EXPECT_EQ(
+        cEngine().GetNewPropertyDefinition().selectSingleNode(QStringLiteral("Description/Languages")).xml(),
+        QStringLiteral("<Languages/>"));
 }
 
 TEST_F(EditorsEngine, NewSchedulesAreIndependent)
@@ -120,7 +124,9 @@ TEST_F(EditorsEngine, NewSchedulesAreIndependent)
 
 TEST_F(EditorsEngine, ConfirmedEditsReturnTheEditedElement)
 {
-    dialogs->editProperties = [](Olmeret::cProperties &properties) { properties.SetCategory(QStringLiteral("Tests")); };
+    dialogs->editProperties = [](Olmeret::cProperties &properties) {
+        properties.SetCategory(QStringLiteral("Tests"));
+    };
     QString properties = propertiesText;
     EXPECT_TRUE(cEngine().EditProperties(properties));
     EXPECT_FALSE(dialogs->catalog);
@@ -140,11 +146,13 @@ TEST_F(EditorsEngine, ConfirmedEditsReturnTheEditedElement)
     QString schedule = scheduleText;
     EXPECT_TRUE(cEngine().EditSchedule(schedule));
     EXPECT_EQ(dialogs->pathPatterns, templates());
-    EXPECT_EQ(schedule, QString(scheduleText).replace(QStringLiteral("<Every>1</Every>"), QStringLiteral("<Every>3</Every>")));
+    EXPECT_EQ(schedule, QString(scheduleText)
+                            .replace(QStringLiteral("<Every>1</Every>"), QStringLiteral("<Every>3</Every>")));
 
     dialogs->editDocumentation = [](Xml::Node &documentation) {
-        documentation.selectSingleNode(QStringLiteral("Languages/Language/Description")).firstChild().setText(
-            QStringLiteral("{\\rtf1 Bye}"));
+        documentation.selectSingleNode(QStringLiteral("Languages/Language/Description"))
+            .firstChild()
+            .setText(QStringLiteral("{\\rtf1 Bye}"));
     };
     QString documentation = documentationText;
     EXPECT_TRUE(cEngine().EditDocumentation(documentation));
@@ -155,12 +163,19 @@ TEST_F(EditorsEngine, ConfirmedEditsReturnTheEditedElement)
 TEST_F(EditorsEngine, CancelledEditsLeaveTheTextAsPassed)
 {
     dialogs->cancel = true;
-    dialogs->editProperties = [](Olmeret::cProperties &properties) { properties.SetAuthor(QStringLiteral("x")); };
-    dialogs->editSchedule = [](Olmeret::cScheduler &schedule) { schedule.SetScheduleType(QStringLiteral("x")); };
-    dialogs->editDocumentation = [](Xml::Node &documentation) { documentation = parse(QStringLiteral("<Other/>")); };
+    dialogs->editProperties = [](Olmeret::cProperties &properties) {
+        properties.SetAuthor(QStringLiteral("x"));
+    };
+    dialogs->editSchedule = [](Olmeret::cScheduler &schedule) {
+        schedule.SetScheduleType(QStringLiteral("x"));
+    };
+    dialogs->editDocumentation = [](Xml::Node &documentation) {
+        documentation = parse(QStringLiteral("<Other/>"));
+    };
 
     // Formatting of the caller's own text stays byte for byte.
-    const QString spaced = QStringLiteral("<?xml version=\"1.0\"?>\n") + propertiesText + QStringLiteral("\n");
+    const QString spaced =
+        QStringLiteral("<?xml version=\"1.0\"?>\n") + propertiesText + QStringLiteral("\n");
     QString properties = spaced;
     EXPECT_FALSE(cEngine().EditProperties(properties, true));
     EXPECT_EQ(properties, spaced);
@@ -189,7 +204,8 @@ TEST_F(EditorsEngine, TextWithoutAnElementFailsBeforeAnyDialog)
             QString text = input;
             const Com::ComError error = errorOf([&] { member.edit(text); });
             EXPECT_EQ(error.number(), Com::ErrObjectNotSet) << member.member;
-            EXPECT_EQ(error.source(), QStringLiteral("Olmeret cEngine.%1() ").arg(QString::fromLatin1(member.member)));
+            EXPECT_EQ(error.source(),
+                      QStringLiteral("Olmeret cEngine.%1() ").arg(QString::fromLatin1(member.member)));
             EXPECT_EQ(text, input);
         }
     }
@@ -213,7 +229,8 @@ TEST_F(EditorsEngine, SettingsWithoutLanguagesOrTemplatesFailWithTheTrail)
     const Com::ComError schedule = errorOf([] { cEngine().GetNewScheduleDefinition(); });
     EXPECT_TRUE(schedule.description().startsWith(QStringLiteral("DOM : ")));
     EXPECT_EQ(schedule.source(),
-              QStringLiteral("Olmeret General.GetPattern()  cScheduler.Create()  cEngine.GetNewScheduleDefinition() "));
+              QStringLiteral(
+                  "Olmeret General.GetPattern()  cScheduler.Create()  cEngine.GetNewScheduleDefinition() "));
     EXPECT_EQ(dialogs->shown, 0);
 }
 

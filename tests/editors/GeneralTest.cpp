@@ -60,14 +60,21 @@ TEST(EditorsDates, MergeAddsTheTimeDigitsAsAFraction)
         const char *time;
         double value;
     } cases[] = {
-        {"", "", 0}, {"2", "75", 2.75}, {"2", "5", 2.5}, {"2", "05", 2.05}, {"2", "", 2},
-        {"-2", "75", -1.25}, {"0", "0000115740740740741", 1.0 / 86400},
+        {"", "", 0},
+        {"2", "75", 2.75},
+        {"2", "5", 2.5},
+        {"2", "05", 2.05},
+        {"2", "", 2},
+        {"-2", "75", -1.25},
+        {"0", "0000115740740740741", 1.0 / 86400},
     };
     for (const auto &c : cases)
-        EXPECT_NEAR(General::MergeDateTime(QString::fromLatin1(c.date), QString::fromLatin1(c.time)), c.value, 1e-15)
+        EXPECT_NEAR(General::MergeDateTime(QString::fromLatin1(c.date), QString::fromLatin1(c.time)), c.value,
+                    1e-15)
             << c.date << " " << c.time;
 
-    const Com::ComError error = errorOf([] { General::MergeDateTime(QStringLiteral("2"), QStringLiteral("x5")); });
+    const Com::ComError error =
+        errorOf([] { General::MergeDateTime(QStringLiteral("2"), QStringLiteral("x5")); });
     EXPECT_EQ(error.number(), Com::ErrTypeMismatch);
     EXPECT_EQ(error.source(), QStringLiteral("Olmeret General.MergeDateTime() "));
 }
@@ -134,7 +141,8 @@ TEST_F(EditorsTemplates, MissingOrBrokenTemplateRaisesTheParsersError)
     for (const auto &c : cases) {
         const Com::ComError error = errorOf([&] { General::GetPattern(c.name, c.folder); });
         EXPECT_NE(error.number(), 0) << c.name.toStdString();
-        EXPECT_TRUE(error.description().startsWith(QStringLiteral("DOM : "))) << error.description().toStdString();
+        EXPECT_TRUE(error.description().startsWith(QStringLiteral("DOM : ")))
+            << error.description().toStdString();
         EXPECT_EQ(error.source(), QStringLiteral("Olmeret General.GetPattern() "));
     }
 }

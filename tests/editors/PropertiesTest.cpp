@@ -10,7 +10,8 @@ namespace {
 const char *const definitionText =
     "<Properties><Author><![CDATA[ann ]]></Author><Category/><Comments>line one\nline two</Comments>"
     "<Description><Languages>"
-    "<Language><LanguageId><![CDATA[ENG]]></LanguageId><Default>1</Default><Description><![CDATA[Hello]]></Description></Language>"
+    "<Language><LanguageId><![CDATA[ENG]]></LanguageId><Default>1</Default><Description><![CDATA[Hello]]></"
+    "Description></Language>"
     "<Language><LanguageId><![CDATA[O'Brien]]></LanguageId><Default>0</Default><Description/></Language>"
     "</Languages></Description></Properties>";
 
@@ -35,11 +36,13 @@ protected:
 TEST_F(EditorsProperties, CreateMakesOneEntryPerConfiguredLanguage)
 {
     cProperties properties;
-    properties.Create(templates(), configuredLanguages({{"ENG", "0"}, {"ESP", "1"}, {"FRA", "2"}, {"DEU", " 1 "}}));
+    properties.Create(templates(),
+                      configuredLanguages({{"ENG", "0"}, {"ESP", "1"}, {"FRA", "2"}, {"DEU", " 1 "}}));
     const Xml::Node definition = properties.GetPropertiesXML();
     ASSERT_TRUE(definition);
     EXPECT_TRUE(definition.parentNode().isNull());
-    EXPECT_EQ(entriesOf(languagesOf(properties)), entries({{"ENG", "0"}, {"ESP", "1"}, {"FRA", "0"}, {"DEU", "1"}}));
+    EXPECT_EQ(entriesOf(languagesOf(properties)),
+              entries({{"ENG", "0"}, {"ESP", "1"}, {"FRA", "0"}, {"DEU", "1"}}));
     EXPECT_EQ(languagesOf(properties).firstChild().xml(),
               QStringLiteral("<Language><LanguageId><![CDATA[ENG]]></LanguageId><Default>0</Default>"
                              "<Description><![CDATA[]]></Description></Language>"));
@@ -67,7 +70,8 @@ TEST_F(EditorsProperties, FailedCreateKeepsTheElementHeldBefore)
     } cases[] = {
         {"default that is no number", configuredLanguages({{"ENG", "1"}, {"ESP", ""}}), templates(),
          Com::ErrTypeMismatch, "Olmeret cProperties.Create() "},
-        {"language without id", parse(QStringLiteral("<Languages><Language><Default>1</Default></Language></Languages>")),
+        {"language without id",
+         parse(QStringLiteral("<Languages><Language><Default>1</Default></Language></Languages>")),
          templates(), Com::ErrObjectNotSet, "Olmeret cProperties.Create() "},
         {"no languages", Xml::Node(), templates(), Com::ErrObjectNotSet, "Olmeret cProperties.Create() "},
         {"no templates", configuredLanguages({{"ENG", "1"}}), homePath(QStringLiteral("nowhere")), 0,
@@ -101,19 +105,23 @@ TEST_F(EditorsProperties, TextValuesGoIntoTheFirstChildOrANewCdataSection)
     for (const auto &field : fields) {
         const QString name = QString::fromLatin1(field.element);
         // Empty elements: a CDATA section, also for an empty text.
-        cProperties empty = wrapped("<Properties><Author/><Category/><Comments/><ProcessServer/></Properties>");
+        cProperties empty =
+            wrapped("<Properties><Author/><Category/><Comments/><ProcessServer/></Properties>");
         (empty.*field.set)(QString());
-        EXPECT_EQ(empty.GetPropertiesXML().selectSingleNode(name).xml(), QStringLiteral("<%1><![CDATA[]]></%1>").arg(name));
+        EXPECT_EQ(empty.GetPropertiesXML().selectSingleNode(name).xml(),
+                  QStringLiteral("<%1><![CDATA[]]></%1>").arg(name));
         (empty.*field.set)(QStringLiteral(" a < b "));
         EXPECT_EQ((empty.*field.get)(), QStringLiteral(" a < b ")) << field.element;
         EXPECT_EQ(empty.GetPropertiesXML().selectSingleNode(name).xml(),
                   QStringLiteral("<%1><![CDATA[ a < b ]]></%1>").arg(name));
 
         // A text first child is replaced, further children stay.
-        cProperties held = wrapped("<Properties><Author>old<i/></Author><Category>old<i/></Category>"
-                                   "<Comments>old<i/></Comments><ProcessServer>old<i/></ProcessServer></Properties>");
+        cProperties held =
+            wrapped("<Properties><Author>old<i/></Author><Category>old<i/></Category>"
+                    "<Comments>old<i/></Comments><ProcessServer>old<i/></ProcessServer></Properties>");
         (held.*field.set)(QString());
-        EXPECT_EQ(held.GetPropertiesXML().selectSingleNode(name).xml(), QStringLiteral("<%1><i/></%1>").arg(name));
+        EXPECT_EQ(held.GetPropertiesXML().selectSingleNode(name).xml(),
+                  QStringLiteral("<%1><i/></%1>").arg(name));
 
         // A missing element: 91 with the member's label, nothing created. (Wrapping adds the
         // process server.)

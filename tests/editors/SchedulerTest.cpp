@@ -19,17 +19,28 @@ const struct NumberField {
     NumberSetter set;
     const char *path;
 } numberFields[] = {
-    {"RecurrenceSecondsEvery", &cScheduler::GetRecurrenceSecondsEvery, &cScheduler::SetRecurrenceSecondsEvery, "Recurrence/Seconds/Every"},
-    {"RecurrenceMinutesEvery", &cScheduler::GetRecurrenceMinutesEvery, &cScheduler::SetRecurrenceMinutesEvery, "Recurrence/Minutes/Every"},
-    {"RecurrenceHoursEvery", &cScheduler::GetRecurrenceHoursEvery, &cScheduler::SetRecurrenceHoursEvery, "Recurrence/Hours/Every"},
-    {"RecurrenceDailyEvery", &cScheduler::GetRecurrenceDailyEvery, &cScheduler::SetRecurrenceDailyEvery, "Recurrence/Daily/Every"},
-    {"RecurrenceWeeklyEvery", &cScheduler::GetRecurrenceWeeklyEvery, &cScheduler::SetRecurrenceWeeklyEvery, "Recurrence/Weekdly/Every"},
-    {"RecurrenceMonthlyEvery", &cScheduler::GetRecurrenceMonthlyEvery, &cScheduler::SetRecurrenceMonthlyEvery, "Recurrence/Monthly/Every"},
-    {"RecurrenceMonthlyDateOfMonth", &cScheduler::GetRecurrenceMonthlyDateOfMonth, &cScheduler::SetRecurrenceMonthlyDateOfMonth, "Recurrence/Monthly/DateOfMonth/Day"},
-    {"RecurrenceYearlyEvery", &cScheduler::GetRecurrenceYearlyEvery, &cScheduler::SetRecurrenceYearlyEvery, "Recurrence/Yearly/Every"},
-    {"RecurrenceYearlyDay", &cScheduler::GetRecurrenceYearlyDay, &cScheduler::SetRecurrenceYearlyDay, "Recurrence/Yearly/DateOfYear/Day"},
-    {"RecurrenceYearlyMonth", &cScheduler::GetRecurrenceYearlyMonth, &cScheduler::SetRecurrenceYearlyMonth, "Recurrence/Yearly/DateOfYear/Month"},
-    {"RecurrenceEndAfterValue", &cScheduler::GetRecurrenceEndAfterValue, &cScheduler::SetRecurrenceEndAfterValue, "Recurrence/End/AfterOcurrence"},
+    {"RecurrenceSecondsEvery", &cScheduler::GetRecurrenceSecondsEvery, &cScheduler::SetRecurrenceSecondsEvery,
+     "Recurrence/Seconds/Every"},
+    {"RecurrenceMinutesEvery", &cScheduler::GetRecurrenceMinutesEvery, &cScheduler::SetRecurrenceMinutesEvery,
+     "Recurrence/Minutes/Every"},
+    {"RecurrenceHoursEvery", &cScheduler::GetRecurrenceHoursEvery, &cScheduler::SetRecurrenceHoursEvery,
+     "Recurrence/Hours/Every"},
+    {"RecurrenceDailyEvery", &cScheduler::GetRecurrenceDailyEvery, &cScheduler::SetRecurrenceDailyEvery,
+     "Recurrence/Daily/Every"},
+    {"RecurrenceWeeklyEvery", &cScheduler::GetRecurrenceWeeklyEvery, &cScheduler::SetRecurrenceWeeklyEvery,
+     "Recurrence/Weekdly/Every"},
+    {"RecurrenceMonthlyEvery", &cScheduler::GetRecurrenceMonthlyEvery, &cScheduler::SetRecurrenceMonthlyEvery,
+     "Recurrence/Monthly/Every"},
+    {"RecurrenceMonthlyDateOfMonth", &cScheduler::GetRecurrenceMonthlyDateOfMonth,
+     &cScheduler::SetRecurrenceMonthlyDateOfMonth, "Recurrence/Monthly/DateOfMonth/Day"},
+    {"RecurrenceYearlyEvery", &cScheduler::GetRecurrenceYearlyEvery, &cScheduler::SetRecurrenceYearlyEvery,
+     "Recurrence/Yearly/Every"},
+    {"RecurrenceYearlyDay", &cScheduler::GetRecurrenceYearlyDay, &cScheduler::SetRecurrenceYearlyDay,
+     "Recurrence/Yearly/DateOfYear/Day"},
+    {"RecurrenceYearlyMonth", &cScheduler::GetRecurrenceYearlyMonth, &cScheduler::SetRecurrenceYearlyMonth,
+     "Recurrence/Yearly/DateOfYear/Month"},
+    {"RecurrenceEndAfterValue", &cScheduler::GetRecurrenceEndAfterValue,
+     &cScheduler::SetRecurrenceEndAfterValue, "Recurrence/End/AfterOcurrence"},
 };
 
 const struct TextField {
@@ -40,10 +51,14 @@ const struct TextField {
     const char *value; // one of the kinds the schedule editor writes
 } textFields[] = {
     {"ScheduleType", &cScheduler::GetScheduleType, &cScheduler::SetScheduleType, "Type", "RECURRENCE"},
-    {"RecurrenceType", &cScheduler::GetRecurrenceType, &cScheduler::SetRecurrenceType, "Recurrence/Type", "WEEKDLY"},
-    {"RecurrenceMonthlyType", &cScheduler::GetRecurrenceMonthlyType, &cScheduler::SetRecurrenceMonthlyType, "Recurrence/Monthly/Type", "PERIODE"},
-    {"RecurrenceYearlyType", &cScheduler::GetRecurrenceYearlyType, &cScheduler::SetRecurrenceYearlyType, "Recurrence/Yearly/Type", "PERIODE"},
-    {"RecurrenceEndType", &cScheduler::GetRecurrenceEndType, &cScheduler::SetRecurrenceEndType, "Recurrence/End/Type", "AFTEROCURRENCE"},
+    {"RecurrenceType", &cScheduler::GetRecurrenceType, &cScheduler::SetRecurrenceType, "Recurrence/Type",
+     "WEEKDLY"},
+    {"RecurrenceMonthlyType", &cScheduler::GetRecurrenceMonthlyType, &cScheduler::SetRecurrenceMonthlyType,
+     "Recurrence/Monthly/Type", "PERIODE"},
+    {"RecurrenceYearlyType", &cScheduler::GetRecurrenceYearlyType, &cScheduler::SetRecurrenceYearlyType,
+     "Recurrence/Yearly/Type", "PERIODE"},
+    {"RecurrenceEndType", &cScheduler::GetRecurrenceEndType, &cScheduler::SetRecurrenceEndType,
+     "Recurrence/End/Type", "AFTEROCURRENCE"},
 };
 
 QString path(const char *text)
@@ -83,8 +98,9 @@ TEST_F(EditorsSchedule, EveryValueIsWrittenAtItsPathAndSurvivesASavedFile)
     for (const NumberField &field : numberFields) {
         EXPECT_EQ((schedule.*field.get)(), 1) << field.member; // the template's value
         (schedule.*field.set)(value);
-        EXPECT_EQ(schedule.GetShedulerDefinition().selectSingleNode(path(field.path)).xml(),
-                  QStringLiteral("<%1>%2</%1>").arg(path(field.path).section(QLatin1Char('/'), -1)).arg(value));
+        EXPECT_EQ(
+            schedule.GetShedulerDefinition().selectSingleNode(path(field.path)).xml(),
+            QStringLiteral("<%1>%2</%1>").arg(path(field.path).section(QLatin1Char('/'), -1)).arg(value));
         value += 7;
     }
     for (const TextField &field : textFields)
@@ -134,24 +150,31 @@ TEST_F(EditorsSchedule, BadNumbersAndMissingElementsRaiseWithTheMembersLabel)
     const struct {
         const char *text;
         qint32 number;
-    } numbers[] = {{"", Com::ErrTypeMismatch}, {"seven", Com::ErrTypeMismatch}, {"99999999999", Com::ErrOverflow}};
+    } numbers[] = {
+        {"", Com::ErrTypeMismatch}, {"seven", Com::ErrTypeMismatch}, {"99999999999", Com::ErrOverflow}};
     cScheduler schedule = created();
     for (const auto &c : numbers) {
-        schedule.GetShedulerDefinition().selectSingleNode(QStringLiteral("Recurrence/Daily/Every")).setText(path(c.text));
+        schedule.GetShedulerDefinition()
+            .selectSingleNode(QStringLiteral("Recurrence/Daily/Every"))
+            .setText(path(c.text));
         EXPECT_EQ(errorOf([&] { schedule.GetRecurrenceDailyEvery(); }).number(), c.number) << c.text;
     }
-    schedule.GetShedulerDefinition().selectSingleNode(QStringLiteral("Recurrence/Daily/Every")).setText(QStringLiteral(" 0012 "));
+    schedule.GetShedulerDefinition()
+        .selectSingleNode(QStringLiteral("Recurrence/Daily/Every"))
+        .setText(QStringLiteral(" 0012 "));
     EXPECT_EQ(schedule.GetRecurrenceDailyEvery(), 12);
 
     const cScheduler nothing;
     EXPECT_TRUE(nothing.GetShedulerDefinition().isNull());
     EXPECT_EQ(errorOf([&] { nothing.GetScheduleType(); }).number(), Com::ErrObjectNotSet);
-    EXPECT_EQ(errorOf([&] { nothing.GetRecurrenceWeeklyAllDays(QStringLiteral("|")); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { nothing.GetRecurrenceWeeklyAllDays(QStringLiteral("|")); }).number(),
+              Com::ErrObjectNotSet);
 }
 
 TEST_F(EditorsSchedule, TextValuesAreStoredAsGivenAndReadTrimmed)
 {
-    cScheduler schedule = over("<Schedule><Type/><StartDateTime/><Recurrence><Type>old<x/></Type></Recurrence></Schedule>");
+    cScheduler schedule =
+        over("<Schedule><Type/><StartDateTime/><Recurrence><Type>old<x/></Type></Recurrence></Schedule>");
     schedule.SetScheduleType(QStringLiteral(" SOMETIMES "));
     EXPECT_EQ(at(schedule, "Type"), QStringLiteral(" SOMETIMES "));
     EXPECT_EQ(schedule.GetShedulerDefinition().selectSingleNode(QStringLiteral("Type")).xml(),
@@ -166,7 +189,8 @@ TEST_F(EditorsSchedule, TextValuesAreStoredAsGivenAndReadTrimmed)
 TEST_F(EditorsSchedule, WeekDaysAreAListWithoutRepeats)
 {
     cScheduler schedule = over("<Schedule><StartDateTime/><Recurrence><Weekdly><DayOfWeek>"
-                               "<WeekDay> 02 </WeekDay><!-- note --><WeekDay>6</WeekDay></DayOfWeek></Weekdly></Recurrence></Schedule>");
+                               "<WeekDay> 02 </WeekDay><!-- note "
+                               "--><WeekDay>6</WeekDay></DayOfWeek></Weekdly></Recurrence></Schedule>");
     EXPECT_EQ(schedule.GetRecurrenceWeeklyAllDays(QStringLiteral(", ")), QStringLiteral("2, 6"));
     schedule.SetRecurrenceWeeklyDayOfWeek(2);
     schedule.SetRecurrenceWeeklyDayOfWeek(6);
@@ -174,17 +198,24 @@ TEST_F(EditorsSchedule, WeekDaysAreAListWithoutRepeats)
 
     schedule.ClearRecurrenceWeeklyDayOfWeek();
     EXPECT_EQ(at(schedule, "Recurrence/Weekdly/DayOfWeek"), QString());
-    EXPECT_FALSE(schedule.GetShedulerDefinition().selectSingleNode(QStringLiteral("Recurrence/Weekdly/DayOfWeek")).hasChildNodes());
+    EXPECT_FALSE(schedule.GetShedulerDefinition()
+                     .selectSingleNode(QStringLiteral("Recurrence/Weekdly/DayOfWeek"))
+                     .hasChildNodes());
     EXPECT_EQ(schedule.GetRecurrenceWeeklyAllDays(QStringLiteral("|")), QString());
     for (const qint32 day : {2, 4, 1, 4})
         schedule.SetRecurrenceWeeklyDayOfWeek(day);
     EXPECT_EQ(schedule.GetRecurrenceWeeklyAllDays(QStringLiteral("|")), QStringLiteral("2|4|1"));
-    EXPECT_EQ(schedule.GetShedulerDefinition().selectSingleNode(QStringLiteral("Recurrence/Weekdly/DayOfWeek")).xml(),
-              QStringLiteral("<DayOfWeek><WeekDay>2</WeekDay><WeekDay>4</WeekDay><WeekDay>1</WeekDay></DayOfWeek>"));
+    EXPECT_EQ(schedule.GetShedulerDefinition()
+                  .selectSingleNode(QStringLiteral("Recurrence/Weekdly/DayOfWeek"))
+                  .xml(),
+              QStringLiteral(
+                  "<DayOfWeek><WeekDay>2</WeekDay><WeekDay>4</WeekDay><WeekDay>1</WeekDay></DayOfWeek>"));
 
-    cScheduler broken = over("<Schedule><StartDateTime/><Recurrence><Weekdly><DayOfWeek><WeekDay>Mon</WeekDay>"
-                             "</DayOfWeek></Weekdly></Recurrence></Schedule>");
-    EXPECT_EQ(errorOf([&] { broken.GetRecurrenceWeeklyAllDays(QStringLiteral("|")); }).number(), Com::ErrTypeMismatch);
+    cScheduler broken =
+        over("<Schedule><StartDateTime/><Recurrence><Weekdly><DayOfWeek><WeekDay>Mon</WeekDay>"
+             "</DayOfWeek></Weekdly></Recurrence></Schedule>");
+    EXPECT_EQ(errorOf([&] { broken.GetRecurrenceWeeklyAllDays(QStringLiteral("|")); }).number(),
+              Com::ErrTypeMismatch);
     EXPECT_EQ(errorOf([&] { broken.SetRecurrenceWeeklyDayOfWeek(3); }).number(), Com::ErrTypeMismatch);
 
     cScheduler without = over("<Schedule><StartDateTime/></Schedule>");
@@ -195,16 +226,18 @@ TEST_F(EditorsSchedule, WeekDaysAreAListWithoutRepeats)
 
 TEST_F(EditorsSchedule, GroupSettersWriteAllOrNothing)
 {
-    cScheduler schedule = over("<Schedule><StartDateTime><DateValue>5</DateValue></StartDateTime><Recurrence>"
-                               "<Yearly><PeriodeOfYears><Periode>1</Periode><Month>1</Month></PeriodeOfYears></Yearly>"
-                               "</Recurrence></Schedule>");
+    cScheduler schedule =
+        over("<Schedule><StartDateTime><DateValue>5</DateValue></StartDateTime><Recurrence>"
+             "<Yearly><PeriodeOfYears><Periode>1</Periode><Month>1</Month></PeriodeOfYears></Yearly>"
+             "</Recurrence></Schedule>");
     const QString before = schedule.GetShedulerDefinition().xml();
     const Com::ComError yearly = errorOf([&] { schedule.SetRecurrenceYearlyPeriodeOfYear(4, 5, 6); });
     EXPECT_EQ(yearly.number(), Com::ErrObjectNotSet);
     EXPECT_EQ(yearly.source(), QStringLiteral("Olmeret cScheduler.SetRecurrenceYearlyPeriodeOfYear() "));
     EXPECT_EQ(errorOf([&] { schedule.SetStartDateTime(QStringLiteral("2026-01-01 12:00:00")); }).number(),
               Com::ErrObjectNotSet);
-    EXPECT_EQ(errorOf([&] { schedule.SetRecurrenceMonthlyPeriodeOfMonth(1, 2); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { schedule.SetRecurrenceMonthlyPeriodeOfMonth(1, 2); }).number(),
+              Com::ErrObjectNotSet);
     EXPECT_EQ(schedule.GetShedulerDefinition().xml(), before);
 }
 
@@ -219,7 +252,8 @@ TEST_F(EditorsSchedule, DatesAreStoredAsThePairAndReadBackAsText)
     const QString before = schedule.GetShedulerDefinition().xml();
     const Com::ComError error = errorOf([&] { schedule.SetStartDateTime(QStringLiteral("next Tuesday")); });
     EXPECT_EQ(error.number(), Com::ErrTypeMismatch);
-    EXPECT_EQ(error.source(), QStringLiteral("Olmeret General.SplitDateTime()  cScheduler.SetStartDateTime() "));
+    EXPECT_EQ(error.source(),
+              QStringLiteral("Olmeret General.SplitDateTime()  cScheduler.SetStartDateTime() "));
     EXPECT_EQ(schedule.GetShedulerDefinition().xml(), before);
 
     // A damaged pair reads its missing or non-numeric parts as 0.
@@ -229,14 +263,17 @@ TEST_F(EditorsSchedule, DatesAreStoredAsThePairAndReadBackAsText)
     } damaged[] = {
         {"<StartDateTime><TimeValue/></StartDateTime>", "00:00:00"},
         {"<StartDateTime/>", "00:00:00"},
-        {"<StartDateTime><DateValue> 2 </DateValue><TimeValue>noon</TimeValue></StartDateTime>", "1900-01-01"},
+        {"<StartDateTime><DateValue> 2 </DateValue><TimeValue>noon</TimeValue></StartDateTime>",
+         "1900-01-01"},
         {"<StartDateTime><DateValue>x</DateValue><TimeValue>5</TimeValue></StartDateTime>", "12:00:00"},
     };
     for (const auto &c : damaged) {
-        const cScheduler held = over(QStringLiteral("<Schedule>%1</Schedule>").arg(path(c.pair)).toUtf8().constData());
+        const cScheduler held =
+            over(QStringLiteral("<Schedule>%1</Schedule>").arg(path(c.pair)).toUtf8().constData());
         EXPECT_EQ(held.GetStartDateTime(), path(c.text)) << c.pair;
     }
-    const cScheduler far = over("<Schedule><StartDateTime><DateValue>99999999</DateValue></StartDateTime></Schedule>");
+    const cScheduler far =
+        over("<Schedule><StartDateTime><DateValue>99999999</DateValue></StartDateTime></Schedule>");
     EXPECT_EQ(errorOf([&] { far.GetStartDateTime(); }).number(), Com::ErrOverflow);
 }
 
@@ -248,7 +285,8 @@ TEST_F(EditorsSchedule, NewAndTakenOverDefinitionsStartNow)
     const QDateTime start = Com::dateTimeOf(Com::cvDate(schedule.GetStartDateTime()));
     EXPECT_GE(start, before);
     EXPECT_LE(start, after);
-    EXPECT_EQ(at(schedule, "StartDateTime/DateValue"), QString::number(QDate(1899, 12, 30).daysTo(start.date())));
+    EXPECT_EQ(at(schedule, "StartDateTime/DateValue"),
+              QString::number(QDate(1899, 12, 30).daysTo(start.date())));
     EXPECT_TRUE(schedule.GetShedulerDefinition().parentNode().isNull());
 
     const Xml::Node element = parse(QStringLiteral("<Schedule><Type>SINGLE</Type></Schedule>"));

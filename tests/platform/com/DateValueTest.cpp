@@ -74,7 +74,8 @@ TEST(DateValue, GeneralTextRoundTrips)
 
 TEST(DateValue, TextThatIsNoDateIsATypeMismatch)
 {
-    for (const char *text : {"", "tomorrow", "2026-13-01", "2026-12-14 25:00", "12/14/2026", "2026-12-14 x"}) {
+    for (const char *text :
+         {"", "tomorrow", "2026-13-01", "2026-12-14 25:00", "12/14/2026", "2026-12-14 x"}) {
         const ComError error = errorOf([&] { cvDate(QString::fromLatin1(text), QStringLiteral("Test")); });
         EXPECT_EQ(error.number(), ErrTypeMismatch) << text;
         EXPECT_EQ(error.source(), QStringLiteral("Test"));
@@ -88,7 +89,8 @@ TEST(DateValue, SplitOfNowMergesBackToTheSameSecond)
     QString date;
     QString time;
     splitDateValue(dateValue(moment), date, time);
-    const double merged = date.toDouble() + (time.isEmpty() ? 0 : time.toDouble() / std::pow(10.0, time.size()));
+    const double merged =
+        date.toDouble() + (time.isEmpty() ? 0 : time.toDouble() / std::pow(10.0, time.size()));
     EXPECT_EQ(dateTimeOf(merged), moment);
 }
 
