@@ -57,3 +57,5 @@ function(ilb_benchmark name)
   set_tests_properties(${name} PROPERTIES LABELS bench RUN_SERIAL TRUE
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/JobControl.cmake)

@@ -10,6 +10,11 @@ namespace Fs {
 // "\" turned into "/".
 QString nativePath(const QString &path);
 
+// The separators of a path made valid for its form: a path that contains ":" or begins with
+// two backslashes (a drive or a share) gets every "/" turned into "\", any other path every "\"
+// turned into "/". Nothing else changes.
+QString validPath(const QString &path);
+
 // True for an existing regular file only (a folder does not count).
 bool FileExists(const QString &path);
 bool FolderExists(const QString &path);
