@@ -5,7 +5,6 @@
 
 #include <limits>
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
@@ -47,7 +46,7 @@ qint32 Items::nextNumber(const Xml::Node &container) const
     for (const Xml::Node &item : all(container))
         largest = std::max(largest, Rules::number(item, m_keyPath));
     if (largest == std::numeric_limits<qint32>::max())
-        throw Com::runtimeError(Com::ErrOverflow, u"Castowe"_s);
+        throw Com::runtimeError(Com::ErrOverflow, QStringLiteral("Castowe"));
     return largest + 1;
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/Items.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe::Languages {
 
@@ -10,7 +9,7 @@ namespace {
 
 const Items &languages()
 {
-    static const Items items(u"Language"_s, u"LanguageId"_s);
+    static const Items items(QStringLiteral("Language"), QStringLiteral("LanguageId"));
     return items;
 }
 
@@ -24,7 +23,7 @@ Xml::Node childOf(const Xml::Node &element, const QString &languagesPath, const 
         return {};
     bool matched = false;
     for (const Xml::Node &language : languages().all(list)) {
-        if (!Items::hasText(language, u"LanguageId"_s, id))
+        if (!Items::hasText(language, QStringLiteral("LanguageId"), id))
             continue;
         matched = true;
         if (const Xml::Node child = language.selectSingleNode(childName))
@@ -39,23 +38,23 @@ Xml::Node childOf(const Xml::Node &element, const QString &languagesPath, const 
 
 QString descriptionIn(const Xml::Node &element, const QString &languagesPath, const QString &id)
 {
-    const Xml::Node description = childOf(element, languagesPath, id, u"Description"_s);
-    return description.isNull() ? QString(u""_s) : description.text();
+    const Xml::Node description = childOf(element, languagesPath, id, QStringLiteral("Description"));
+    return description.isNull() ? QString(QStringLiteral("")) : description.text();
 }
 
 void setDescriptionIn(const Xml::Node &element, const QString &languagesPath, const QString &id,
                       const QString &value)
 {
-    const Xml::Node description = childOf(element, languagesPath, id, u"Description"_s);
+    const Xml::Node description = childOf(element, languagesPath, id, QStringLiteral("Description"));
     if (description.isNull())
         throw Rules::objectNotSet();
-    Rules::setText(description, u"."_s, value);
+    Rules::setText(description, QStringLiteral("."), value);
 }
 
 void markDefault(const Xml::Node &element, const QString &languagesPath, const QString &id)
 {
-    if (Xml::Node mark = childOf(element, languagesPath, id, u"Default"_s))
-        mark.setText(u"1"_s);
+    if (Xml::Node mark = childOf(element, languagesPath, id, QStringLiteral("Default")))
+        mark.setText(QStringLiteral("1"));
 }
 
 void clearDefaults(const Xml::Node &element, const QString &languagesPath)
@@ -64,7 +63,7 @@ void clearDefaults(const Xml::Node &element, const QString &languagesPath)
     if (list.isNull())
         return;
     for (const Xml::Node &language : languages().all(list))
-        Rules::need(language, u"Default"_s).setText(u"0"_s);
+        Rules::need(language, QStringLiteral("Default")).setText(QStringLiteral("0"));
 }
 
 } // namespace Castowe::Languages

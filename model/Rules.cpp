@@ -4,7 +4,6 @@
 #include "platform/com/RuntimeError.h"
 #include "settings/cSettings.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe::Rules {
 
@@ -32,12 +31,12 @@ void replace(const Xml::Node &element, const QString &path, const Xml::Node &rep
 
 QString label(QStringView className, QStringView member)
 {
-    return u" %1.%2() "_s.arg(className, member);
+    return QStringLiteral(" %1.%2() ").arg(className, member);
 }
 
 Com::ComError objectNotSet()
 {
-    return Com::runtimeError(Com::ErrObjectNotSet, u"Castowe"_s);
+    return Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Castowe"));
 }
 
 const Xml::Node &wrapped(const Xml::Node &element)
@@ -84,7 +83,7 @@ void setText(const Xml::Node &element, const QString &path, const QString &value
 
 qint32 number(const Xml::Node &element, const QString &path)
 {
-    return Com::cvLong(text(element, path), u"Castowe"_s);
+    return Com::cvLong(text(element, path), QStringLiteral("Castowe"));
 }
 
 void setNumber(const Xml::Node &element, const QString &path, qint32 value)
@@ -110,14 +109,14 @@ void replaceInPlace(const Xml::Node &element, const QString &path, const Xml::No
 QString defaultDescription(const Xml::Node &element, const QString &basePath)
 {
     const QString languagesPath =
-        basePath.isEmpty() ? u"Description/Languages"_s : basePath + u"/Description/Languages"_s;
+        basePath.isEmpty() ? QStringLiteral("Description/Languages") : basePath + QStringLiteral("/Description/Languages");
     const Xml::Node languages = need(element, languagesPath);
-    Xml::Node chosen = languages.selectSingleNode(u"Language[Default='1']"_s);
+    Xml::Node chosen = languages.selectSingleNode(QStringLiteral("Language[Default='1']"));
     if (chosen.isNull())
         chosen = languages.firstChild();
     if (chosen.isNull())
         throw objectNotSet();
-    return text(chosen, u"Description"_s);
+    return text(chosen, QStringLiteral("Description"));
 }
 
 void save(const Xml::Node &element, const QString &fileName)
@@ -128,7 +127,7 @@ void save(const Xml::Node &element, const QString &fileName)
     Xml::Document document;
     if (!document.loadXML(wrapped(element).xml())) {
         const Xml::ParseError &error = document.parseError();
-        throw Com::ComError(error.errorCode, error.reason, u"Castowe"_s);
+        throw Com::ComError(error.errorCode, error.reason, QStringLiteral("Castowe"));
     }
     document.save(fileName);
 }

@@ -3,7 +3,6 @@
 #include "model/Rules.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
@@ -37,34 +36,34 @@ void UserRecord::SetUserXML(const Xml::Node &pUserXML)
 Xml::Node UserRecord::Create()
 {
     return Com::trail(label(u"Create"), [&] {
-        m_element = Rules::pattern(u"User"_s);
+        m_element = Rules::pattern(QStringLiteral("User"));
         return m_element;
     });
 }
 
 void UserRecord::SetUsrId(const QString &pUsrId)
 {
-    set(u"SetUsrId", u"UsrId"_s, pUsrId);
+    set(u"SetUsrId", QStringLiteral("UsrId"), pUsrId);
 }
 
 void UserRecord::SetEMail(const QString &pEmail)
 {
-    set(u"SetEMail", u"EMail"_s, pEmail);
+    set(u"SetEMail", QStringLiteral("EMail"), pEmail);
 }
 
 void UserRecord::SetFirstName(const QString &pFirstName)
 {
-    set(u"SetFirstName", u"FirstName"_s, pFirstName);
+    set(u"SetFirstName", QStringLiteral("FirstName"), pFirstName);
 }
 
 void UserRecord::SetLastName(const QString &pLastName)
 {
-    set(u"SetLastName", u"LastName"_s, pLastName);
+    set(u"SetLastName", QStringLiteral("LastName"), pLastName);
 }
 
 void UserRecord::SetGender(const QString &pGender)
 {
-    set(u"SetGender", u"Gender"_s, pGender);
+    set(u"SetGender", QStringLiteral("Gender"), pGender);
 }
 
 QString UserRecord::GetCompleteUserName() const
@@ -82,27 +81,27 @@ QString UserRecord::GetCompleteUserName() const
 
 QString UserRecord::GetUsrId() const
 {
-    return get(u"GetUsrId", u"UsrId"_s);
+    return get(u"GetUsrId", QStringLiteral("UsrId"));
 }
 
 QString UserRecord::GetFirstName() const
 {
-    return get(u"GetFirstName", u"FirstName"_s);
+    return get(u"GetFirstName", QStringLiteral("FirstName"));
 }
 
 QString UserRecord::GetLastName() const
 {
-    return get(u"GetLastName", u"LastName"_s);
+    return get(u"GetLastName", QStringLiteral("LastName"));
 }
 
 QString UserRecord::GetGender() const
 {
-    return get(u"GetGender", u"Gender"_s);
+    return get(u"GetGender", QStringLiteral("Gender"));
 }
 
 QString UserRecord::GetEMail() const
 {
-    return get(u"GetEMail", u"EMail"_s);
+    return get(u"GetEMail", QStringLiteral("EMail"));
 }
 
 } // namespace Castowe

@@ -5,23 +5,22 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
-const Com::Registration<cCatalog> registration(u"Castowe.cCatalog"_s,
+const Com::Registration<cCatalog> registration(QStringLiteral("Castowe.cCatalog"),
                                                [] { return std::make_shared<cCatalog>(); });
 
-const QString LanguagesPath = u"Properties/Description/Languages"_s;
+const QString LanguagesPath = QStringLiteral("Properties/Description/Languages");
 
 } // namespace
 
 void cCatalog::Create()
 {
     Com::trail(u" cCatalog.Create() ", [&] {
-        m_element = Rules::pattern(u"Catalog"_s);
+        m_element = Rules::pattern(QStringLiteral("Catalog"));
         MakeCollections();
     });
 }
@@ -59,19 +58,19 @@ void cCatalog::setOCatalogServers(const std::shared_ptr<cCatalogServers> &server
 Xml::Node cCatalog::GetProperties() const
 {
     return Com::trail(u" cCatalog.GetProperties() ",
-                      [&] { return Rules::find(m_element, u"Properties"_s); });
+                      [&] { return Rules::find(m_element, QStringLiteral("Properties")); });
 }
 
 void cCatalog::SetProperties(const Xml::Node &pNode)
 {
     Com::trail(u" cCatalog.SetProperties() ",
-               [&] { Rules::replaceByCopy(m_element, u"Properties"_s, pNode); });
+               [&] { Rules::replaceByCopy(m_element, QStringLiteral("Properties"), pNode); });
 }
 
 void cCatalog::SetDocumentation(const Xml::Node &pNode)
 {
     Com::trail(u" cCatalog.SetDocumentation() ",
-               [&] { Rules::replaceByCopy(m_element, u"Documentation"_s, pNode); });
+               [&] { Rules::replaceByCopy(m_element, QStringLiteral("Documentation"), pNode); });
 }
 
 void cCatalog::Save(const QString &pFileName) const
@@ -82,37 +81,37 @@ void cCatalog::Save(const QString &pFileName) const
 Xml::Node cCatalog::GetDocumentation()
 {
     return Com::trail(u" cCatalog.GetDocumentation() ", [&] {
-        if (Xml::Node documentation = Rules::find(m_element, u"Documentation"_s))
+        if (Xml::Node documentation = Rules::find(m_element, QStringLiteral("Documentation")))
             return documentation;
-        Xml::Node documentation = Rules::newNode(Xml::NodeType::Element, u"Documentation"_s);
-        documentation.appendChild(Rules::newNode(Xml::NodeType::Element, u"Languages"_s));
+        Xml::Node documentation = Rules::newNode(Xml::NodeType::Element, QStringLiteral("Documentation"));
+        documentation.appendChild(Rules::newNode(Xml::NodeType::Element, QStringLiteral("Languages")));
         m_element.appendChild(documentation);
-        return Rules::find(m_element, u"Documentation"_s);
+        return Rules::find(m_element, QStringLiteral("Documentation"));
     });
 }
 
 QString cCatalog::GetComments() const
 {
     return Com::trail(u" cCatalog.GetComments() ",
-                      [&] { return Rules::text(m_element, u"Properties/Comments"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("Properties/Comments")); });
 }
 
 QString cCatalog::GetCategory() const
 {
     return Com::trail(u" cCatalog.GetCategory() ",
-                      [&] { return Rules::text(m_element, u"Properties/Category"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("Properties/Category")); });
 }
 
 QString cCatalog::GetDefaultDescription() const
 {
     return Com::trail(u" cCatalog.GetDefaultDescription() ",
-                      [&] { return Rules::defaultDescription(m_element, u"Properties"_s); });
+                      [&] { return Rules::defaultDescription(m_element, QStringLiteral("Properties")); });
 }
 
 Xml::Node cCatalog::GetDescription() const
 {
     return Com::trail(u" cCatalog.GetDescription() ",
-                      [&] { return Rules::find(m_element, u"Properties/Description"_s); });
+                      [&] { return Rules::find(m_element, QStringLiteral("Properties/Description")); });
 }
 
 QString cCatalog::GetDescriptionInLanguage(const QString &pLang) const
@@ -124,13 +123,13 @@ QString cCatalog::GetDescriptionInLanguage(const QString &pLang) const
 void cCatalog::SetAuthor(const QString &pAuthor)
 {
     Com::trail(u" cCatalog.SetAuthor() ",
-               [&] { Rules::setText(m_element, u"Properties/Author"_s, pAuthor); });
+               [&] { Rules::setText(m_element, QStringLiteral("Properties/Author"), pAuthor); });
 }
 
 void cCatalog::SetCategory(const QString &pCategory)
 {
     Com::trail(u" cCatalog.SetCategory() ",
-               [&] { Rules::setText(m_element, u"Properties/Category"_s, pCategory); });
+               [&] { Rules::setText(m_element, QStringLiteral("Properties/Category"), pCategory); });
 }
 
 void cCatalog::SetCatalogXml(const Xml::Node &pCatalogXml)
@@ -149,24 +148,24 @@ Xml::Node cCatalog::GetCatalogXml() const
 void cCatalog::SetComments(const QString &pComments)
 {
     Com::trail(u" cCatalog.SetComments() ",
-               [&] { Rules::setText(m_element, u"Properties/Comments"_s, pComments); });
+               [&] { Rules::setText(m_element, QStringLiteral("Properties/Comments"), pComments); });
 }
 
 void cCatalog::SetType(const QString &pType)
 {
-    Com::trail(u" cCatalog.SetType() ", [&] { Rules::setText(m_element, u"Type"_s, pType); });
+    Com::trail(u" cCatalog.SetType() ", [&] { Rules::setText(m_element, QStringLiteral("Type"), pType); });
 }
 
 void cCatalog::SetFileName(const QString &pFileName)
 {
     Com::trail(u" cCatalog.SetFileName() ",
-               [&] { Rules::setText(m_element, u"FileName"_s, pFileName); });
+               [&] { Rules::setText(m_element, QStringLiteral("FileName"), pFileName); });
 }
 
 void cCatalog::SetDescription(const Xml::Node &pNodoDescription)
 {
     Com::trail(u" cCatalog.SetDescription() ", [&] {
-        Rules::replaceByCopy(m_element, u"Properties/Description"_s, pNodoDescription);
+        Rules::replaceByCopy(m_element, QStringLiteral("Properties/Description"), pNodoDescription);
     });
 }
 
@@ -186,28 +185,28 @@ void cCatalog::SetLanguageAsDefault(const QString &pLang)
 QString cCatalog::GetAuthor() const
 {
     return Com::trail(u" cCatalog.GetAuthor() ",
-                      [&] { return Rules::text(m_element, u"Properties/Author"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("Properties/Author")); });
 }
 
 QString cCatalog::GetType() const
 {
-    return Com::trail(u" cCatalog.GetType() ", [&] { return Rules::text(m_element, u"Type"_s); });
+    return Com::trail(u" cCatalog.GetType() ", [&] { return Rules::text(m_element, QStringLiteral("Type")); });
 }
 
 QString cCatalog::GetFileName() const
 {
-    return Rules::text(m_element, u"FileName"_s);
+    return Rules::text(m_element, QStringLiteral("FileName"));
 }
 
 void cCatalog::MakeCollections()
 {
     Com::trail(u" cCatalog.MakeCollections() ", [&] {
         m_oProfiles = std::make_shared<cProfiles>();
-        m_oProfiles->SetProfilesXML(Rules::find(m_element, u"Profiles"_s));
+        m_oProfiles->SetProfilesXML(Rules::find(m_element, QStringLiteral("Profiles")));
         m_oJobsCatalog = std::make_shared<cJobsCatalog>();
-        m_oJobsCatalog->SetJobsXML(Rules::find(m_element, u"JobsCatalog"_s));
+        m_oJobsCatalog->SetJobsXML(Rules::find(m_element, QStringLiteral("JobsCatalog")));
         m_oCatalogServers = std::make_shared<cCatalogServers>();
-        m_oCatalogServers->SetServersXML(Rules::find(m_element, u"Synchronize/Servers"_s));
+        m_oCatalogServers->SetServersXML(Rules::find(m_element, QStringLiteral("Synchronize/Servers")));
     });
 }
 

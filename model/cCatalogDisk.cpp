@@ -4,19 +4,18 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
-const Com::Registration<cCatalogDisk> registration(u"Castowe.cCatalogDisk"_s,
+const Com::Registration<cCatalogDisk> registration(QStringLiteral("Castowe.cCatalogDisk"),
                                                    [] { return std::make_shared<cCatalogDisk>(); });
 }
 
 Xml::Node cCatalogDisk::Create()
 {
     return Com::trail(u" cCatalogDisk.Create() ", [&] {
-        m_element = Rules::pattern(u"CatalogDisk"_s);
+        m_element = Rules::pattern(QStringLiteral("CatalogDisk"));
         return m_element;
     });
 }
@@ -24,25 +23,25 @@ Xml::Node cCatalogDisk::Create()
 QString cCatalogDisk::GetDescription() const
 {
     return Com::trail(u" cCatalogDisk.GetDescription() ",
-                      [&] { return Rules::text(m_element, u"Description"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("Description")); });
 }
 
 QString cCatalogDisk::GetInterfaceType() const
 {
     return Com::trail(u" cCatalogDisk.GetInterfaceType() ",
-                      [&] { return Rules::text(m_element, u"InterfaceType"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("InterfaceType")); });
 }
 
 QString cCatalogDisk::GetIco() const
 {
     return Com::trail(u" cCatalogDisk.GetIco() ",
-                      [&] { return Rules::trimmedText(m_element, u"Icon"_s); });
+                      [&] { return Rules::trimmedText(m_element, QStringLiteral("Icon")); });
 }
 
 QString cCatalogDisk::GetType() const
 {
     return Com::trail(u" cCatalogDisk.GetType() ",
-                      [&] { return Rules::text(m_element, u"Type"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("Type")); });
 }
 
 Xml::Node cCatalogDisk::GetXMLNode() const

@@ -4,19 +4,18 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 const Com::Registration<cCatalogOrganization> registration(
-    u"Castowe.cCatalogOrganization"_s, [] { return std::make_shared<cCatalogOrganization>(); });
+    QStringLiteral("Castowe.cCatalogOrganization"), [] { return std::make_shared<cCatalogOrganization>(); });
 }
 
 Xml::Node cCatalogOrganization::Create()
 {
     return Com::trail(u" cCatalogOrganization.Create() ", [&] {
-        m_element = Rules::pattern(u"Organization"_s);
+        m_element = Rules::pattern(QStringLiteral("Organization"));
         MakeCollections();
         return m_element;
     });
@@ -45,27 +44,27 @@ Xml::Node cCatalogOrganization::GetProfilesAsXML(bool pCloned) const
 {
     return Com::trail(u" cCatalogOrganization.GetProfilesAsXML() ", [&] {
         if (pCloned)
-            return Rules::need(m_element, u"Profiles"_s).cloneNode(true);
-        return Rules::find(m_element, u"Profiles"_s);
+            return Rules::need(m_element, QStringLiteral("Profiles")).cloneNode(true);
+        return Rules::find(m_element, QStringLiteral("Profiles"));
     });
 }
 
 QString cCatalogOrganization::GetOrgId() const
 {
     return Com::trail(u" cCatalogOrganization.GetOrgId() ",
-                      [&] { return Rules::text(m_element, u"OrgId"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("OrgId")); });
 }
 
 QString cCatalogOrganization::GetDescription() const
 {
     return Com::trail(u" cCatalogOrganization.GetDescription() ",
-                      [&] { return Rules::text(m_element, u"OrgDescription"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("OrgDescription")); });
 }
 
 QString cCatalogOrganization::GetUoId() const
 {
     return Com::trail(u" cCatalogOrganization.GetUoId() ",
-                      [&] { return Rules::text(m_element, u"UOId"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("UOId")); });
 }
 
 void cCatalogOrganization::SetOrganizationXML(const Xml::Node &pOrganizationXML)
@@ -79,26 +78,26 @@ void cCatalogOrganization::SetOrganizationXML(const Xml::Node &pOrganizationXML)
 void cCatalogOrganization::SetOrgId(const QString &pOrgId)
 {
     Com::trail(u" cCatalogOrganization.SetOrgId() ",
-               [&] { Rules::setText(m_element, u"OrgId"_s, pOrgId); });
+               [&] { Rules::setText(m_element, QStringLiteral("OrgId"), pOrgId); });
 }
 
 void cCatalogOrganization::SetUoId(const QString &pUoId)
 {
     Com::trail(u" cCatalogOrganization.SetUoId() ",
-               [&] { Rules::setText(m_element, u"UOId"_s, pUoId); });
+               [&] { Rules::setText(m_element, QStringLiteral("UOId"), pUoId); });
 }
 
 void cCatalogOrganization::SetDescription(const QString &pDescription)
 {
     Com::trail(u" cCatalogOrganization.SetDescription() ",
-               [&] { Rules::setText(m_element, u"OrgDescription"_s, pDescription); });
+               [&] { Rules::setText(m_element, QStringLiteral("OrgDescription"), pDescription); });
 }
 
 void cCatalogOrganization::MakeCollections()
 {
     Com::trail(u" cCatalogOrganization.MakeCollections() ", [&] {
         m_profiles = std::make_shared<cProfiles>();
-        m_profiles->SetProfilesXML(Rules::find(m_element, u"Profiles"_s));
+        m_profiles->SetProfilesXML(Rules::find(m_element, QStringLiteral("Profiles")));
     });
 }
 

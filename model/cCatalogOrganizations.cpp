@@ -4,18 +4,17 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
 const Com::Registration<cCatalogOrganizations> registration(
-    u"Castowe.cCatalogOrganizations"_s, [] { return std::make_shared<cCatalogOrganizations>(); });
+    QStringLiteral("Castowe.cCatalogOrganizations"), [] { return std::make_shared<cCatalogOrganizations>(); });
 
 const Items &organizations()
 {
-    static const Items items(u"Organization"_s);
+    static const Items items(QStringLiteral("Organization"));
     return items;
 }
 
@@ -31,7 +30,7 @@ const cCatalogOrganization &organization(const std::shared_ptr<cCatalogOrganizat
 Xml::Node cCatalogOrganizations::entry(const QString &orgId, const QString &uoId) const
 {
     return organizations().findIf(m_element, [&](const Xml::Node &item) {
-        return Items::hasText(item, u"OrgId"_s, orgId) && Items::hasText(item, u"UOId"_s, uoId);
+        return Items::hasText(item, QStringLiteral("OrgId"), orgId) && Items::hasText(item, QStringLiteral("UOId"), uoId);
     });
 }
 
@@ -112,7 +111,7 @@ Xml::Node cCatalogOrganizations::GetXMLNode() const
 void cCatalogOrganizations::MakeOrganizationsXML()
 {
     Com::trail(u" cCatalogOrganizations.MakeOrganizationsXML() ", [&] {
-        m_element = Rules::newNode(Xml::NodeType::Element, u"Organizations"_s).cloneNode(true);
+        m_element = Rules::newNode(Xml::NodeType::Element, QStringLiteral("Organizations")).cloneNode(true);
     });
 }
 

@@ -4,22 +4,21 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 const Com::Registration<cCatalogServer> registration(
-    u"Castowe.cCatalogServer"_s, [] { return std::make_shared<cCatalogServer>(); });
+    QStringLiteral("Castowe.cCatalogServer"), [] { return std::make_shared<cCatalogServer>(); });
 }
 
 Xml::Node cCatalogServer::Create()
 {
     return Com::trail(u" cCatalogServer.Create() ", [&] {
-        Xml::Node record = Rules::pattern(u"CatalogServer"_s);
+        Xml::Node record = Rules::pattern(QStringLiteral("CatalogServer"));
         auto user = std::make_shared<cUser>();
         user->Create();
-        record.replaceChild(user->GetUserXML(), Rules::need(record, u"User"_s));
+        record.replaceChild(user->GetUserXML(), Rules::need(record, QStringLiteral("User")));
         m_element = record;
         m_user = user;
         MakeCollections();
@@ -30,25 +29,25 @@ Xml::Node cCatalogServer::Create()
 QString cCatalogServer::GetDate() const
 {
     return Com::trail(u" cCatalogServer.GetDate() ",
-                      [&] { return Rules::text(m_element, u"LastUpdate/DateValue"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("LastUpdate/DateValue")); });
 }
 
 QString cCatalogServer::GetTime() const
 {
     return Com::trail(u" cCatalogServer.GetTime() ",
-                      [&] { return Rules::text(m_element, u"LastUpdate/TimeValue"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("LastUpdate/TimeValue")); });
 }
 
 qint32 cCatalogServer::GetCatalogId() const
 {
     return Com::trail(u" cCatalogServer.GetCatalogId() ",
-                      [&] { return Rules::number(m_element, u"CatalogId"_s); });
+                      [&] { return Rules::number(m_element, QStringLiteral("CatalogId")); });
 }
 
 QString cCatalogServer::GetServerId() const
 {
     return Com::trail(u" cCatalogServer.GetServerId() ",
-                      [&] { return Rules::text(m_element, u"ServerId"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("ServerId")); });
 }
 
 std::shared_ptr<cUser> cCatalogServer::GetUser() const
@@ -74,8 +73,8 @@ Xml::Node cCatalogServer::GetOrganizationsAsXML(bool pCloned) const
 {
     return Com::trail(u" cCatalogServer.GetOrganizationsAsXML() ", [&] {
         if (pCloned)
-            return Rules::need(m_element, u"Organizations"_s).cloneNode(true);
-        return Rules::find(m_element, u"Organizations"_s);
+            return Rules::need(m_element, QStringLiteral("Organizations")).cloneNode(true);
+        return Rules::find(m_element, QStringLiteral("Organizations"));
     });
 }
 
@@ -87,19 +86,19 @@ Xml::Node cCatalogServer::GetXMLNode() const
 void cCatalogServer::SetDate(const QString &pDate)
 {
     Com::trail(u" cCatalogServer.SetDate() ",
-               [&] { Rules::setText(m_element, u"LastUpdate/DateValue"_s, pDate); });
+               [&] { Rules::setText(m_element, QStringLiteral("LastUpdate/DateValue"), pDate); });
 }
 
 void cCatalogServer::SetTime(const QString &pTime)
 {
     Com::trail(u" cCatalogServer.SetTime() ",
-               [&] { Rules::setText(m_element, u"LastUpdate/TimeValue"_s, pTime); });
+               [&] { Rules::setText(m_element, QStringLiteral("LastUpdate/TimeValue"), pTime); });
 }
 
 void cCatalogServer::SetOrganizationsXML(const Xml::Node &pOrgs)
 {
     Com::trail(u" cCatalogServer.SetOrganizationsXML() ", [&] {
-        Rules::replaceByCopy(m_element, u"Organizations"_s, pOrgs);
+        Rules::replaceByCopy(m_element, QStringLiteral("Organizations"), pOrgs);
         MakeCollections();
     });
 }
@@ -107,13 +106,13 @@ void cCatalogServer::SetOrganizationsXML(const Xml::Node &pOrgs)
 void cCatalogServer::SetCatalogId(qint32 pCatalogId)
 {
     Com::trail(u" cCatalogServer.SetCatalogId() ",
-               [&] { Rules::setNumber(m_element, u"CatalogId"_s, pCatalogId); });
+               [&] { Rules::setNumber(m_element, QStringLiteral("CatalogId"), pCatalogId); });
 }
 
 void cCatalogServer::SetServerId(const QString &pServerId)
 {
     Com::trail(u" cCatalogServer.SetServerId() ",
-               [&] { Rules::setText(m_element, u"ServerId"_s, pServerId); });
+               [&] { Rules::setText(m_element, QStringLiteral("ServerId"), pServerId); });
 }
 
 void cCatalogServer::SetServerXML(const Xml::Node &pXmlServer)
@@ -121,7 +120,7 @@ void cCatalogServer::SetServerXML(const Xml::Node &pXmlServer)
     Com::trail(u" cCatalogServer.SetServerXML() ", [&] {
         m_element = pXmlServer;
         m_user = std::make_shared<cUser>();
-        m_user->SetUserXML(Rules::find(m_element, u"User"_s));
+        m_user->SetUserXML(Rules::find(m_element, QStringLiteral("User")));
         MakeCollections();
     });
 }
@@ -130,7 +129,7 @@ void cCatalogServer::MakeCollections()
 {
     Com::trail(u" cCatalogServer.MakeCollections() ", [&] {
         m_organizations = std::make_shared<cCatalogOrganizations>();
-        m_organizations->SetOrganizationsXML(Rules::find(m_element, u"Organizations"_s));
+        m_organizations->SetOrganizationsXML(Rules::find(m_element, QStringLiteral("Organizations")));
     });
 }
 

@@ -4,18 +4,17 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
 const Com::Registration<cCatalogServers> registration(
-    u"Castowe.cCatalogServers"_s, [] { return std::make_shared<cCatalogServers>(); });
+    QStringLiteral("Castowe.cCatalogServers"), [] { return std::make_shared<cCatalogServers>(); });
 
 const Items &servers()
 {
-    static const Items items(u"Server"_s, u"ServerId"_s);
+    static const Items items(QStringLiteral("Server"), QStringLiteral("ServerId"));
     return items;
 }
 

@@ -2,14 +2,13 @@
 
 #include "platform/com/Registry.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
-const Com::Registration<cCatalogUser> registration(u"Castowe.cCatalogUser"_s, [] { return std::make_shared<cCatalogUser>(); });
+const Com::Registration<cCatalogUser> registration(QStringLiteral("Castowe.cCatalogUser"), [] { return std::make_shared<cCatalogUser>(); });
 }
 
-cCatalogUser::cCatalogUser() : UserRecord(u"cCatalogUser"_s) {}
+cCatalogUser::cCatalogUser() : UserRecord(QStringLiteral("cCatalogUser")) {}
 
 } // namespace Castowe

@@ -4,18 +4,17 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
 const Com::Registration<cCatalogsDisk> registration(
-    u"Castowe.cCatalogsDisk"_s, [] { return std::make_shared<cCatalogsDisk>(); });
+    QStringLiteral("Castowe.cCatalogsDisk"), [] { return std::make_shared<cCatalogsDisk>(); });
 
 const Items &entries()
 {
-    static const Items items(u"Catalog"_s);
+    static const Items items(QStringLiteral("Catalog"));
     return items;
 }
 
@@ -24,8 +23,8 @@ const Items &entries()
 Xml::Node cCatalogsDisk::entry(const QString &type, const QString &interfaceType) const
 {
     return entries().findIf(m_element, [&](const Xml::Node &catalog) {
-        return Items::hasText(catalog, u"Type"_s, type)
-            && Items::hasText(catalog, u"InterfaceType"_s, interfaceType);
+        return Items::hasText(catalog, QStringLiteral("Type"), type)
+            && Items::hasText(catalog, QStringLiteral("InterfaceType"), interfaceType);
     });
 }
 

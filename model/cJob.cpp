@@ -5,16 +5,15 @@
 #include "platform/com/Trail.h"
 #include "settings/cSettings.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
-const Com::Registration<cJob> registration(u"Castowe.cJob"_s,
+const Com::Registration<cJob> registration(QStringLiteral("Castowe.cJob"),
                                            [] { return std::make_shared<cJob>(); });
 
-const QString ServersPath = u"Definition/Synchronize/Servers"_s;
+const QString ServersPath = QStringLiteral("Definition/Synchronize/Servers");
 
 } // namespace
 
@@ -46,44 +45,44 @@ Xml::Node cJob::GetJobNodeXML() const
 Xml::Node cJob::GetSchedule() const
 {
     return Com::trail(u" cJob.GetSchedule() ",
-                      [&] { return Rules::find(m_element, u"Schedule"_s); });
+                      [&] { return Rules::find(m_element, QStringLiteral("Schedule")); });
 }
 
 Xml::Node cJob::GetProperties() const
 {
     return Com::trail(u" cJob.GetProperties() ",
-                      [&] { return Rules::find(m_element, u"Definition/Properties"_s); });
+                      [&] { return Rules::find(m_element, QStringLiteral("Definition/Properties")); });
 }
 
 Xml::Node cJob::GetDescription() const
 {
     return Com::trail(u" cJob.GetDescription() ", [&] {
-        return Rules::find(m_element, u"Definition/Properties/Description"_s);
+        return Rules::find(m_element, QStringLiteral("Definition/Properties/Description"));
     });
 }
 
 Xml::Node cJob::GetFreeDefinition() const
 {
     return Com::trail(u" cJob.GetFreeDefinition() ",
-                      [&] { return Rules::find(m_element, u"FreeDefinition"_s); });
+                      [&] { return Rules::find(m_element, QStringLiteral("FreeDefinition")); });
 }
 
 QString cJob::GetType() const
 {
     return Com::trail(u" cJob.GetType() ",
-                      [&] { return Rules::trimmedText(m_element, u"Definition/Type"_s); });
+                      [&] { return Rules::trimmedText(m_element, QStringLiteral("Definition/Type")); });
 }
 
 QString cJob::GetSubType() const
 {
     return Com::trail(u" cJob.GetSubType() ",
-                      [&] { return Rules::trimmedText(m_element, u"Definition/SubType"_s); });
+                      [&] { return Rules::trimmedText(m_element, QStringLiteral("Definition/SubType")); });
 }
 
 QString cJob::GetExecutionEngine() const
 {
     return Com::trail(u" cJob.GetExecutionEngine() ", [&] {
-        return Rules::trimmedText(m_element, u"Definition/ExecutionEngine"_s);
+        return Rules::trimmedText(m_element, QStringLiteral("Definition/ExecutionEngine"));
     });
 }
 
@@ -111,62 +110,62 @@ void cJob::SetServersXML(const Xml::Node &pServersXML)
 QString cJob::GetDefaultDescription() const
 {
     return Com::trail(u" cJob.GetDefaultDescription() ", [&] {
-        return Rules::defaultDescription(m_element, u"Definition/Properties"_s);
+        return Rules::defaultDescription(m_element, QStringLiteral("Definition/Properties"));
     });
 }
 
 void cJob::SetSchedule(const Xml::Node &pSchXML)
 {
     Com::trail(u" cJob.SetSchedule() ",
-               [&] { Rules::replaceInPlace(m_element, u"Schedule"_s, pSchXML); });
+               [&] { Rules::replaceInPlace(m_element, QStringLiteral("Schedule"), pSchXML); });
 }
 
 void cJob::SetProperties(const Xml::Node &pPropXML)
 {
     Com::trail(u" cJob.SetProperties() ",
-               [&] { Rules::replaceInPlace(m_element, u"Definition/Properties"_s, pPropXML); });
+               [&] { Rules::replaceInPlace(m_element, QStringLiteral("Definition/Properties"), pPropXML); });
 }
 
 void cJob::SetType(const QString &pData)
 {
     Com::trail(u" cJob.SetType() ",
-               [&] { Rules::setText(m_element, u"Definition/Type"_s, pData); });
+               [&] { Rules::setText(m_element, QStringLiteral("Definition/Type"), pData); });
 }
 
 void cJob::SetSubType(const QString &pData)
 {
     Com::trail(u" cJob.SetSubType() ",
-               [&] { Rules::setText(m_element, u"Definition/SubType"_s, pData); });
+               [&] { Rules::setText(m_element, QStringLiteral("Definition/SubType"), pData); });
 }
 
 void cJob::SetExecutionEngine(const QString &pData)
 {
     Com::trail(u" cJob.SetExecutionEngine() ",
-               [&] { Rules::setText(m_element, u"Definition/ExecutionEngine"_s, pData); });
+               [&] { Rules::setText(m_element, QStringLiteral("Definition/ExecutionEngine"), pData); });
 }
 
 void cJob::SetFreeDefinition(const Xml::Node &pFreeXML)
 {
     Com::trail(u" cJob.SetFreeDefinition() ",
-               [&] { Rules::replaceInPlace(m_element, u"FreeDefinition"_s, pFreeXML); });
+               [&] { Rules::replaceInPlace(m_element, QStringLiteral("FreeDefinition"), pFreeXML); });
 }
 
 Xml::Node cJob::GetDocumentation()
 {
     return Com::trail(u" cJob.GetDocumentation() ", [&] {
-        if (Xml::Node documentation = Rules::find(m_element, u"Documentation"_s))
+        if (Xml::Node documentation = Rules::find(m_element, QStringLiteral("Documentation")))
             return documentation;
-        Xml::Node documentation = Rules::newNode(Xml::NodeType::Element, u"Documentation"_s);
-        documentation.appendChild(Rules::newNode(Xml::NodeType::Element, u"Languages"_s));
+        Xml::Node documentation = Rules::newNode(Xml::NodeType::Element, QStringLiteral("Documentation"));
+        documentation.appendChild(Rules::newNode(Xml::NodeType::Element, QStringLiteral("Languages")));
         m_element.appendChild(documentation);
-        return Rules::find(m_element, u"Documentation"_s);
+        return Rules::find(m_element, QStringLiteral("Documentation"));
     });
 }
 
 void cJob::SetDocumentation(const Xml::Node &pNode)
 {
     Com::trail(u" cJob.SetDocumentation() ",
-               [&] { Rules::replaceByCopy(m_element, u"Documentation"_s, pNode); });
+               [&] { Rules::replaceByCopy(m_element, QStringLiteral("Documentation"), pNode); });
 }
 
 void cJob::MakeCollections()

@@ -5,19 +5,18 @@
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
-const Com::Registration<cJobCatalog> registration(u"Castowe.cJobCatalog"_s,
+const Com::Registration<cJobCatalog> registration(QStringLiteral("Castowe.cJobCatalog"),
                                                   [] { return std::make_shared<cJobCatalog>(); });
 }
 
 Xml::Node cJobCatalog::Create()
 {
     return Com::trail(u" cJobCatalog.Create() ", [&] {
-        m_element = Rules::pattern(u"JobCatalog"_s);
+        m_element = Rules::pattern(QStringLiteral("JobCatalog"));
         MakeCollections();
         return m_element;
     });
@@ -36,7 +35,7 @@ void cJobCatalog::setOJobServers(const std::shared_ptr<cJobServers> &servers)
 void cJobCatalog::SetServersXML(const Xml::Node &pServersXML)
 {
     Com::trail(u" cJobCatalog.SetServersXML() ", [&] {
-        Rules::replaceByCopy(m_element, u"Servers"_s, pServersXML);
+        Rules::replaceByCopy(m_element, QStringLiteral("Servers"), pServersXML);
         MakeCollections();
     });
 }
@@ -49,49 +48,49 @@ bool cJobCatalog::ExistInDisk() const
 QString cJobCatalog::GetPath() const
 {
     return Com::trail(u" cJobCatalog.GetPath() ",
-                      [&] { return Rules::text(m_element, u"JobPath"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("JobPath")); });
 }
 
 qint32 cJobCatalog::GetJobCatalogId() const
 {
     return Com::trail(u" cJobCatalog.GetJobCatalogId() ",
-                      [&] { return Rules::number(m_element, u"JobCatalogId"_s); });
+                      [&] { return Rules::number(m_element, QStringLiteral("JobCatalogId")); });
 }
 
 QString cJobCatalog::GetPathIcon() const
 {
     return Com::trail(u" cJobCatalog.GetPathIcon() ",
-                      [&] { return Rules::text(m_element, u"JobIconPath"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("JobIconPath")); });
 }
 
 void cJobCatalog::SetPath(const QString &pData)
 {
     Com::trail(u" cJobCatalog.SetPath() ",
-               [&] { Rules::setText(m_element, u"JobPath"_s, pData); });
+               [&] { Rules::setText(m_element, QStringLiteral("JobPath"), pData); });
 }
 
 void cJobCatalog::SetPathIcon(const QString &pData)
 {
     Com::trail(u" cJobCatalog.SetPathIcon() ",
-               [&] { Rules::setText(m_element, u"JobIconPath"_s, pData); });
+               [&] { Rules::setText(m_element, QStringLiteral("JobIconPath"), pData); });
 }
 
 void cJobCatalog::SetJobCatalogId(qint32 pData)
 {
     Com::trail(u" cJobCatalog.SetJobCatalogId() ",
-               [&] { Rules::setNumber(m_element, u"JobCatalogId"_s, pData); });
+               [&] { Rules::setNumber(m_element, QStringLiteral("JobCatalogId"), pData); });
 }
 
 void cJobCatalog::SetDescription(const Xml::Node &pDescXML)
 {
     Com::trail(u" cJobCatalog.SetDescription() ",
-               [&] { Rules::replaceByCopy(m_element, u"Description"_s, pDescXML); });
+               [&] { Rules::replaceByCopy(m_element, QStringLiteral("Description"), pDescXML); });
 }
 
 Xml::Node cJobCatalog::GetDescription() const
 {
     return Com::trail(u" cJobCatalog.GetDescription() ",
-                      [&] { return Rules::find(m_element, u"Description"_s); });
+                      [&] { return Rules::find(m_element, QStringLiteral("Description")); });
 }
 
 QString cJobCatalog::GetDefaultDescription() const
@@ -117,7 +116,7 @@ void cJobCatalog::MakeCollections()
 {
     Com::trail(u" cJobCatalog.MakeCollections() ", [&] {
         m_oJobServers = std::make_shared<cJobServers>();
-        m_oJobServers->SetServersXML(Rules::find(m_element, u"Servers"_s));
+        m_oJobServers->SetServersXML(Rules::find(m_element, QStringLiteral("Servers")));
     });
 }
 

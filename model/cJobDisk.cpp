@@ -4,60 +4,59 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
-const Com::Registration<cJobDisk> registration(u"Castowe.cJobDisk"_s,
+const Com::Registration<cJobDisk> registration(QStringLiteral("Castowe.cJobDisk"),
                                                [] { return std::make_shared<cJobDisk>(); });
 }
 
 Xml::Node cJobDisk::Create()
 {
     return Com::trail(u" cJobDisk.Create() ", [&] {
-        m_element = Rules::pattern(u"JobDisk"_s);
+        m_element = Rules::pattern(QStringLiteral("JobDisk"));
         return m_element;
     });
 }
 
 qint32 cJobDisk::GetAppId() const
 {
-    return Com::trail(u" cJobDisk.GetAppId() ", [&] { return Rules::number(m_element, u"AppId"_s); });
+    return Com::trail(u" cJobDisk.GetAppId() ", [&] { return Rules::number(m_element, QStringLiteral("AppId")); });
 }
 
 QString cJobDisk::GetDescription() const
 {
     return Com::trail(u" cJobDisk.GetDescription() ",
-                      [&] { return Rules::text(m_element, u"Description"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("Description")); });
 }
 
 QString cJobDisk::GetExeName() const
 {
     return Com::trail(u" cJobDisk.GetExeName() ",
-                      [&] { return Rules::text(m_element, u"ExeName"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("ExeName")); });
 }
 
 QString cJobDisk::GetInterfaceType() const
 {
     return Com::trail(u" cJobDisk.GetInterfaceType() ",
-                      [&] { return Rules::text(m_element, u"InterfaceType"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("InterfaceType")); });
 }
 
 QString cJobDisk::GetPath() const
 {
-    return Com::trail(u" cJobDisk.GetPath() ", [&] { return Rules::text(m_element, u"Path"_s); });
+    return Com::trail(u" cJobDisk.GetPath() ", [&] { return Rules::text(m_element, QStringLiteral("Path")); });
 }
 
 QString cJobDisk::GetIco() const
 {
     return Com::trail(u" cJobDisk.GetIco() ",
-                      [&] { return Rules::trimmedText(m_element, u"JobIcon"_s); });
+                      [&] { return Rules::trimmedText(m_element, QStringLiteral("JobIcon")); });
 }
 
 QString cJobDisk::GetType() const
 {
-    return Com::trail(u" cJobDisk.GetType() ", [&] { return Rules::text(m_element, u"Type"_s); });
+    return Com::trail(u" cJobDisk.GetType() ", [&] { return Rules::text(m_element, QStringLiteral("Type")); });
 }
 
 Xml::Node cJobDisk::GetXMLNode() const

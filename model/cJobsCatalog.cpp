@@ -5,18 +5,17 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
 const Com::Registration<cJobsCatalog> registration(
-    u"Castowe.cJobsCatalog"_s, [] { return std::make_shared<cJobsCatalog>(); });
+    QStringLiteral("Castowe.cJobsCatalog"), [] { return std::make_shared<cJobsCatalog>(); });
 
 const Items &references()
 {
-    static const Items items(u"JobCatalog"_s, u"JobCatalogId"_s);
+    static const Items items(QStringLiteral("JobCatalog"), QStringLiteral("JobCatalogId"));
     return items;
 }
 
@@ -24,7 +23,7 @@ const Items &references()
 // number matches nothing.
 bool numberEquals(const Xml::Node &reference, qint32 id)
 {
-    const Xml::Node number = reference.selectSingleNode(u"JobCatalogId"_s);
+    const Xml::Node number = reference.selectSingleNode(QStringLiteral("JobCatalogId"));
     if (number.isNull())
         return false;
     try {
@@ -44,7 +43,7 @@ Xml::Node cJobsCatalog::byNumber(qint32 id) const
 Xml::Node cJobsCatalog::byPath(const QString &path) const
 {
     return references().findIf(
-        m_element, [&](const Xml::Node &item) { return Items::hasText(item, u"JobPath"_s, path); });
+        m_element, [&](const Xml::Node &item) { return Items::hasText(item, QStringLiteral("JobPath"), path); });
 }
 
 void cJobsCatalog::AddJobCatalog(const std::shared_ptr<cJobCatalog> &pJobCatalog)

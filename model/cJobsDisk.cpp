@@ -4,18 +4,17 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
-const Com::Registration<cJobsDisk> registration(u"Castowe.cJobsDisk"_s,
+const Com::Registration<cJobsDisk> registration(QStringLiteral("Castowe.cJobsDisk"),
                                                 [] { return std::make_shared<cJobsDisk>(); });
 
 const Items &entries()
 {
-    static const Items items(u"Job"_s);
+    static const Items items(QStringLiteral("Job"));
     return items;
 }
 
@@ -24,8 +23,8 @@ const Items &entries()
 Xml::Node cJobsDisk::entry(const QString &type, const QString &interfaceType) const
 {
     return entries().findIf(m_element, [&](const Xml::Node &job) {
-        return Items::hasText(job, u"Type"_s, type)
-            && Items::hasText(job, u"InterfaceType"_s, interfaceType);
+        return Items::hasText(job, QStringLiteral("Type"), type)
+            && Items::hasText(job, QStringLiteral("InterfaceType"), interfaceType);
     });
 }
 

@@ -6,23 +6,22 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
-const Com::Registration<cMenuItem> registration(u"Castowe.cMenuItem"_s,
+const Com::Registration<cMenuItem> registration(QStringLiteral("Castowe.cMenuItem"),
                                                 [] { return std::make_shared<cMenuItem>(); });
 
-const QString LanguagesPath = u"Description/Languages"_s;
+const QString LanguagesPath = QStringLiteral("Description/Languages");
 
 } // namespace
 
 Xml::Node cMenuItem::Create()
 {
     return Com::trail(u" cMenuItem.Create() ", [&] {
-        m_element = Rules::pattern(u"MenuItem"_s);
+        m_element = Rules::pattern(QStringLiteral("MenuItem"));
         MakeCollections();
         return m_element;
     });
@@ -60,19 +59,19 @@ bool cMenuItem::HasChildMenus() const
 void cMenuItem::SetDescription(const Xml::Node &pDesc)
 {
     Com::trail(u" cMenuItem.SetDescription() ",
-               [&] { Rules::replaceByCopy(m_element, u"Description"_s, pDesc); });
+               [&] { Rules::replaceByCopy(m_element, QStringLiteral("Description"), pDesc); });
 }
 
 void cMenuItem::SetMenuItemId(qint32 pId)
 {
     Com::trail(u" cMenuItem.SetMenuItemId() ",
-               [&] { Rules::setNumber(m_element, u"MenuItemId"_s, pId); });
+               [&] { Rules::setNumber(m_element, QStringLiteral("MenuItemId"), pId); });
 }
 
 void cMenuItem::SetMenuItemKey(const QString &pKey)
 {
     Com::trail(u" cMenuItem.SetMenuItemKey() ",
-               [&] { Rules::setText(m_element, u"Key"_s, pKey); });
+               [&] { Rules::setText(m_element, QStringLiteral("Key"), pKey); });
 }
 
 std::shared_ptr<cMenuItems> cMenuItem::GetMenuItems() const
@@ -84,8 +83,8 @@ Xml::Node cMenuItem::GetMenuItemsAsXML(bool pCloned) const
 {
     return Com::trail(u" cMenuItem.GetMenuItemsAsXML() ", [&] {
         if (pCloned)
-            return Rules::need(m_element, u"MenuItems"_s).cloneNode(true);
-        return Rules::find(m_element, u"MenuItems"_s);
+            return Rules::need(m_element, QStringLiteral("MenuItems")).cloneNode(true);
+        return Rules::find(m_element, QStringLiteral("MenuItems"));
     });
 }
 
@@ -97,7 +96,7 @@ Xml::Node cMenuItem::GetXMLNode() const
 Xml::Node cMenuItem::GetDescription() const
 {
     return Com::trail(u" cMenuItem.GetDescription() ",
-                      [&] { return Rules::find(m_element, u"Description"_s); });
+                      [&] { return Rules::find(m_element, QStringLiteral("Description")); });
 }
 
 QString cMenuItem::GetDescriptionInLanguage(const QString &pLang) const
@@ -128,18 +127,18 @@ void cMenuItem::ClearDefaultLanguage()
 qint32 cMenuItem::GetMenuItemId() const
 {
     return Com::trail(u" cMenuItem.GetMenuItemId() ",
-                      [&] { return Rules::number(m_element, u"MenuItemId"_s); });
+                      [&] { return Rules::number(m_element, QStringLiteral("MenuItemId")); });
 }
 
 QString cMenuItem::GetMenuItemKey() const
 {
     return Com::trail(u" cMenuItem.GetMenuItemKey() ",
-                      [&] { return Rules::text(m_element, u"Key"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("Key")); });
 }
 
 QString cMenuItem::GetType() const
 {
-    return Com::trail(u" cMenuItem.GetType() ", [&] { return Rules::text(m_element, u"Type"_s); });
+    return Com::trail(u" cMenuItem.GetType() ", [&] { return Rules::text(m_element, QStringLiteral("Type")); });
 }
 
 void cMenuItem::SetMenuItemXML(const Xml::Node &pXmlMenuItem)
@@ -152,16 +151,16 @@ void cMenuItem::SetMenuItemXML(const Xml::Node &pXmlMenuItem)
 
 void cMenuItem::SetType(const QString &pType)
 {
-    Com::trail(u" cMenuItem.SetType() ", [&] { Rules::setText(m_element, u"Type"_s, pType); });
+    Com::trail(u" cMenuItem.SetType() ", [&] { Rules::setText(m_element, QStringLiteral("Type"), pType); });
 }
 
 void cMenuItem::MakeCollections()
 {
     Com::trail(u" cMenuItem.MakeCollections() ", [&] {
         m_items = std::make_shared<cMenuItems>();
-        m_items->SetMenuItemsXML(Rules::find(m_element, u"MenuItems"_s));
+        m_items->SetMenuItemsXML(Rules::find(m_element, QStringLiteral("MenuItems")));
         m_oJobs = std::make_shared<cJobsCatalog>();
-        m_oJobs->SetJobsXML(Rules::find(m_element, u"JobsCatalog"_s));
+        m_oJobs->SetJobsXML(Rules::find(m_element, QStringLiteral("JobsCatalog")));
     });
 }
 

@@ -4,18 +4,17 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
-const Com::Registration<cMenuItems> registration(u"Castowe.cMenuItems"_s,
+const Com::Registration<cMenuItems> registration(QStringLiteral("Castowe.cMenuItems"),
                                                  [] { return std::make_shared<cMenuItems>(); });
 
 const Items &menuItems()
 {
-    static const Items items(u"MenuItem"_s, u"MenuItemId"_s);
+    static const Items items(QStringLiteral("MenuItem"), QStringLiteral("MenuItemId"));
     return items;
 }
 
@@ -74,7 +73,7 @@ std::shared_ptr<cMenuItem> cMenuItems::GetMenuItemByKey(const QString &pMenuItem
 {
     return Com::trail(u" cMenuItems.GetMenuItemByKey() ", [&] {
         const Xml::Node found = menuItems().findIf(m_element, [&](const Xml::Node &menuItem) {
-            return Items::hasText(menuItem, u"Key"_s, pMenuItemKey);
+            return Items::hasText(menuItem, QStringLiteral("Key"), pMenuItemKey);
         });
         return wrapElement<cMenuItem>(found, &cMenuItem::SetMenuItemXML);
     });
@@ -88,7 +87,7 @@ bool cMenuItems::ModifyMenuItem(const std::shared_ptr<cMenuItem> &pMenuItem)
         Xml::Node stored =
             Rules::wrapped(menuItems().find(m_element, QString::number(given.GetMenuItemId())));
         for (const QString &name :
-             {u"Type"_s, u"Description"_s, u"BusinessProcessProperties"_s}) {
+             {QStringLiteral("Type"), QStringLiteral("Description"), QStringLiteral("BusinessProcessProperties")}) {
             const Xml::Node old = Rules::need(stored, name);
             stored.replaceChild(Rules::need(copy, name).cloneNode(true), old);
         }

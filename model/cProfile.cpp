@@ -7,24 +7,23 @@
 
 #include <algorithm>
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
-const Com::Registration<cProfile> registration(u"Castowe.cProfile"_s,
+const Com::Registration<cProfile> registration(QStringLiteral("Castowe.cProfile"),
                                                [] { return std::make_shared<cProfile>(); });
 
 // The menu items at any depth below `from`, in document order.
 Xml::NodeList descendantItems(const Xml::Node &from)
 {
-    return from.selectNodes(u".//MenuItem"_s);
+    return from.selectNodes(QStringLiteral(".//MenuItem"));
 }
 
 bool refersToJob(const Xml::Node &menuItem, const QString &jobCatalogId)
 {
-    const Xml::NodeList ids = menuItem.selectNodes(u"JobsCatalog/JobCatalog/JobCatalogId"_s);
+    const Xml::NodeList ids = menuItem.selectNodes(QStringLiteral("JobsCatalog/JobCatalog/JobCatalogId"));
     return std::any_of(ids.begin(), ids.end(),
                        [&](const Xml::Node &id) { return id.text() == jobCatalogId; });
 }
@@ -34,7 +33,7 @@ bool refersToJob(const Xml::Node &menuItem, const QString &jobCatalogId)
 Xml::Node cProfile::Create()
 {
     return Com::trail(u" cProfile.Create() ", [&] {
-        m_element = Rules::pattern(u"Profile"_s);
+        m_element = Rules::pattern(QStringLiteral("Profile"));
         MakeCollections();
         return m_element;
     });
@@ -44,9 +43,9 @@ std::shared_ptr<cMenuItem> cProfile::GetMenuItemFromTree(const QString &pKey) co
 {
     return Com::trail(u" cProfile.GetMenuItemFromTree() ", [&] {
         Xml::Node found;
-        if (const Xml::Node tree = Rules::find(m_element, u"MenuItems"_s)) {
+        if (const Xml::Node tree = Rules::find(m_element, QStringLiteral("MenuItems"))) {
             for (const Xml::Node &menuItem : descendantItems(tree)) {
-                if (Items::hasText(menuItem, u"Key"_s, pKey)) {
+                if (Items::hasText(menuItem, QStringLiteral("Key"), pKey)) {
                     found = menuItem;
                     break;
                 }
@@ -69,7 +68,7 @@ void cProfile::DeleteMenuItemsByJob(qint32 pJobCatalogId)
             menuItem.SetMenuItemXML(element);
             menuItem.oJobs()->DeleteJobCatalog(pJobCatalogId, QString());
             if (menuItem.oJobs()->GetJobsAsCollection().isEmpty())
-                menuItem.SetType(u"MenuItem"_s);
+                menuItem.SetType(QStringLiteral("MenuItem"));
         }
     });
 }
@@ -105,34 +104,34 @@ Xml::Node cProfile::GetMenuItemsAsXML(bool pCloned) const
 {
     return Com::trail(u" cProfile.GetMenuItemsAsXML() ", [&] {
         if (pCloned)
-            return Rules::need(m_element, u"MenuItems"_s).cloneNode(true);
-        return Rules::find(m_element, u"MenuItems"_s);
+            return Rules::need(m_element, QStringLiteral("MenuItems")).cloneNode(true);
+        return Rules::find(m_element, QStringLiteral("MenuItems"));
     });
 }
 
 Xml::Node cProfile::GetDocumentation() const
 {
     return Com::trail(u" cProfile.GetDocumentation() ",
-                      [&] { return Rules::find(m_element, u"Documentation"_s); });
+                      [&] { return Rules::find(m_element, QStringLiteral("Documentation")); });
 }
 
 QString cProfile::GetProfileId() const
 {
     return Com::trail(u" cProfile.GetProfileId() ",
-                      [&] { return Rules::text(m_element, u"PrfId"_s); });
+                      [&] { return Rules::text(m_element, QStringLiteral("PrfId")); });
 }
 
 void cProfile::SetProfileId(const QString &pProfileId)
 {
     Com::trail(u" cProfile.SetProfileId() ",
-               [&] { Rules::setText(m_element, u"PrfId"_s, pProfileId); });
+               [&] { Rules::setText(m_element, QStringLiteral("PrfId"), pProfileId); });
 }
 
 void cProfile::MakeCollections()
 {
     Com::trail(u" cProfile.MakeCollections() ", [&] {
         m_items = std::make_shared<cMenuItems>();
-        m_items->SetMenuItemsXML(Rules::find(m_element, u"MenuItems"_s));
+        m_items->SetMenuItemsXML(Rules::find(m_element, QStringLiteral("MenuItems")));
     });
 }
 

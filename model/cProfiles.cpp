@@ -5,18 +5,17 @@
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
 
-const Com::Registration<cProfiles> registration(u"Castowe.cProfiles"_s,
+const Com::Registration<cProfiles> registration(QStringLiteral("Castowe.cProfiles"),
                                                 [] { return std::make_shared<cProfiles>(); });
 
 const Items &profiles()
 {
-    static const Items items(u"Profile"_s, u"PrfId"_s);
+    static const Items items(QStringLiteral("Profile"), QStringLiteral("PrfId"));
     return items;
 }
 
@@ -84,7 +83,7 @@ bool cProfiles::ExistProfile(const QString &pProfileId) const
     return Com::trail(u" cProfiles.ExistProfile() ", [&] {
         const QString wanted = loose(pProfileId);
         for (const Xml::Node &item : profiles().all(m_element)) {
-            if (loose(Rules::text(item, u"PrfId"_s)) == wanted)
+            if (loose(Rules::text(item, QStringLiteral("PrfId"))) == wanted)
                 return true;
         }
         return false;

@@ -2,14 +2,13 @@
 
 #include "platform/com/Registry.h"
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace Castowe {
 
 namespace {
-const Com::Registration<cUser> registration(u"Castowe.cUser"_s, [] { return std::make_shared<cUser>(); });
+const Com::Registration<cUser> registration(QStringLiteral("Castowe.cUser"), [] { return std::make_shared<cUser>(); });
 }
 
-cUser::cUser() : UserRecord(u"cUser"_s) {}
+cUser::cUser() : UserRecord(QStringLiteral("cUser")) {}
 
 } // namespace Castowe

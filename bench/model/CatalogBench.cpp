@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <string>
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -29,8 +28,8 @@ constexpr int AddedItems = 100;
 
 struct Files {
     QTemporaryDir folder;
-    QString catalog = folder.filePath(u"large.mcf"_s);
-    QString saved = folder.filePath(u"saved.mcf"_s);
+    QString catalog = folder.filePath(QStringLiteral("large.mcf"));
+    QString saved = folder.filePath(QStringLiteral("saved.mcf"));
 };
 
 Files &files()
@@ -41,26 +40,26 @@ Files &files()
 
 QString description(const QString &text)
 {
-    return u"<Description><Languages><Language><LanguageId><![CDATA[ESP]]></LanguageId>"
+    return QStringLiteral("<Description><Languages><Language><LanguageId><![CDATA[ESP]]></LanguageId>"
            "<Default>0</Default><Description><![CDATA[es %1]]></Description></Language><Language>"
            "<LanguageId><![CDATA[ENG]]></LanguageId><Default>1</Default><Description><![CDATA[%1]]>"
-           "</Description></Language></Languages></Description>"_s.arg(text);
+           "</Description></Language></Languages></Description>").arg(text);
 }
 
 QString reference(int id)
 {
-    return u"<JobCatalog><JobCatalogId>%1</JobCatalogId><JobPath><![CDATA[/jobs/job%1.xjd]]>"
+    return QStringLiteral("<JobCatalog><JobCatalogId>%1</JobCatalogId><JobPath><![CDATA[/jobs/job%1.xjd]]>"
            "</JobPath><JobIconPath><![CDATA[/jobs/job%1.xjd]]></JobIconPath>%2<Servers/>"
-           "</JobCatalog>"_s.arg(QString::number(id), description(u"Job %1"_s.arg(id)));
+           "</JobCatalog>").arg(QString::number(id), description(QStringLiteral("Job %1").arg(id)));
 }
 
 QString menuItem(int id, const QString &key, const QString &children, const QString &jobs)
 {
-    return u"<MenuItem><MenuItemId>%1</MenuItemId><Key><![CDATA[%2]]></Key><Type><![CDATA[%3]]>"
+    return QStringLiteral("<MenuItem><MenuItemId>%1</MenuItemId><Key><![CDATA[%2]]></Key><Type><![CDATA[%3]]>"
            "</Type>%4<BusinessProcessProperties/><MenuItems>%5</MenuItems><JobsCatalog>%6"
-           "</JobsCatalog></MenuItem>"_s.arg(QString::number(id), key,
-                                              jobs.isEmpty() ? u"MenuItem"_s : u"MenuJob"_s,
-                                              description(u"Item "_s + key), children, jobs);
+           "</JobsCatalog></MenuItem>").arg(QString::number(id), key,
+                                              jobs.isEmpty() ? QStringLiteral("MenuItem") : QStringLiteral("MenuJob"),
+                                              description(QStringLiteral("Item ") + key), children, jobs);
 }
 
 // 50 profiles of 400 menu items, two levels deep, and 2,000 job references.
@@ -73,21 +72,21 @@ void writeLargeCatalog(const QString &path)
             QString sub;
             for (int s = 1; s <= SubItems; ++s) {
                 const int job = (p * 400 + t * SubItems + s) % JobReferences + 1;
-                sub += menuItem(s, u"%1-%2|%3-%4"_s.arg(p).arg(t).arg(t).arg(s), {},
+                sub += menuItem(s, QStringLiteral("%1-%2|%3-%4").arg(p).arg(t).arg(t).arg(s), {},
                                 reference(job));
             }
-            top += menuItem(t, u"%1-%2"_s.arg(p).arg(t), sub, {});
+            top += menuItem(t, QStringLiteral("%1-%2").arg(p).arg(t), sub, {});
         }
-        profiles += u"<Profile><PrfId><![CDATA[P%1]]></PrfId><Documentation><Languages/>"
-                    "</Documentation><MenuItems>%2</MenuItems></Profile>"_s.arg(QString::number(p), top);
+        profiles += QStringLiteral("<Profile><PrfId><![CDATA[P%1]]></PrfId><Documentation><Languages/>"
+                    "</Documentation><MenuItems>%2</MenuItems></Profile>").arg(QString::number(p), top);
     }
     QString jobs;
     for (int j = 1; j <= JobReferences; ++j)
         jobs += reference(j);
     const QString catalog =
-        u"<Catalog><Type><![CDATA[GENERAL]]></Type><FileName/><Properties><Author/><Category/>"
+        QStringLiteral("<Catalog><Type><![CDATA[GENERAL]]></Type><FileName/><Properties><Author/><Category/>"
         "<Comments/>%1</Properties><Profiles>%2</Profiles><JobsCatalog>%3</JobsCatalog>"
-        "<Synchronize><Servers/></Synchronize></Catalog>"_s.arg(description(u"Large"_s), profiles, jobs);
+        "<Synchronize><Servers/></Synchronize></Catalog>").arg(description(QStringLiteral("Large")), profiles, jobs);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(catalog.toUtf8()) < 0)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -147,7 +146,7 @@ void CastoweOpenWalkAddAndSave(benchmark::State &state)
             auto item = std::make_shared<Castowe::cMenuItem>();
             item->SetMenuItemXML(newItem.cloneNode(true));
             item->SetMenuItemId(into->GetNewMenuItemId());
-            item->SetMenuItemKey(u"new-%1"_s.arg(i));
+            item->SetMenuItemKey(QStringLiteral("new-%1").arg(i));
             into->AddMenuItem(item);
         }
         catalog.Save(files().saved);

@@ -14,14 +14,13 @@
 #include <cstdio>
 #include <string>
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 struct Files {
     QTemporaryDir folder;
-    QString job = folder.filePath(u"large.mjf"_s);
-    QString saved = folder.filePath(u"saved.mjf"_s);
+    QString job = folder.filePath(QStringLiteral("large.mjf"));
+    QString saved = folder.filePath(QStringLiteral("saved.mjf"));
 };
 
 Files &files()
@@ -35,26 +34,26 @@ void writeLargeJob(const QString &path)
 {
     QString servers;
     for (int i = 0; i < 20; ++i) {
-        servers += u"<Server><ServerId><![CDATA[http://server%1/]]></ServerId><JobId>%1</JobId>"
+        servers += QStringLiteral("<Server><ServerId><![CDATA[http://server%1/]]></ServerId><JobId>%1</JobId>"
                    "<LastUpdate><DateValue>45000</DateValue><TimeValue>0.5</TimeValue></LastUpdate>"
                    "<User><UsrId>u</UsrId><FirstName>A</FirstName><LastName>B</LastName>"
-                   "<Gender>F</Gender><EMail>a@b.c</EMail></User></Server>"_s.arg(i);
+                   "<Gender>F</Gender><EMail>a@b.c</EMail></User></Server>").arg(i);
     }
     QString free;
     for (int i = 0; free.size() < 2'000'000; ++i) {
-        free += u"<Activity><ActId>%1</ActId><Name><![CDATA[Activity %1 & co]]></Name>"
+        free += QStringLiteral("<Activity><ActId>%1</ActId><Name><![CDATA[Activity %1 & co]]></Name>"
                 "<Control><TraceTime>1</TraceTime><ActivityTime>0</ActivityTime></Control>"
-                "<Script><![CDATA[If a < b Then c = \"x\"]]></Script></Activity>"_s.arg(i);
+                "<Script><![CDATA[If a < b Then c = \"x\"]]></Script></Activity>").arg(i);
     }
     const QString job =
-        u"<JobDefinition><Definition><Type><![CDATA[VISTREL]]></Type><SubType><![CDATA[CONTROLPANEL]]>"
+        QStringLiteral("<JobDefinition><Definition><Type><![CDATA[VISTREL]]></Type><SubType><![CDATA[CONTROLPANEL]]>"
         "</SubType><ExecutionEngine><![CDATA[VISTREL]]></ExecutionEngine><Properties><Author/>"
         "<Description><Languages><Language><LanguageId>ENG</LanguageId><Default>1</Default>"
         "<Description><![CDATA[Large job]]></Description></Language></Languages></Description>"
         "</Properties><Synchronize><Servers>%1</Servers></Synchronize></Definition><Schedule>"
         "<Type>SINGLE</Type></Schedule><FreeDefinition><VistrelControlPanel><BusinessProcess>"
         "<Activities>%2</Activities></BusinessProcess></VistrelControlPanel></FreeDefinition>"
-        "<Documentation><Languages/></Documentation></JobDefinition>"_s.arg(servers, free);
+        "<Documentation><Languages/></Documentation></JobDefinition>").arg(servers, free);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(job.toUtf8()) < 0)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

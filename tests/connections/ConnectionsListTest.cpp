@@ -99,7 +99,7 @@ TEST(ConnectionsList, ReplaceKeepsPlaceAndNewNameAppends)
     QStringList order;
     for (const Xml::Node &item : items)
         order.append(item.selectSingleNode(QStringLiteral("Name")).text());
-    EXPECT_EQ(order, (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
     EXPECT_EQ(items.item(1).selectSingleNode(QStringLiteral("Description")).text(), QStringLiteral("new"));
     // The collection is the snapshot of Create.
     EXPECT_TRUE(list.GetConnections().isEmpty());
@@ -118,7 +118,7 @@ TEST(ConnectionsList, LookupIsExactOverDirectChildren)
     EXPECT_FALSE(list.ExistName(QStringLiteral("sales")));
     EXPECT_FALSE(list.ExistName(QStringLiteral("DEEP")));
     EXPECT_TRUE(list.ExistName(QStringLiteral("O'NEIL \"Q\"")));
-    EXPECT_EQ(names(list), (QStringList{"SALES", "DEEP", "O'NEIL \"Q\""}));
+    EXPECT_EQ(names(list), (QStringList{QStringLiteral("SALES"), QStringLiteral("DEEP"), QStringLiteral("O'NEIL \"Q\"")}));
 
     list.DeleteItem(QStringLiteral("O'NEIL \"Q\""));
     EXPECT_FALSE(list.ExistName(QStringLiteral("O'NEIL \"Q\"")));

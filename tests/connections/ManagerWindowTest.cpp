@@ -151,9 +151,9 @@ private slots:
         QStringList tools;
         for (QAction *action : child<QToolBar>(m_window.get(), "ToolbarMainCtl")->actions())
             tools.append(action->isSeparator() ? QStringLiteral("|") : action->objectName() + QLatin1Char('=') + action->text());
-        QCOMPARE(tools, (QStringList{"ID_New=New", "ID_Open=Open", "ID_Close=Close", "ID_Save=Save", "ID_SaveAs=Save As",
-                                     "|", "ID_NewConnection=New Connection", "ID_EditConnection=Edit Connection",
-                                     "ID_DeleteConnection=Delete Connection", "|", "ID_Exit=Exit"}));
+        QCOMPARE(tools, (QStringList{QStringLiteral("ID_New=New"), QStringLiteral("ID_Open=Open"), QStringLiteral("ID_Close=Close"), QStringLiteral("ID_Save=Save"), QStringLiteral("ID_SaveAs=Save As"),
+                                     QStringLiteral("|"), QStringLiteral("ID_NewConnection=New Connection"), QStringLiteral("ID_EditConnection=Edit Connection"),
+                                     QStringLiteral("ID_DeleteConnection=Delete Connection"), QStringLiteral("|"), QStringLiteral("ID_Exit=Exit")}));
         // List commands without a list do nothing and say nothing.
         for (const char *id : {"ID_Save", "ID_SaveAs", "ID_Close", "ID_NewConnection", "ID_EditConnection",
                                "ID_DeleteConnection"})
@@ -170,7 +170,7 @@ private slots:
         click("ID_NewConnection");
         fillEditor(QStringLiteral("hr"), QString(), QStringLiteral("Provider=SQLite;Data Source=h.db;"));
         click("ID_NewConnection");
-        QCOMPARE(listed(), (QStringList{"SALES DB/ Sales ", "HR/"}));
+        QCOMPARE(listed(), (QStringList{QStringLiteral("SALES DB/ Sales "), QStringLiteral("HR/")}));
 
         const QString file = path("list.xml");
         m_prompts->answerSave(file);
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(list()->isHidden());
         QCOMPARE(status(), QString());
         open(file);
-        QCOMPARE(listed(), (QStringList{"SALES DB/ Sales ", "HR/"}));
+        QCOMPARE(listed(), (QStringList{QStringLiteral("SALES DB/ Sales "), QStringLiteral("HR/")}));
         QCOMPARE(status(), QStringLiteral("File:") + file);
         QVERIFY(!m_window->isModified());
 
@@ -299,7 +299,7 @@ private slots:
         });
         click("ID_EditConnection");
         QVERIFY(m_window->isModified());
-        QCOMPARE(listed(), (QStringList{"SALES/Sales", "HR/Staff", "STOCK/Goods"}));
+        QCOMPARE(listed(), (QStringList{QStringLiteral("SALES/Sales"), QStringLiteral("HR/Staff"), QStringLiteral("STOCK/Goods")}));
         click("ID_Save");
         Fenmirk::cConnections reread;
         reread.Load(file);
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(list()->topLevelItemCount(), 3);
         m_prompts->answerMsgBox(vbYes);
         click("ID_DeleteConnection");
-        QCOMPARE(listed(), (QStringList{"HR/Staff", "STOCK/Goods"}));
+        QCOMPARE(listed(), (QStringList{QStringLiteral("HR/Staff"), QStringLiteral("STOCK/Goods")}));
         QVERIFY(!m_window->oConnections()->ExistName(QStringLiteral("SALES")));
     }
 
@@ -341,7 +341,7 @@ private slots:
 
         QCOMPARE(m_prompts->questions().size(), 2);
         QVERIFY(m_prompts->questions().at(0).prompt.contains(path("Connection.xml")));
-        QCOMPARE(listed(), (QStringList{"SALES/Sales", "HR/People", "STOCK/Goods"}));
+        QCOMPARE(listed(), (QStringList{QStringLiteral("SALES/Sales"), QStringLiteral("HR/People"), QStringLiteral("STOCK/Goods")}));
         QCOMPARE(m_window->oConnections()->GetConnectionsXML().xml(), before);
         QVERIFY(!m_window->isModified());
         Fenmirk::cConnection first;
@@ -376,7 +376,7 @@ private slots:
                                    "<Connection><Name>A</Name><Description>two</Description><CnnString/></Connection></Connections>";
         writeFile(file, content);
         open(file);
-        QCOMPARE(listed(), (QStringList{"A/one", "A/two"}));
+        QCOMPARE(listed(), (QStringList{QStringLiteral("A/one"), QStringLiteral("A/two")}));
         QVERIFY(m_prompts->questions().last().prompt.contains(file));
         QVERIFY(m_prompts->questions().last().prompt.contains(QStringLiteral("\"A\"")));
         click("ID_Save");

@@ -8,7 +8,6 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -39,35 +38,35 @@ TEST(CatalogCreate, RecordsAreDetachedTemplateCopies)
         EXPECT_NE(wrapper.Create(), element);
     };
     cCatalogDisk entry;
-    check(entry, u"Catalog"_s);
-    EXPECT_EQ(entry.GetType(), u"CATALOG"_s);
+    check(entry, QStringLiteral("Catalog"));
+    EXPECT_EQ(entry.GetType(), QStringLiteral("CATALOG"));
     cCatalogOrganization organization;
-    check(organization, u"Organization"_s);
+    check(organization, QStringLiteral("Organization"));
     EXPECT_TRUE(organization.GetProfilesAsCollection().isEmpty());
     cJobCatalog job;
-    check(job, u"JobCatalog"_s);
+    check(job, QStringLiteral("JobCatalog"));
     EXPECT_EQ(job.GetJobCatalogId(), 0);
-    EXPECT_EQ(job.GetDefaultDescription(), u""_s);
+    EXPECT_EQ(job.GetDefaultDescription(), QStringLiteral(""));
     cMenuItem menuItem;
-    check(menuItem, u"MenuItem"_s);
-    EXPECT_EQ(menuItem.GetType(), u"MenuItem"_s);
+    check(menuItem, QStringLiteral("MenuItem"));
+    EXPECT_EQ(menuItem.GetType(), QStringLiteral("MenuItem"));
     EXPECT_FALSE(menuItem.HasChildMenus());
     EXPECT_TRUE(menuItem.oJobs()->GetJobsAsCollection().isEmpty());
     cProfile profile;
-    check(profile, u"Profile"_s);
-    EXPECT_EQ(profile.GetProfileId(), u""_s);
+    check(profile, QStringLiteral("Profile"));
+    EXPECT_EQ(profile.GetProfileId(), QStringLiteral(""));
 
     cCatalogServer server;
-    check(server, u"Server"_s);
-    EXPECT_EQ(server.GetUser()->GetUserXML(), server.GetXMLNode().selectSingleNode(u"User"_s));
-    server.GetUser()->SetLastName(u"Doe"_s);
-    EXPECT_EQ(server.GetXMLNode().selectSingleNode(u"User/LastName"_s).text(), u"Doe"_s);
+    check(server, QStringLiteral("Server"));
+    EXPECT_EQ(server.GetUser()->GetUserXML(), server.GetXMLNode().selectSingleNode(QStringLiteral("User")));
+    server.GetUser()->SetLastName(QStringLiteral("Doe"));
+    EXPECT_EQ(server.GetXMLNode().selectSingleNode(QStringLiteral("User/LastName")).text(), QStringLiteral("Doe"));
     EXPECT_EQ(server.GetCatalogId(), 0);
 
     cCatalog catalog;
     catalog.Create();
-    EXPECT_EQ(catalog.GetType(), u""_s);
-    EXPECT_EQ(catalog.GetDefaultDescription(), u""_s);
+    EXPECT_EQ(catalog.GetType(), QStringLiteral(""));
+    EXPECT_EQ(catalog.GetDefaultDescription(), QStringLiteral(""));
     EXPECT_TRUE(catalog.GetCatalogXml().parentNode().isNull());
     EXPECT_TRUE(catalog.oProfiles()->GetProfilesAsCollection().isEmpty());
     EXPECT_EQ(catalog.oJobsCatalog()->GetNewJobCatalogId(), 1);
@@ -77,24 +76,24 @@ TEST(CatalogCreate, RecordsAreDetachedTemplateCopies)
 TEST(CatalogCreate, TemplateErrorsCarryTheTrailAndKeepTheWrappedElement)
 {
     TestSupport::TempSystemFolder home;
-    for (const QString &name : {u"MenuItem"_s, u"Catalog"_s, u"CatalogServer"_s})
-        QFile::remove(home.filePath(u"Templates/"_s + name + u".xml"_s));
+    for (const QString &name : {QStringLiteral("MenuItem"), QStringLiteral("Catalog"), QStringLiteral("CatalogServer")})
+        QFile::remove(home.filePath(QStringLiteral("Templates/") + name + QStringLiteral(".xml")));
 
-    const Xml::Node kept = parse(u"<MenuItem><MenuItems/><JobsCatalog/></MenuItem>"_s);
+    const Xml::Node kept = parse(QStringLiteral("<MenuItem><MenuItems/><JobsCatalog/></MenuItem>"));
     cMenuItem menuItem;
     menuItem.SetMenuItemXML(kept);
     const auto jobs = menuItem.oJobs();
     const Com::ComError error = errorOf([&] { menuItem.Create(); });
     EXPECT_NE(error.number(), 0);
-    EXPECT_TRUE(error.source().endsWith(u" cSettings.GetPattern()  cMenuItem.Create() "_s))
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cSettings.GetPattern()  cMenuItem.Create() ")))
         << qPrintable(error.source());
     EXPECT_EQ(menuItem.GetXMLNode(), kept);
     EXPECT_EQ(menuItem.oJobs(), jobs);
 
     cCatalog catalog;
-    EXPECT_TRUE(errorOf([&] { catalog.Create(); }).source().endsWith(u" cCatalog.Create() "_s));
+    EXPECT_TRUE(errorOf([&] { catalog.Create(); }).source().endsWith(QStringLiteral(" cCatalog.Create() ")));
     EXPECT_TRUE(catalog.GetCatalogXml().isNull());
     cCatalogServer server;
-    EXPECT_TRUE(errorOf([&] { server.Create(); }).source().endsWith(u" cCatalogServer.Create() "_s));
+    EXPECT_TRUE(errorOf([&] { server.Create(); }).source().endsWith(QStringLiteral(" cCatalogServer.Create() ")));
     EXPECT_TRUE(server.GetXMLNode().isNull());
 }

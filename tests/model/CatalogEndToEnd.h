@@ -11,7 +11,6 @@
 // or from the template files read directly.
 namespace ModelTest {
 
-using namespace Qt::Literals::StringLiterals;
 
 struct CatalogEndToEnd {
     template <class Make>
@@ -19,23 +18,23 @@ struct CatalogEndToEnd {
     {
         using namespace Castowe;
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"Sales.mcf"_s);
+        const QString path = dir.filePath(QStringLiteral("Sales.mcf"));
 
         cCatalog catalog;
         make(catalog);
-        catalog.SetType(u"GENERAL"_s);
-        catalog.SetAuthor(u"Ann"_s);
-        catalog.SetDescriptionInLanguage(u"ENG"_s, u"Sales catalog"_s);
+        catalog.SetType(QStringLiteral("GENERAL"));
+        catalog.SetAuthor(QStringLiteral("Ann"));
+        catalog.SetDescriptionInLanguage(QStringLiteral("ENG"), QStringLiteral("Sales catalog"));
 
         for (int i = 1; i <= 3; ++i) {
             auto reference = std::make_shared<cJobCatalog>();
             make(*reference);
             reference->SetJobCatalogId(catalog.oJobsCatalog()->GetNewJobCatalogId());
-            reference->SetPath(u"/jobs/job%1.xjd"_s.arg(i));
+            reference->SetPath(QStringLiteral("/jobs/job%1.xjd").arg(i));
             catalog.oJobsCatalog()->AddJobCatalog(reference);
         }
 
-        for (const QString &id : {u"SALES"_s, u"STOCK"_s}) {
+        for (const QString &id : {QStringLiteral("SALES"), QStringLiteral("STOCK")}) {
             auto profile = std::make_shared<cProfile>();
             make(*profile);
             profile->SetProfileId(id);
@@ -44,22 +43,22 @@ struct CatalogEndToEnd {
                 make(*menuItem);
                 menuItem->SetMenuItemId(into->GetNewMenuItemId());
                 menuItem->SetMenuItemKey(key);
-                menuItem->SetDescriptionInLanguage(u"ENG"_s, id + u' ' + key);
+                menuItem->SetDescriptionInLanguage(QStringLiteral("ENG"), id + u' ' + key);
                 return menuItem;
             };
             const auto addJob = [&](cMenuItem &menuItem, qint32 jobId) {
                 menuItem.oJobs()->AddJobCatalog(catalog.oJobsCatalog()->GetJob(jobId));
-                menuItem.SetType(u"MenuJob"_s);
+                menuItem.SetType(QStringLiteral("MenuJob"));
             };
             // Built from the bottom up: each add stores a copy of the item with its children.
-            const auto top = newItem(profile->GetMenuItems(), u"1-1"_s);
-            const auto middle = newItem(top->GetMenuItems(), u"1-1|2-1"_s);
-            const auto deep = newItem(middle->GetMenuItems(), u"1-1|2-1|3-1"_s);
+            const auto top = newItem(profile->GetMenuItems(), QStringLiteral("1-1"));
+            const auto middle = newItem(top->GetMenuItems(), QStringLiteral("1-1|2-1"));
+            const auto deep = newItem(middle->GetMenuItems(), QStringLiteral("1-1|2-1|3-1"));
             addJob(*deep, 2);
             middle->GetMenuItems()->AddMenuItem(deep);
             top->GetMenuItems()->AddMenuItem(middle);
             profile->GetMenuItems()->AddMenuItem(top);
-            const auto jobs = newItem(profile->GetMenuItems(), u"2-2"_s);
+            const auto jobs = newItem(profile->GetMenuItems(), QStringLiteral("2-2"));
             addJob(*jobs, 1);
             addJob(*jobs, 2);
             profile->GetMenuItems()->AddMenuItem(jobs);
@@ -68,20 +67,20 @@ struct CatalogEndToEnd {
 
         auto server = std::make_shared<cCatalogServer>();
         make(*server);
-        server->SetServerId(u"http://127.0.0.1:8080/JobSync/"_s);
+        server->SetServerId(QStringLiteral("http://127.0.0.1:8080/JobSync/"));
         server->SetCatalogId(41);
-        server->SetDate(u"2026-12-14"_s);
-        server->SetTime(u"10:00:00"_s);
-        server->GetUser()->SetLastName(u"Doe"_s);
+        server->SetDate(QStringLiteral("2026-12-14"));
+        server->SetTime(QStringLiteral("10:00:00"));
+        server->GetUser()->SetLastName(QStringLiteral("Doe"));
         cCatalogOrganizations organizations;
         organizations.MakeOrganizationsXML();
         auto organization = std::make_shared<cCatalogOrganization>();
         make(*organization);
-        organization->SetOrgId(u"7"_s);
-        organization->SetUoId(u"1"_s);
+        organization->SetOrgId(QStringLiteral("7"));
+        organization->SetUoId(QStringLiteral("1"));
         auto chosen = std::make_shared<cProfile>();
         make(*chosen);
-        chosen->SetProfileId(u"SALES"_s);
+        chosen->SetProfileId(QStringLiteral("SALES"));
         organization->GetProfiles()->AddProfile(chosen);
         organizations.AddOrganization(organization);
         server->SetOrganizationsXML(organizations.GetXMLNode());
@@ -90,29 +89,29 @@ struct CatalogEndToEnd {
         catalog.Save(path);
         const cCatalog reloaded = load(path);
         EXPECT_EQ(reloaded.GetCatalogXml().xml(), catalog.GetCatalogXml().xml());
-        EXPECT_EQ(reloaded.GetDefaultDescription(), u"Sales catalog"_s);
+        EXPECT_EQ(reloaded.GetDefaultDescription(), QStringLiteral("Sales catalog"));
         EXPECT_EQ(reloaded.oJobsCatalog()->GetJobsAsCollection().size(), 3);
-        const auto sales = reloaded.oProfiles()->GetProfile(u"SALES"_s);
-        const auto deep = sales->GetMenuItemFromTree(u"1-1|2-1|3-1"_s);
-        EXPECT_EQ(deep->GetDescriptionInLanguage(u"ENG"_s), u"SALES 1-1|2-1|3-1"_s);
-        EXPECT_EQ(deep->oJobs()->GetJob(2)->GetPath(), u"/jobs/job2.xjd"_s);
-        EXPECT_EQ(sales->GetMenuItems()->GetMenuItemByKey(u"2-2"_s)->GetMenuItemId(), 2);
-        const auto record = reloaded.oCatalogServers()->GetServer(u"http://127.0.0.1:8080/JobSync/"_s);
+        const auto sales = reloaded.oProfiles()->GetProfile(QStringLiteral("SALES"));
+        const auto deep = sales->GetMenuItemFromTree(QStringLiteral("1-1|2-1|3-1"));
+        EXPECT_EQ(deep->GetDescriptionInLanguage(QStringLiteral("ENG")), QStringLiteral("SALES 1-1|2-1|3-1"));
+        EXPECT_EQ(deep->oJobs()->GetJob(2)->GetPath(), QStringLiteral("/jobs/job2.xjd"));
+        EXPECT_EQ(sales->GetMenuItems()->GetMenuItemByKey(QStringLiteral("2-2"))->GetMenuItemId(), 2);
+        const auto record = reloaded.oCatalogServers()->GetServer(QStringLiteral("http://127.0.0.1:8080/JobSync/"));
         EXPECT_EQ(record->GetCatalogId(), 41);
-        EXPECT_EQ(record->GetUser()->GetCompleteUserName(), u"Doe"_s);
-        EXPECT_TRUE(record->GetOrganizations()->GetOrganization(u"7"_s, u"1"_s)->GetProfiles()->ExistProfile(u" sales "_s));
+        EXPECT_EQ(record->GetUser()->GetCompleteUserName(), QStringLiteral("Doe"));
+        EXPECT_TRUE(record->GetOrganizations()->GetOrganization(QStringLiteral("7"), QStringLiteral("1"))->GetProfiles()->ExistProfile(QStringLiteral(" sales ")));
 
         for (const auto &profile : reloaded.oProfiles()->GetProfilesAsCollection())
             profile->DeleteMenuItemsByJob(2);
         for (const auto &profile : reloaded.oProfiles()->GetProfilesAsCollection()) {
-            const auto emptied = profile->GetMenuItemFromTree(u"1-1|2-1|3-1"_s);
-            EXPECT_EQ(emptied->GetType(), u"MenuItem"_s);
+            const auto emptied = profile->GetMenuItemFromTree(QStringLiteral("1-1|2-1|3-1"));
+            EXPECT_EQ(emptied->GetType(), QStringLiteral("MenuItem"));
             EXPECT_TRUE(emptied->oJobs()->GetJobsAsCollection().isEmpty());
-            const auto kept = profile->GetMenuItemFromTree(u"2-2"_s);
-            EXPECT_EQ(kept->GetType(), u"MenuJob"_s);
+            const auto kept = profile->GetMenuItemFromTree(QStringLiteral("2-2"));
+            EXPECT_EQ(kept->GetType(), QStringLiteral("MenuJob"));
             EXPECT_TRUE(kept->oJobs()->ExistJobById(1));
             EXPECT_FALSE(kept->oJobs()->ExistJobById(2));
-            EXPECT_TRUE(profile->GetMenuItemFromTree(u"1-1|2-1"_s)->HasChildMenus());
+            EXPECT_TRUE(profile->GetMenuItemFromTree(QStringLiteral("1-1|2-1"))->HasChildMenus());
         }
         EXPECT_TRUE(reloaded.oJobsCatalog()->ExistJobById(2));
 

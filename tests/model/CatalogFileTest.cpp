@@ -3,7 +3,6 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -11,23 +10,23 @@ namespace {
 Xml::Node templateRoot(const QString &name)
 {
     Xml::Document document;
-    EXPECT_TRUE(document.load(TestSupport::dataDir() + u"/Templates/"_s + name + u".xml"_s));
+    EXPECT_TRUE(document.load(TestSupport::dataDir() + QStringLiteral("/Templates/") + name + QStringLiteral(".xml")));
     return document.documentElement().cloneNode(true);
 }
 
 struct FromFiles {
-    void operator()(cCatalog &catalog) const { catalog.SetCatalogXml(templateRoot(u"Catalog"_s)); }
-    void operator()(cJobCatalog &job) const { job.SetJobXML(templateRoot(u"JobCatalog"_s)); }
-    void operator()(cProfile &profile) const { profile.SetProfileXML(templateRoot(u"Profile"_s)); }
-    void operator()(cMenuItem &menuItem) const { menuItem.SetMenuItemXML(templateRoot(u"MenuItem"_s)); }
+    void operator()(cCatalog &catalog) const { catalog.SetCatalogXml(templateRoot(QStringLiteral("Catalog"))); }
+    void operator()(cJobCatalog &job) const { job.SetJobXML(templateRoot(QStringLiteral("JobCatalog"))); }
+    void operator()(cProfile &profile) const { profile.SetProfileXML(templateRoot(QStringLiteral("Profile"))); }
+    void operator()(cMenuItem &menuItem) const { menuItem.SetMenuItemXML(templateRoot(QStringLiteral("MenuItem"))); }
     void operator()(cCatalogOrganization &organization) const
     {
-        organization.SetOrganizationXML(templateRoot(u"Organization"_s));
+        organization.SetOrganizationXML(templateRoot(QStringLiteral("Organization")));
     }
     void operator()(cCatalogServer &server) const
     {
-        Xml::Node record = templateRoot(u"CatalogServer"_s);
-        record.replaceChild(templateRoot(u"User"_s), record.selectSingleNode(u"User"_s));
+        Xml::Node record = templateRoot(QStringLiteral("CatalogServer"));
+        record.replaceChild(templateRoot(QStringLiteral("User")), record.selectSingleNode(QStringLiteral("User")));
         server.SetServerXML(record);
     }
 };

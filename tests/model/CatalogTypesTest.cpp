@@ -4,24 +4,23 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString entry(const QString &type, const QString &interfaceType, const QString &icon = u" /i.png "_s)
+QString entry(const QString &type, const QString &interfaceType, const QString &icon = QStringLiteral(" /i.png "))
 {
-    return u"<Catalog><Type>%1</Type><InterfaceType>%2</InterfaceType><Description> d </Description>"
-           "<Icon>%3</Icon></Catalog>"_s.arg(type, interfaceType, icon);
+    return QStringLiteral("<Catalog><Type>%1</Type><InterfaceType>%2</InterfaceType><Description> d </Description>"
+           "<Icon>%3</Icon></Catalog>").arg(type, interfaceType, icon);
 }
 
 } // namespace
 
 TEST(CatalogsDisk, PairLookupsAndListing)
 {
-    const Xml::Node list = parse(u"<Catalogs>"_s + entry(u"CATALOG"_s, u"GENERAL"_s)
-                                 + u"<Other><Type>CATALOG</Type><InterfaceType>X</InterfaceType></Other>"_s
-                                 + entry(u"CATALOG"_s, u"SENSOR"_s, u"first"_s)
-                                 + entry(u"CATALOG"_s, u"SENSOR"_s, u"second"_s) + u"</Catalogs>"_s);
+    const Xml::Node list = parse(QStringLiteral("<Catalogs>") + entry(QStringLiteral("CATALOG"), QStringLiteral("GENERAL"))
+                                 + QStringLiteral("<Other><Type>CATALOG</Type><InterfaceType>X</InterfaceType></Other>")
+                                 + entry(QStringLiteral("CATALOG"), QStringLiteral("SENSOR"), QStringLiteral("first"))
+                                 + entry(QStringLiteral("CATALOG"), QStringLiteral("SENSOR"), QStringLiteral("second")) + QStringLiteral("</Catalogs>"));
     cCatalogsDisk catalogs;
     catalogs.SetCatalogsXML(list);
     const struct {
@@ -29,44 +28,44 @@ TEST(CatalogsDisk, PairLookupsAndListing)
         QString interfaceType;
         QString icon; // of the entry found, "" for none
     } cases[] = {
-        {u"CATALOG"_s, u"GENERAL"_s, u"/i.png"_s}, {u"CATALOG"_s, u"SENSOR"_s, u"first"_s},
-        {u"catalog"_s, u"GENERAL"_s, u""_s},       {u"CATALOG"_s, u"X"_s, u""_s},
-        {u"CATALOG"_s, u"GENERAL "_s, u""_s},
+        {QStringLiteral("CATALOG"), QStringLiteral("GENERAL"), QStringLiteral("/i.png")}, {QStringLiteral("CATALOG"), QStringLiteral("SENSOR"), QStringLiteral("first")},
+        {QStringLiteral("catalog"), QStringLiteral("GENERAL"), QStringLiteral("")},       {QStringLiteral("CATALOG"), QStringLiteral("X"), QStringLiteral("")},
+        {QStringLiteral("CATALOG"), QStringLiteral("GENERAL "), QStringLiteral("")},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(catalogs.ExistCatalog(c.type, c.interfaceType), !c.icon.isEmpty());
         const auto found = catalogs.GetCatalog(c.type, c.interfaceType);
-        EXPECT_EQ(found ? found->GetIco() : QString(u""_s), c.icon);
+        EXPECT_EQ(found ? found->GetIco() : QString(QStringLiteral("")), c.icon);
     }
-    EXPECT_EQ(catalogs.GetCatalog(u"CATALOG"_s, u"SENSOR"_s)->GetXMLNode(), list.childNodes().item(2));
+    EXPECT_EQ(catalogs.GetCatalog(QStringLiteral("CATALOG"), QStringLiteral("SENSOR"))->GetXMLNode(), list.childNodes().item(2));
 
     const auto entries = catalogs.GetCatalogsAsCollection();
     ASSERT_EQ(entries.size(), 3);
-    EXPECT_EQ(entries[0]->GetDescription(), u" d "_s);
-    EXPECT_EQ(entries[0]->GetIco(), u"/i.png"_s);
-    EXPECT_EQ(entries[2]->GetInterfaceType(), u"SENSOR"_s);
-    EXPECT_EQ(entries[2]->GetType(), u"CATALOG"_s);
+    EXPECT_EQ(entries[0]->GetDescription(), QStringLiteral(" d "));
+    EXPECT_EQ(entries[0]->GetIco(), QStringLiteral("/i.png"));
+    EXPECT_EQ(entries[2]->GetInterfaceType(), QStringLiteral("SENSOR"));
+    EXPECT_EQ(entries[2]->GetType(), QStringLiteral("CATALOG"));
 
     cCatalogsDisk empty;
-    empty.SetCatalogsXML(parse(u"<Catalogs/>"_s));
+    empty.SetCatalogsXML(parse(QStringLiteral("<Catalogs/>")));
     EXPECT_TRUE(empty.GetCatalogsAsCollection().isEmpty());
-    EXPECT_FALSE(empty.ExistCatalog(u"CATALOG"_s, u"GENERAL"_s));
-    EXPECT_EQ(empty.GetCatalog(u"CATALOG"_s, u"GENERAL"_s), nullptr);
+    EXPECT_FALSE(empty.ExistCatalog(QStringLiteral("CATALOG"), QStringLiteral("GENERAL")));
+    EXPECT_EQ(empty.GetCatalog(QStringLiteral("CATALOG"), QStringLiteral("GENERAL")), nullptr);
 }
 
 TEST(CatalogsDisk, MissingFieldsAndUnwrappedObjects)
 {
     cCatalogDisk entryWithoutIcon;
-    entryWithoutIcon.SetCatXML(parse(u"<Catalog><Type>CATALOG</Type></Catalog>"_s));
+    entryWithoutIcon.SetCatXML(parse(QStringLiteral("<Catalog><Type>CATALOG</Type></Catalog>")));
     const Com::ComError error = errorOf([&] { entryWithoutIcon.GetIco(); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
-    EXPECT_TRUE(error.source().endsWith(u" cCatalogDisk.GetIco() "_s));
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cCatalogDisk.GetIco() ")));
 
     cCatalogDisk unwrapped;
     EXPECT_TRUE(unwrapped.GetXMLNode().isNull());
     EXPECT_EQ(errorOf([&] { unwrapped.GetType(); }).number(), Com::ErrObjectNotSet);
     cCatalogsDisk catalogs;
     const Com::ComError listing = errorOf([&] { catalogs.GetCatalogsAsCollection(); });
-    EXPECT_TRUE(listing.source().endsWith(u" cCatalogsDisk.GetCatalogsAsCollection() "_s));
-    EXPECT_EQ(errorOf([&] { catalogs.ExistCatalog(u"a"_s, u"b"_s); }).number(), Com::ErrObjectNotSet);
+    EXPECT_TRUE(listing.source().endsWith(QStringLiteral(" cCatalogsDisk.GetCatalogsAsCollection() ")));
+    EXPECT_EQ(errorOf([&] { catalogs.ExistCatalog(QStringLiteral("a"), QStringLiteral("b")); }).number(), Com::ErrObjectNotSet);
 }

@@ -9,7 +9,6 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -32,7 +31,7 @@ TEST(Create, RecordsAreNewDetachedTemplateCopies)
     TestSupport::TempSystemFolder home;
     cJobDisk entry;
     const Xml::Node first = entry.Create();
-    EXPECT_EQ(first.nodeName(), u"Job"_s);
+    EXPECT_EQ(first.nodeName(), QStringLiteral("Job"));
     EXPECT_TRUE(first.parentNode().isNull());
     EXPECT_EQ(entry.GetXMLNode(), first);
     EXPECT_EQ(entry.GetAppId(), 0);
@@ -42,9 +41,9 @@ TEST(Create, RecordsAreNewDetachedTemplateCopies)
 
     cCatalogUser user;
     const Xml::Node element = user.Create();
-    EXPECT_EQ(element.nodeName(), u"User"_s);
+    EXPECT_EQ(element.nodeName(), QStringLiteral("User"));
     EXPECT_EQ(user.GetUserXML(), element);
-    EXPECT_EQ(user.GetCompleteUserName(), u""_s);
+    EXPECT_EQ(user.GetCompleteUserName(), QStringLiteral(""));
 }
 
 TEST(Create, JobServerRecordHoldsItsOwnNewUser)
@@ -52,21 +51,21 @@ TEST(Create, JobServerRecordHoldsItsOwnNewUser)
     TestSupport::TempSystemFolder home;
     cJobServer server;
     const Xml::Node record = server.Create();
-    EXPECT_EQ(record.nodeName(), u"Server"_s);
+    EXPECT_EQ(record.nodeName(), QStringLiteral("Server"));
     EXPECT_EQ(server.GetXMLNode(), record);
-    EXPECT_EQ(server.GetUser()->GetUserXML(), record.selectSingleNode(u"User"_s));
-    server.GetUser()->SetUsrId(u"u"_s);
-    EXPECT_EQ(record.selectSingleNode(u"User/UsrId"_s).text(), u"u"_s);
+    EXPECT_EQ(server.GetUser()->GetUserXML(), record.selectSingleNode(QStringLiteral("User")));
+    server.GetUser()->SetUsrId(QStringLiteral("u"));
+    EXPECT_EQ(record.selectSingleNode(QStringLiteral("User/UsrId")).text(), QStringLiteral("u"));
     EXPECT_EQ(server.GetJobId(), 0);
 
     // The list stores a copy: later changes through the record do not reach it.
     cJobServers servers;
-    servers.SetServersXML(parse(u"<Servers/>"_s));
-    server.SetServerId(u"S"_s);
+    servers.SetServersXML(parse(QStringLiteral("<Servers/>")));
+    server.SetServerId(QStringLiteral("S"));
     server.SetJobId(3);
     servers.AddServer(std::make_shared<cJobServer>(server));
     server.SetJobId(4);
-    EXPECT_EQ(servers.GetServer(u"S"_s)->GetJobId(), 3);
+    EXPECT_EQ(servers.GetServer(QStringLiteral("S"))->GetJobId(), 3);
 }
 
 TEST(Create, NewJobComesFromTheNamedTemplate)
@@ -75,43 +74,43 @@ TEST(Create, NewJobComesFromTheNamedTemplate)
     cJob job;
     job.Create();
     const Xml::Node first = job.GetJobNodeXML();
-    EXPECT_EQ(first.nodeName(), u"JobDefinition"_s);
-    EXPECT_EQ(job.GetType(), u""_s);
-    EXPECT_EQ(job.GetDefaultDescription(), u""_s);
+    EXPECT_EQ(first.nodeName(), QStringLiteral("JobDefinition"));
+    EXPECT_EQ(job.GetType(), QStringLiteral(""));
+    EXPECT_EQ(job.GetDefaultDescription(), QStringLiteral(""));
     EXPECT_TRUE(job.oJobServers()->GetServersAsCollection().isEmpty());
-    job.SetType(u"SENSOR"_s);
+    job.SetType(QStringLiteral("SENSOR"));
     const QString firstXml = first.xml();
 
     job.Create();
     EXPECT_NE(job.GetJobNodeXML(), first);
-    EXPECT_EQ(job.GetType(), u""_s);
+    EXPECT_EQ(job.GetType(), QStringLiteral(""));
     EXPECT_EQ(first.xml(), firstXml);
 }
 
 TEST(Create, TemplateErrorsCarryTheTrailAndKeepTheWrappedElement)
 {
     TestSupport::TempSystemFolder home;
-    const Xml::Node kept = parse(u"<User><UsrId>k</UsrId></User>"_s);
+    const Xml::Node kept = parse(QStringLiteral("<User><UsrId>k</UsrId></User>"));
     cUser user;
     user.SetUserXML(kept);
-    QFile::remove(home.filePath(u"Templates/User.xml"_s));
+    QFile::remove(home.filePath(QStringLiteral("Templates/User.xml")));
     Com::ComError error = errorOf([&] { user.Create(); });
     EXPECT_NE(error.number(), 0);
-    EXPECT_TRUE(error.description().startsWith(u"DOM : "_s)) << qPrintable(error.description());
-    EXPECT_TRUE(error.source().endsWith(u" cSettings.GetPattern()  cUser.Create() "_s))
+    EXPECT_TRUE(error.description().startsWith(QStringLiteral("DOM : "))) << qPrintable(error.description());
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cSettings.GetPattern()  cUser.Create() ")))
         << qPrintable(error.source());
     EXPECT_EQ(user.GetUserXML(), kept);
 
     cJobServer server;
-    EXPECT_TRUE(errorOf([&] { server.Create(); }).source().endsWith(u" cUser.Create()  cJobServer.Create() "_s));
+    EXPECT_TRUE(errorOf([&] { server.Create(); }).source().endsWith(QStringLiteral(" cUser.Create()  cJobServer.Create() ")));
     EXPECT_TRUE(server.GetXMLNode().isNull());
 
-    replaceInFile(home.filePath(u"Ilbrand.xml"_s), home.filePath(u"Templates"_s), u" "_s);
+    replaceInFile(home.filePath(QStringLiteral("Ilbrand.xml")), home.filePath(QStringLiteral("Templates")), QStringLiteral(" "));
     cJob job;
     error = errorOf([&] { job.Create(); });
     EXPECT_EQ(error.number(), 9001);
-    EXPECT_EQ(error.description(), u"Template Path not exist in registry"_s);
-    EXPECT_TRUE(error.source().endsWith(u" cSettings.GetPattern()  cJob.Create() "_s))
+    EXPECT_EQ(error.description(), QStringLiteral("Template Path not exist in registry"));
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cSettings.GetPattern()  cJob.Create() ")))
         << qPrintable(error.source());
     EXPECT_TRUE(job.GetJobNodeXML().isNull());
 }

@@ -3,19 +3,18 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString Record = u"<Server><ServerId/><JobId><![CDATA[4]]></JobId>"
+const QString Record = QStringLiteral("<Server><ServerId/><JobId><![CDATA[4]]></JobId>"
                        "<LastUpdate><DateValue>45000</DateValue><TimeValue/></LastUpdate>"
-                       "<User><UsrId/><FirstName/><LastName/><Gender/><EMail/></User></Server>"_s;
+                       "<User><UsrId/><FirstName/><LastName/><Gender/><EMail/></User></Server>");
 
 } // namespace
 
 TEST(JobServer, WrapsTheLiveRecordAndItsOwnUser)
 {
-    const Xml::Node document = parse(u"<Servers>"_s + Record + u"</Servers>"_s);
+    const Xml::Node document = parse(QStringLiteral("<Servers>") + Record + QStringLiteral("</Servers>"));
     const Xml::Node element = document.firstChild();
     cJobServer server;
     EXPECT_TRUE(server.GetUser() == nullptr);
@@ -25,28 +24,28 @@ TEST(JobServer, WrapsTheLiveRecordAndItsOwnUser)
     const auto user = server.GetUser();
     ASSERT_TRUE(user);
     EXPECT_EQ(server.GetUser(), user);
-    EXPECT_EQ(user->GetUserXML(), element.selectSingleNode(u"User"_s));
-    user->SetUsrId(u"u1"_s);
-    EXPECT_TRUE(document.xml().contains(u"<UsrId><![CDATA[u1]]></UsrId>"_s));
+    EXPECT_EQ(user->GetUserXML(), element.selectSingleNode(QStringLiteral("User")));
+    user->SetUsrId(QStringLiteral("u1"));
+    EXPECT_TRUE(document.xml().contains(QStringLiteral("<UsrId><![CDATA[u1]]></UsrId>")));
 
-    server.SetServerId(u"http://a/"_s);
-    server.SetServerId(u"http://b/"_s);
-    server.SetDate(u""_s);
-    server.SetTime(u"0.5"_s);
+    server.SetServerId(QStringLiteral("http://a/"));
+    server.SetServerId(QStringLiteral("http://b/"));
+    server.SetDate(QStringLiteral(""));
+    server.SetTime(QStringLiteral("0.5"));
     server.SetJobId(-12);
-    EXPECT_EQ(server.GetServerId(), u"http://b/"_s);
-    EXPECT_EQ(server.GetDate(), u""_s);
-    EXPECT_EQ(server.GetTime(), u"0.5"_s);
+    EXPECT_EQ(server.GetServerId(), QStringLiteral("http://b/"));
+    EXPECT_EQ(server.GetDate(), QStringLiteral(""));
+    EXPECT_EQ(server.GetTime(), QStringLiteral("0.5"));
     EXPECT_EQ(server.GetJobId(), -12);
-    EXPECT_TRUE(element.xml().startsWith(u"<Server><ServerId><![CDATA[http://b/]]></ServerId>"
+    EXPECT_TRUE(element.xml().startsWith(QStringLiteral("<Server><ServerId><![CDATA[http://b/]]></ServerId>"
                                          "<JobId>-12</JobId><LastUpdate><DateValue></DateValue>"
-                                         "<TimeValue><![CDATA[0.5]]></TimeValue></LastUpdate>"_s))
+                                         "<TimeValue><![CDATA[0.5]]></TimeValue></LastUpdate>")))
         << qPrintable(element.xml());
 }
 
 TEST(JobServer, RecordWithoutLastUpdateRaisesAndStaysUnchanged)
 {
-    const Xml::Node element = parse(u"<Server><ServerId>s</ServerId><JobId>abc</JobId></Server>"_s);
+    const Xml::Node element = parse(QStringLiteral("<Server><ServerId>s</ServerId><JobId>abc</JobId></Server>"));
     cJobServer server;
     server.SetServerXML(element);
     const QString before = element.xml();
@@ -56,13 +55,13 @@ TEST(JobServer, RecordWithoutLastUpdateRaisesAndStaysUnchanged)
     } cases[] = {
         {" cJobServer.GetDate() ", [&] { server.GetDate(); }},
         {" cJobServer.GetTime() ", [&] { server.GetTime(); }},
-        {" cJobServer.SetDate() ", [&] { server.SetDate(u"1"_s); }},
-        {" cJobServer.SetTime() ", [&] { server.SetTime(u"1"_s); }},
+        {" cJobServer.SetDate() ", [&] { server.SetDate(QStringLiteral("1")); }},
+        {" cJobServer.SetTime() ", [&] { server.SetTime(QStringLiteral("1")); }},
     };
     for (const auto &c : cases) {
         const Com::ComError error = errorOf(c.call);
         EXPECT_EQ(error.number(), 91);
-        EXPECT_EQ(error.source(), u"Castowe"_s + QString::fromUtf8(c.label));
+        EXPECT_EQ(error.source(), QStringLiteral("Castowe") + QString::fromUtf8(c.label));
     }
     EXPECT_EQ(element.xml(), before);
     EXPECT_EQ(server.GetUser()->GetUserXML(), Xml::Node());
@@ -77,14 +76,14 @@ TEST(JobServer, JobIdErrorsPassWithoutALabel)
     } cases[] = {{"abc", 13}, {"", 13}, {"2147483648", 6}};
     for (const auto &c : cases) {
         cJobServer server;
-        server.SetServerXML(parse(u"<Server><JobId>%1</JobId></Server>"_s.arg(QString::fromUtf8(c.text))));
+        server.SetServerXML(parse(QStringLiteral("<Server><JobId>%1</JobId></Server>").arg(QString::fromUtf8(c.text))));
         const Com::ComError error = errorOf([&] { server.GetJobId(); });
         EXPECT_EQ(error.number(), c.error) << c.text;
-        EXPECT_EQ(error.source(), u"Castowe"_s) << c.text;
+        EXPECT_EQ(error.source(), QStringLiteral("Castowe")) << c.text;
     }
     cJobServer empty;
-    EXPECT_EQ(errorOf([&] { empty.GetJobId(); }).source(), u"Castowe"_s);
+    EXPECT_EQ(errorOf([&] { empty.GetJobId(); }).source(), QStringLiteral("Castowe"));
     const Com::ComError error = errorOf([&] { empty.SetServerXML(Xml::Node()); });
     EXPECT_EQ(error.number(), 91);
-    EXPECT_EQ(error.source(), u"Castowe cJobServer.SetServerXML() "_s);
+    EXPECT_EQ(error.source(), QStringLiteral("Castowe cJobServer.SetServerXML() "));
 }

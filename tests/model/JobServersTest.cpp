@@ -3,14 +3,13 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString record(const QString &serverId, const QString &time = u"1"_s)
+QString record(const QString &serverId, const QString &time = QStringLiteral("1"))
 {
-    return u"<Server><ServerId>%1</ServerId><JobId>1</JobId><LastUpdate><DateValue>1</DateValue>"
-           "<TimeValue>%2</TimeValue></LastUpdate><User/></Server>"_s.arg(serverId, time);
+    return QStringLiteral("<Server><ServerId>%1</ServerId><JobId>1</JobId><LastUpdate><DateValue>1</DateValue>"
+           "<TimeValue>%2</TimeValue></LastUpdate><User/></Server>").arg(serverId, time);
 }
 
 std::shared_ptr<cJobServer> wrap(const Xml::Node &element)
@@ -32,45 +31,45 @@ QStringList keys(const cJobServers &servers)
 
 TEST(JobServers, ModifyMovesTheRecordLastOrAddsIt)
 {
-    const Xml::Node list = parse(u"<Servers>"_s + record(u"A"_s) + record(u"B"_s) + record(u"C"_s)
-                                 + u"</Servers>"_s);
+    const Xml::Node list = parse(QStringLiteral("<Servers>") + record(QStringLiteral("A")) + record(QStringLiteral("B")) + record(QStringLiteral("C"))
+                                 + QStringLiteral("</Servers>"));
     cJobServers servers;
     servers.SetServersXML(list);
     EXPECT_EQ(servers.GetServersXML(), list);
 
-    const auto changed = wrap(parse(record(u"B"_s, u"9"_s)));
+    const auto changed = wrap(parse(record(QStringLiteral("B"), QStringLiteral("9"))));
     EXPECT_TRUE(servers.ModifyServer(changed));
-    EXPECT_EQ(keys(servers), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
-    EXPECT_EQ(servers.GetServer(u"B"_s)->GetTime(), u"9"_s);
-    EXPECT_NE(servers.GetServer(u"B"_s)->GetXMLNode(), changed->GetXMLNode());
+    EXPECT_EQ(keys(servers), (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")}));
+    EXPECT_EQ(servers.GetServer(QStringLiteral("B"))->GetTime(), QStringLiteral("9"));
+    EXPECT_NE(servers.GetServer(QStringLiteral("B"))->GetXMLNode(), changed->GetXMLNode());
 
-    EXPECT_TRUE(servers.ModifyServer(wrap(parse(record(u"D"_s)))));
-    EXPECT_EQ(keys(servers), (QStringList{u"A"_s, u"C"_s, u"B"_s, u"D"_s}));
+    EXPECT_TRUE(servers.ModifyServer(wrap(parse(record(QStringLiteral("D"))))));
+    EXPECT_EQ(keys(servers), (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("D")}));
 }
 
 TEST(JobServers, ModifyWithTheStoredRecordItselfDetachesTheWrapper)
 {
-    const Xml::Node list = parse(u"<Servers>"_s + record(u"A"_s) + record(u"B"_s) + u"</Servers>"_s);
+    const Xml::Node list = parse(QStringLiteral("<Servers>") + record(QStringLiteral("A")) + record(QStringLiteral("B")) + QStringLiteral("</Servers>"));
     cJobServers servers;
     servers.SetServersXML(list);
-    const auto stored = servers.GetServer(u"A"_s);
-    stored->SetDate(u"2"_s);
+    const auto stored = servers.GetServer(QStringLiteral("A"));
+    stored->SetDate(QStringLiteral("2"));
     EXPECT_TRUE(servers.ModifyServer(stored));
-    EXPECT_EQ(keys(servers), (QStringList{u"B"_s, u"A"_s}));
-    EXPECT_EQ(servers.GetServer(u"A"_s)->GetDate(), u"2"_s);
-    stored->SetTime(u"8"_s);
-    EXPECT_EQ(stored->GetTime(), u"8"_s);
-    EXPECT_EQ(servers.GetServer(u"A"_s)->GetTime(), u"1"_s);
+    EXPECT_EQ(keys(servers), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_EQ(servers.GetServer(QStringLiteral("A"))->GetDate(), QStringLiteral("2"));
+    stored->SetTime(QStringLiteral("8"));
+    EXPECT_EQ(stored->GetTime(), QStringLiteral("8"));
+    EXPECT_EQ(servers.GetServer(QStringLiteral("A"))->GetTime(), QStringLiteral("1"));
     EXPECT_TRUE(stored->GetXMLNode().parentNode().isNull());
 }
 
 TEST(JobServers, KeysMatchExactlyAndAddStoresCopies)
 {
-    const Xml::Node list = parse(u"<Servers/>"_s);
+    const Xml::Node list = parse(QStringLiteral("<Servers/>"));
     cJobServers servers;
     servers.SetServersXML(list);
     const auto before = servers.GetServersAsCollection();
-    const auto given = wrap(parse(record(u"http://s/x' or 'a'='a"_s)));
+    const auto given = wrap(parse(record(QStringLiteral("http://s/x' or 'a'='a"))));
     EXPECT_TRUE(servers.AddServer(given));
     EXPECT_TRUE(servers.AddServer(given));
     given->SetJobId(5);
@@ -78,11 +77,11 @@ TEST(JobServers, KeysMatchExactlyAndAddStoresCopies)
     EXPECT_TRUE(before.isEmpty());
     EXPECT_EQ(servers.GetServersAsCollection().size(), 2);
 
-    const QString key = u"http://s/x' or 'a'='a"_s;
+    const QString key = QStringLiteral("http://s/x' or 'a'='a");
     EXPECT_TRUE(servers.ExistServer(key));
     EXPECT_EQ(servers.GetServer(key)->GetXMLNode(), list.firstChild());
     EXPECT_EQ(servers.GetServer(key)->GetJobId(), 1);
-    for (const QString &other : {u"HTTP://S/X' OR 'A'='A"_s, key + u'/', u"http://s/x"_s, u"x"_s}) {
+    for (const QString &other : {QStringLiteral("HTTP://S/X' OR 'A'='A"), key + u'/', QStringLiteral("http://s/x"), QStringLiteral("x")}) {
         EXPECT_FALSE(servers.ExistServer(other)) << qPrintable(other);
         EXPECT_TRUE(servers.GetServer(other) == nullptr);
         EXPECT_TRUE(servers.DeleteServer(other));
@@ -96,16 +95,16 @@ TEST(JobServers, KeysMatchExactlyAndAddStoresCopies)
 
 TEST(JobServers, DeleteAllRemovesEveryChildAndOthersAreIgnored)
 {
-    Xml::Node list = parse(u"<Servers><Other><ServerId>A</ServerId></Other>"_s + record(u"A"_s)
-                           + u"<!--note-->text</Servers>"_s);
+    Xml::Node list = parse(QStringLiteral("<Servers><Other><ServerId>A</ServerId></Other>") + record(QStringLiteral("A"))
+                           + QStringLiteral("<!--note-->text</Servers>"));
     cJobServers servers;
     servers.SetServersXML(list);
-    EXPECT_EQ(keys(servers), QStringList{u"A"_s});
-    EXPECT_EQ(servers.GetServer(u"A"_s)->GetXMLNode().nodeName(), u"Server"_s);
+    EXPECT_EQ(keys(servers), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(servers.GetServer(QStringLiteral("A"))->GetXMLNode().nodeName(), QStringLiteral("Server"));
     EXPECT_TRUE(servers.DeleteAllServers());
     EXPECT_FALSE(list.hasChildNodes());
     EXPECT_TRUE(servers.DeleteAllServers());
-    EXPECT_FALSE(servers.ExistServer(u"A"_s));
+    EXPECT_FALSE(servers.ExistServer(QStringLiteral("A")));
     EXPECT_TRUE(servers.GetServersAsCollection().isEmpty());
 }
 
@@ -113,32 +112,32 @@ TEST(JobServers, NothingWrappedOrEmptyRecordRaises91BeforeAnyChange)
 {
     cJobServers empty;
     EXPECT_TRUE(empty.GetServersXML().isNull());
-    const auto given = wrap(parse(u"<Server><ServerId>A</ServerId></Server>"_s));
+    const auto given = wrap(parse(QStringLiteral("<Server><ServerId>A</ServerId></Server>")));
     const struct {
         const char *label;
         std::function<void()> call;
     } cases[] = {
         {" cJobServers.AddServer() ", [&] { empty.AddServer(given); }},
-        {" cJobServers.DeleteServer() ", [&] { empty.DeleteServer(u"A"_s); }},
+        {" cJobServers.DeleteServer() ", [&] { empty.DeleteServer(QStringLiteral("A")); }},
         {" cJobServers.DeleteAllServers() ", [&] { empty.DeleteAllServers(); }},
-        {" cJobServers.ExistServer() ", [&] { empty.ExistServer(u"A"_s); }},
-        {" cJobServers.GetServer() ", [&] { empty.GetServer(u"A"_s); }},
+        {" cJobServers.ExistServer() ", [&] { empty.ExistServer(QStringLiteral("A")); }},
+        {" cJobServers.GetServer() ", [&] { empty.GetServer(QStringLiteral("A")); }},
         {" cJobServers.GetServersAsCollection() ", [&] { empty.GetServersAsCollection(); }},
         {" cJobServers.ModifyServer() ", [&] { empty.ModifyServer(given); }},
     };
     for (const auto &c : cases) {
         const Com::ComError error = errorOf(c.call);
         EXPECT_EQ(error.number(), 91) << c.label;
-        EXPECT_EQ(error.source(), u"Castowe"_s + QString::fromUtf8(c.label));
+        EXPECT_EQ(error.source(), QStringLiteral("Castowe") + QString::fromUtf8(c.label));
     }
 
-    const Xml::Node list = parse(u"<Servers>"_s + record(u"A"_s) + u"</Servers>"_s);
+    const Xml::Node list = parse(QStringLiteral("<Servers>") + record(QStringLiteral("A")) + QStringLiteral("</Servers>"));
     const QString before = list.xml();
     cJobServers servers;
     servers.SetServersXML(list);
     EXPECT_EQ(errorOf([&] { servers.AddServer(std::make_shared<cJobServer>()); }).number(), 91);
     EXPECT_EQ(errorOf([&] { servers.ModifyServer(nullptr); }).number(), 91);
-    const Com::ComError error = errorOf([&] { servers.ModifyServer(wrap(parse(u"<Server/>"_s))); });
-    EXPECT_EQ(error.source(), u"Castowe cJobServer.GetServerId()  cJobServers.ModifyServer() "_s);
+    const Com::ComError error = errorOf([&] { servers.ModifyServer(wrap(parse(QStringLiteral("<Server/>")))); });
+    EXPECT_EQ(error.source(), QStringLiteral("Castowe cJobServer.GetServerId()  cJobServers.ModifyServer() "));
     EXPECT_EQ(list.xml(), before);
 }

@@ -9,11 +9,10 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString Job = u"<JobDefinition><Definition><Type><![CDATA[ SENSOR ]]></Type><SubType/>"
+const QString Job = QStringLiteral("<JobDefinition><Definition><Type><![CDATA[ SENSOR ]]></Type><SubType/>"
                     "<ExecutionEngine>E</ExecutionEngine><Properties><Author>a</Author>"
                     "<Description><Languages><Language><LanguageId>ENG</LanguageId>"
                     "<Default>0</Default><Description>eng</Description></Language><Language>"
@@ -21,7 +20,7 @@ const QString Job = u"<JobDefinition><Definition><Type><![CDATA[ SENSOR ]]></Typ
                     "</Language></Languages></Description></Properties><Synchronize><Servers>"
                     "<Server><ServerId>A</ServerId></Server></Servers></Synchronize></Definition>"
                     "<Schedule><Type>SINGLE</Type></Schedule><FreeDefinition><F/></FreeDefinition>"
-                    "</JobDefinition>"_s;
+                    "</JobDefinition>");
 
 cJob wrapJob(const QString &xml)
 {
@@ -36,61 +35,61 @@ TEST(Job, ReadsTrimmedIdentityAndLiveParts)
 {
     const cJob job = wrapJob(Job);
     const Xml::Node root = job.GetJobNodeXML();
-    EXPECT_EQ(job.GetType(), u"SENSOR"_s);
-    EXPECT_EQ(job.GetSubType(), u""_s);
-    EXPECT_EQ(job.GetExecutionEngine(), u"E"_s);
-    EXPECT_EQ(job.GetSchedule(), root.selectSingleNode(u"Schedule"_s));
-    EXPECT_EQ(job.GetProperties(), root.selectSingleNode(u"Definition/Properties"_s));
-    EXPECT_EQ(job.GetDescription(), root.selectSingleNode(u"Definition/Properties/Description"_s));
-    EXPECT_EQ(job.GetFreeDefinition(), root.selectSingleNode(u"FreeDefinition"_s));
-    EXPECT_EQ(job.GetDefaultDescription(), u"esp"_s);
-    EXPECT_EQ(job.oJobServers()->GetServersXML(), root.selectSingleNode(u"Definition/Synchronize/Servers"_s));
-    EXPECT_TRUE(job.oJobServers()->ExistServer(u"A"_s));
+    EXPECT_EQ(job.GetType(), QStringLiteral("SENSOR"));
+    EXPECT_EQ(job.GetSubType(), QStringLiteral(""));
+    EXPECT_EQ(job.GetExecutionEngine(), QStringLiteral("E"));
+    EXPECT_EQ(job.GetSchedule(), root.selectSingleNode(QStringLiteral("Schedule")));
+    EXPECT_EQ(job.GetProperties(), root.selectSingleNode(QStringLiteral("Definition/Properties")));
+    EXPECT_EQ(job.GetDescription(), root.selectSingleNode(QStringLiteral("Definition/Properties/Description")));
+    EXPECT_EQ(job.GetFreeDefinition(), root.selectSingleNode(QStringLiteral("FreeDefinition")));
+    EXPECT_EQ(job.GetDefaultDescription(), QStringLiteral("esp"));
+    EXPECT_EQ(job.oJobServers()->GetServersXML(), root.selectSingleNode(QStringLiteral("Definition/Synchronize/Servers")));
+    EXPECT_TRUE(job.oJobServers()->ExistServer(QStringLiteral("A")));
 }
 
 TEST(Job, TextSettersWriteOneSectionAndCreateNoElement)
 {
     cJob job = wrapJob(Job);
-    job.SetSubType(u"SCRIPT"_s);
-    job.SetSubType(u"SCRIPT"_s);
-    job.SetType(u"ANALYZE"_s);
-    job.SetExecutionEngine(u" X "_s);
+    job.SetSubType(QStringLiteral("SCRIPT"));
+    job.SetSubType(QStringLiteral("SCRIPT"));
+    job.SetType(QStringLiteral("ANALYZE"));
+    job.SetExecutionEngine(QStringLiteral(" X "));
     const Xml::Node definition = job.GetJobNodeXML().firstChild();
-    EXPECT_TRUE(definition.xml().startsWith(u"<Definition><Type><![CDATA[ANALYZE]]></Type><SubType>"
+    EXPECT_TRUE(definition.xml().startsWith(QStringLiteral("<Definition><Type><![CDATA[ANALYZE]]></Type><SubType>"
                                             "<![CDATA[SCRIPT]]></SubType><ExecutionEngine> X "
-                                            "</ExecutionEngine>"_s));
+                                            "</ExecutionEngine>")));
 
-    cJob bare = wrapJob(u"<JobDefinition/>"_s);
-    const Com::ComError error = errorOf([&] { bare.SetType(u"S"_s); });
+    cJob bare = wrapJob(QStringLiteral("<JobDefinition/>"));
+    const Com::ComError error = errorOf([&] { bare.SetType(QStringLiteral("S")); });
     EXPECT_EQ(error.number(), 91);
-    EXPECT_EQ(error.source(), u"Castowe cJob.SetType() "_s);
-    EXPECT_EQ(bare.GetJobNodeXML().xml(), u"<JobDefinition/>"_s);
+    EXPECT_EQ(error.source(), QStringLiteral("Castowe cJob.SetType() "));
+    EXPECT_EQ(bare.GetJobNodeXML().xml(), QStringLiteral("<JobDefinition/>"));
 }
 
 TEST(Job, InPlaceSettersMoveAndCopySettersCopy)
 {
     cJob job = wrapJob(Job);
-    const Xml::Node holder = parse(u"<H><Schedule>new</Schedule><Documentation>doc</Documentation>"
-                                   "<Properties>p</Properties><FreeDefinition>f</FreeDefinition></H>"_s);
-    const Xml::Node schedule = holder.selectSingleNode(u"Schedule"_s);
-    const Xml::Node documentation = holder.selectSingleNode(u"Documentation"_s);
+    const Xml::Node holder = parse(QStringLiteral("<H><Schedule>new</Schedule><Documentation>doc</Documentation>"
+                                   "<Properties>p</Properties><FreeDefinition>f</FreeDefinition></H>"));
+    const Xml::Node schedule = holder.selectSingleNode(QStringLiteral("Schedule"));
+    const Xml::Node documentation = holder.selectSingleNode(QStringLiteral("Documentation"));
     job.SetSchedule(schedule);
     job.SetDocumentation(documentation);
-    job.SetProperties(holder.selectSingleNode(u"Properties"_s));
-    job.SetFreeDefinition(holder.selectSingleNode(u"FreeDefinition"_s));
-    EXPECT_EQ(holder.xml(), u"<H><Documentation>doc</Documentation></H>"_s);
+    job.SetProperties(holder.selectSingleNode(QStringLiteral("Properties")));
+    job.SetFreeDefinition(holder.selectSingleNode(QStringLiteral("FreeDefinition")));
+    EXPECT_EQ(holder.xml(), QStringLiteral("<H><Documentation>doc</Documentation></H>"));
     EXPECT_EQ(job.GetSchedule(), schedule);
     EXPECT_NE(job.GetDocumentation(), documentation);
     const Xml::Node root = job.GetJobNodeXML();
-    EXPECT_EQ(root.lastChild().xml(), u"<FreeDefinition>f</FreeDefinition>"_s);
-    EXPECT_EQ(root.selectSingleNode(u"Definition"_s).lastChild().xml(), u"<Properties>p</Properties>"_s);
-    EXPECT_EQ(root.selectNodes(u"Schedule"_s).length(), 1);
-    EXPECT_EQ(root.selectNodes(u"Documentation"_s).length(), 1);
+    EXPECT_EQ(root.lastChild().xml(), QStringLiteral("<FreeDefinition>f</FreeDefinition>"));
+    EXPECT_EQ(root.selectSingleNode(QStringLiteral("Definition")).lastChild().xml(), QStringLiteral("<Properties>p</Properties>"));
+    EXPECT_EQ(root.selectNodes(QStringLiteral("Schedule")).length(), 1);
+    EXPECT_EQ(root.selectNodes(QStringLiteral("Documentation")).length(), 1);
 
-    cJob noProperties = wrapJob(u"<JobDefinition><Definition><Type/></Definition></JobDefinition>"_s);
-    noProperties.SetProperties(parse(u"<Properties/>"_s));
+    cJob noProperties = wrapJob(QStringLiteral("<JobDefinition><Definition><Type/></Definition></JobDefinition>"));
+    noProperties.SetProperties(parse(QStringLiteral("<Properties/>")));
     EXPECT_EQ(noProperties.GetJobNodeXML().xml(),
-              u"<JobDefinition><Definition><Type/><Properties/></Definition></JobDefinition>"_s);
+              QStringLiteral("<JobDefinition><Definition><Type/><Properties/></Definition></JobDefinition>"));
 }
 
 TEST(Job, ElementSetterGivenNothingLeavesTheJobUnchanged)
@@ -111,22 +110,22 @@ TEST(Job, ElementSetterGivenNothingLeavesTheJobUnchanged)
     for (const auto &c : cases) {
         const Com::ComError error = errorOf(c.call);
         EXPECT_EQ(error.number(), 91) << c.label;
-        EXPECT_EQ(error.source(), u"Castowe"_s + QString::fromUtf8(c.label));
+        EXPECT_EQ(error.source(), QStringLiteral("Castowe") + QString::fromUtf8(c.label));
         EXPECT_EQ(job.GetJobNodeXML().xml(), before) << c.label;
     }
-    cJob noDefinition = wrapJob(u"<JobDefinition><Schedule/></JobDefinition>"_s);
-    EXPECT_EQ(errorOf([&] { noDefinition.SetProperties(parse(u"<Properties/>"_s)); }).number(), 91);
-    EXPECT_EQ(noDefinition.GetJobNodeXML().xml(), u"<JobDefinition><Schedule/></JobDefinition>"_s);
+    cJob noDefinition = wrapJob(QStringLiteral("<JobDefinition><Schedule/></JobDefinition>"));
+    EXPECT_EQ(errorOf([&] { noDefinition.SetProperties(parse(QStringLiteral("<Properties/>"))); }).number(), 91);
+    EXPECT_EQ(noDefinition.GetJobNodeXML().xml(), QStringLiteral("<JobDefinition><Schedule/></JobDefinition>"));
 }
 
 TEST(Job, DocumentationIsAddedOnceWhenMissing)
 {
     cJob job = wrapJob(Job);
     const Xml::Node documentation = job.GetDocumentation();
-    EXPECT_EQ(documentation.xml(), u"<Documentation><Languages/></Documentation>"_s);
+    EXPECT_EQ(documentation.xml(), QStringLiteral("<Documentation><Languages/></Documentation>"));
     EXPECT_EQ(job.GetJobNodeXML().lastChild(), documentation);
     EXPECT_EQ(job.GetDocumentation(), documentation);
-    EXPECT_EQ(job.GetJobNodeXML().selectNodes(u"Documentation"_s).length(), 1);
+    EXPECT_EQ(job.GetJobNodeXML().selectNodes(QStringLiteral("Documentation")).length(), 1);
 }
 
 TEST(Job, SetServersXmlStoresACopyAndRebuildsTheCollection)
@@ -134,14 +133,14 @@ TEST(Job, SetServersXmlStoresACopyAndRebuildsTheCollection)
     cJob job = wrapJob(Job);
     const auto before = job.oJobServers();
     const Xml::Node oldServers = before->GetServersXML();
-    const Xml::Node given = parse(u"<Servers><Server><ServerId>B</ServerId></Server></Servers>"_s);
+    const Xml::Node given = parse(QStringLiteral("<Servers><Server><ServerId>B</ServerId></Server></Servers>"));
     job.SetServersXML(given);
     EXPECT_NE(job.oJobServers(), before);
-    EXPECT_TRUE(job.oJobServers()->ExistServer(u"B"_s));
-    EXPECT_FALSE(job.oJobServers()->ExistServer(u"A"_s));
+    EXPECT_TRUE(job.oJobServers()->ExistServer(QStringLiteral("B")));
+    EXPECT_FALSE(job.oJobServers()->ExistServer(QStringLiteral("A")));
     EXPECT_NE(job.oJobServers()->GetServersXML(), given);
     EXPECT_EQ(before->GetServersXML(), oldServers);
-    EXPECT_TRUE(before->ExistServer(u"A"_s));
+    EXPECT_TRUE(before->ExistServer(QStringLiteral("A")));
     EXPECT_TRUE(oldServers.parentNode().isNull());
     EXPECT_EQ(given.childNodes().length(), 1);
 
@@ -153,13 +152,13 @@ TEST(Job, SetServersXmlStoresACopyAndRebuildsTheCollection)
 TEST(Job, JobWithoutServersWorksButItsServersRaise)
 {
     QTemporaryDir folder;
-    cJob job = wrapJob(u"<JobDefinition><Definition><Type>T</Type></Definition></JobDefinition>"_s);
-    job.SetType(u"U"_s);
-    EXPECT_EQ(job.GetType(), u"U"_s);
-    job.Save(folder.filePath(u"j.mjf"_s));
+    cJob job = wrapJob(QStringLiteral("<JobDefinition><Definition><Type>T</Type></Definition></JobDefinition>"));
+    job.SetType(QStringLiteral("U"));
+    EXPECT_EQ(job.GetType(), QStringLiteral("U"));
+    job.Save(folder.filePath(QStringLiteral("j.mjf")));
     ASSERT_TRUE(job.oJobServers());
-    EXPECT_EQ(errorOf([&] { job.oJobServers()->ExistServer(u"A"_s); }).number(), 91);
-    EXPECT_EQ(errorOf([&] { job.SetServersXML(parse(u"<Servers/>"_s)); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { job.oJobServers()->ExistServer(QStringLiteral("A")); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { job.SetServersXML(parse(QStringLiteral("<Servers/>"))); }).number(), 91);
 }
 
 TEST(Job, EmptyJobAnswersNothingOrRaises91)
@@ -172,25 +171,25 @@ TEST(Job, EmptyJobAnswersNothingOrRaises91)
         [&] { job.GetType(); },
         [&] { job.GetDefaultDescription(); },
         [&] { job.GetDocumentation(); },
-        [&] { job.SetType(u"x"_s); },
-        [&] { job.SetFreeDefinition(parse(u"<FreeDefinition/>"_s)); },
-        [&] { job.Save(u"/nonexistent/j.mjf"_s); },
+        [&] { job.SetType(QStringLiteral("x")); },
+        [&] { job.SetFreeDefinition(parse(QStringLiteral("<FreeDefinition/>"))); },
+        [&] { job.Save(QStringLiteral("/nonexistent/j.mjf")); },
     };
     for (const auto &call : calls)
         EXPECT_EQ(errorOf(call).number(), 91);
 
     // A job file that did not parse hands over no root.
     Xml::Document broken;
-    EXPECT_FALSE(broken.loadXML(u"<JobDefinition><Definition>"_s));
+    EXPECT_FALSE(broken.loadXML(QStringLiteral("<JobDefinition><Definition>")));
     const Com::ComError error = errorOf([&] { job.SetJobNodeXML(broken.documentElement()); });
     EXPECT_EQ(error.number(), 91);
-    EXPECT_EQ(error.source(), u"Castowe cJob.MakeCollections()  cJob.SetJobNodeXML() "_s);
+    EXPECT_EQ(error.source(), QStringLiteral("Castowe cJob.MakeCollections()  cJob.SetJobNodeXML() "));
 }
 
 TEST(Job, SaveWritesTheRootAloneAndAFailedSaveKeepsTheFile)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(u"job.mjf"_s);
+    const QString file = folder.filePath(QStringLiteral("job.mjf"));
     cJob job = wrapJob(Job);
     job.Save(file);
     QFile saved(file);
@@ -203,18 +202,18 @@ TEST(Job, SaveWritesTheRootAloneAndAFailedSaveKeepsTheFile)
     EXPECT_EQ(reloaded.documentElement().xml(), Job);
 
     cJob empty;
-    EXPECT_EQ(errorOf([&] { empty.Save(file); }).source(), u"Castowe cJob.Save() "_s);
+    EXPECT_EQ(errorOf([&] { empty.Save(file); }).source(), QStringLiteral("Castowe cJob.Save() "));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), bytes);
 }
 
 TEST(Registration, EveryClassIsCreatableByItsProgId)
 {
-    EXPECT_TRUE(Com::Registry::create<cJob>(u"Castowe.cJob"_s));
-    EXPECT_TRUE(Com::Registry::create<cJobServers>(u"Castowe.cJobServers"_s));
-    EXPECT_TRUE(Com::Registry::create<cJobServer>(u"Castowe.cJobServer"_s));
-    EXPECT_TRUE(Com::Registry::create<cJobsDisk>(u"Castowe.cJobsDisk"_s));
-    EXPECT_TRUE(Com::Registry::create<cJobDisk>(u"Castowe.cJobDisk"_s));
-    EXPECT_TRUE(Com::Registry::create<cUser>(u"Castowe.cUser"_s));
-    EXPECT_TRUE(Com::Registry::create<cCatalogUser>(u"Castowe.cCatalogUser"_s));
+    EXPECT_TRUE(Com::Registry::create<cJob>(QStringLiteral("Castowe.cJob")));
+    EXPECT_TRUE(Com::Registry::create<cJobServers>(QStringLiteral("Castowe.cJobServers")));
+    EXPECT_TRUE(Com::Registry::create<cJobServer>(QStringLiteral("Castowe.cJobServer")));
+    EXPECT_TRUE(Com::Registry::create<cJobsDisk>(QStringLiteral("Castowe.cJobsDisk")));
+    EXPECT_TRUE(Com::Registry::create<cJobDisk>(QStringLiteral("Castowe.cJobDisk")));
+    EXPECT_TRUE(Com::Registry::create<cUser>(QStringLiteral("Castowe.cUser")));
+    EXPECT_TRUE(Com::Registry::create<cCatalogUser>(QStringLiteral("Castowe.cCatalogUser")));
 }

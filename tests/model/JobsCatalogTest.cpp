@@ -8,23 +8,22 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString reference(const QString &id, const QString &path = u"p"_s)
+QString reference(const QString &id, const QString &path = QStringLiteral("p"))
 {
-    return u"<JobCatalog><JobCatalogId>%1</JobCatalogId><JobPath><![CDATA[%2]]></JobPath>"
+    return QStringLiteral("<JobCatalog><JobCatalogId>%1</JobCatalogId><JobPath><![CDATA[%2]]></JobPath>"
            "<JobIconPath/><Description><Languages><Language><LanguageId>ENG</LanguageId>"
            "<Default>0</Default><Description>eng</Description></Language><Language><LanguageId>"
            "ESP</LanguageId><Default>1</Default><Description>esp</Description></Language>"
            "</Languages></Description><Servers><Server><ServerId>S</ServerId></Server></Servers>"
-           "</JobCatalog>"_s.arg(id, path);
+           "</JobCatalog>").arg(id, path);
 }
 
 Xml::Node container(const QStringList &references)
 {
-    return parse(u"<JobsCatalog>"_s + references.join(QString()) + u"</JobsCatalog>"_s);
+    return parse(QStringLiteral("<JobsCatalog>") + references.join(QString()) + QStringLiteral("</JobsCatalog>"));
 }
 
 QStringList paths(const cJobsCatalog &jobs)
@@ -45,10 +44,10 @@ TEST(JobsCatalog, NewIdIsOneMoreThanTheLargest)
     };
     const Case cases[] = {
         {{}, 1},
-        {{u"3"_s, u"7"_s, u"5"_s}, 8},
-        {{u"9"_s, u"10"_s}, 11},
-        {{u"0"_s, u"-4"_s}, 1},
-        {{u" 05 "_s, u"2"_s}, 6},
+        {{QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("5")}, 8},
+        {{QStringLiteral("9"), QStringLiteral("10")}, 11},
+        {{QStringLiteral("0"), QStringLiteral("-4")}, 1},
+        {{QStringLiteral(" 05 "), QStringLiteral("2")}, 6},
     };
     for (const Case &c : cases) {
         QStringList references;
@@ -64,23 +63,23 @@ TEST(JobsCatalog, NewIdIsOneMoreThanTheLargest)
         qint32 number;
     };
     const Failure failures[] = {
-        {u"<JobCatalog><JobCatalogId>abc</JobCatalogId></JobCatalog>"_s, Com::ErrTypeMismatch},
-        {u"<JobCatalog><JobCatalogId/></JobCatalog>"_s, Com::ErrTypeMismatch},
-        {u"<JobCatalog><JobPath/></JobCatalog>"_s, Com::ErrObjectNotSet},
-        {u"<JobCatalog><JobCatalogId>2147483647</JobCatalogId></JobCatalog>"_s, Com::ErrOverflow},
+        {QStringLiteral("<JobCatalog><JobCatalogId>abc</JobCatalogId></JobCatalog>"), Com::ErrTypeMismatch},
+        {QStringLiteral("<JobCatalog><JobCatalogId/></JobCatalog>"), Com::ErrTypeMismatch},
+        {QStringLiteral("<JobCatalog><JobPath/></JobCatalog>"), Com::ErrObjectNotSet},
+        {QStringLiteral("<JobCatalog><JobCatalogId>2147483647</JobCatalogId></JobCatalog>"), Com::ErrOverflow},
     };
     for (const Failure &f : failures) {
         cJobsCatalog jobs;
-        jobs.SetJobsXML(container({reference(u"1"_s), f.child}));
+        jobs.SetJobsXML(container({reference(QStringLiteral("1")), f.child}));
         const Com::ComError error = errorOf([&] { jobs.GetNewJobCatalogId(); });
         EXPECT_EQ(error.number(), f.number) << qPrintable(f.child);
-        EXPECT_TRUE(error.source().endsWith(u" cJobsCatalog.GetNewJobCatalogId() "_s));
+        EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cJobsCatalog.GetNewJobCatalogId() ")));
     }
 }
 
 TEST(JobsCatalog, NumbersMatchAsTextExceptForExistJobById)
 {
-    const Xml::Node list = container({reference(u"05"_s, u"/a"_s), reference(u" 7 "_s, u"/b"_s)});
+    const Xml::Node list = container({reference(QStringLiteral("05"), QStringLiteral("/a")), reference(QStringLiteral(" 7 "), QStringLiteral("/b"))});
     cJobsCatalog jobs;
     jobs.SetJobsXML(list);
     EXPECT_TRUE(jobs.ExistJobById(5));
@@ -92,7 +91,7 @@ TEST(JobsCatalog, NumbersMatchAsTextExceptForExistJobById)
 
     // A number that is no number matches nothing, it does not fail.
     cJobsCatalog odd;
-    odd.SetJobsXML(container({reference(u"x"_s), reference(u"3"_s)}));
+    odd.SetJobsXML(container({reference(QStringLiteral("x")), reference(QStringLiteral("3"))}));
     EXPECT_TRUE(odd.ExistJobById(3));
     EXPECT_FALSE(odd.ExistJobById(4));
 }
@@ -106,21 +105,21 @@ TEST(JobsCatalog, DeleteNeverFallsBackToThePathButGetDoes)
         QStringList remains; // after DeleteJobCatalog with the same arguments
     };
     const Case cases[] = {
-        {2, u"/b"_s, u"/b"_s, {u"/a"_s, u"/c"_s}},
-        {9, u"/b"_s, u"/b"_s, {u"/a"_s, u"/b"_s, u"/c"_s}},
-        {0, u"/b"_s, u"/b"_s, {u"/a"_s, u"/c"_s}},
-        {0, u""_s, u""_s, {u"/a"_s, u"/b"_s, u"/c"_s}},
-        {0, u"/B"_s, u""_s, {u"/a"_s, u"/b"_s, u"/c"_s}},
-        {0, u"\\b"_s, u""_s, {u"/a"_s, u"/b"_s, u"/c"_s}},
-        {-1, u""_s, u"/c"_s, {u"/a"_s, u"/b"_s}},
-        {1, u"/c"_s, u"/a"_s, {u"/b"_s, u"/c"_s}},
+        {2, QStringLiteral("/b"), QStringLiteral("/b"), {QStringLiteral("/a"), QStringLiteral("/c")}},
+        {9, QStringLiteral("/b"), QStringLiteral("/b"), {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}},
+        {0, QStringLiteral("/b"), QStringLiteral("/b"), {QStringLiteral("/a"), QStringLiteral("/c")}},
+        {0, QStringLiteral(""), QStringLiteral(""), {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}},
+        {0, QStringLiteral("/B"), QStringLiteral(""), {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}},
+        {0, QStringLiteral("\\b"), QStringLiteral(""), {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}},
+        {-1, QStringLiteral(""), QStringLiteral("/c"), {QStringLiteral("/a"), QStringLiteral("/b")}},
+        {1, QStringLiteral("/c"), QStringLiteral("/a"), {QStringLiteral("/b"), QStringLiteral("/c")}},
     };
     for (const Case &c : cases) {
         cJobsCatalog jobs;
         jobs.SetJobsXML(container(
-            {reference(u"1"_s, u"/a"_s), reference(u"2"_s, u"/b"_s), reference(u"-1"_s, u"/c"_s)}));
+            {reference(QStringLiteral("1"), QStringLiteral("/a")), reference(QStringLiteral("2"), QStringLiteral("/b")), reference(QStringLiteral("-1"), QStringLiteral("/c"))}));
         const auto found = jobs.GetJob(c.id, c.path);
-        EXPECT_EQ(found ? found->GetPath() : QString(u""_s), c.got) << c.id << qPrintable(c.path);
+        EXPECT_EQ(found ? found->GetPath() : QString(QStringLiteral("")), c.got) << c.id << qPrintable(c.path);
         EXPECT_TRUE(jobs.DeleteJobCatalog(c.id, c.path));
         EXPECT_EQ(paths(jobs), c.remains) << c.id << qPrintable(c.path);
     }
@@ -128,21 +127,21 @@ TEST(JobsCatalog, DeleteNeverFallsBackToThePathButGetDoes)
 
 TEST(JobsCatalog, DuplicatesActOnTheFirstAndAddStoresACopyWithoutResult)
 {
-    const Xml::Node list = container({reference(u"4"_s, u"/first"_s), reference(u"4"_s, u"/second"_s)});
+    const Xml::Node list = container({reference(QStringLiteral("4"), QStringLiteral("/first")), reference(QStringLiteral("4"), QStringLiteral("/second"))});
     cJobsCatalog jobs;
     jobs.SetJobsXML(list);
     EXPECT_EQ(jobs.GetJobsXML(), list);
-    EXPECT_EQ(jobs.GetJob(4)->GetPath(), u"/first"_s);
+    EXPECT_EQ(jobs.GetJob(4)->GetPath(), QStringLiteral("/first"));
     jobs.DeleteJobCatalog(4);
-    EXPECT_EQ(paths(jobs), QStringList{u"/second"_s});
+    EXPECT_EQ(paths(jobs), QStringList{QStringLiteral("/second")});
 
     auto given = std::make_shared<cJobCatalog>();
-    given->SetJobXML(parse(reference(u"8"_s, u"/it's"_s)));
+    given->SetJobXML(parse(reference(QStringLiteral("8"), QStringLiteral("/it's"))));
     jobs.AddJobCatalog(given);
-    given->SetPath(u"/changed"_s);
-    EXPECT_EQ(paths(jobs), (QStringList{u"/second"_s, u"/it's"_s}));
-    EXPECT_TRUE(jobs.ExistJobByPath(u"/it's"_s));
-    EXPECT_FALSE(jobs.ExistJobByPath(u"/it' or '1'='1"_s));
+    given->SetPath(QStringLiteral("/changed"));
+    EXPECT_EQ(paths(jobs), (QStringList{QStringLiteral("/second"), QStringLiteral("/it's")}));
+    EXPECT_TRUE(jobs.ExistJobByPath(QStringLiteral("/it's")));
+    EXPECT_FALSE(jobs.ExistJobByPath(QStringLiteral("/it' or '1'='1")));
 
     // Adding nothing, or a reference that wraps nothing, changes nothing.
     EXPECT_EQ(errorOf([&] { jobs.AddJobCatalog(nullptr); }).number(), Com::ErrObjectNotSet);
@@ -157,7 +156,7 @@ TEST(JobsCatalog, UnwrappedContainerFailsEverywhere)
     EXPECT_TRUE(jobs.GetJobsXML().isNull());
     const std::function<void()> calls[] = {
         [&] { jobs.DeleteJobCatalog(1); },   [&] { jobs.DeleteJobCatalog(); },
-        [&] { jobs.ExistJobByPath(u"p"_s); }, [&] { jobs.ExistJobById(1); },
+        [&] { jobs.ExistJobByPath(QStringLiteral("p")); }, [&] { jobs.ExistJobById(1); },
         [&] { jobs.GetJob(); },              [&] { jobs.GetJobsAsCollection(); },
         [&] { jobs.GetNewJobCatalogId(); },
     };
@@ -168,48 +167,48 @@ TEST(JobsCatalog, UnwrappedContainerFailsEverywhere)
 TEST(JobCatalog, FieldsDescriptionsAndServers)
 {
     cJobCatalog job;
-    const Xml::Node element = parse(reference(u"3"_s, u" /j.xjd "_s));
+    const Xml::Node element = parse(reference(QStringLiteral("3"), QStringLiteral(" /j.xjd ")));
     job.SetJobXML(element);
     EXPECT_EQ(job.GetXMLNode(), element);
-    EXPECT_EQ(job.GetPath(), u" /j.xjd "_s);
+    EXPECT_EQ(job.GetPath(), QStringLiteral(" /j.xjd "));
     EXPECT_EQ(job.GetJobCatalogId(), 3);
-    EXPECT_EQ(job.GetDefaultDescription(), u"esp"_s);
+    EXPECT_EQ(job.GetDefaultDescription(), QStringLiteral("esp"));
     job.SetJobCatalogId(-2);
-    EXPECT_EQ(element.selectSingleNode(u"JobCatalogId"_s).xml(), u"<JobCatalogId>-2</JobCatalogId>"_s);
+    EXPECT_EQ(element.selectSingleNode(QStringLiteral("JobCatalogId")).xml(), QStringLiteral("<JobCatalogId>-2</JobCatalogId>"));
     EXPECT_EQ(job.GetJobCatalogId(), -2);
-    job.SetPathIcon(u"i"_s);
-    job.SetPathIcon(u"i2"_s);
-    EXPECT_EQ(element.selectSingleNode(u"JobIconPath"_s).xml(),
-              u"<JobIconPath><![CDATA[i2]]></JobIconPath>"_s);
+    job.SetPathIcon(QStringLiteral("i"));
+    job.SetPathIcon(QStringLiteral("i2"));
+    EXPECT_EQ(element.selectSingleNode(QStringLiteral("JobIconPath")).xml(),
+              QStringLiteral("<JobIconPath><![CDATA[i2]]></JobIconPath>"));
 
     // Description moves after Servers; the caller's element stays outside.
     const Xml::Node description = parse(
-        u"<Description><Languages><Language><LanguageId>X</LanguageId><Default>0</Default>"
-        "<Description>x</Description></Language></Languages></Description>"_s);
+        QStringLiteral("<Description><Languages><Language><LanguageId>X</LanguageId><Default>0</Default>"
+        "<Description>x</Description></Language></Languages></Description>"));
     job.SetDescription(description);
-    EXPECT_EQ(element.lastChild().nodeName(), u"Description"_s);
+    EXPECT_EQ(element.lastChild().nodeName(), QStringLiteral("Description"));
     EXPECT_NE(job.GetDescription(), description);
-    EXPECT_EQ(job.GetDefaultDescription(), u"x"_s);
+    EXPECT_EQ(job.GetDefaultDescription(), QStringLiteral("x"));
 
     // New server records: a new oJobServers sees them, the one read before keeps the old ones.
     const auto before = job.oJobServers();
-    job.SetServersXML(parse(u"<Servers><Server><ServerId>T</ServerId></Server></Servers>"_s));
+    job.SetServersXML(parse(QStringLiteral("<Servers><Server><ServerId>T</ServerId></Server></Servers>")));
     EXPECT_NE(job.oJobServers(), before);
-    EXPECT_TRUE(job.oJobServers()->ExistServer(u"T"_s));
-    EXPECT_TRUE(before->ExistServer(u"S"_s));
-    EXPECT_FALSE(job.oJobServers()->ExistServer(u"S"_s));
+    EXPECT_TRUE(job.oJobServers()->ExistServer(QStringLiteral("T")));
+    EXPECT_TRUE(before->ExistServer(QStringLiteral("S")));
+    EXPECT_FALSE(job.oJobServers()->ExistServer(QStringLiteral("S")));
 }
 
 TEST(JobCatalog, ElementSettersGivenNothingLoseNothing)
 {
     cJobCatalog job;
-    const Xml::Node element = parse(reference(u"3"_s));
+    const Xml::Node element = parse(reference(QStringLiteral("3")));
     job.SetJobXML(element);
     const QString before = element.xml();
     const auto servers = job.oJobServers();
     const Com::ComError noServers = errorOf([&] { job.SetServersXML({}); });
     EXPECT_EQ(noServers.number(), Com::ErrObjectNotSet);
-    EXPECT_TRUE(noServers.source().endsWith(u" cJobCatalog.SetServersXML() "_s));
+    EXPECT_TRUE(noServers.source().endsWith(QStringLiteral(" cJobCatalog.SetServersXML() ")));
     EXPECT_EQ(errorOf([&] { job.SetDescription({}); }).number(), Com::ErrObjectNotSet);
     EXPECT_EQ(element.xml(), before);
     EXPECT_EQ(job.oJobServers(), servers);
@@ -218,26 +217,26 @@ TEST(JobCatalog, ElementSettersGivenNothingLoseNothing)
 TEST(JobCatalog, ExistInDiskTestsTheStoredTextForAFile)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"job.xjd"_s);
+    const QString file = dir.filePath(QStringLiteral("job.xjd"));
     QFile(file).open(QIODevice::WriteOnly);
     struct Case {
         QString path;
         bool exists;
     };
     const Case cases[] = {
-        {file, true}, {dir.path(), false}, {u""_s, false}, {file + u" "_s, false},
+        {file, true}, {dir.path(), false}, {QStringLiteral(""), false}, {file + QStringLiteral(" "), false},
         {QDir::toNativeSeparators(file).replace(u'/', u'\\'), true},
     };
     for (const Case &c : cases) {
         cJobCatalog job;
-        job.SetJobXML(parse(reference(u"1"_s, c.path)));
+        job.SetJobXML(parse(reference(QStringLiteral("1"), c.path)));
         EXPECT_EQ(job.ExistInDisk(), c.exists) << qPrintable(c.path);
     }
 
     cJobCatalog missing;
-    missing.SetJobXML(parse(u"<JobCatalog/>"_s));
+    missing.SetJobXML(parse(QStringLiteral("<JobCatalog/>")));
     const Com::ComError error = errorOf([&] { missing.ExistInDisk(); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
-    EXPECT_TRUE(error.source().endsWith(u" cJobCatalog.GetPath()  cJobCatalog.ExistInDisk() "_s))
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cJobCatalog.GetPath()  cJobCatalog.ExistInDisk() ")))
         << qPrintable(error.source());
 }

@@ -4,25 +4,24 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 QString entry(const QString &type, const QString &interfaceType, const QString &description = {})
 {
-    return u"<Job><Type>%1</Type><InterfaceType>%2</InterfaceType><AppId>7</AppId>"
+    return QStringLiteral("<Job><Type>%1</Type><InterfaceType>%2</InterfaceType><AppId>7</AppId>"
            "<Description>%3</Description><ExeName> X.Y </ExeName><Path> /p </Path>"
-           "<JobIcon><![CDATA[ /i.ico ]]></JobIcon></Job>"_s.arg(type, interfaceType, description);
+           "<JobIcon><![CDATA[ /i.ico ]]></JobIcon></Job>").arg(type, interfaceType, description);
 }
 
 } // namespace
 
 TEST(JobsDisk, PairsMatchExactlyAndTheFirstEntryWins)
 {
-    const Xml::Node list = parse(u"<List>"_s + entry(u"SENSOR"_s, u"SCRIPT"_s, u"first"_s)
-                                 + u"<Other><Type>ANALYZE</Type><InterfaceType>BASIC</InterfaceType></Other>"_s
-                                 + entry(u"O'NEIL"_s, u"A'B"_s) + entry(u"SENSOR"_s, u"SCRIPT"_s, u"second"_s)
-                                 + u"</List>"_s);
+    const Xml::Node list = parse(QStringLiteral("<List>") + entry(QStringLiteral("SENSOR"), QStringLiteral("SCRIPT"), QStringLiteral("first"))
+                                 + QStringLiteral("<Other><Type>ANALYZE</Type><InterfaceType>BASIC</InterfaceType></Other>")
+                                 + entry(QStringLiteral("O'NEIL"), QStringLiteral("A'B")) + entry(QStringLiteral("SENSOR"), QStringLiteral("SCRIPT"), QStringLiteral("second"))
+                                 + QStringLiteral("</List>"));
     cJobsDisk jobs;
     jobs.SetJobsXML(list);
     const struct {
@@ -40,21 +39,21 @@ TEST(JobsDisk, PairsMatchExactlyAndTheFirstEntryWins)
         EXPECT_EQ(jobs.ExistJob(type, interfaceType), c.exists) << c.type << '/' << c.interfaceType;
         EXPECT_EQ(jobs.GetJob(type, interfaceType) != nullptr, c.exists);
     }
-    EXPECT_EQ(jobs.GetJob(u"SENSOR"_s, u"SCRIPT"_s)->GetDescription(), u"first"_s);
+    EXPECT_EQ(jobs.GetJob(QStringLiteral("SENSOR"), QStringLiteral("SCRIPT"))->GetDescription(), QStringLiteral("first"));
     const auto all = jobs.GetJobsAsCollection();
     ASSERT_EQ(all.size(), 3);
-    EXPECT_EQ(all[0]->GetDescription(), u"first"_s);
-    EXPECT_EQ(all[2]->GetDescription(), u"second"_s);
-    EXPECT_EQ(all[0]->GetXMLNode(), jobs.GetJob(u"SENSOR"_s, u"SCRIPT"_s)->GetXMLNode());
+    EXPECT_EQ(all[0]->GetDescription(), QStringLiteral("first"));
+    EXPECT_EQ(all[2]->GetDescription(), QStringLiteral("second"));
+    EXPECT_EQ(all[0]->GetXMLNode(), jobs.GetJob(QStringLiteral("SENSOR"), QStringLiteral("SCRIPT"))->GetXMLNode());
     EXPECT_NE(all[0], jobs.GetJobsAsCollection()[0]);
 }
 
 TEST(JobsDisk, EmptyListAnswersByResultAndNothingWrappedRaises)
 {
     cJobsDisk jobs;
-    jobs.SetJobsXML(parse(u"<List><Other/></List>"_s));
-    EXPECT_FALSE(jobs.ExistJob(u""_s, u""_s));
-    EXPECT_TRUE(jobs.GetJob(u""_s, u""_s) == nullptr);
+    jobs.SetJobsXML(parse(QStringLiteral("<List><Other/></List>")));
+    EXPECT_FALSE(jobs.ExistJob(QStringLiteral(""), QStringLiteral("")));
+    EXPECT_TRUE(jobs.GetJob(QStringLiteral(""), QStringLiteral("")) == nullptr);
     EXPECT_TRUE(jobs.GetJobsAsCollection().isEmpty());
 
     jobs.SetJobsXML(Xml::Node());
@@ -62,47 +61,47 @@ TEST(JobsDisk, EmptyListAnswersByResultAndNothingWrappedRaises)
         const char *label;
         std::function<void()> call;
     } cases[] = {
-        {" cJobsDisk.ExistJob() ", [&] { jobs.ExistJob(u"A"_s, u"B"_s); }},
-        {" cJobsDisk.GetJob() ", [&] { jobs.GetJob(u"A"_s, u"B"_s); }},
+        {" cJobsDisk.ExistJob() ", [&] { jobs.ExistJob(QStringLiteral("A"), QStringLiteral("B")); }},
+        {" cJobsDisk.GetJob() ", [&] { jobs.GetJob(QStringLiteral("A"), QStringLiteral("B")); }},
         {" cJobsDisk.GetJobsAsCollection() ", [&] { jobs.GetJobsAsCollection(); }},
     };
     for (const auto &c : cases) {
         const Com::ComError error = errorOf(c.call);
         EXPECT_EQ(error.number(), 91);
-        EXPECT_EQ(error.source(), u"Castowe"_s + QString::fromUtf8(c.label));
+        EXPECT_EQ(error.source(), QStringLiteral("Castowe") + QString::fromUtf8(c.label));
     }
 }
 
 TEST(JobDisk, OnlyTheIconIsTrimmedAndWrappersShareTheEntry)
 {
-    const Xml::Node element = parse(entry(u" SENSOR "_s, u"SCRIPT "_s, u" Script "_s));
+    const Xml::Node element = parse(entry(QStringLiteral(" SENSOR "), QStringLiteral("SCRIPT "), QStringLiteral(" Script ")));
     cJobDisk first;
     cJobDisk second;
     first.SetJobXML(element);
     second.SetJobXML(element);
     EXPECT_EQ(first.GetXMLNode(), element);
-    EXPECT_EQ(first.GetType(), u" SENSOR "_s);
-    EXPECT_EQ(first.GetInterfaceType(), u"SCRIPT "_s);
-    EXPECT_EQ(first.GetDescription(), u" Script "_s);
-    EXPECT_EQ(first.GetExeName(), u" X.Y "_s);
-    EXPECT_EQ(first.GetPath(), u" /p "_s);
-    EXPECT_EQ(first.GetIco(), u"/i.ico"_s);
+    EXPECT_EQ(first.GetType(), QStringLiteral(" SENSOR "));
+    EXPECT_EQ(first.GetInterfaceType(), QStringLiteral("SCRIPT "));
+    EXPECT_EQ(first.GetDescription(), QStringLiteral(" Script "));
+    EXPECT_EQ(first.GetExeName(), QStringLiteral(" X.Y "));
+    EXPECT_EQ(first.GetPath(), QStringLiteral(" /p "));
+    EXPECT_EQ(first.GetIco(), QStringLiteral("/i.ico"));
     EXPECT_EQ(first.GetAppId(), 7);
-    element.selectSingleNode(u"AppId"_s).setText(QString());
+    element.selectSingleNode(QStringLiteral("AppId")).setText(QString());
     const Com::ComError error = errorOf([&] { second.GetAppId(); });
     EXPECT_EQ(error.number(), 13);
-    EXPECT_EQ(error.source(), u"Castowe cJobDisk.GetAppId() "_s);
+    EXPECT_EQ(error.source(), QStringLiteral("Castowe cJobDisk.GetAppId() "));
 
     cJobDisk empty;
     EXPECT_TRUE(empty.GetXMLNode().isNull());
-    EXPECT_EQ(errorOf([&] { empty.GetIco(); }).source(), u"Castowe cJobDisk.GetIco() "_s);
+    EXPECT_EQ(errorOf([&] { empty.GetIco(); }).source(), QStringLiteral("Castowe cJobDisk.GetIco() "));
 }
 
 TEST(JobsDisk, InstalledListNamesTheThreeJobControls)
 {
     TestSupport::TempSystemFolder home;
     Xml::Document document;
-    ASSERT_TRUE(document.load(home.filePath(u"Jobs/Jobs.xml"_s)));
+    ASSERT_TRUE(document.load(home.filePath(QStringLiteral("Jobs/Jobs.xml"))));
     cJobsDisk jobs;
     jobs.SetJobsXML(document.documentElement());
     const struct {

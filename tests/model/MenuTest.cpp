@@ -5,32 +5,31 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 // A menu item with its job references and sub-items given as markup.
 QString item(const QString &id, const QString &key, const QString &jobs = {},
-             const QString &children = {}, const QString &type = u"MenuItem"_s)
+             const QString &children = {}, const QString &type = QStringLiteral("MenuItem"))
 {
-    return u"<MenuItem><MenuItemId>%1</MenuItemId><Key><![CDATA[%2]]></Key>"
+    return QStringLiteral("<MenuItem><MenuItemId>%1</MenuItemId><Key><![CDATA[%2]]></Key>"
            "<Type><![CDATA[%3]]></Type><Description><Languages><Language><LanguageId>ES"
            "</LanguageId><Description><![CDATA[es %2]]></Description><Default>1</Default>"
            "</Language><Language><LanguageId>EN</LanguageId><Description/><Default>0</Default>"
            "</Language></Languages></Description><BusinessProcessProperties><P>%2</P>"
            "</BusinessProcessProperties><MenuItems>%5</MenuItems><JobsCatalog>%4</JobsCatalog>"
-           "</MenuItem>"_s.arg(id, key, type, jobs, children);
+           "</MenuItem>").arg(id, key, type, jobs, children);
 }
 
 QString job(const QString &id)
 {
-    return u"<JobCatalog><JobCatalogId>%1</JobCatalogId><JobPath>/j%1</JobPath></JobCatalog>"_s.arg(id);
+    return QStringLiteral("<JobCatalog><JobCatalogId>%1</JobCatalogId><JobPath>/j%1</JobPath></JobCatalog>").arg(id);
 }
 
 QString defaults(const Xml::Node &menuItem)
 {
     QString marks;
-    for (const Xml::Node &mark : menuItem.selectNodes(u"Description/Languages/Language/Default"_s))
+    for (const Xml::Node &mark : menuItem.selectNodes(QStringLiteral("Description/Languages/Language/Default")))
         marks += mark.text();
     return marks;
 }
@@ -54,69 +53,69 @@ QStringList keys(const QList<std::shared_ptr<cMenuItem>> &menuItems)
 
 TEST(MenuItem, LanguagesAreMatchedExactlyAndMarkedWithoutRollBack)
 {
-    const Xml::Node element = parse(item(u"1"_s, u"k"_s));
+    const Xml::Node element = parse(item(QStringLiteral("1"), QStringLiteral("k")));
     cMenuItem menuItem;
     menuItem.SetMenuItemXML(element);
     const QString original = element.xml();
 
-    menuItem.SetLanguageAsDefault(u"EN"_s);
-    EXPECT_EQ(defaults(element), u"11"_s);
+    menuItem.SetLanguageAsDefault(QStringLiteral("EN"));
+    EXPECT_EQ(defaults(element), QStringLiteral("11"));
     menuItem.ClearDefaultLanguage();
-    menuItem.SetLanguageAsDefault(u"EN"_s);
-    EXPECT_EQ(defaults(element), u"01"_s);
-    EXPECT_EQ(element.selectSingleNode(u"Description/Languages/Language/Default"_s).xml(),
-              u"<Default>0</Default>"_s);
-    menuItem.SetLanguageAsDefault(u"FR"_s);
-    EXPECT_EQ(defaults(element), u"01"_s);
+    menuItem.SetLanguageAsDefault(QStringLiteral("EN"));
+    EXPECT_EQ(defaults(element), QStringLiteral("01"));
+    EXPECT_EQ(element.selectSingleNode(QStringLiteral("Description/Languages/Language/Default")).xml(),
+              QStringLiteral("<Default>0</Default>"));
+    menuItem.SetLanguageAsDefault(QStringLiteral("FR"));
+    EXPECT_EQ(defaults(element), QStringLiteral("01"));
 
-    EXPECT_EQ(menuItem.GetDescriptionInLanguage(u"ES"_s), u"es k"_s);
-    EXPECT_EQ(menuItem.GetDescriptionInLanguage(u"es"_s), u""_s);
-    menuItem.SetDescriptionInLanguage(u"EN"_s, u"en"_s);
-    menuItem.SetDescriptionInLanguage(u"EN"_s, u"en 2"_s);
-    EXPECT_EQ(menuItem.GetDescriptionInLanguage(u"EN"_s), u"en 2"_s);
+    EXPECT_EQ(menuItem.GetDescriptionInLanguage(QStringLiteral("ES")), QStringLiteral("es k"));
+    EXPECT_EQ(menuItem.GetDescriptionInLanguage(QStringLiteral("es")), QStringLiteral(""));
+    menuItem.SetDescriptionInLanguage(QStringLiteral("EN"), QStringLiteral("en"));
+    menuItem.SetDescriptionInLanguage(QStringLiteral("EN"), QStringLiteral("en 2"));
+    EXPECT_EQ(menuItem.GetDescriptionInLanguage(QStringLiteral("EN")), QStringLiteral("en 2"));
     const QString changed = element.xml();
-    const Com::ComError error = errorOf([&] { menuItem.SetDescriptionInLanguage(u"FR"_s, u"x"_s); });
+    const Com::ComError error = errorOf([&] { menuItem.SetDescriptionInLanguage(QStringLiteral("FR"), QStringLiteral("x")); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
-    EXPECT_TRUE(error.source().endsWith(u" cMenuItem.SetDescriptionInLanguage() "_s));
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cMenuItem.SetDescriptionInLanguage() ")));
     EXPECT_EQ(element.xml(), changed);
     EXPECT_NE(changed, original);
 
     // A language without Default stops ClearDefaultLanguage there; the earlier ones keep "0".
     const Xml::Node broken = parse(
-        u"<MenuItem><Description><Languages><Language><LanguageId>A</LanguageId><Default>1"
+        QStringLiteral("<MenuItem><Description><Languages><Language><LanguageId>A</LanguageId><Default>1"
         "</Default></Language><Language><LanguageId>B</LanguageId></Language><Language>"
         "<LanguageId>C</LanguageId><Default>1</Default></Language></Languages></Description>"
-        "</MenuItem>"_s);
+        "</MenuItem>"));
     cMenuItem partial;
     partial.SetMenuItemXML(broken);
     EXPECT_EQ(errorOf([&] { partial.ClearDefaultLanguage(); }).number(), Com::ErrObjectNotSet);
-    EXPECT_EQ(defaults(broken), u"01"_s);
-    EXPECT_EQ(errorOf([&] { partial.SetLanguageAsDefault(u"B"_s); }).number(), Com::ErrObjectNotSet);
-    EXPECT_EQ(errorOf([&] { partial.GetDescriptionInLanguage(u"A"_s); }).number(),
+    EXPECT_EQ(defaults(broken), QStringLiteral("01"));
+    EXPECT_EQ(errorOf([&] { partial.SetLanguageAsDefault(QStringLiteral("B")); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { partial.GetDescriptionInLanguage(QStringLiteral("A")); }).number(),
               Com::ErrObjectNotSet);
 }
 
 TEST(MenuItem, IdKeyTypeAndChildren)
 {
-    const Xml::Node element = parse(item(u" 7 "_s, u""_s, {}, item(u"1"_s, u"c"_s)));
+    const Xml::Node element = parse(item(QStringLiteral(" 7 "), QStringLiteral(""), {}, item(QStringLiteral("1"), QStringLiteral("c"))));
     const auto menuItem = wrapItem(element);
     EXPECT_EQ(menuItem->GetMenuItemId(), 7);
     menuItem->SetMenuItemId(12);
-    EXPECT_EQ(element.firstChild().xml(), u"<MenuItemId>12</MenuItemId>"_s);
-    menuItem->SetMenuItemKey(u"a'b"_s);
-    menuItem->SetMenuItemKey(u"a'b2"_s);
-    EXPECT_EQ(element.selectSingleNode(u"Key"_s).childNodes().length(), 1);
-    EXPECT_EQ(menuItem->GetMenuItemKey(), u"a'b2"_s);
-    menuItem->SetType(u"MenuJob"_s);
-    EXPECT_EQ(menuItem->GetType(), u"MenuJob"_s);
+    EXPECT_EQ(element.firstChild().xml(), QStringLiteral("<MenuItemId>12</MenuItemId>"));
+    menuItem->SetMenuItemKey(QStringLiteral("a'b"));
+    menuItem->SetMenuItemKey(QStringLiteral("a'b2"));
+    EXPECT_EQ(element.selectSingleNode(QStringLiteral("Key")).childNodes().length(), 1);
+    EXPECT_EQ(menuItem->GetMenuItemKey(), QStringLiteral("a'b2"));
+    menuItem->SetType(QStringLiteral("MenuJob"));
+    EXPECT_EQ(menuItem->GetType(), QStringLiteral("MenuJob"));
     EXPECT_TRUE(menuItem->HasChildMenus());
-    EXPECT_EQ(keys(menuItem->GetMenuItemsAsCollection()), QStringList{u"c"_s});
+    EXPECT_EQ(keys(menuItem->GetMenuItemsAsCollection()), QStringList{QStringLiteral("c")});
 
-    for (const QString &bad : {u"abc"_s, u""_s}) {
-        const auto other = wrapItem(parse(item(bad, u"k"_s)));
+    for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("")}) {
+        const auto other = wrapItem(parse(item(bad, QStringLiteral("k"))));
         const Com::ComError error = errorOf([&] { other->GetMenuItemId(); });
         EXPECT_EQ(error.number(), Com::ErrTypeMismatch);
-        EXPECT_TRUE(error.source().endsWith(u" cMenuItem.GetMenuItemId() "_s));
+        EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cMenuItem.GetMenuItemId() ")));
     }
 
     // The collection object stays until the next wrap; copies of MenuItems are detached.
@@ -124,20 +123,20 @@ TEST(MenuItem, IdKeyTypeAndChildren)
     EXPECT_EQ(menuItem->GetMenuItems(), children);
     const Xml::Node copy = menuItem->GetMenuItemsAsXML(true);
     EXPECT_TRUE(copy.parentNode().isNull());
-    Xml::Node(copy).appendChild(parse(item(u"2"_s, u"d"_s)));
+    Xml::Node(copy).appendChild(parse(item(QStringLiteral("2"), QStringLiteral("d"))));
     EXPECT_EQ(menuItem->GetMenuItemsAsCollection().size(), 1);
-    EXPECT_EQ(menuItem->GetMenuItemsAsXML(), element.selectSingleNode(u"MenuItems"_s));
+    EXPECT_EQ(menuItem->GetMenuItemsAsXML(), element.selectSingleNode(QStringLiteral("MenuItems")));
     menuItem->SetMenuItemXML(element);
     EXPECT_NE(menuItem->GetMenuItems(), children);
 
-    const auto empty = wrapItem(parse(item(u"1"_s, u"e"_s)));
+    const auto empty = wrapItem(parse(item(QStringLiteral("1"), QStringLiteral("e"))));
     EXPECT_FALSE(empty->HasChildMenus());
-    const auto bare = wrapItem(parse(u"<MenuItem><MenuItemId>1</MenuItemId></MenuItem>"_s));
+    const auto bare = wrapItem(parse(QStringLiteral("<MenuItem><MenuItemId>1</MenuItemId></MenuItem>")));
     EXPECT_TRUE(bare->GetMenuItemsAsXML().isNull());
     EXPECT_EQ(errorOf([&] { bare->GetMenuItemsAsXML(true); }).number(), Com::ErrObjectNotSet);
     const Com::ComError noChildren = errorOf([&] { bare->HasChildMenus(); });
     EXPECT_TRUE(noChildren.source().endsWith(
-        u" cMenuItems.GetMenuItemsAsCollection()  cMenuItem.HasChildMenus() "_s));
+        QStringLiteral(" cMenuItems.GetMenuItemsAsCollection()  cMenuItem.HasChildMenus() ")));
 }
 
 TEST(MenuItem, EmptyObjectAndElementSettersGivenNothing)
@@ -151,20 +150,20 @@ TEST(MenuItem, EmptyObjectAndElementSettersGivenNothing)
 
     const Com::ComError error = errorOf([&] { menuItem.SetMenuItemXML({}); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
-    EXPECT_TRUE(error.source().endsWith(u" cMenuItem.MakeCollections()  cMenuItem.SetMenuItemXML() "_s));
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cMenuItem.MakeCollections()  cMenuItem.SetMenuItemXML() ")));
 
-    const Xml::Node element = parse(item(u"1"_s, u"k"_s));
+    const Xml::Node element = parse(item(QStringLiteral("1"), QStringLiteral("k")));
     menuItem.SetMenuItemXML(element);
     const QString before = element.xml();
     EXPECT_EQ(errorOf([&] { menuItem.SetDescription({}); }).number(), Com::ErrObjectNotSet);
     EXPECT_EQ(element.xml(), before);
 
-    const Xml::Node description = parse(u"<Description><Languages/></Description>"_s);
+    const Xml::Node description = parse(QStringLiteral("<Description><Languages/></Description>"));
     menuItem.SetDescription(description);
-    EXPECT_EQ(element.lastChild().nodeName(), u"Description"_s);
-    EXPECT_EQ(element.selectNodes(u"Description"_s).length(), 1);
-    Xml::Node(description).appendChild(parse(u"<X/>"_s));
-    EXPECT_EQ(element.lastChild().xml(), u"<Description><Languages/></Description>"_s);
+    EXPECT_EQ(element.lastChild().nodeName(), QStringLiteral("Description"));
+    EXPECT_EQ(element.selectNodes(QStringLiteral("Description")).length(), 1);
+    Xml::Node(description).appendChild(parse(QStringLiteral("<X/>")));
+    EXPECT_EQ(element.lastChild().xml(), QStringLiteral("<Description><Languages/></Description>"));
 }
 
 TEST(MenuItems, NewIdsAndNumberLookups)
@@ -173,18 +172,18 @@ TEST(MenuItems, NewIdsAndNumberLookups)
         QStringList ids;
         qint32 expected;
     };
-    const Case cases[] = {{{}, 1}, {{u"2"_s, u"9"_s, u"4"_s}, 10}, {{u"007"_s}, 8}};
+    const Case cases[] = {{{}, 1}, {{QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("4")}, 10}, {{QStringLiteral("007")}, 8}};
     for (const Case &c : cases) {
         QString children;
         for (const QString &id : c.ids)
-            children += item(id, u"k"_s + id);
+            children += item(id, QStringLiteral("k") + id);
         cMenuItems menuItems;
-        menuItems.SetMenuItemsXML(parse(u"<MenuItems>"_s + children + u"</MenuItems>"_s));
+        menuItems.SetMenuItemsXML(parse(QStringLiteral("<MenuItems>") + children + QStringLiteral("</MenuItems>")));
         EXPECT_EQ(menuItems.GetNewMenuItemId(), c.expected) << qPrintable(c.ids.join(u','));
     }
 
-    const Xml::Node list = parse(u"<MenuItems>"_s + item(u"2"_s, u"a"_s) + item(u"9"_s, u"b"_s)
-                                 + item(u"4"_s, u"c"_s) + item(u"007"_s, u"d"_s) + u"</MenuItems>"_s);
+    const Xml::Node list = parse(QStringLiteral("<MenuItems>") + item(QStringLiteral("2"), QStringLiteral("a")) + item(QStringLiteral("9"), QStringLiteral("b"))
+                                 + item(QStringLiteral("4"), QStringLiteral("c")) + item(QStringLiteral("007"), QStringLiteral("d")) + QStringLiteral("</MenuItems>"));
     cMenuItems menuItems;
     menuItems.SetMenuItemsXML(list);
     EXPECT_TRUE(menuItems.DeleteMenuItem(9));
@@ -192,7 +191,7 @@ TEST(MenuItems, NewIdsAndNumberLookups)
     EXPECT_EQ(menuItems.GetMenuItem(7), nullptr);
     EXPECT_TRUE(menuItems.DeleteMenuItem(7));
     EXPECT_TRUE(menuItems.DeleteMenuItem(5));
-    EXPECT_EQ(keys(menuItems.GetMenuItemsAsCollection()), (QStringList{u"a"_s, u"c"_s, u"d"_s}));
+    EXPECT_EQ(keys(menuItems.GetMenuItemsAsCollection()), (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
     EXPECT_EQ(menuItems.GetMenuItem(4)->GetXMLNode(), list.childNodes().item(1));
 
     struct Failure {
@@ -200,30 +199,30 @@ TEST(MenuItems, NewIdsAndNumberLookups)
         qint32 number;
     };
     const Failure failures[] = {
-        {u"<MenuItem><Key/></MenuItem>"_s, Com::ErrObjectNotSet},
-        {item(u"x"_s, u"k"_s), Com::ErrTypeMismatch},
-        {item(u"2147483647"_s, u"k"_s), Com::ErrOverflow},
+        {QStringLiteral("<MenuItem><Key/></MenuItem>"), Com::ErrObjectNotSet},
+        {item(QStringLiteral("x"), QStringLiteral("k")), Com::ErrTypeMismatch},
+        {item(QStringLiteral("2147483647"), QStringLiteral("k")), Com::ErrOverflow},
     };
     for (const Failure &f : failures) {
         cMenuItems bad;
-        bad.SetMenuItemsXML(parse(u"<MenuItems>"_s + item(u"1"_s, u"k"_s) + f.child + u"</MenuItems>"_s));
+        bad.SetMenuItemsXML(parse(QStringLiteral("<MenuItems>") + item(QStringLiteral("1"), QStringLiteral("k")) + f.child + QStringLiteral("</MenuItems>")));
         const Com::ComError error = errorOf([&] { bad.GetNewMenuItemId(); });
         EXPECT_EQ(error.number(), f.number);
-        EXPECT_TRUE(error.source().endsWith(u" cMenuItems.GetNewMenuItemId() "_s));
+        EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cMenuItems.GetNewMenuItemId() ")));
     }
 }
 
 TEST(MenuItems, KeysMatchLiterallyAmongDirectChildrenOnly)
 {
     cMenuItems menuItems;
-    menuItems.SetMenuItemsXML(parse(u"<MenuItems>"_s + item(u"1"_s, u"1-1"_s, {}, item(u"1"_s, u"1-1|2-1"_s))
-                                    + item(u"2"_s, u"it's"_s) + u"</MenuItems>"_s));
+    menuItems.SetMenuItemsXML(parse(QStringLiteral("<MenuItems>") + item(QStringLiteral("1"), QStringLiteral("1-1"), {}, item(QStringLiteral("1"), QStringLiteral("1-1|2-1")))
+                                    + item(QStringLiteral("2"), QStringLiteral("it's")) + QStringLiteral("</MenuItems>")));
     const struct {
         QString key;
         bool found;
     } cases[] = {
-        {u"1-1"_s, true},   {u"1-1 "_s, false}, {u"1-1|2-1"_s, false},
-        {u"it's"_s, true},  {u"x' or '1'='1"_s, false},
+        {QStringLiteral("1-1"), true},   {QStringLiteral("1-1 "), false}, {QStringLiteral("1-1|2-1"), false},
+        {QStringLiteral("it's"), true},  {QStringLiteral("x' or '1'='1"), false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(menuItems.GetMenuItemByKey(c.key) != nullptr, c.found) << qPrintable(c.key);
@@ -231,32 +230,32 @@ TEST(MenuItems, KeysMatchLiterallyAmongDirectChildrenOnly)
 
 TEST(MenuItems, ModifyReplacesThreeChildrenInPlace)
 {
-    const Xml::Node list = parse(u"<MenuItems>"_s + item(u"1"_s, u"a"_s)
-                                 + item(u"2"_s, u"b"_s, job(u"5"_s), item(u"1"_s, u"b|1"_s))
-                                 + item(u"3"_s, u"c"_s) + u"</MenuItems>"_s);
+    const Xml::Node list = parse(QStringLiteral("<MenuItems>") + item(QStringLiteral("1"), QStringLiteral("a"))
+                                 + item(QStringLiteral("2"), QStringLiteral("b"), job(QStringLiteral("5")), item(QStringLiteral("1"), QStringLiteral("b|1")))
+                                 + item(QStringLiteral("3"), QStringLiteral("c")) + QStringLiteral("</MenuItems>"));
     cMenuItems menuItems;
     menuItems.SetMenuItemsXML(list);
-    const auto given = wrapItem(parse(item(u"2"_s, u"other"_s, {}, {}, u"MenuJob"_s)));
+    const auto given = wrapItem(parse(item(QStringLiteral("2"), QStringLiteral("other"), {}, {}, QStringLiteral("MenuJob"))));
     EXPECT_TRUE(menuItems.ModifyMenuItem(given));
     const auto stored = menuItems.GetMenuItem(2);
     EXPECT_EQ(stored->GetXMLNode(), list.childNodes().item(1));
-    EXPECT_EQ(stored->GetMenuItemKey(), u"b"_s);
-    EXPECT_EQ(stored->GetType(), u"MenuJob"_s);
-    EXPECT_EQ(stored->GetDescriptionInLanguage(u"ES"_s), u"es other"_s);
-    EXPECT_EQ(stored->GetXMLNode().selectSingleNode(u"BusinessProcessProperties"_s).text(), u"other"_s);
+    EXPECT_EQ(stored->GetMenuItemKey(), QStringLiteral("b"));
+    EXPECT_EQ(stored->GetType(), QStringLiteral("MenuJob"));
+    EXPECT_EQ(stored->GetDescriptionInLanguage(QStringLiteral("ES")), QStringLiteral("es other"));
+    EXPECT_EQ(stored->GetXMLNode().selectSingleNode(QStringLiteral("BusinessProcessProperties")).text(), QStringLiteral("other"));
     EXPECT_TRUE(stored->HasChildMenus());
     EXPECT_TRUE(stored->oJobs()->ExistJobById(5));
     QStringList order;
     for (const Xml::Node &child : stored->GetXMLNode().childNodes())
         order.append(child.nodeName());
-    EXPECT_EQ(order, (QStringList{u"MenuItemId"_s, u"Key"_s, u"Type"_s, u"Description"_s,
-                                  u"BusinessProcessProperties"_s, u"MenuItems"_s, u"JobsCatalog"_s}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("MenuItemId"), QStringLiteral("Key"), QStringLiteral("Type"), QStringLiteral("Description"),
+                                  QStringLiteral("BusinessProcessProperties"), QStringLiteral("MenuItems"), QStringLiteral("JobsCatalog")}));
 
     const QString before = list.xml();
-    const auto unknown = wrapItem(parse(item(u"8"_s, u"z"_s)));
+    const auto unknown = wrapItem(parse(item(QStringLiteral("8"), QStringLiteral("z"))));
     const Com::ComError error = errorOf([&] { menuItems.ModifyMenuItem(unknown); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
-    EXPECT_TRUE(error.source().endsWith(u" cMenuItems.ModifyMenuItem() "_s));
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cMenuItems.ModifyMenuItem() ")));
     EXPECT_EQ(errorOf([&] { menuItems.AddMenuItem(std::make_shared<cMenuItem>()); }).number(),
               Com::ErrObjectNotSet);
     EXPECT_EQ(list.xml(), before);
@@ -264,36 +263,36 @@ TEST(MenuItems, ModifyReplacesThreeChildrenInPlace)
 
 TEST(Profile, FindsMenuItemsAnywhereInTheTreeByKey)
 {
-    const QString tree = item(u"1"_s, u"1-1"_s, {}, item(u"1"_s, u"1-1|2-1"_s, {}, item(u"1"_s, u"deep"_s)))
-                         + item(u"2"_s, u"deep"_s);
-    const Xml::Node element = parse(u"<Profile><PrfId/><Documentation><Languages/></Documentation>"
-                                    "<MenuItems>"_s + tree + u"</MenuItems></Profile>"_s);
+    const QString tree = item(QStringLiteral("1"), QStringLiteral("1-1"), {}, item(QStringLiteral("1"), QStringLiteral("1-1|2-1"), {}, item(QStringLiteral("1"), QStringLiteral("deep"))))
+                         + item(QStringLiteral("2"), QStringLiteral("deep"));
+    const Xml::Node element = parse(QStringLiteral("<Profile><PrfId/><Documentation><Languages/></Documentation>"
+                                    "<MenuItems>") + tree + QStringLiteral("</MenuItems></Profile>"));
     cProfile profile;
     profile.SetProfileXML(element);
-    const auto deep = profile.GetMenuItemFromTree(u"deep"_s);
-    EXPECT_EQ(deep->GetXMLNode(), element.selectSingleNode(u"MenuItems/MenuItem/MenuItems/MenuItem/MenuItems/MenuItem"_s));
-    deep->SetType(u"MenuJob"_s);
-    EXPECT_EQ(profile.GetMenuItemFromTree(u"deep"_s)->GetType(), u"MenuJob"_s);
+    const auto deep = profile.GetMenuItemFromTree(QStringLiteral("deep"));
+    EXPECT_EQ(deep->GetXMLNode(), element.selectSingleNode(QStringLiteral("MenuItems/MenuItem/MenuItems/MenuItem/MenuItems/MenuItem")));
+    deep->SetType(QStringLiteral("MenuJob"));
+    EXPECT_EQ(profile.GetMenuItemFromTree(QStringLiteral("deep"))->GetType(), QStringLiteral("MenuJob"));
 
-    for (const QString &missing : {u"nope"_s, u"deep "_s, u"x' or '1'='1"_s}) {
+    for (const QString &missing : {QStringLiteral("nope"), QStringLiteral("deep "), QStringLiteral("x' or '1'='1")}) {
         const Com::ComError error = errorOf([&] { profile.GetMenuItemFromTree(missing); });
         EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
         EXPECT_TRUE(error.source().endsWith(
-            u" cMenuItem.MakeCollections()  cMenuItem.SetMenuItemXML()  cProfile.GetMenuItemFromTree() "_s))
+            QStringLiteral(" cMenuItem.MakeCollections()  cMenuItem.SetMenuItemXML()  cProfile.GetMenuItemFromTree() ")))
             << qPrintable(error.source());
     }
-    EXPECT_EQ(keys(profile.GetMenuItemsAsCollection()), (QStringList{u"1-1"_s, u"deep"_s}));
-    EXPECT_EQ(profile.GetDocumentation(), element.selectSingleNode(u"Documentation"_s));
+    EXPECT_EQ(keys(profile.GetMenuItemsAsCollection()), (QStringList{QStringLiteral("1-1"), QStringLiteral("deep")}));
+    EXPECT_EQ(profile.GetDocumentation(), element.selectSingleNode(QStringLiteral("Documentation")));
 }
 
 TEST(Profile, DeleteMenuItemsByJobDropsOneReferenceAndRetypesEmptiedItems)
 {
     const Xml::Node element = parse(
-        u"<Profile><PrfId>P</PrfId><MenuItems>"_s
-        + item(u"1"_s, u"top"_s, job(u"5"_s) + job(u"6"_s), item(u"1"_s, u"sub"_s, job(u"5"_s), {}, u"MenuJob"_s),
-               u"MenuJob"_s)
-        + item(u"2"_s, u"twice"_s, job(u"5"_s) + job(u"5"_s), {}, u"MenuJob"_s)
-        + item(u"3"_s, u"other"_s, job(u"7"_s), {}, u"MenuJob"_s) + u"</MenuItems></Profile>"_s);
+        QStringLiteral("<Profile><PrfId>P</PrfId><MenuItems>")
+        + item(QStringLiteral("1"), QStringLiteral("top"), job(QStringLiteral("5")) + job(QStringLiteral("6")), item(QStringLiteral("1"), QStringLiteral("sub"), job(QStringLiteral("5")), {}, QStringLiteral("MenuJob")),
+               QStringLiteral("MenuJob"))
+        + item(QStringLiteral("2"), QStringLiteral("twice"), job(QStringLiteral("5")) + job(QStringLiteral("5")), {}, QStringLiteral("MenuJob"))
+        + item(QStringLiteral("3"), QStringLiteral("other"), job(QStringLiteral("7")), {}, QStringLiteral("MenuJob")) + QStringLiteral("</MenuItems></Profile>"));
     cProfile profile;
     profile.SetProfileXML(element);
     const QString before = element.xml();
@@ -306,10 +305,10 @@ TEST(Profile, DeleteMenuItemsByJobDropsOneReferenceAndRetypesEmptiedItems)
         QString type;
         QStringList jobs;
     } expected[] = {
-        {u"top"_s, u"MenuJob"_s, {u"/j6"_s}},
-        {u"sub"_s, u"MenuItem"_s, {}},
-        {u"twice"_s, u"MenuJob"_s, {u"/j5"_s}},
-        {u"other"_s, u"MenuJob"_s, {u"/j7"_s}},
+        {QStringLiteral("top"), QStringLiteral("MenuJob"), {QStringLiteral("/j6")}},
+        {QStringLiteral("sub"), QStringLiteral("MenuItem"), {}},
+        {QStringLiteral("twice"), QStringLiteral("MenuJob"), {QStringLiteral("/j5")}},
+        {QStringLiteral("other"), QStringLiteral("MenuJob"), {QStringLiteral("/j7")}},
     };
     for (const auto &e : expected) {
         const auto menuItem = profile.GetMenuItemFromTree(e.key);
@@ -319,30 +318,30 @@ TEST(Profile, DeleteMenuItemsByJobDropsOneReferenceAndRetypesEmptiedItems)
             jobs.append(reference->GetPath());
         EXPECT_EQ(jobs, e.jobs) << qPrintable(e.key);
     }
-    EXPECT_EQ(element.selectNodes(u".//MenuItem"_s).length(), 4);
+    EXPECT_EQ(element.selectNodes(QStringLiteral(".//MenuItem")).length(), 4);
 }
 
 TEST(Profile, IdAndCollections)
 {
-    const Xml::Node element = parse(u"<Profile><PrfId/><MenuItems/></Profile>"_s);
+    const Xml::Node element = parse(QStringLiteral("<Profile><PrfId/><MenuItems/></Profile>"));
     cProfile profile;
     profile.SetProfileXML(element);
-    profile.SetProfileId(u" Sales "_s);
-    profile.SetProfileId(u" Sales "_s);
-    EXPECT_EQ(element.firstChild().xml(), u"<PrfId><![CDATA[ Sales ]]></PrfId>"_s);
-    EXPECT_EQ(profile.GetProfileId(), u" Sales "_s);
+    profile.SetProfileId(QStringLiteral(" Sales "));
+    profile.SetProfileId(QStringLiteral(" Sales "));
+    EXPECT_EQ(element.firstChild().xml(), QStringLiteral("<PrfId><![CDATA[ Sales ]]></PrfId>"));
+    EXPECT_EQ(profile.GetProfileId(), QStringLiteral(" Sales "));
     const auto menuItems = profile.GetMenuItems();
     EXPECT_EQ(profile.GetMenuItems(), menuItems);
     EXPECT_EQ(profile.GetMenuItemsAsXML(), element.lastChild());
     EXPECT_NE(profile.GetMenuItemsAsXML(true), element.lastChild());
-    profile.SetProfileXML(parse(u"<Profile><PrfId>x</PrfId></Profile>"_s));
+    profile.SetProfileXML(parse(QStringLiteral("<Profile><PrfId>x</PrfId></Profile>")));
     EXPECT_NE(profile.GetMenuItems(), menuItems);
     EXPECT_TRUE(profile.GetDocumentation().isNull());
     const Com::ComError noMenu = errorOf([&] { profile.GetMenuItemsAsCollection(); });
     EXPECT_TRUE(noMenu.source().endsWith(
-        u" cMenuItems.GetMenuItemsAsCollection()  cProfile.GetMenuItemsAsCollection() "_s));
+        QStringLiteral(" cMenuItems.GetMenuItemsAsCollection()  cProfile.GetMenuItemsAsCollection() ")));
 
     const Com::ComError error = errorOf([&] { profile.SetProfileXML({}); });
     EXPECT_EQ(error.number(), Com::ErrObjectNotSet);
-    EXPECT_TRUE(error.source().endsWith(u" cProfile.MakeCollections()  cProfile.SetProfileXML() "_s));
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cProfile.MakeCollections()  cProfile.SetProfileXML() ")));
 }

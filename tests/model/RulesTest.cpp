@@ -7,7 +7,6 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 TEST(Rules, TextSetterWritesIntoTheFirstChildOrOneNewSection)
 {
@@ -24,35 +23,35 @@ TEST(Rules, TextSetterWritesIntoTheFirstChildOrOneNewSection)
     };
     for (const auto &c : cases) {
         const Xml::Node root = parse(QString::fromUtf8(c.before));
-        Rules::setText(root, u"F"_s, QString::fromUtf8(c.value));
+        Rules::setText(root, QStringLiteral("F"), QString::fromUtf8(c.value));
         EXPECT_EQ(root.xml(), QString::fromUtf8(c.after)) << c.before;
-        Rules::setText(root, u"F"_s, QString::fromUtf8(c.value));
+        Rules::setText(root, QStringLiteral("F"), QString::fromUtf8(c.value));
         EXPECT_EQ(root.xml(), QString::fromUtf8(c.after)) << "second call on " << c.before;
     }
 }
 
 TEST(Rules, TextGettersReadAllDescendantTextAndTrimOnlySpaces)
 {
-    const Xml::Node root = parse(u"<R><C><![CDATA[ a ]]></C><M>x<I>y</I><![CDATA[z]]></M>"
-                                 u"<T><![CDATA[\t a \n]]></T></R>"_s);
-    EXPECT_EQ(Rules::text(root, u"C"_s), u" a "_s);
-    EXPECT_EQ(Rules::trimmedText(root, u"C"_s), u"a"_s);
-    EXPECT_EQ(Rules::text(root, u"M"_s), u"xyz"_s);
-    EXPECT_EQ(Rules::trimmedText(root, u"T"_s), u"\t a \n"_s);
+    const Xml::Node root = parse(QStringLiteral("<R><C><![CDATA[ a ]]></C><M>x<I>y</I><![CDATA[z]]></M>"
+                                 "<T><![CDATA[\t a \n]]></T></R>"));
+    EXPECT_EQ(Rules::text(root, QStringLiteral("C")), QStringLiteral(" a "));
+    EXPECT_EQ(Rules::trimmedText(root, QStringLiteral("C")), QStringLiteral("a"));
+    EXPECT_EQ(Rules::text(root, QStringLiteral("M")), QStringLiteral("xyz"));
+    EXPECT_EQ(Rules::trimmedText(root, QStringLiteral("T")), QStringLiteral("\t a \n"));
 }
 
 TEST(Rules, MissingElementsAndEmptyWrappersRaise91AndCreateNothing)
 {
-    const Xml::Node root = parse(u"<R><F>1</F></R>"_s);
+    const Xml::Node root = parse(QStringLiteral("<R><F>1</F></R>"));
     const QString before = root.xml();
-    EXPECT_EQ(errorOf([&] { Rules::text(root, u"G"_s); }).number(), 91);
-    EXPECT_EQ(errorOf([&] { Rules::setText(root, u"G"_s, u"x"_s); }).number(), 91);
-    EXPECT_EQ(errorOf([&] { Rules::setNumber(root, u"F/G"_s, 1); }).number(), 91);
-    EXPECT_EQ(errorOf([&] { Rules::number(root, u"G"_s); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::text(root, QStringLiteral("G")); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::setText(root, QStringLiteral("G"), QStringLiteral("x")); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::setNumber(root, QStringLiteral("F/G"), 1); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::number(root, QStringLiteral("G")); }).number(), 91);
     EXPECT_EQ(root.xml(), before);
-    EXPECT_TRUE(Rules::find(root, u"G"_s).isNull());
-    EXPECT_EQ(errorOf([] { Rules::find(Xml::Node(), u"G"_s); }).number(), 91);
-    EXPECT_EQ(errorOf([] { Rules::text(Xml::Node(), u"G"_s); }).source(), u"Castowe"_s);
+    EXPECT_TRUE(Rules::find(root, QStringLiteral("G")).isNull());
+    EXPECT_EQ(errorOf([] { Rules::find(Xml::Node(), QStringLiteral("G")); }).number(), 91);
+    EXPECT_EQ(errorOf([] { Rules::text(Xml::Node(), QStringLiteral("G")); }).source(), QStringLiteral("Castowe"));
 }
 
 TEST(Rules, NumbersReadByTheAutomationConversionAndWriteDecimalText)
@@ -67,49 +66,49 @@ TEST(Rules, NumbersReadByTheAutomationConversionAndWriteDecimalText)
         {"2147483648", 0, 6},
     };
     for (const auto &r : reads) {
-        const Xml::Node root = parse(u"<R><N><![CDATA[%1]]></N></R>"_s.arg(QString::fromUtf8(r.text)));
+        const Xml::Node root = parse(QStringLiteral("<R><N><![CDATA[%1]]></N></R>").arg(QString::fromUtf8(r.text)));
         if (r.error == 0)
-            EXPECT_EQ(Rules::number(root, u"N"_s), r.value) << r.text;
+            EXPECT_EQ(Rules::number(root, QStringLiteral("N")), r.value) << r.text;
         else
-            EXPECT_EQ(errorOf([&] { Rules::number(root, u"N"_s); }).number(), r.error) << r.text;
+            EXPECT_EQ(errorOf([&] { Rules::number(root, QStringLiteral("N")); }).number(), r.error) << r.text;
     }
-    const Xml::Node root = parse(u"<R><N><![CDATA[7]]><X/></N></R>"_s);
-    Rules::setNumber(root, u"N"_s, -5);
-    EXPECT_EQ(root.xml(), u"<R><N>-5</N></R>"_s);
-    Rules::setNumber(root, u"N"_s, 0);
-    EXPECT_EQ(root.xml(), u"<R><N>0</N></R>"_s);
+    const Xml::Node root = parse(QStringLiteral("<R><N><![CDATA[7]]><X/></N></R>"));
+    Rules::setNumber(root, QStringLiteral("N"), -5);
+    EXPECT_EQ(root.xml(), QStringLiteral("<R><N>-5</N></R>"));
+    Rules::setNumber(root, QStringLiteral("N"), 0);
+    EXPECT_EQ(root.xml(), QStringLiteral("<R><N>0</N></R>"));
 }
 
 TEST(Rules, ReplacementByCopyLeavesTheGivenElementWhereItWas)
 {
-    const Xml::Node root = parse(u"<R><P><S>old</S><T/></P></R>"_s);
-    const Xml::Node other = parse(u"<O><S>new</S></O>"_s);
+    const Xml::Node root = parse(QStringLiteral("<R><P><S>old</S><T/></P></R>"));
+    const Xml::Node other = parse(QStringLiteral("<O><S>new</S></O>"));
     const Xml::Node given = other.firstChild();
-    Rules::replaceByCopy(root, u"P/S"_s, given);
-    Rules::replaceByCopy(root, u"P/S"_s, given);
-    EXPECT_EQ(root.xml(), u"<R><P><T/><S>new</S></P></R>"_s);
-    EXPECT_EQ(other.xml(), u"<O><S>new</S></O>"_s);
-    EXPECT_NE(Rules::find(root, u"P/S"_s), given);
+    Rules::replaceByCopy(root, QStringLiteral("P/S"), given);
+    Rules::replaceByCopy(root, QStringLiteral("P/S"), given);
+    EXPECT_EQ(root.xml(), QStringLiteral("<R><P><T/><S>new</S></P></R>"));
+    EXPECT_EQ(other.xml(), QStringLiteral("<O><S>new</S></O>"));
+    EXPECT_NE(Rules::find(root, QStringLiteral("P/S")), given);
 
-    Rules::replaceByCopy(root, u"Q"_s, given); // nothing stood there: only appended
-    EXPECT_EQ(root.xml(), u"<R><P><T/><S>new</S></P><S>new</S></R>"_s);
+    Rules::replaceByCopy(root, QStringLiteral("Q"), given); // nothing stood there: only appended
+    EXPECT_EQ(root.xml(), QStringLiteral("<R><P><T/><S>new</S></P><S>new</S></R>"));
 }
 
 TEST(Rules, ReplacementInPlaceMovesTheGivenElement)
 {
-    const Xml::Node root = parse(u"<R><S>old</S><T/></R>"_s);
-    const Xml::Node other = parse(u"<O><S>new</S><K/></O>"_s);
+    const Xml::Node root = parse(QStringLiteral("<R><S>old</S><T/></R>"));
+    const Xml::Node other = parse(QStringLiteral("<O><S>new</S><K/></O>"));
     const Xml::Node given = other.firstChild();
-    Rules::replaceInPlace(root, u"S"_s, given);
-    EXPECT_EQ(root.xml(), u"<R><T/><S>new</S></R>"_s);
-    EXPECT_EQ(other.xml(), u"<O><K/></O>"_s);
-    EXPECT_EQ(Rules::find(root, u"S"_s), given);
+    Rules::replaceInPlace(root, QStringLiteral("S"), given);
+    EXPECT_EQ(root.xml(), QStringLiteral("<R><T/><S>new</S></R>"));
+    EXPECT_EQ(other.xml(), QStringLiteral("<O><K/></O>"));
+    EXPECT_EQ(Rules::find(root, QStringLiteral("S")), given);
 }
 
 TEST(Rules, FailedReplacementsLeaveTheDocumentUnchanged)
 {
-    const Xml::Node root = parse(u"<R><S>keep</S><P><Q>keep</Q></P></R>"_s);
-    const Xml::Node given = parse(u"<S>new</S>"_s);
+    const Xml::Node root = parse(QStringLiteral("<R><S>keep</S><P><Q>keep</Q></P></R>"));
+    const Xml::Node given = parse(QStringLiteral("<S>new</S>"));
     const QString before = root.xml();
     const struct {
         const char *path;
@@ -121,7 +120,7 @@ TEST(Rules, FailedReplacementsLeaveTheDocumentUnchanged)
         EXPECT_EQ(errorOf([&] { Rules::replaceInPlace(root, path, c.element); }).number(), 91);
         EXPECT_EQ(root.xml(), before) << c.path;
     }
-    const Com::ComError refused = errorOf([&] { Rules::replaceInPlace(root, u"P/Q"_s, root); });
+    const Com::ComError refused = errorOf([&] { Rules::replaceInPlace(root, QStringLiteral("P/Q"), root); });
     EXPECT_EQ(refused.number(), 5);
     EXPECT_EQ(root.xml(), before);
 }
@@ -129,8 +128,8 @@ TEST(Rules, FailedReplacementsLeaveTheDocumentUnchanged)
 TEST(Rules, DefaultDescriptionPrefersTheFirstMarkedLanguage)
 {
     const auto language = [](const char *id, const char *isDefault) {
-        return u"<Language><LanguageId>%1</LanguageId><Default>%2</Default>"
-               "<Description>%1 text</Description></Language>"_s.arg(QString::fromUtf8(id), QString::fromUtf8(isDefault));
+        return QStringLiteral("<Language><LanguageId>%1</LanguageId><Default>%2</Default>"
+               "<Description>%1 text</Description></Language>").arg(QString::fromUtf8(id), QString::fromUtf8(isDefault));
     };
     const struct {
         QString languages;
@@ -139,13 +138,13 @@ TEST(Rules, DefaultDescriptionPrefersTheFirstMarkedLanguage)
         {language("ENG", "0") + language("ESP", "1"), "ESP text"},
         {language("ENG", "0") + language("ESP", "0"), "ENG text"},
         {language("ENG", "0") + language("ESP", "1") + language("FRA", "1"), "ESP text"},
-        {u"<Other><Description>first node</Description></Other>"_s + language("ESP", "0"),
+        {QStringLiteral("<Other><Description>first node</Description></Other>") + language("ESP", "0"),
          "first node"},
     };
     for (const auto &c : cases) {
-        const Xml::Node root = parse(u"<R><P><Description><Languages>%1</Languages></Description></P></R>"_s.arg(c.languages));
-        EXPECT_EQ(Rules::defaultDescription(root, u"P"_s), QString::fromUtf8(c.expected));
-        EXPECT_EQ(Rules::defaultDescription(Rules::find(root, u"P"_s), QString()),
+        const Xml::Node root = parse(QStringLiteral("<R><P><Description><Languages>%1</Languages></Description></P></R>").arg(c.languages));
+        EXPECT_EQ(Rules::defaultDescription(root, QStringLiteral("P")), QString::fromUtf8(c.expected));
+        EXPECT_EQ(Rules::defaultDescription(Rules::find(root, QStringLiteral("P")), QString()),
                   QString::fromUtf8(c.expected));
     }
     const char *failing[] = {
@@ -163,10 +162,10 @@ TEST(Rules, DefaultDescriptionPrefersTheFirstMarkedLanguage)
 TEST(Rules, SaveWritesTheElementAloneAndLeavesItUnchanged)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(u"job.mjf"_s);
-    const Xml::Node root = parse(u"<R><A><![CDATA[a < b & ]]]]><![CDATA[> c]]></A><B>é \"'</B></R>"_s);
+    const QString file = folder.filePath(QStringLiteral("job.mjf"));
+    const Xml::Node root = parse(QStringLiteral("<R><A><![CDATA[a < b & ]]]]><![CDATA[> c]]></A><B>é \"'</B></R>"));
     const QString before = root.xml();
-    Rules::save(Rules::find(root, u"A"_s), file);
+    Rules::save(Rules::find(root, QStringLiteral("A")), file);
     Rules::save(root, file);
     EXPECT_EQ(root.xml(), before);
 
@@ -177,16 +176,16 @@ TEST(Rules, SaveWritesTheElementAloneAndLeavesItUnchanged)
     Xml::Document reloaded;
     ASSERT_TRUE(reloaded.load(file));
     EXPECT_EQ(reloaded.documentElement().xml(), before);
-    EXPECT_EQ(Rules::text(reloaded.documentElement(), u"A"_s), u"a < b & ]]> c"_s);
+    EXPECT_EQ(Rules::text(reloaded.documentElement(), QStringLiteral("A")), QStringLiteral("a < b & ]]> c"));
 }
 
 TEST(Rules, FailedSaveWritesNothing)
 {
     QTemporaryDir folder;
-    const Xml::Node root = parse(u"<R/>"_s);
-    const QString missingFolder = folder.filePath(u"missing/job.mjf"_s);
+    const Xml::Node root = parse(QStringLiteral("<R/>"));
+    const QString missingFolder = folder.filePath(QStringLiteral("missing/job.mjf"));
     errorOf([&] { Rules::save(root, missingFolder); });
     EXPECT_FALSE(QFile::exists(missingFolder));
-    EXPECT_EQ(errorOf([&] { Rules::save(Xml::Node(), folder.filePath(u"x.mjf"_s)); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { Rules::save(Xml::Node(), folder.filePath(QStringLiteral("x.mjf"))); }).number(), 91);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }

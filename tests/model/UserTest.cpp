@@ -4,13 +4,12 @@
 
 using namespace Castowe;
 using namespace ModelTest;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 Xml::Node userElement(const QString &last, const QString &first)
 {
-    Xml::Node user = parse(u"<User><UsrId/><FirstName/><LastName/><Gender/><EMail/></User>"_s);
+    Xml::Node user = parse(QStringLiteral("<User><UsrId/><FirstName/><LastName/><Gender/><EMail/></User>"));
     cUser writer;
     writer.SetUserXML(user);
     writer.SetLastName(last);
@@ -41,29 +40,29 @@ TEST(User, CompleteNameDropsOnlyTheJoiningCommaAtEitherEnd)
 
 TEST(User, FieldsAreStoredAsGivenInTheWrappedElement)
 {
-    const Xml::Node element = parse(u"<User><UsrId/><FirstName/><LastName/><Gender/><EMail>old</EMail></User>"_s);
+    const Xml::Node element = parse(QStringLiteral("<User><UsrId/><FirstName/><LastName/><Gender/><EMail>old</EMail></User>"));
     cCatalogUser user;
     user.SetUserXML(element);
     EXPECT_EQ(user.GetUserXML(), element);
-    user.SetUsrId(u"007a"_s);
-    user.SetUsrId(u"007a"_s);
-    user.SetEMail(u" a@b.c "_s);
-    user.SetFirstName(u"Anna"_s);
-    user.SetLastName(u""_s);
-    user.SetGender(u"F"_s);
-    EXPECT_EQ(element.xml(), u"<User><UsrId><![CDATA[007a]]></UsrId><FirstName><![CDATA[Anna]]></FirstName>"
+    user.SetUsrId(QStringLiteral("007a"));
+    user.SetUsrId(QStringLiteral("007a"));
+    user.SetEMail(QStringLiteral(" a@b.c "));
+    user.SetFirstName(QStringLiteral("Anna"));
+    user.SetLastName(QStringLiteral(""));
+    user.SetGender(QStringLiteral("F"));
+    EXPECT_EQ(element.xml(), QStringLiteral("<User><UsrId><![CDATA[007a]]></UsrId><FirstName><![CDATA[Anna]]></FirstName>"
                              "<LastName><![CDATA[]]></LastName><Gender><![CDATA[F]]></Gender>"
-                             "<EMail> a@b.c </EMail></User>"_s);
-    EXPECT_EQ(user.GetUsrId(), u"007a"_s);
-    EXPECT_EQ(user.GetEMail(), u" a@b.c "_s);
-    EXPECT_EQ(user.GetFirstName(), u"Anna"_s);
-    EXPECT_EQ(user.GetLastName(), u""_s);
-    EXPECT_EQ(user.GetGender(), u"F"_s);
+                             "<EMail> a@b.c </EMail></User>"));
+    EXPECT_EQ(user.GetUsrId(), QStringLiteral("007a"));
+    EXPECT_EQ(user.GetEMail(), QStringLiteral(" a@b.c "));
+    EXPECT_EQ(user.GetFirstName(), QStringLiteral("Anna"));
+    EXPECT_EQ(user.GetLastName(), QStringLiteral(""));
+    EXPECT_EQ(user.GetGender(), QStringLiteral("F"));
 }
 
 TEST(User, MissingChildOrElementRaises91WithTheClassLabel)
 {
-    const Xml::Node noGender = parse(u"<User><UsrId>u</UsrId><FirstName>A</FirstName><LastName>B</LastName><EMail/></User>"_s);
+    const Xml::Node noGender = parse(QStringLiteral("<User><UsrId>u</UsrId><FirstName>A</FirstName><LastName>B</LastName><EMail/></User>"));
     cUser user;
     cCatalogUser catalogUser;
     user.SetUserXML(noGender);
@@ -72,16 +71,16 @@ TEST(User, MissingChildOrElementRaises91WithTheClassLabel)
 
     Com::ComError error = errorOf([&] { user.GetGender(); });
     EXPECT_EQ(error.number(), 91);
-    EXPECT_EQ(error.source(), u"Castowe cUser.GetGender() "_s);
-    error = errorOf([&] { catalogUser.SetGender(u"F"_s); });
+    EXPECT_EQ(error.source(), QStringLiteral("Castowe cUser.GetGender() "));
+    error = errorOf([&] { catalogUser.SetGender(QStringLiteral("F")); });
     EXPECT_EQ(error.number(), 91);
-    EXPECT_EQ(error.source(), u"Castowe cCatalogUser.SetGender() "_s);
+    EXPECT_EQ(error.source(), QStringLiteral("Castowe cCatalogUser.SetGender() "));
     EXPECT_EQ(noGender.xml(), before);
-    EXPECT_EQ(user.GetCompleteUserName(), u"B,A"_s);
+    EXPECT_EQ(user.GetCompleteUserName(), QStringLiteral("B,A"));
 
     user.SetUserXML(Xml::Node());
     EXPECT_TRUE(user.GetUserXML().isNull());
     error = errorOf([&] { user.GetCompleteUserName(); });
     EXPECT_EQ(error.number(), 91);
-    EXPECT_EQ(error.source(), u"Castowe cUser.GetLastName()  cUser.GetCompleteUserName() "_s);
+    EXPECT_EQ(error.source(), QStringLiteral("Castowe cUser.GetLastName()  cUser.GetCompleteUserName() "));
 }

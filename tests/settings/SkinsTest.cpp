@@ -236,12 +236,12 @@ TEST_F(Skins, AvailableSkinsAreTheFilesEndingInSk)
         const char *separator;
         const char *result;
     } cases[] = {
-        {{"Blue.sk", "Dark.SK", "notes.txt"}, "|", "Blue|Dark"},
-        {{"Blue.sk", "Dark.SK", "notes.txt"}, "", "BlueDark"},
-        {{"Blue.sk", "Dark.SK"}, " -- ", "Blue -- Dark"},
-        {{"notesk", "a.desk", "b.Sk"}, "|", "a.d|b|not"},
-        {{"xsk"}, "|", ""},
-        {{"notes.txt"}, "|", ""},
+        {{QStringLiteral("Blue.sk"), QStringLiteral("Dark.SK"), QStringLiteral("notes.txt")}, "|", "Blue|Dark"},
+        {{QStringLiteral("Blue.sk"), QStringLiteral("Dark.SK"), QStringLiteral("notes.txt")}, "", "BlueDark"},
+        {{QStringLiteral("Blue.sk"), QStringLiteral("Dark.SK")}, " -- ", "Blue -- Dark"},
+        {{QStringLiteral("notesk"), QStringLiteral("a.desk"), QStringLiteral("b.Sk")}, "|", "a.d|b|not"},
+        {{QStringLiteral("xsk")}, "|", ""},
+        {{QStringLiteral("notes.txt")}, "|", ""},
         {{}, "|", ""},
     };
     for (const auto &c : cases) {

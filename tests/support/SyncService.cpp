@@ -333,13 +333,13 @@ struct SyncService::State {
     QString listOf(const QMap<qint32, Entry> &store, bool catalog, qint32 only = -1,
                    bool single = false) const
     {
-        QString out = QLatin1Char('<') + QString(catalog ? "Catalogs" : "Jobs") + QLatin1Char('>');
+        QString out = QLatin1Char('<') + (catalog ? QStringLiteral("Catalogs") : QStringLiteral("Jobs")) + QLatin1Char('>');
         for (const Entry &e : store) {
             if (single && e.id != only)
                 continue;
             out += entryElement(e, catalog).write(indented);
         }
-        return out + QLatin1String("</") + QString(catalog ? "Catalogs" : "Jobs") + QLatin1Char('>');
+        return out + QLatin1String("</") + (catalog ? QStringLiteral("Catalogs") : QStringLiteral("Jobs")) + QLatin1Char('>');
     }
 
     bool loggedIn(const Call &call) const
@@ -401,7 +401,7 @@ struct SyncService::State {
             const qint32 id = call.id(catalog ? "pCatId" : "pJobId");
             if (!store.remove(id))
                 return fail(1003, QStringLiteral("%1 %2 does not exist")
-                                      .arg(catalog ? "Catalog" : "Job").arg(id));
+                                      .arg(catalog ? QStringLiteral("Catalog") : QStringLiteral("Job")).arg(id));
             return value(QString(), false);
         }
         if (op == QLatin1String("JobGetAll") || op == QLatin1String("CatalogGetAll"))

@@ -120,7 +120,7 @@ TEST(Host, MessageBoxesGoThroughTheHost)
     ASSERT_TRUE(host.AddCode(QStringLiteral(
         "Function Main()\r\nMain = MsgBox(\"Go?\", vbYesNo, \"T\") & InputBox(\"Name\", \"T2\", \"d\")\r\nEnd Function")));
     EXPECT_EQ(toString(host.Run(QStringLiteral("Main"))), QStringLiteral("6typed"));
-    EXPECT_EQ(seen, QStringList({"Go?", "4", "T", "Name", "T2", "d"}));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Go?"), QStringLiteral("4"), QStringLiteral("T"), QStringLiteral("Name"), QStringLiteral("T2"), QStringLiteral("d")}));
 }
 
 TEST(Host, GlobalsPersistAcrossBlocksAndCalls)

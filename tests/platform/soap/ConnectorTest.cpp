@@ -40,7 +40,7 @@ TEST(Connector, FetchesAndPostsReusingTheConnection)
     SyncService service;
     const HttpReply wsdl = httpGet(service.jobWsdlUrl(), ConnectorSettings{});
     EXPECT_EQ(wsdl.status, 200);
-    EXPECT_TRUE(wsdl.body.contains(("location=\"" + endpoint(service) + "\"").toUtf8()));
+    EXPECT_TRUE(wsdl.body.contains(QStringLiteral("location=\"%1\"").arg(endpoint(service)).toUtf8()));
 
     const HttpReply reply = httpPost(endpoint(service), ConnectCall, QStringLiteral("urn:x"),
                                      ConnectorSettings{});

@@ -82,7 +82,7 @@ TEST(XmlHostileInput, EntityAndDtdTricksAreRefused)
          QStringLiteral("<!DOCTYPE r [<!ENTITY n SYSTEM \"%1\">]><r>&n;</r>").arg(netUrl)},
     };
     for (const auto &[name, text] : cases) {
-        const QString path = dir.filePath(QString::fromLatin1(name).replace(' ', '_') + ".xml");
+        const QString path = dir.filePath(QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".xml"));
         {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -20,7 +20,7 @@ TEST(XmlLifetime, HandlesToOneNodeCompareEqualAndCopiesDoNot)
 {
     Document doc = parsed("<a><b>x</b><b>x</b></a>");
     Node first = doc.documentElement().firstChild();
-    EXPECT_EQ(first, doc.selectSingleNode("/a/b"));
+    EXPECT_EQ(first, doc.selectSingleNode(QStringLiteral("/a/b")));
     EXPECT_EQ(first, doc.documentElement().childNodes().item(0));
     EXPECT_EQ(first.parentNode(), doc.documentElement());
     EXPECT_NE(first, first.nextSibling());
@@ -36,7 +36,7 @@ TEST(XmlLifetime, DetachedNodesLiveWhileReferenced)
     Node grandChild;
     {
         Document doc = parsed("<a><b><c>keep</c></b><d/></a>");
-        removed = doc.documentElement().removeChild(doc.selectSingleNode("/a/b"));
+        removed = doc.documentElement().removeChild(doc.selectSingleNode(QStringLiteral("/a/b")));
         grandChild = removed.firstChild();
         EXPECT_EQ(doc.documentElement().xml(), QStringLiteral("<a><d/></a>"));
     } // the document handle is gone
@@ -70,7 +70,7 @@ TEST(XmlLifetime, AppendMovesNodesAcrossDocumentsKeepingHandles)
 {
     Document source = parsed("<s><item id=\"1\"><name>one</name></item><rest/></s>");
     Document target = parsed("<t/>");
-    Node item = source.selectSingleNode("/s/item");
+    Node item = source.selectSingleNode(QStringLiteral("/s/item"));
     Node name = item.firstChild();
     EXPECT_EQ(target.documentElement().appendChild(item), item);
     EXPECT_EQ(source.documentElement().xml(), QStringLiteral("<s><rest/></s>"));
@@ -78,16 +78,16 @@ TEST(XmlLifetime, AppendMovesNodesAcrossDocumentsKeepingHandles)
               QStringLiteral("<t><item id=\"1\"><name>one</name></item></t>"));
     EXPECT_EQ(item.ownerDocument(), target);
     EXPECT_EQ(name.ownerDocument(), target);
-    EXPECT_EQ(target.selectSingleNode("/t/item/name"), name);
+    EXPECT_EQ(target.selectSingleNode(QStringLiteral("/t/item/name")), name);
     source = Document(); // the old document goes; the moved nodes stay with the new one
     name.setText(QStringLiteral("changed"));
-    EXPECT_EQ(target.selectSingleNode("/t/item").text(), QStringLiteral("changed"));
+    EXPECT_EQ(target.selectSingleNode(QStringLiteral("/t/item")).text(), QStringLiteral("changed"));
 
     // insertBefore and replaceChild move too; the replaced node lives on detached.
     Document other = parsed("<o><x/><y/></o>");
-    Node x = other.selectSingleNode("/o/x");
+    Node x = other.selectSingleNode(QStringLiteral("/o/x"));
     target.documentElement().insertBefore(x, item);
-    Node y = other.selectSingleNode("/o/y");
+    Node y = other.selectSingleNode(QStringLiteral("/o/y"));
     Node old = target.documentElement().replaceChild(y, item);
     EXPECT_EQ(old, item);
     EXPECT_EQ(target.documentElement().xml(), QStringLiteral("<t><x/><y/></t>"));
@@ -114,9 +114,9 @@ TEST(XmlLifetime, MovingWithinADocumentAndAdjacentTextKeepsNodesApart)
 TEST(XmlLifetime, InvalidMovesRaiseAndChangeNothing)
 {
     Document doc = parsed("<a><b><c/></b><d/></a>");
-    Node b = doc.selectSingleNode("/a/b");
-    Node c = doc.selectSingleNode("/a/b/c");
-    Node d = doc.selectSingleNode("/a/d");
+    Node b = doc.selectSingleNode(QStringLiteral("/a/b"));
+    Node c = doc.selectSingleNode(QStringLiteral("/a/b/c"));
+    Node d = doc.selectSingleNode(QStringLiteral("/a/d"));
     const auto number = [](auto &&call) {
         try {
             call();
@@ -152,7 +152,7 @@ TEST(XmlLifetime, CloneIsDeepOrShallowAndDetached)
     EXPECT_EQ(deep.ownerDocument(), doc);
     root.appendChild(deep);
     EXPECT_EQ(root.lastChild(), deep);
-    EXPECT_EQ(doc.selectNodes("//b").length(), 2);
+    EXPECT_EQ(doc.selectNodes(QStringLiteral("//b")).length(), 2);
 
     Node copy = doc.cloneNode(true);
     EXPECT_EQ(copy.xml(), doc.xml());

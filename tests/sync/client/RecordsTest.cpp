@@ -100,11 +100,11 @@ TEST(SyncRecords, EntryFieldsReadAsTheServerWroteThem)
     };
     const QString update = QStringLiteral("<LastUpdate><DateValue>%1</DateValue><TimeValue>%2</TimeValue></LastUpdate>");
     const QList<Case> cases = {
-        {update.arg(QString(), QStringLiteral("  ")) + languages(language("0", "A") + language("1", "B")),
+        {update.arg(QString(), QStringLiteral("  ")) + languages(language(QStringLiteral("0"), QStringLiteral("A")) + language(QStringLiteral("1"), QStringLiteral("B"))),
          QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("B")},
-        {update.arg(QStringLiteral(" 5 "), QStringLiteral("25")) + languages(language("0", "A") + language("0", "B")),
+        {update.arg(QStringLiteral(" 5 "), QStringLiteral("25")) + languages(language(QStringLiteral("0"), QStringLiteral("A")) + language(QStringLiteral("0"), QStringLiteral("B"))),
          QStringLiteral(" 5 "), QStringLiteral("25"), QStringLiteral("A")},
-        {update.arg(QStringLiteral("46000"), QStringLiteral("5")) + languages(language("1", "A") + language("1", "B")),
+        {update.arg(QStringLiteral("46000"), QStringLiteral("5")) + languages(language(QStringLiteral("1"), QStringLiteral("A")) + language(QStringLiteral("1"), QStringLiteral("B"))),
          QStringLiteral("46000"), QStringLiteral("5"), QStringLiteral("A")},
     };
     for (const Case &c : cases) {
