@@ -62,3 +62,5 @@ function(ilb_benchmark name)
   endif()
   add_dependencies(benchmarks ${name})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/JobControl.cmake)
