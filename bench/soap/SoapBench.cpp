@@ -1,6 +1,7 @@
 // JobGetAll through the server proxy (a new transport, a WSDL fetch and a SOAP call each time)
 // against the same GET-then-POST pairs made with raw libcurl on one reused handle.
 #include "sync/proxy/Engine.h"
+#include "sync/proxy/Registration.h"
 #include "tests/support/SyncService.h"
 
 #include <QCoreApplication>
@@ -136,6 +137,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("ILBRAND_HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    Dulverin::registerAll();
     compare();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

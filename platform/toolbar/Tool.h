@@ -2,6 +2,7 @@
 
 #include "platform/toolbar/ToolList.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -25,8 +26,10 @@ private:
 };
 
 // One tool of a tool bar. The same tool may stand on several bars and in several menus; its
-// state is shared by every place that shows it.
-class Tool {
+// state is shared by every place that shows it, and `changed` tells those places (the actions
+// that show it) when its caption, visibility, enabled or checked state changes.
+class Tool : public QObject {
+    Q_OBJECT
 public:
     Tool(QString id, ToolKind kind, QString caption = {});
 
@@ -34,24 +37,31 @@ public:
     ToolKind kind() const { return m_kind; }
 
     const QString &caption() const { return m_caption; }
-    void setCaption(const QString &caption) { m_caption = caption; }
+    void setCaption(const QString &caption);
     const QString &group() const { return m_group; }
     void setGroup(const QString &group) { m_group = group; }
     const QString &tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
     bool visible() const { return m_visible; }
-    void setVisible(bool visible) { m_visible = visible; }
+    void setVisible(bool visible);
     bool enabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setEnabled(bool enabled);
     bool checked() const { return m_checked; }
-    void setChecked(bool checked) { m_checked = checked; }
+    void setChecked(bool checked);
 
     bool hasMenu() const { return m_menu != nullptr; }
     // The tool's menu; 91 when the tool is no menu tool.
     ToolMenu &Menu();
     const ToolMenu &Menu() const;
 
+signals:
+    void changed();
+
 private:
+    // Stores a shown property and tells the places that show it, when the value is new.
+    template <class T>
+    void update(T &member, const T &value);
+
     QString m_id;
     ToolKind m_kind;
     QString m_caption;

@@ -1,5 +1,6 @@
 #include "platform/com/Registry.h"
 #include "platform/outside/Encode.h"
+#include "platform/outside/Registration.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         m_previous = qgetenv("ILBRAND_HOME");
         qputenv("ILBRAND_HOME", m_home.path().toUtf8());
-        MORVEXDataEncode::registerEncode();
+        Outside::registerAll();
     }
     void TearDown() override { qputenv("ILBRAND_HOME", m_previous); }
 
