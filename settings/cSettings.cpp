@@ -1,7 +1,6 @@
 #include "settings/cSettings.h"
 
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/outside/LanguageManager.h"
@@ -17,9 +16,6 @@ namespace {
 const QString settingsRoot = QStringLiteral("/Settings");
 constexpr qint32 errTemplatePath = 9001;
 constexpr qint32 windowMenuFixedTools = 5;
-
-const Com::Registration<cSettings> registration(QStringLiteral("Ilbrand.cSettings"),
-                                                [] { return std::make_shared<cSettings>(); });
 
 Toolbar::ToolBar &requiredToolbar(const std::shared_ptr<Toolbar::ToolBar> &toolbar)
 {

@@ -1,6 +1,5 @@
 #include "platform/outside/Encode.h"
 
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
 
@@ -187,11 +186,6 @@ QString Encode::Decrypt(const QString &text)
             throw damaged();
         return QString::fromUtf8(plain);
     });
-}
-
-void registerEncode()
-{
-    Com::Registry::add<Encode>(source(), [] { return std::make_shared<Encode>(); });
 }
 
 } // namespace MORVEXDataEncode

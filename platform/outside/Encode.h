@@ -31,9 +31,4 @@ inline constexpr char16_t EncodePrefix[] = u"ENC1:";
 // The key file in use: the setting, or "cipher.key" in the system folder.
 QString keyFilePath();
 
-// Registers "MORVEXDataEncode.Encode" in the ProgID registry. The cipher lives in a static
-// library, so nothing registers it by merely linking: a program or library that creates the
-// cipher by ProgID calls this once first (calling it again is harmless).
-void registerEncode();
-
 } // namespace MORVEXDataEncode

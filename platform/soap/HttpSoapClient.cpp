@@ -1,7 +1,7 @@
 #include "platform/soap/HttpSoapClient.h"
 
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
+#include "platform/com/RuntimeError.h"
 #include "platform/soap/Envelope.h"
 #include "platform/soap/SoapErrors.h"
 
@@ -38,12 +38,6 @@ bool flagOf(const QVariant &value, const QString &name)
 }
 
 } // namespace
-
-void registerSoapClient()
-{
-    Com::Registry::add<SoapClient>(QStringLiteral("MSSOAP.SoapClient"),
-                                   [] { return std::make_shared<HttpSoapClient>(); });
-}
 
 QVariant HttpSoapClient::ClientProperty(const QString &name) const
 {

@@ -32,7 +32,4 @@ public:
     virtual QVariant invoke(const QString &operation, const QVariantList &arguments) = 0;
 };
 
-// Registers the HTTP client under "MSSOAP.SoapClient" in the ProgID registry.
-void registerSoapClient();
-
 } // namespace Soap

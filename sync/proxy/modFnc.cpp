@@ -9,11 +9,6 @@
 
 namespace Dulverin::modFnc {
 
-namespace {
-// The real SOAP client serves "MSSOAP.SoapClient" as soon as the library is loaded.
-[[maybe_unused]] const bool soapClientRegistered = (Soap::registerSoapClient(), true);
-} // namespace
-
 std::shared_ptr<Soap::SoapClient> SOAPObjectGetOne(const QString &pWsdlUrl,
                                                    const QString &pServiceName,
                                                    const QString &pClass, bool pUseProxy,

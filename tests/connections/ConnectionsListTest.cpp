@@ -1,6 +1,7 @@
 #include "connections/cConnections.h"
 #include "platform/com/Registry.h"
 #include "platform/outside/Encode.h"
+#include "platform/outside/Registration.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -155,7 +156,7 @@ TEST(ConnectionsList, RoundTripThroughFileWithCipher)
     QTemporaryDir home;
     const QByteArray previous = qgetenv("ILBRAND_HOME");
     qputenv("ILBRAND_HOME", home.path().toUtf8());
-    MORVEXDataEncode::registerEncode();
+    Outside::registerAll();
     const auto cipher = [] {
         return Com::Registry::create<MORVEXDataEncode::Encode>(QStringLiteral("MORVEXDataEncode.Encode"));
     };

@@ -1,4 +1,5 @@
 #include "settings/General.h"
+#include "settings/Registration.h"
 #include "settings/cSettings.h"
 #include "tests/settings/SettingsFixture.h"
 
@@ -227,6 +228,7 @@ TEST_F(SettingsFile, TheFileIsTheUsersOwn)
 
 TEST_F(SettingsFile, IsCreatedByItsProgId)
 {
+    Ilbrand::registerAll();
     const auto settings = Com::Registry::create<cSettings>(QStringLiteral("Ilbrand.cSettings"));
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->GetPathSkins(), homePath(QStringLiteral("Skins")));

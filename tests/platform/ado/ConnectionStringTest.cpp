@@ -1,6 +1,7 @@
 #include "platform/ado/AdoError.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/DataSource.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,12 @@ using namespace ADODB;
 
 namespace {
 
-qint32 errorOf(const std::function<void()> &call)
+// The number of the error a call raises; its description never quotes the password "pw".
+qint32 errorNumberOf(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const Com::ComError &e) {
-        EXPECT_FALSE(e.description().contains(QStringLiteral("pw"))) << e.what();
-        return e.number();
-    }
-    return 0;
+    const Com::ComError error = TestSupport::errorOf(call);
+    EXPECT_FALSE(error.description().contains(QStringLiteral("pw"))) << error.what();
+    return error.number();
 }
 
 } // namespace
@@ -50,7 +48,7 @@ TEST(ConnectionString, RefusesMalformedTextWithoutQuotingIt)
 {
     for (const char *text : {"Data Source=\"abc;Password=pw", "Provider=SQLite;pw", "=pw",
                              "Password=\"pw\"x;", "Driver={pw"}) {
-        EXPECT_EQ(errorOf([&] { ConnectionString::parse(QString::fromUtf8(text)); }),
+        EXPECT_EQ(errorNumberOf([&] { ConnectionString::parse(QString::fromUtf8(text)); }),
                   ErrBadConnectionString)
             << text;
     }
@@ -125,7 +123,7 @@ TEST(DataSource, UnknownProviderIsNotFound)
 {
     for (const char *text : {"Provider=Oracle;Data Source=x;Password=pw", "", "User ID=a;Password=pw",
                              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c.mdb"}) {
-        EXPECT_EQ(errorOf([&] { mapToDriver(ConnectionString::parse(QString::fromUtf8(text))); }),
+        EXPECT_EQ(errorNumberOf([&] { mapToDriver(ConnectionString::parse(QString::fromUtf8(text))); }),
                   adoNumber(adErrProviderNotFound))
             << text;
     }

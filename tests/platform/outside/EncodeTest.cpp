@@ -1,5 +1,7 @@
 #include "platform/com/Registry.h"
 #include "platform/outside/Encode.h"
+#include "platform/outside/Registration.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +27,7 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         m_previous = qgetenv("ILBRAND_HOME");
         qputenv("ILBRAND_HOME", m_home.path().toUtf8());
-        MORVEXDataEncode::registerEncode();
+        Outside::registerAll();
     }
     void TearDown() override { qputenv("ILBRAND_HOME", m_previous); }
 
@@ -48,16 +50,9 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
-    static qint32 decryptError(const QString &text, Com::ComError *caught = nullptr)
+    static Com::ComError decryptError(const QString &text)
     {
-        try {
-            cipher()->Decrypt(text);
-        } catch (const Com::ComError &e) {
-            if (caught)
-                *caught = e;
-            return e.number();
-        }
-        return 0;
+        return TestSupport::errorOf([&] { cipher()->Decrypt(text); });
     }
 
     QTemporaryDir m_home;
@@ -113,8 +108,8 @@ TEST_F(EncodeTest, TamperedTextsRaiseAClearError)
     const QStringList damaged = {flipped, sealed.left(sealed.size() - 4), QStringLiteral("ENC1:"),
                                  QStringLiteral("ENC1:not base64!"), sealed + QStringLiteral("AAAA")};
     for (const QString &text : damaged) {
-        Com::ComError error(0, {});
-        EXPECT_EQ(decryptError(text, &error), ErrBadData) << text.toStdString();
+        const Com::ComError error = decryptError(text);
+        EXPECT_EQ(error.number(), ErrBadData) << text.toStdString();
         EXPECT_TRUE(error.description().contains(QStringLiteral("damaged")));
         EXPECT_FALSE(error.description().contains(QStringLiteral("proxy password")));
         EXPECT_TRUE(error.source().startsWith(QStringLiteral("MORVEXDataEncode.Encode")));
@@ -143,7 +138,7 @@ TEST_F(EncodeTest, KeyFileIsMadeOnceWithOwnerOnlyAccess)
 
     // Another key cannot read it.
     ASSERT_TRUE(QFile::remove(path));
-    EXPECT_EQ(decryptError(sealed), ErrBadData);
+    EXPECT_EQ(decryptError(sealed).number(), ErrBadData);
 }
 
 TEST_F(EncodeTest, ProgramsStartingTogetherShareOneKey)
@@ -182,7 +177,6 @@ TEST_F(EncodeTest, KeyFilePathIsASetting)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("short");
     broken.close();
-    Com::ComError error(0, {});
-    EXPECT_NE(decryptError(sealed, &error), 0);
+    const Com::ComError error = decryptError(sealed);
     EXPECT_TRUE(error.description().contains(expected)) << error.description().toStdString();
 }

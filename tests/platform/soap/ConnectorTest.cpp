@@ -1,11 +1,13 @@
 #include "platform/soap/Connector.h"
 #include "platform/soap/SoapErrors.h"
+#include "tests/support/ComErrorTesting.h"
 #include "tests/support/SyncService.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace Soap;
+using TestSupport::errorOf;
 using TestSupport::SyncFault;
 using TestSupport::SyncService;
 
@@ -19,18 +21,6 @@ const QByteArray ConnectCall =
 QString endpoint(const SyncService &service)
 {
     return service.baseUrl() + QStringLiteral("/JobSync/KorlidenJB");
-}
-
-// The error a transport call raises (number 0 when it raises none).
-template <class Call>
-Com::ComError errorOf(Call &&call)
-{
-    try {
-        call();
-    } catch (const Com::ComError &e) {
-        return e;
-    }
-    return Com::ComError(0, QString());
 }
 
 } // namespace

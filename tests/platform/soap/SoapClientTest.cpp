@@ -1,6 +1,7 @@
 #include "platform/soap/HttpSoapClient.h"
 #include "platform/soap/SoapErrors.h"
 #include "platform/com/RuntimeError.h"
+#include "tests/support/ComErrorTesting.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -8,21 +9,11 @@
 #include <gtest/gtest.h>
 
 using namespace Soap;
+using TestSupport::errorOf;
 using TestSupport::SyncFault;
 using TestSupport::SyncService;
 
 namespace {
-
-template <class Call>
-Com::ComError errorOf(Call &&call)
-{
-    try {
-        call();
-    } catch (const Com::ComError &e) {
-        return e;
-    }
-    return Com::ComError(0, QString());
-}
 
 QString fileOf(const QString &name)
 {
@@ -143,7 +134,8 @@ TEST(SoapClient, BindingAndCallErrorsNameWhatIsMissing)
     EXPECT_EQ(init("KorlidenJB", " SoapPort").description(),
               QStringLiteral("The port \" SoapPort\" is not in the service \"KorlidenJB\" of ")
                   + service.jobWsdlUrl());
-    ASSERT_EQ(init("KorlidenJB", "EngineSoapPort").number(), 0);
+    ASSERT_NO_THROW(client.mssoapinit(service.jobWsdlUrl(), QStringLiteral("KorlidenJB"),
+                                      QStringLiteral("EngineSoapPort")));
     EXPECT_EQ(errorOf([&] { client.invoke(QStringLiteral("CatGetNewCatId"), {}); }).number(),
               Com::ErrNotSupported);
     EXPECT_EQ(errorOf([&] { client.invoke(QStringLiteral("Connect"), {QStringLiteral("demo")}); })

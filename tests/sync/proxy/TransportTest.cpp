@@ -1,6 +1,7 @@
 #include "ProxyTestSupport.h"
 
 #include "platform/com/Registry.h"
+#include "platform/soap/Registration.h"
 #include "platform/soap/SoapClient.h"
 #include "sync/proxy/Engine.h"
 #include "sync/proxy/ProxyCOM.h"
@@ -63,7 +64,7 @@ protected:
                                              [this] { return std::make_shared<RecordingSoapClient>(log); });
         engine.setPubPxyType(QStringLiteral("SOAP"));
     }
-    void TearDown() override { Soap::registerSoapClient(); }
+    void TearDown() override { Soap::registerAll(); }
 
     QStringList log;
     Engine engine;
