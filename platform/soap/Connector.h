@@ -9,8 +9,11 @@
 // before. TLS peer and host verification are always on.
 namespace Soap {
 
+inline constexpr qint64 DefaultMaxReplyBytes = 64 * 1024 * 1024;
+
 struct ConnectorSettings {
     double timeoutMs = 30000;
+    qint64 maxReplyBytes = DefaultMaxReplyBytes; // a longer reply or description raises
     bool useSSL = false;       // POST to the endpoint over https
     bool useProxy = false;     // false: a direct connection, whatever the environment says
     QString proxyServer;

@@ -83,6 +83,13 @@ SyncFault SyncFault::rawBytes(const QByteArray &bytes)
     return f;
 }
 
+SyncFault SyncFault::endless()
+{
+    SyncFault f;
+    f.kind = Kind::Endless;
+    return f;
+}
+
 namespace {
 
 const QString JobService = QStringLiteral("KorlidenJB");
@@ -303,6 +310,35 @@ struct SyncService::State {
     QHash<QString, SyncFault> faults;
     QList<SyncRequest> requests;
     int wsdlGets = 0;
+    qint64 endlessBytesSent = 0;
+
+    // Answers the faults that only shape the HTTP reply; false for any other fault.
+    bool answerRaw(const SyncFault &fault, const httplib::Request &, httplib::Response &res)
+    {
+        switch (fault.kind) {
+        case SyncFault::Kind::RawBytes:
+            res.status = 200;
+            res.set_content(fault.bytes.toStdString(), "text/xml");
+            return true;
+        case SyncFault::Kind::Endless:
+            res.set_chunked_content_provider("text/xml", [this](size_t, httplib::DataSink &sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                {
+                    std::lock_guard lock(mutex);
+                    if (stopping)
+                        return false;
+                }
+                if (!sink.write(chunk.data(), chunk.size()))
+                    return false;
+                std::lock_guard lock(mutex);
+                endlessBytesSent += qint64(chunk.size());
+                return true;
+            });
+            return true;
+        default:
+            return false;
+        }
+    }
 
     El userElement(const QString &name, const QString &userId) const
     {
@@ -547,7 +583,7 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
     State *state = d.get();
 
     auto serveWsdl = [state](const QString *text) {
-        return [state, text](const httplib::Request &, httplib::Response &res) {
+        return [state, text](const httplib::Request &req, httplib::Response &res) {
             SyncFault fault;
             bool faulty = false;
             {
@@ -557,10 +593,8 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                 if (faulty)
                     fault = state->faults.value(QStringLiteral("WSDL"));
             }
-            if (faulty && fault.kind == SyncFault::Kind::RawBytes) {
-                res.status = 200;
-                return res.set_content(fault.bytes.toStdString(), "text/xml");
-            }
+            if (faulty && state->answerRaw(fault, req, res))
+                return;
             if (faulty && fault.kind == SyncFault::Kind::HttpStatus)
                 return send(res, fault.status, QStringLiteral("Not here"), "text/plain");
             if (faulty && fault.kind == SyncFault::Kind::RawBody)
@@ -615,9 +649,10 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                     lock.unlock();
                     return send(res, 200, f.text, "text/xml; charset=utf-8");
                 case SyncFault::Kind::RawBytes:
+                case SyncFault::Kind::Endless:
                     lock.unlock();
-                    res.status = 200;
-                    return res.set_content(f.bytes.toStdString(), "text/xml");
+                    state->answerRaw(f, req, res);
+                    return;
                 case SyncFault::Kind::RawResult: {
                     lock.unlock();
                     return send(res, 200, resultEnvelope(request.operation, MessageNamespace, f.text),
@@ -826,6 +861,12 @@ int SyncService::wsdlGets() const
 {
     std::lock_guard lock(d->mutex);
     return d->wsdlGets;
+}
+
+qint64 SyncService::endlessBytesSent() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->endlessBytesSent;
 }
 
 void SyncService::clearRecords()

@@ -52,6 +52,7 @@ struct SyncFault {
         RawResult,     // `text` as the operation's result string, unchanged (not a FncReturn)
         RawBody,       // `text` as the whole HTTP body, status 200 (not a SOAP envelope)
         RawBytes,      // `bytes` as the whole HTTP body, unchanged, status 200
+        Endless,       // a chunked body that never ends, while the client reads
     };
     Kind kind = Kind::ErrorEnvelope;
     int status = 500;
@@ -69,6 +70,7 @@ struct SyncFault {
     static SyncFault rawResult(const QString &text);
     static SyncFault rawBody(const QString &text);
     static SyncFault rawBytes(const QByteArray &bytes);
+    static SyncFault endless();
 };
 
 // The synchronization service: a real HTTP/1.1 server on 127.0.0.1 that serves the job service
@@ -118,6 +120,7 @@ public:
 
     QList<SyncRequest> requests() const; // the operation calls (POSTs), in order
     int wsdlGets() const;
+    qint64 endlessBytesSent() const; // what Endless replies have sent so far
     void clearRecords();
 
 private:

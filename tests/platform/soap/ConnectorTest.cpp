@@ -153,3 +153,50 @@ TEST(Connector, ProxySettingsRouteThePostThroughTheProxy)
     ASSERT_EQ(direct.requests().size(), 1);
     EXPECT_FALSE(direct.requests().first().proxied);
 }
+
+// Replies and descriptions are held to the size limit, counted in bytes received; an endless
+// reply ends at the limit. After any such failure the next call on the thread works.
+TEST(Connector, RepliesBeyondTheSizeLimitRaiseAndLeaveTheConnectorUsable)
+{
+    constexpr qint64 Limit = 256 * 1024;
+    struct Case {
+        const char *name;
+        bool wsdl;
+        SyncFault fault;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"reply at the limit", false, SyncFault::rawBytes(QByteArray(Limit, 'x')), true},
+        {"reply one byte over", false, SyncFault::rawBytes(QByteArray(Limit + 1, 'x')), false},
+        {"endless reply", false, SyncFault::endless(), false},
+        {"description at the limit", true, SyncFault::rawBytes(QByteArray(Limit, 'x')), true},
+        {"description one byte over", true, SyncFault::rawBytes(QByteArray(Limit + 1, 'x')), false},
+        {"endless description", true, SyncFault::endless(), false},
+    };
+    ConnectorSettings settings;
+    settings.maxReplyBytes = Limit;
+    SyncService service;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.injectFault(c.wsdl ? QStringLiteral("WSDL") : QStringLiteral("Connect"), c.fault);
+        HttpReply reply;
+        const Com::ComError error = errorOf([&] {
+            reply = c.wsdl ? httpGet(service.jobWsdlUrl(), settings)
+                           : httpPost(endpoint(service), ConnectCall, QString(), settings);
+        });
+        if (c.fits) {
+            EXPECT_EQ(error.number(), 0) << error.description().toStdString();
+            EXPECT_EQ(reply.body.size(), Limit);
+        } else {
+            EXPECT_EQ(error.number(), ErrTooLarge);
+            EXPECT_TRUE(error.description().contains(QString::number(Limit)))
+                << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(QStringLiteral("127.0.0.1")));
+        }
+        // What an endless reply could push out before the client stopped reading is bounded
+        // by the socket buffers, far below what it would send if read on.
+        EXPECT_LT(service.endlessBytesSent(), 64 * 1024 * 1024);
+        service.clearFaults();
+        EXPECT_EQ(httpPost(endpoint(service), ConnectCall, QString(), settings).status, 200);
+    }
+}
