@@ -164,8 +164,9 @@ void raiseTransportError(CURLcode code, const char *detail, const QString &url, 
                     SourceConnector);
 }
 
+// One request; `redirect` receives where a redirect points (GET only, never followed here).
 HttpReply perform(const QString &url, const QByteArray *postBody, const QString &soapAction,
-                  const ConnectorSettings &settings)
+                  const ConnectorSettings &settings, QString *redirect = nullptr)
 {
     SharedCache &cache = SharedCache::instance();
     std::unique_ptr<CURL, EasyDeleter> &handle = threadHandle();
@@ -212,23 +213,18 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
         addHeader(actionHeader);
         addHeader("Expect:");
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-        if (settings.useProxy) {
-            proxy = proxyAddress(settings).toUtf8();
-            curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());
-            proxyUser = settings.proxyUser.toUtf8();
-            proxyPassword = settings.proxyPassword.toUtf8();
-            if (!proxyUser.isEmpty())
-                curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
-            if (!proxyPassword.isEmpty())
-                curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
-        } else {
-            curl_easy_setopt(h, CURLOPT_PROXY, "");
-        }
+    }
+    if (settings.useProxy) {
+        proxy = proxyAddress(settings).toUtf8();
+        curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());
+        proxyUser = settings.proxyUser.toUtf8();
+        proxyPassword = settings.proxyPassword.toUtf8();
+        if (!proxyUser.isEmpty())
+            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+        if (!proxyPassword.isEmpty())
+            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
     } else {
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-        const bool secure = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        curl_easy_setopt(h, CURLOPT_PROXY, "");
     }
 
     const CURLcode code = curl_easy_perform(h);
@@ -243,15 +239,52 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
         raiseTransportError(code, errorText, url, timeoutMs);
     }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
+    if (redirect) {
+        char *location = nullptr;
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+        *redirect = location ? QString::fromUtf8(location) : QString();
+    }
     reply.body = std::move(body.bytes);
     return reply;
+}
+
+bool sameHost(const QUrl &a, const QUrl &b)
+{
+    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 HttpReply httpGet(const QString &url, const ConnectorSettings &settings)
 {
-    return perform(url, nullptr, QString(), settings);
+    constexpr int MaxRedirects = 5;
+    const QUrl origin(url);
+    QString current = url;
+    for (int redirects = 0;; ++redirects) {
+        QString location;
+        HttpReply reply = perform(current, nullptr, QString(), settings, &location);
+        if (reply.status < 300 || reply.status > 399 || location.isEmpty())
+            return reply;
+        QUrl next(location);
+        const bool downgrade = QUrl(current).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                               && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+        if (!sameHost(origin, next) || downgrade)
+            throw soapError(ErrRedirect,
+                            QStringLiteral("%1 redirects to %2; redirects are followed only within "
+                                           "the host %3 and never from https to http")
+                                .arg(redactUrl(current), redactUrl(location), origin.host()),
+                            SourceConnector);
+        if (redirects == MaxRedirects)
+            throw soapError(ErrRedirect,
+                            QStringLiteral("%1 redirects more than %2 times")
+                                .arg(redactUrl(url))
+                                .arg(MaxRedirects),
+                            SourceConnector);
+        // Within the host the address's own user information goes on.
+        if (next.userInfo().isEmpty())
+            next.setUserInfo(origin.userInfo());
+        current = next.toString(QUrl::FullyEncoded);
+    }
 }
 
 HttpReply httpPost(const QString &url, const QByteArray &body, const QString &soapAction,

@@ -29,8 +29,10 @@ struct HttpReply {
     QByteArray body;
 };
 
-// GET of a service description. Redirects are followed, never from https down to http.
-// The environment's proxy variables apply. Raises a Soap error for every transport failure.
+// GET of a service description, with the same time-out, proxy and size limit as the calls.
+// Redirects are followed within the address's own host only (the credentials of the address
+// never go elsewhere), never from https down to http. Raises a Soap error for every transport
+// failure and for a redirect to another host.
 HttpReply httpGet(const QString &url, const ConnectorSettings &settings);
 
 // POST of a SOAP 1.1 request. No redirects. Raises a Soap error for every transport failure;

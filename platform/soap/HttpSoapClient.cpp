@@ -64,9 +64,7 @@ void HttpSoapClient::mssoapinit(const QString &wsdlUrl, const QString &serviceNa
 {
     m_port.reset();
     const QString where = redactUrl(wsdlUrl);
-    ConnectorSettings fetch;
-    fetch.maxReplyBytes = m_settings.maxReplyBytes;
-    const HttpReply reply = httpGet(wsdlUrl, fetch);
+    const HttpReply reply = httpGet(wsdlUrl, m_settings);
     if (reply.status != 200)
         throw soapError(ErrHttpStatus, QStringLiteral("The service description %1 could not be "
                                                       "fetched: HTTP status %2")

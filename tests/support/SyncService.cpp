@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -87,6 +88,14 @@ SyncFault SyncFault::endless()
 {
     SyncFault f;
     f.kind = Kind::Endless;
+    return f;
+}
+
+SyncFault SyncFault::redirect(const QString &location)
+{
+    SyncFault f;
+    f.kind = Kind::Redirect;
+    f.text = location;
     return f;
 }
 
@@ -310,10 +319,11 @@ struct SyncService::State {
     QHash<QString, SyncFault> faults;
     QList<SyncRequest> requests;
     int wsdlGets = 0;
+    QList<SyncRequest> wsdlRequests;
     qint64 endlessBytesSent = 0;
 
     // Answers the faults that only shape the HTTP reply; false for any other fault.
-    bool answerRaw(const SyncFault &fault, const httplib::Request &, httplib::Response &res)
+    bool answerRaw(const SyncFault &fault, const httplib::Request &req, httplib::Response &res)
     {
         switch (fault.kind) {
         case SyncFault::Kind::RawBytes:
@@ -335,6 +345,15 @@ struct SyncService::State {
                 return true;
             });
             return true;
+        case SyncFault::Kind::Redirect: {
+            const QUrl target(fault.text);
+            const QString here = target.path() + (target.hasQuery() ? QLatin1Char('?') + target.query() : QString());
+            if (here == QString::fromStdString(req.target))
+                return false;
+            res.status = 302;
+            res.set_header("Location", fault.text.toStdString());
+            return true;
+        }
         default:
             return false;
         }
@@ -587,11 +606,24 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
             SyncFault fault;
             bool faulty = false;
             {
-                std::lock_guard lock(state->mutex);
+                std::unique_lock lock(state->mutex);
                 ++state->wsdlGets;
+                SyncRequest request;
+                request.method = QString::fromStdString(req.method);
+                request.path = QString::fromStdString(req.target);
+                request.clientPort = req.remote_port;
+                request.proxied = req.path.rfind("http://", 0) == 0;
+                const QByteArray credentials = QByteArray::fromStdString(req.get_header_value("Proxy-Authorization"));
+                if (credentials.startsWith("Basic "))
+                    request.proxyUser = QString::fromUtf8(QByteArray::fromBase64(credentials.mid(6)).split(':').first());
+                state->wsdlRequests.append(request);
                 faulty = state->faults.contains(QStringLiteral("WSDL"));
                 if (faulty)
                     fault = state->faults.value(QStringLiteral("WSDL"));
+                if (faulty && fault.kind == SyncFault::Kind::Delay
+                    && state->wake.wait_for(lock, std::chrono::milliseconds(fault.delayMs),
+                                            [state] { return state->stopping; }))
+                    return;
             }
             if (faulty && state->answerRaw(fault, req, res))
                 return;
@@ -602,8 +634,8 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
             send(res, 200, *text, "text/xml; charset=utf-8");
         };
     };
-    svr.Get("/JobSync/KorlidenJB.WSDL", serveWsdl(&d->jobWsdl));
-    svr.Get("/UsrSync/KorlidenPrf.WSDL", serveWsdl(&d->profileWsdl));
+    svr.Get("(?:http://[^/]+)?/JobSync/KorlidenJB\\.WSDL", serveWsdl(&d->jobWsdl));
+    svr.Get("(?:http://[^/]+)?/UsrSync/KorlidenPrf\\.WSDL", serveWsdl(&d->profileWsdl));
 
     auto serveCalls = [state](bool profiles) {
         return [state, profiles](const httplib::Request &req, httplib::Response &res) {
@@ -650,9 +682,12 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                     return send(res, 200, f.text, "text/xml; charset=utf-8");
                 case SyncFault::Kind::RawBytes:
                 case SyncFault::Kind::Endless:
+                case SyncFault::Kind::Redirect:
                     lock.unlock();
-                    state->answerRaw(f, req, res);
-                    return;
+                    if (state->answerRaw(f, req, res))
+                        return;
+                    lock.lock();
+                    break;
                 case SyncFault::Kind::RawResult: {
                     lock.unlock();
                     return send(res, 200, resultEnvelope(request.operation, MessageNamespace, f.text),
@@ -863,6 +898,12 @@ int SyncService::wsdlGets() const
     return d->wsdlGets;
 }
 
+QList<SyncRequest> SyncService::wsdlRequests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->wsdlRequests;
+}
+
 qint64 SyncService::endlessBytesSent() const
 {
     std::lock_guard lock(d->mutex);
@@ -874,6 +915,7 @@ void SyncService::clearRecords()
     std::lock_guard lock(d->mutex);
     d->requests.clear();
     d->wsdlGets = 0;
+    d->wsdlRequests.clear();
 }
 
 } // namespace TestSupport

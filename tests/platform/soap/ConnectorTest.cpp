@@ -200,3 +200,37 @@ TEST(Connector, RepliesBeyondTheSizeLimitRaiseAndLeaveTheConnectorUsable)
         EXPECT_EQ(httpPost(endpoint(service), ConnectCall, QString(), settings).status, 200);
     }
 }
+
+// The description fetch follows a redirect within its own host, and refuses one to another
+// host, which then never sees a request (nor the address's credentials).
+TEST(Connector, DescriptionRedirectsStayWithinTheHost)
+{
+    SyncService service;
+    const QString port = QString::number(service.port());
+    const QString withCredentials = QStringLiteral("http://user:url-secret@127.0.0.1:%1/JobSync/KorlidenJB.WSDL").arg(port);
+
+    service.injectFault(QStringLiteral("WSDL"), SyncFault::redirect(QStringLiteral("/UsrSync/KorlidenPrf.WSDL?moved=1")));
+    const HttpReply moved = httpGet(withCredentials, ConnectorSettings{});
+    EXPECT_EQ(moved.status, 200);
+    ASSERT_EQ(service.wsdlRequests().size(), 2);
+    EXPECT_EQ(service.wsdlRequests().at(1).path, QStringLiteral("/UsrSync/KorlidenPrf.WSDL?moved=1"));
+
+    struct Case {
+        const char *name;
+        QString location;
+    };
+    const std::vector<Case> cases = {
+        {"another host name", QStringLiteral("http://localhost:%1/JobSync/KorlidenJB.WSDL?elsewhere=1").arg(port)},
+        {"another address", QStringLiteral("http://127.0.0.2:%1/JobSync/KorlidenJB.WSDL?elsewhere=1").arg(port)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRecords();
+        service.injectFault(QStringLiteral("WSDL"), SyncFault::redirect(c.location));
+        const Com::ComError error = errorOf([&] { httpGet(withCredentials, ConnectorSettings{}); });
+        EXPECT_EQ(error.number(), ErrRedirect);
+        EXPECT_TRUE(error.description().contains(c.location)) << error.description().toStdString();
+        EXPECT_FALSE(error.description().contains(QStringLiteral("secret")));
+        EXPECT_EQ(service.wsdlRequests().size(), 1);
+    }
+}
