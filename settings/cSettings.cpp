@@ -69,7 +69,7 @@ void cSettings::writeValue(const QString &path, const QString &value) const
         section.setText(value);
         element.appendChild(section.cloneNode(true));
     }
-    General::SetDomSettings(document.xml());
+    General::SetDomSettings(document);
 }
 
 // A copy of `element` takes the place of the element at `path` among the children of Settings.
@@ -80,7 +80,7 @@ void cSettings::replaceElement(const QString &path, const Xml::Node &element) co
     const Xml::Node copy = required(element).cloneNode(true);
     Xml::Node settings = required(document.selectSingleNode(settingsRoot));
     settings.replaceChild(copy, required(old));
-    General::SetDomSettings(document.xml());
+    General::SetDomSettings(document);
 }
 
 // The root of the file named by a path element, copied, or nothing when it does not load.
@@ -118,7 +118,7 @@ void cSettings::AddRecentUsedFile(const QString &pFile) const
         Xml::Document document = General::GetDomSettings();
         required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")))
             .appendChild(file.cloneNode(true));
-        General::SetDomSettings(document.xml());
+        General::SetDomSettings(document);
     });
 }
 
@@ -129,7 +129,7 @@ void cSettings::DeleteAllRecentUsed() const
         Xml::Node list = required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")));
         while (list.hasChildNodes())
             list.removeChild(list.firstChild());
-        General::SetDomSettings(document.xml());
+        General::SetDomSettings(document);
     });
 }
 
