@@ -66,7 +66,7 @@ void cSettings::writeValue(const QString &path, const QString &value) const
         section.setText(value);
         element.appendChild(section.cloneNode(true));
     }
-    General::SetDomSettings(document.xml());
+    General::SetDomSettings(document);
 }
 
 // A copy of `element` takes the place of the element at `path` among the children of Settings.
@@ -77,7 +77,7 @@ void cSettings::replaceElement(const QString &path, const Xml::Node &element) co
     const Xml::Node copy = required(element).cloneNode(true);
     Xml::Node settings = required(document.selectSingleNode(settingsRoot), document);
     settings.replaceChild(copy, required(old, document));
-    General::SetDomSettings(document.xml());
+    General::SetDomSettings(document);
 }
 
 // The root of the file named by a path element, copied, or nothing when it does not load.
@@ -116,7 +116,7 @@ void cSettings::AddRecentUsedFile(const QString &pFile) const
         Xml::Document document = General::GetDomSettings();
         required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document)
             .appendChild(file.cloneNode(true));
-        General::SetDomSettings(document.xml());
+        General::SetDomSettings(document);
     });
 }
 
@@ -127,7 +127,7 @@ void cSettings::DeleteAllRecentUsed() const
         Xml::Node list = required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document);
         while (list.hasChildNodes())
             list.removeChild(list.firstChild());
-        General::SetDomSettings(document.xml());
+        General::SetDomSettings(document);
     });
 }
 
