@@ -1,8 +1,7 @@
 // The language manager against a plain QHash<QString, QString> built from the same file: loading
 // a language file of 5,000 texts and doing 1,000,000 lookups of the same (section, key) pairs, side
-// by side. The two sides run in interleaved rounds, and the comparison takes each side's median
-// round.
-#include "bench/support/TimeReporter.h"
+// by side.
+#include "bench/support/Comparison.h"
 #include "platform/outside/LanguageManager.h"
 
 #include <QFile>
@@ -13,9 +12,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
@@ -129,45 +125,15 @@ void BM_PlainQHashJoinedKeys(benchmark::State &state)
     }
 }
 
-std::string runName(const char *side, int round)
-{
-    return std::string(side) + "/round:" + std::to_string(round);
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     Fixture data;
     fixture = &data;
-    const char *sides[] = {"BM_LanguageManager", "BM_PlainQHash", "BM_PlainQHashJoinedKeys"};
-    void (*functions[])(benchmark::State &) = {BM_LanguageManager, BM_PlainQHash, BM_PlainQHashJoinedKeys};
-    for (int round = 0; round < Rounds; ++round) {
-        for (int side = 0; side < 3; ++side)
-            benchmark::RegisterBenchmark(runName(sides[side], round).c_str(), functions[side])->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    Bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double medians[3];
-    for (int side = 0; side < 3; ++side) {
-        std::vector<double> times;
-        for (int round = 0; round < Rounds; ++round)
-            times.push_back(reporter.ms(runName(sides[side], round)));
-        medians[side] = median(times);
-    }
-    if (medians[1] > 0 && medians[2] > 0) {
-        std::printf("language manager %.1f ms / plain QHash %.1f ms (load 5,000 texts, 1,000,000 lookups of the same "
-                    "pairs; medians of %d interleaved rounds) = %.2f (target at most 1.50); against keys joined "
-                    "beforehand (%.1f ms): %.2f\n",
-                    medians[0], medians[1], Rounds, medians[0] / medians[1], medians[2], medians[0] / medians[2]);
-    }
-    benchmark::Shutdown();
-    return 0;
+    Bench::compareTime("language file of 5,000 texts, 1,000,000 lookups: manager vs plain QHash", 1.5,
+                       BM_LanguageManager, BM_PlainQHash);
+    Bench::compareTime("the same: manager vs QHash with keys joined beforehand", 1.5, BM_LanguageManager,
+                       BM_PlainQHashJoinedKeys);
+    return Bench::run(argc, argv);
 }

@@ -170,7 +170,7 @@ TEST(Connector, RepliesBeyondTheSizeLimitRaiseAndLeaveTheConnectorUsable)
         SCOPED_TRACE(c.name);
         service.injectFault(c.wsdl ? QStringLiteral("WSDL") : QStringLiteral("Connect"), c.fault);
         HttpReply reply;
-        const Com::ComError error = errorOf([&] {
+        const Com::ComError error = TestSupport::errorIfAny([&] {
             reply = c.wsdl ? httpGet(service.jobWsdlUrl(), settings)
                            : httpPost(endpoint(service), ConnectCall, QString(), settings);
         });

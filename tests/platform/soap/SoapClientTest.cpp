@@ -246,7 +246,7 @@ TEST(SoapClient, RepliesAndDescriptionsAreDecodedByTheirOwnDeclaration)
         }
         HttpSoapClient client;
         QString answer;
-        const Com::ComError error = errorOf([&] {
+        const Com::ComError error = TestSupport::errorIfAny([&] {
             client.mssoapinit(service.jobWsdlUrl(), QStringLiteral("KorlidenJB"), QStringLiteral("EngineSoapPort"));
             answer = client.invoke(QStringLiteral("Connect"), {QStringLiteral("demo"), QStringLiteral("demo")}).toString();
         });
