@@ -25,9 +25,14 @@ bool append(const QString &path, const QByteArray &entry)
 
 QString errorLogEntry(qint32 number, const QString &source, const QString &label, const QString &description)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString date = QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + QLocale::system().toString(now.time(), QStringLiteral("HH:mm:ss"));
+    return errorLogEntry(number, source, label, description, QDateTime::currentDateTime());
+}
+
+QString errorLogEntry(qint32 number, const QString &source, const QString &label, const QString &description,
+                      const QDateTime &when)
+{
+    const QString date = QLocale::system().toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + QLocale::system().toString(when.time(), QStringLiteral("HH:mm:ss"));
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral(" -- ERROR --") + crlf
         + QStringLiteral("\tDATE   : ") + date + crlf

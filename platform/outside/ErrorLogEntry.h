@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace Outside {
@@ -8,7 +9,12 @@ namespace Outside {
 // then tab-indented "DATE   : ", "NUMBER : ", "SOURCE : " (the error's source followed by the
 // writing procedure's label, "  frmMain.ToolbarMainCtl_ToolClick() "), "DESCRIPTION: ", and 60
 // "-", each line ended by CR LF.
+// The date line gives the current local date and time in the system's short date form and
+// "HH:mm:ss".
 QString errorLogEntry(qint32 number, const QString &source, const QString &label, const QString &description);
+// The same, dated `when`.
+QString errorLogEntry(qint32 number, const QString &source, const QString &label, const QString &description,
+                      const QDateTime &when);
 
 // The running program's log: its file name with ".Log", in its folder.
 QString programLogPath();

@@ -1,17 +1,149 @@
 #include "platform/outside/LanguageManager.h"
 
+#include "platform/com/RuntimeError.h"
+#include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QtEndian>
+#include <cstring>
 
 namespace Outside {
 
 namespace {
+
 const QString languageSuffix = QStringLiteral(".lng");
+
+// Case folding of one UTF-16 unit, the same for hashing and comparing. Letters outside the
+// basic plane are compared as they are.
+inline char16_t fold(char16_t unit) noexcept
+{
+    if (unit < 0x80)
+        return (unit >= u'A' && unit <= u'Z') ? char16_t(unit + 0x20) : unit;
+    if (QChar::isSurrogate(unit))
+        return unit;
+    return QChar::toCaseFolded(unit);
 }
 
-QString LanguageManager::GetLanguagesInstalled(const QString &folder,
-                                               const QString &separator) const
+// What the hash sees of a unit: its folding with the case bit of ASCII set, so that the common
+// all-ASCII case can be hashed four units at a time.
+inline quint64 hashUnit(char16_t unit) noexcept
+{
+    const char16_t folded = unit < 0x80 ? unit : fold(unit);
+    return folded < 0x80 ? quint64(folded | 0x20) : quint64(folded);
+}
+
+inline quint64 mix(quint64 h, quint64 word) noexcept
+{
+    h ^= word;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    return h ^ (h >> 31);
+}
+
+quint64 hashFolded(QStringView text, quint64 h) noexcept
+{
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 word;
+        std::memcpy(&word, units + i, sizeof word);
+        word = qFromLittleEndian(word);
+        if ((word & 0xff80ff80ff80ff80ULL) == 0) {
+            word |= 0x0020002000200020ULL;
+        } else {
+            word = hashUnit(units[i]) | hashUnit(units[i + 1]) << 16 | hashUnit(units[i + 2]) << 32
+                | hashUnit(units[i + 3]) << 48;
+        }
+        h = mix(h, word);
+    }
+    quint64 tail = 0;
+    for (int shift = 0; i < size; ++i, shift += 16)
+        tail |= hashUnit(units[i]) << shift;
+    return mix(h, tail ^ (quint64(size) << 48));
+}
+
+bool equalFolded(QStringView a, QStringView b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    if (std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0)
+        return true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (fold(a[i].unicode()) != fold(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// The text of a line with its escapes resolved.
+QString unescape(QStringView text)
+{
+    if (!text.contains(u'\\'))
+        return text.toString();
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\\' || i + 1 == text.size()) {
+            result.append(c);
+            continue;
+        }
+        switch (text[i + 1].unicode()) {
+        case u'n': result.append(u'\n'); break;
+        case u'r': result.append(u'\r'); break;
+        case u't': result.append(u'\t'); break;
+        case u'\\': result.append(u'\\'); break;
+        default: result.append(c); continue;
+        }
+        ++i;
+    }
+    return result;
+}
+
+Com::ComError fileError(const QString &path, qsizetype line, const QString &what)
+{
+    return Com::ComError(Com::ErrInvalidCall,
+                         QStringLiteral("Language file \"%1\", line %2: %3").arg(path).arg(line).arg(what));
+}
+
+Com::ComError fileError(const QString &path, const QString &what)
+{
+    return Com::ComError(Com::ErrInvalidCall, QStringLiteral("Language file \"%1\": %2").arg(path, what));
+}
+
+} // namespace
+
+bool operator==(const LanguageManager::TextKey &a, const LanguageManager::TextKey &b) noexcept
+{
+    return equalFolded(a.section, b.section) && equalFolded(a.key, b.key);
+}
+
+size_t qHash(const LanguageManager::TextKey &key, size_t seed) noexcept
+{
+    return size_t(hashFolded(key.key, hashFolded(key.section, quint64(seed) ^ 0x9e3779b97f4a7c15ULL)));
+}
+
+LanguageManager::LanguageManager() = default;
+LanguageManager::~LanguageManager() = default;
+
+QString LanguageManager::GetText(const QString &section, const QString &key) const
+{
+    return Com::trail(u" LanguageManager.GetText() ", [&] {
+        std::optional<QString> text = FindText(section, key);
+        if (!text) {
+            throw Com::ComError(Com::ErrInvalidCall,
+                                QStringLiteral("The language has no text \"%2\" in section \"%1\".")
+                                    .arg(section, key));
+        }
+        return *std::move(text);
+    });
+}
+
+QString LanguageManager::GetLanguagesInstalled(const QString &folder, const QString &separator) const
 {
     // Only an exact ".lng" counts: loading a language looks for "<id>.lng", and file names
     // are case-sensitive here.
@@ -21,6 +153,68 @@ QString LanguageManager::GetLanguagesInstalled(const QString &folder,
             languages.append(name.chopped(languageSuffix.size()));
     }
     return languages.join(separator);
+}
+
+bool LanguageManager::LoadLanguage(const QString &languageId, const QString &folder)
+{
+    return Com::trail(u" LanguageManager.LoadLanguage() ", [&] {
+        const QString path = Fs::nativePath(folder + QLatin1Char('/') + languageId + languageSuffix);
+        if (languageId.isEmpty() || !Fs::FileExists(path))
+            return false;
+
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw Com::ComError(Com::ErrPathFileAccess,
+                                QStringLiteral("Language file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString content = decoder(file.readAll());
+        if (decoder.hasError())
+            throw fileError(path, QStringLiteral("the file is not UTF-8 text."));
+
+        QHash<TextKey, Text> texts;
+        QString section;
+        qsizetype lineNumber = 0;
+        for (QStringView line : QStringView(content).split(u'\n')) {
+            ++lineNumber;
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            const QStringView trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(u';'))
+                continue;
+            if (trimmed.startsWith(u'[')) {
+                if (!trimmed.endsWith(u']') || trimmed.sliced(1, trimmed.size() - 2).trimmed().isEmpty())
+                    throw fileError(path, lineNumber, QStringLiteral("a section line is \"[Name]\"."));
+                section = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
+                continue;
+            }
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals < 0)
+                throw fileError(path, lineNumber, QStringLiteral("a text line is \"Key=Text\"."));
+            const QStringView key = line.first(equals).trimmed();
+            if (key.isEmpty())
+                throw fileError(path, lineNumber, QStringLiteral("the text has no key."));
+            if (section.isEmpty())
+                throw fileError(path, lineNumber, QStringLiteral("the text stands before any section."));
+
+            Text text{section, key.toString(), unescape(line.sliced(equals + 1))};
+            const auto found = texts.find(TextKey{text.section, text.key});
+            if (found != texts.end())
+                found->text = std::move(text.text); // the stored key's strings stay alive
+            else
+                texts.insert(TextKey{text.section, text.key}, text);
+        }
+        m_texts.swap(texts);
+        return true;
+    });
+}
+
+std::optional<QString> LanguageManager::FindText(QStringView section, QStringView key) const
+{
+    const auto found = m_texts.constFind(TextKey{section, key});
+    if (found == m_texts.cend())
+        return std::nullopt;
+    return found->text;
 }
 
 } // namespace Outside
