@@ -130,6 +130,8 @@ void Document::setDocumentElement(const Node &element)
     xmlNodePtr old = xmlDocGetRootElement(docOf(self));
     if (old == node)
         return;
+    static_cast<NodeRef *>(node->_private)->owner->changed();
+    self.owner->changed();
     detail::detach(node);
     detail::adopt(node, self.owner);
     detail::link(self.node, node, old);

@@ -124,6 +124,8 @@ void checkInsertion(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr reference,
 // Moves `child` (from wherever it is, also another document) under `parent` before `reference`.
 void move(NodeRef &parent, xmlNodePtr child, xmlNodePtr reference)
 {
+    static_cast<NodeRef *>(child->_private)->owner->changed();
+    parent.owner->changed();
     detail::detach(child);
     detail::adopt(child, parent.owner);
     detail::link(parent.node, child, reference);
@@ -339,6 +341,11 @@ NodeType Node::nodeType() const
     return static_cast<NodeType>(node->type);
 }
 
+quint64 Node::revision() const
+{
+    return NodeRef::of(*this).owner->revision;
+}
+
 QString Node::nodeName() const
 {
     xmlNodePtr node = NodeRef::of(*this).node;
@@ -392,6 +399,7 @@ void Node::setText(const QString &text)
     NodeRef &self = NodeRef::of(*this);
     xmlNodePtr node = self.node;
     const QByteArray value = text.toUtf8();
+    self.owner->changed();
     switch (node->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
@@ -505,6 +513,7 @@ Node Node::removeChild(const Node &child)
     xmlNodePtr node = NodeRef::of(child).node;
     if (node->parent != self.node || node->type == XML_ATTRIBUTE_NODE)
         raiseInvalid(QStringLiteral("The node to remove is not a child of this node."));
+    self.owner->changed();
     detail::detach(node);
     return child;
 }
@@ -559,12 +568,14 @@ QString Node::getAttribute(const QString &name) const
 
 void Node::setAttribute(const QString &name, const QString &value)
 {
-    xmlNodePtr node = NodeRef::of(*this).node;
+    NodeRef &self = NodeRef::of(*this);
+    xmlNodePtr node = self.node;
     if (node->type != XML_ELEMENT_NODE)
         raiseInvalid(QStringLiteral("A %1 has no attributes.").arg(typeName(node)));
     const QByteArray qname = name.toUtf8();
     if (xmlValidateQName(xmlText(qname), 0) != 0)
         raiseInvalid(QStringLiteral("\"%1\" is not a valid attribute name.").arg(name));
+    self.owner->changed();
     const QByteArray text = value.toUtf8();
     if (xmlAttrPtr attr = findAttribute(node, name)) {
         setAttributeValue(attr, text);
