@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -58,12 +59,15 @@ frmDocumentation::frmDocumentation(QWidget *parent)
     : Widgets::BorderlessDialog(parent), m_tools(DocumentationTools::create())
 {
     setObjectName(QStringLiteral("frmDocumentation"));
-    resize(640, 420);
+    resize(760, 440);
 
     ToolbarDocumentation = new Widgets::ToolBarView(m_tools, this);
     ToolbarDocumentation->setObjectName(QStringLiteral("ToolbarDocumentation"));
     QToolBar *bar = ToolbarDocumentation->bar(QStringLiteral("Formato"));
     bar->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The font box would otherwise be as wide as the longest font name.
+    if (auto *fonts = bar->findChild<QComboBox *>(QStringLiteral("ID_Font")))
+        fonts->setMaximumWidth(fonts->fontMetrics().averageCharWidth() * 22);
 
     panelDoc = new QFrame(clientArea());
     panelDoc->setObjectName(QStringLiteral("panelDoc"));
