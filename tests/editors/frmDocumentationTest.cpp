@@ -6,6 +6,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/xml/Dom.h"
+#include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -358,6 +359,16 @@ private slots:
         tool("ID_Paste")->trigger();
         QCOMPARE(text()->toPlainText(), QStringLiteral("three "));
         QCOMPARE(plainOf(descriptionOf(m_documentation, QStringLiteral("A"))), QStringLiteral("three "));
+    }
+
+    void spanishTexts()
+    {
+        Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
+        open(QString());
+        QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Documentación"));
+        QCOMPARE(child<QPushButton>("cmdOk")->text(), QStringLiteral("&Aceptar"));
+        QCOMPARE(tool("ID_Bold")->text(), QStringLiteral("&Negrita"));
+        QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-ESP")));
     }
 
     void settingsWithoutLanguagesNeverFail()
