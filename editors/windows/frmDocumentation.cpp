@@ -3,6 +3,7 @@
 #include "editors/ElementValues.h"
 #include "editors/General.h"
 #include "editors/LanguageEntries.h"
+#include "editors/windows/DialogLook.h"
 #include "editors/windows/DocumentationTools.h"
 #include "editors/windows/SelectionFormat.h"
 #include "platform/com/ComError.h"
@@ -142,53 +143,38 @@ frmDocumentation::~frmDocumentation()
 template <class Body>
 void frmDocumentation::handle(QStringView label, Body &&body)
 {
-    try {
-        Com::trail(label, std::forward<Body>(body));
-    } catch (const Com::ComError &error) {
-        Outside::Prompts::current().MsgBox(error.description() + QStringLiteral("\n\n") + error.source(),
-                                           Outside::vbCritical, windowTitle());
-    }
+    DialogLook::guarded(this, [&] { Com::trail(label, body); });
 }
 
 void frmDocumentation::ChangeLanguage()
 {
     Com::trail(u" frmDocumentation.ChangeLanguage() ", [&] {
         FlagScope updating(bUpdatingTools);
-        const Ilbrand::cSettings settings;
-        const QString language = settings.GetCurrentLanguage();
-        const QString folder = settings.GetPathLanguages();
-        Outside::LanguageManager texts;
-        if (!settings.ExistLanguageInDisk(language, folder) || !texts.LoadLanguage(language, folder))
+        const std::unique_ptr<Outside::LanguageManager> texts = DialogLook::currentLanguage();
+        if (!texts)
             return;
         const QString section = QStringLiteral("frmDocumentation");
-        if (const auto caption = texts.FindText(section, u"Caption"))
-            m_myCaption = *caption;
-        if (const auto ok = texts.FindText(section, u"cmdOk"))
-            cmdOk->setText(*ok);
-        if (const auto cancel = texts.FindText(section, u"cmdCancel"))
-            cmdCancel->setText(*cancel);
+        DialogLook::applyText(*texts, section, QStringLiteral("Caption"), [&](const QString &text) { m_myCaption = text; });
+        DialogLook::applyText(*texts, section, QStringLiteral("cmdOk"), [&](const QString &text) { cmdOk->setText(text); });
+        DialogLook::applyText(*texts, section, QStringLiteral("cmdCancel"),
+                              [&](const QString &text) { cmdCancel->setText(text); });
         for (const Toolbar::ToolPtr &tool : m_tools->Tools())
-            if (const auto caption = texts.FindText(section, tool->id()))
-                tool->setCaption(*caption);
+            DialogLook::applyText(*texts, section, tool->id(), [&](const QString &text) { tool->setCaption(text); });
         ToolbarDocumentation->refresh();
     });
 }
 
 void frmDocumentation::ChangeSettings()
 {
-    try {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        Widgets::setBackColor(this, skin->GetFormBackColor());
-        Widgets::setBackColor(ToolbarDocumentation->bar(QStringLiteral("Formato")), skin->GetToolbarBackColor());
-        Widgets::setBackColor(panelDoc, skin->GetTabBackColor());
-        for (QPushButton *button : {cmdOk, cmdCancel}) {
-            Widgets::setBackColor(button, skin->GetButtonBackColor());
-            Widgets::setForeColor(button, skin->GetColorFont());
-        }
-    } catch (const Com::ComError &) {
-        // The built-in colours stay.
+    const std::shared_ptr<Ilbrand::cSkin> skin = DialogLook::currentSkin();
+    if (!skin)
+        return;
+    Widgets::setBackColor(this, skin->GetFormBackColor());
+    Widgets::setBackColor(ToolbarDocumentation->bar(QStringLiteral("Formato")), skin->GetToolbarBackColor());
+    Widgets::setBackColor(panelDoc, skin->GetTabBackColor());
+    for (QPushButton *button : {cmdOk, cmdCancel}) {
+        Widgets::setBackColor(button, skin->GetButtonBackColor());
+        Widgets::setForeColor(button, skin->GetColorFont());
     }
 }
 
