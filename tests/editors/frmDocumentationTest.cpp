@@ -1,6 +1,9 @@
 // The documentation editor driven offscreen: languages merged and switched, texts saved on
 // every change and on OK, Cancel leaving the caller's text, the tools following the selection,
 // colours, find and the clipboard.
+#include "editors/DialogRunner.h"
+#include "editors/cEngine.h"
+#include "editors/windows/Dialogs.h"
 #include "editors/windows/frmDocumentation.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/rtf/RtfReader.h"
@@ -11,6 +14,8 @@
 #include "tests/support/TempSystemFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -369,6 +374,34 @@ private slots:
         QCOMPARE(child<QPushButton>("cmdOk")->text(), QStringLiteral("&Aceptar"));
         QCOMPARE(tool("ID_Bold")->text(), QStringLiteral("&Negrita"));
         QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-ESP")));
+    }
+
+    // Through the engine and the installed dialogs: Cancel gives the caller's text back as it
+    // was, OK the completed documentation.
+    void engineTakesTheDocumentationBackOnlyOnOk()
+    {
+        Olmeret::installDialogs();
+        const QString original = QStringLiteral("<Documentation><Languages/></Documentation>");
+        for (const bool confirm : {false, true}) {
+            QString documentation = original;
+            QTimer::singleShot(0, this, [confirm] {
+                auto *dialog = qobject_cast<frmDocumentation *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto *box = dialog->findChild<QTextEdit *>(QStringLiteral("txtDocumentation"));
+                QTest::keyClicks(box, QStringLiteral("typed"));
+                dialog->findChild<QPushButton *>(confirm ? QStringLiteral("cmdOk") : QStringLiteral("cmdCancel"))->click();
+            });
+            QCOMPARE(Olmeret::cEngine().EditDocumentation(documentation), confirm);
+            if (!confirm) {
+                QCOMPARE(documentation, original);
+                continue;
+            }
+            const Xml::Node result = parse(documentation);
+            QCOMPARE(result.selectNodes(QStringLiteral("Languages/Language")).length(), 2);
+            QCOMPARE(plainOf(descriptionOf(result, QStringLiteral("ENG"))), QStringLiteral("typed"));
+            QCOMPARE(markOf(result, QStringLiteral("ENG")), QStringLiteral("1"));
+        }
+        Olmeret::DialogRunner::install(nullptr);
     }
 
     void settingsWithoutLanguagesNeverFail()
