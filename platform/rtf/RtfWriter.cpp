@@ -100,7 +100,7 @@ private:
     void paragraph(const QTextBlock &block)
     {
         m_out.append(u"\\pard");
-        switch (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask) {
+        switch (block.blockFormat().alignment() & ~Qt::AlignAbsolute & Qt::AlignHorizontal_Mask) {
         case Qt::AlignHCenter: m_out.append(u"\\qc"); break;
         case Qt::AlignRight: m_out.append(u"\\qr"); break;
         case Qt::AlignJustify: m_out.append(u"\\qj"); break;
