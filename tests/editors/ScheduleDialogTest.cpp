@@ -449,4 +449,26 @@ TEST_F(ScheduleDialogTest, TheEngineKeepsTheTextUnlessConfirmed)
     Olmeret::DialogRunner::install(nullptr);
 }
 
+// A definition the dialog cannot show fails before any window opens, with the trail of the fill
+// and of the engine, and the text stays as it was.
+TEST_F(ScheduleDialogTest, AnUnreadableDefinitionFailsBeforeTheDialogShows)
+{
+    Olmeret::installDialogs();
+    const auto definition = schedule([](cScheduler &s) {
+        s.SetScheduleType(QStringLiteral("RECURRENCE"));
+        s.SetRecurrenceType(QStringLiteral("MINUTES"));
+    });
+    Xml::Node every = definition->GetShedulerDefinition().selectSingleNode(QStringLiteral("Recurrence/Minutes/Every"));
+    every.setText(QStringLiteral("often"));
+    const QString original = definition->GetShedulerDefinition().xml();
+    QString text = original;
+    const Com::ComError error = errorOf([&] { Olmeret::cEngine().EditSchedule(text); });
+    EXPECT_EQ(error.number(), 13);
+    EXPECT_TRUE(error.source().contains(QStringLiteral(" frmSchedule.InitScheduleProperties() "))) << error.source().toStdString();
+    EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cEngine.EditSchedule() "))) << error.source().toStdString();
+    EXPECT_EQ(text, original);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Olmeret::DialogRunner::install(nullptr);
+}
+
 } // namespace
