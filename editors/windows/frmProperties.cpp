@@ -33,6 +33,8 @@ constexpr int FormHeight = 5775;
 constexpr int PanelHeight = 4995;
 constexpr int ButtonsTop = 5340;
 constexpr int CatalogCut = 720;
+// Labels run across the panel, so that a longer text of another language is not cut.
+constexpr int LabelWidth = 3000;
 
 template <typename W>
 W *named(W *widget, const char *name, QWidget *parent)
@@ -99,20 +101,20 @@ frmProperties::frmProperties(QWidget *parent)
     cmdCancel = named(new QPushButton(QStringLiteral("&Cancel")), "cmdCancel", this);
     cmdOk->setDefault(true);
 
-    lblLanguage->setGeometry(twips(105, 75, 1560, 285));
+    lblLanguage->setGeometry(twips(105, 75, LabelWidth, 285));
     cmbDescriptionLanguages->setGeometry(twips(105, 390, 3195, 330));
     cmdSetAsDefault->setGeometry(twips(3285, 390, 345, 315));
-    lblDescription->setGeometry(twips(105, 720, 795, 285));
+    lblDescription->setGeometry(twips(105, 720, LabelWidth, 285));
     rtfDescription->setGeometry(twips(105, 1005, 6525, 765));
     separator->setGeometry(twips(105, 1860, 6525, 30));
-    lblComments->setGeometry(twips(105, 1905, 735, 285));
+    lblComments->setGeometry(twips(105, 1905, LabelWidth, 285));
     rtfComments->setGeometry(twips(105, 2175, 6525, 765));
-    lblCategory->setGeometry(twips(105, 3000, 630, 285));
+    lblCategory->setGeometry(twips(105, 3000, LabelWidth, 285));
     txtCategory->setGeometry(twips(105, 3270, 6525, 315));
-    lblAuthor->setGeometry(twips(105, 3615, 465, 285));
+    lblAuthor->setGeometry(twips(105, 3615, LabelWidth, 285));
     txtAuthor->setGeometry(twips(105, 3870, 6525, 315));
     secondSeparator->setGeometry(twips(105, 4275, 6525, 30));
-    lblProcessServer->setGeometry(twips(105, 4305, 1080, 285));
+    lblProcessServer->setGeometry(twips(105, 4305, LabelWidth, 285));
     txtProcessServer->setGeometry(twips(105, 4560, 6510, 315));
     cmdOk->setGeometry(twips(4200, ButtonsTop, 1305, 390));
     cmdCancel->setGeometry(twips(5505, ButtonsTop, 1290, 390));
