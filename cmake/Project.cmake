@@ -41,12 +41,17 @@ function(ilb_windows name)
   target_link_libraries(${name}_windows PUBLIC ${name}_core ${ARG_LIBS} Qt6::Widgets)
 endfunction()
 
-# ilb_gtest(<name> SOURCES ... LIBS ... [GUI]): a GoogleTest executable labelled "logic"
+# ilb_gtest(<name> SOURCES ... LIBS ... [GUI] [SERIAL]): a GoogleTest executable labelled "logic"
 # (or "gui" when it needs widgets), run with a temporary runtime folder and the offscreen platform.
 function(ilb_gtest name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   ilb_target_defaults(${name})
+  set(lock "")
+  if(ARG_SERIAL)
+    # Its tests share a file beside the program, so they never run side by side.
+    set(lock RESOURCE_LOCK ${name})
+  endif()
   set(label logic)
   set(main ilb_gtest_main)
   if(ARG_GUI)
@@ -56,7 +61,7 @@ function(ilb_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ilb_test_support ${main} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
 endfunction()
 
 # ilb_qttest(<name> SOURCES ... LIBS ...): a Qt Test executable driving real widgets offscreen.
