@@ -2,7 +2,7 @@
 #include "designer/shell/DateTimeParts.h"
 #include "designer/shell/PathHelpers.h"
 #include "designer/shell/RecentFiles.h"
-#include "platform/com/DateTimePair.h"
+#include "platform/com/DateValue.h"
 #include "tests/support/ComErrorTesting.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +106,10 @@ TEST(DateTimeParts, TheDesignersLabelsJoinTheTrail)
                     .endsWith(QLatin1String(" General.MergeDateTime() ")));
 
     const QDateTime noon(QDate(2024, 3, 5), QTime(12, 0));
-    SplitDateTime(Com::dateTimeText(noon), date, time);
+    SplitDateTime(Com::generalDate(Com::dateValue(noon)), date, time);
     EXPECT_EQ(date, QStringLiteral("45356"));
     EXPECT_EQ(time, QStringLiteral("5"));
-    EXPECT_EQ(Com::daysToDate(MergeDateTime(date, time)), noon);
+    EXPECT_EQ(Com::dateTimeOf(MergeDateTime(date, time)), noon);
+    SplitDateTime(noon.addSecs(1), date, time);
+    EXPECT_EQ(Com::dateTimeOf(MergeDateTime(date, time)), noon.addSecs(1));
 }
