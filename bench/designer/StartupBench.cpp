@@ -1,11 +1,11 @@
 // Designer cold start against a bare main window, in this process: from nothing to the first
 // painted main window. The designer starts as its entry does (settings, splash, tool bar, stored
 // layout, skin, language); the baseline is a QMainWindow with a QMdiArea, the same menus and bar
-// holding as many actions with the same pictures, shown the same way.
+// holding as many actions with the same pictures (each read from its drawing as QIcon reads a
+// file), shown the same way.
 #include "bench/support/Comparison.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/MainToolbar.h"
-#include "designer/shell/Pictures.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/frmMain.h"
 #include "platform/outside/AnsweringPrompts.h"
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -74,7 +75,8 @@ bool startDesigner(double *seconds)
     return painted && !Halvane::General::App();
 }
 
-// The same window built bare: its menus and bar from the same definition, with the same pictures.
+// The same window built bare, as plain Qt code would: its menus and bar from the same
+// definition, each action with its picture read from the same drawing.
 bool startBare(double *seconds)
 {
     QElapsedTimer timer;
@@ -84,7 +86,8 @@ bool startBare(double *seconds)
     window->setCentralWidget(new QMdiArea);
     const auto addItems = [](QWidget *place, const Toolbar::ToolList &tools) {
         for (const Toolbar::ToolPtr &tool : tools) {
-            auto *action = new QAction(Halvane::Pictures::picture(tool->id()), tool->caption(), place);
+            const QString picture = QStringLiteral(":/pictures/") + tool->id() + QStringLiteral(".svg");
+            auto *action = new QAction(QFile::exists(picture) ? QIcon(picture) : QIcon(), tool->caption(), place);
             action->setSeparator(tool->kind() == Toolbar::ToolKind::Separator);
             action->setVisible(tool->visible());
             place->addAction(action);
