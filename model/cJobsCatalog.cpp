@@ -2,16 +2,11 @@
 
 #include "model/Items.h"
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cJobsCatalog> registration(
-    QStringLiteral("Castowe.cJobsCatalog"), [] { return std::make_shared<cJobsCatalog>(); });
 
 const Items &references()
 {
@@ -51,7 +46,7 @@ void cJobsCatalog::AddJobCatalog(const std::shared_ptr<cJobCatalog> &pJobCatalog
     Com::trail(u" cJobsCatalog.AddJobCatalog() ", [&] {
         if (!pJobCatalog)
             throw Rules::objectNotSet();
-        references().add(m_element, pJobCatalog->GetXMLNode());
+        references().add(m_element, pJobCatalog->GetXMLNode(), m_numbers);
     });
 }
 
@@ -108,12 +103,13 @@ QList<std::shared_ptr<cJobCatalog>> cJobsCatalog::GetJobsAsCollection() const
 qint32 cJobsCatalog::GetNewJobCatalogId() const
 {
     return Com::trail(u" cJobsCatalog.GetNewJobCatalogId() ",
-                      [&] { return references().nextNumber(m_element); });
+                      [&] { return references().nextNumber(m_element, m_numbers); });
 }
 
 void cJobsCatalog::SetJobsXML(const Xml::Node &pXmlJob)
 {
     m_element = pXmlJob;
+    m_numbers = {};
 }
 
 Xml::Node cJobsCatalog::GetJobsXML() const

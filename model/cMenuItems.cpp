@@ -1,16 +1,11 @@
 #include "model/cMenuItems.h"
 
 #include "model/Items.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cMenuItems> registration(QStringLiteral("Castowe.cMenuItems"),
-                                                 [] { return std::make_shared<cMenuItems>(); });
 
 const Items &menuItems()
 {
@@ -37,7 +32,7 @@ QList<std::shared_ptr<cMenuItem>> cMenuItems::GetMenuItemsAsCollection() const
 bool cMenuItems::AddMenuItem(const std::shared_ptr<cMenuItem> &pMenuItem)
 {
     return Com::trail(u" cMenuItems.AddMenuItem() ", [&] {
-        menuItems().add(m_element, item(pMenuItem).GetXMLNode());
+        menuItems().add(m_element, item(pMenuItem).GetXMLNode(), m_numbers);
         return true;
     });
 }
@@ -45,12 +40,13 @@ bool cMenuItems::AddMenuItem(const std::shared_ptr<cMenuItem> &pMenuItem)
 void cMenuItems::SetMenuItemsXML(const Xml::Node &pXmlMenuItems)
 {
     m_element = pXmlMenuItems;
+    m_numbers = {};
 }
 
 qint32 cMenuItems::GetNewMenuItemId() const
 {
     return Com::trail(u" cMenuItems.GetNewMenuItemId() ",
-                      [&] { return menuItems().nextNumber(m_element); });
+                      [&] { return menuItems().nextNumber(m_element, m_numbers); });
 }
 
 bool cMenuItems::DeleteMenuItem(qint32 pMenuItemId)

@@ -26,7 +26,8 @@ constexpr qint32 ErrorRefused = XML_ERR_USER_STOP;
 constexpr qint32 ErrorTooLarge = XML_ERR_NO_MEMORY;
 constexpr qint32 ErrorUnknown = XML_ERR_INTERNAL_ERROR;
 
-// Initialises libxml2 and libxslt once: parser, deny-all entity loader, EXSLT, security.
+// Initialises libxml2 and libxslt once: parser, deny-all entity loader, EXSLT, security. Every
+// entry point of the layer calls it first; other threads wait until the first call is done.
 void ensureInitialised();
 
 // Notes UTF-8 as the document's encoding, which its serialisation then uses throughout.
@@ -77,6 +78,29 @@ private:
     qint32 m_line = 0;
     qint32 m_column = 0;
     QString m_log;
+};
+
+} // namespace Xml::detail
+
+namespace Xml::detail {
+
+// Reads a text as parseSafely() reads it, options and refusals alike, without building a tree,
+// fed piece by piece: says, once the text is whole, whether it would load, and why not.
+class LoadCheck {
+public:
+    explicit LoadCheck(const QString &url);
+    ~LoadCheck();
+    LoadCheck(const LoadCheck &) = delete;
+    LoadCheck &operator=(const LoadCheck &) = delete;
+
+    void feed(const char *data, int length);
+    // Ends the text: what would stop it from loading (errorCode 0 when nothing would).
+    ParseError finish();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace Xml::detail

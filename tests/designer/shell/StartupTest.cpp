@@ -7,12 +7,12 @@
 #include "designer/shell/frmMain.h"
 #include "designer/shell/frmSplash.h"
 #include "platform/outside/AnsweringPrompts.h"
-#include "platform/outside/Encode.h"
 #include "platform/outside/ErrorLogEntry.h"
 #include "platform/outside/LanguageManager.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
+#include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
@@ -150,7 +150,7 @@ private slots:
     {
         qInstallMessageHandler(recordSteps);
         QLoggingCategory::setFilterRules(QStringLiteral("halvane.startup.debug=true"));
-        MORVEXDataEncode::registerEncode();
+        Gorstel::registerAll();
         General::setProcessEnd([this](int code) { m_ends.append(code); });
     }
 
