@@ -129,9 +129,11 @@ void cApplication::AppInit()
         General::guard(QStringLiteral(" cApplication.AppInit() "), false)([&] {
             const auto stored = std::make_shared<Toolbar::ToolBar>();
             settings->ToolbarInit(stored);
+            if (stored->Tools().Count() == 0 && stored->Bars().isEmpty())
+                return; // no layout stored
             Toolbar::applyArrangement(*m_oToolMain, *stored);
+            m_frmMain->toolBarView()->rebuild();
         });
-        m_frmMain->toolBarView()->rebuild();
 
         step(6, "settings released");
         settings.reset();
