@@ -1,5 +1,6 @@
-// render-picture SVG PNG WIDTH HEIGHT: draws a picture of the project at a fixed size, at build
-// time, for the windows that show one large picture as soon as they open.
+// render-picture SVG PNG WIDTH HEIGHT: draws an opaque picture of the project at a fixed size, at
+// build time, for the windows that show one large picture as soon as they open. The PNG has no
+// alpha channel, so that showing it needs no conversion of its pixels.
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -27,7 +28,7 @@ int main(int argc, char **argv)
         err << args[1] << ": " << reader.errorString() << '\n';
         return 1;
     }
-    if (!picture.save(args[2], "PNG")) {
+    if (!picture.convertToFormat(QImage::Format_RGB32).save(args[2], "PNG")) {
         err << args[2] << ": cannot be written\n";
         return 1;
     }
