@@ -57,6 +57,13 @@ void LogError(const Com::ComError &error, const QString &label, bool show)
     LogError(error.description(), error.source() + label, trapped, QString(), title, show);
 }
 
+Com::SlotGuard guard(const QString &label, bool show)
+{
+    return Com::SlotGuard(label, [show](const Com::ComError &error, const QString &handler) {
+        LogError(error, handler, show);
+    });
+}
+
 void ReportStartupFailure(const Com::ComError &error)
 {
     const QString crlf = QStringLiteral("\r\n");

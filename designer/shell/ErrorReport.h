@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/com/ComError.h"
-#include "platform/com/RuntimeError.h"
+#include "platform/com/SlotGuard.h"
 
 #include <QString>
-#include <exception>
 
 // How the designer reports errors: the error reporter of its handlers, and the start-up
 // failure, which ends the program.
@@ -35,20 +34,8 @@ QString logBasePath();
 // "  General.Main() ".
 void ReportStartupFailure(const Com::ComError &error);
 
-// Runs a handler's work. An error that leaves it is reported through LogError with the
-// handler's label and ends the work there; false then.
-template <class Work>
-bool guarded(QStringView label, bool show, Work &&work)
-{
-    try {
-        work();
-        return true;
-    } catch (const Com::ComError &error) {
-        LogError(error, label.toString(), show);
-    } catch (const std::exception &error) {
-        LogError(Com::ComError(Com::ErrAutomation, QString::fromUtf8(error.what())), label.toString(), show);
-    }
-    return false;
-}
+// The trap of a handler that starts work: an error that leaves the work is reported through
+// LogError with the handler's label, with its box when `show` is true, and ends the work there.
+Com::SlotGuard guard(const QString &label, bool show);
 
 } // namespace Halvane::General

@@ -5,6 +5,7 @@
 #include "designer/shell/Pictures.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/frmSplash.h"
+#include "platform/com/CaughtError.h"
 
 #include <QApplication>
 #include <memory>
@@ -47,10 +48,8 @@ bool Main()
         splash() = std::make_unique<frmSplash>();
         application()->AppInit();
         return true;
-    } catch (const std::exception &caught) {
-        const auto *comError = dynamic_cast<const Com::ComError *>(&caught);
-        const Com::ComError error =
-            comError ? *comError : Com::ComError(Com::ErrAutomation, QString::fromUtf8(caught.what()));
+    } catch (const std::exception &) {
+        const Com::ComError error = Com::caughtError();
         UnloadSplash();
         // From here on nothing may stop the program from ending.
         try {

@@ -11,7 +11,7 @@ namespace Halvane::Pictures {
 // "Splash"; a null icon for a key without picture.
 QIcon picture(const QString &key);
 
-// The splash picture at its own size.
+// The splash picture (drawn at its size when the program is built).
 QPixmap splash();
 
 } // namespace Halvane::Pictures

@@ -12,6 +12,7 @@
 #include "designer/shell/frmAbout.h"
 #include "designer/shell/frmMain.h"
 #include "platform/com/Convert.h"
+#include "platform/com/SlotGuard.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -72,6 +73,7 @@ QString commandName(const QString &caption)
 } // namespace
 
 cApplication::cApplication()
+    : m_commands(General::guard(QStringLiteral(" cApplication.oToolMain_ToolClick() "), true))
 {
     Com::trail(u" cApplication.Class_Initialize() ", [&] {
         m_notifier = std::make_unique<Outside::ApplicationNotifier>();
@@ -101,12 +103,6 @@ Toolbar::ToolBar &cApplication::toolbar() const
     return *m_oToolMain;
 }
 
-void cApplication::refreshTools() const
-{
-    if (m_frmMain)
-        m_frmMain->toolBarView()->refresh();
-}
-
 void cApplication::AppInit()
 {
     Com::trail(u" cApplication.AppInit() ", [&] {
@@ -130,12 +126,14 @@ void cApplication::AppInit()
         step(5, "tool-bar layout");
         // A stored layout arranges the program's own tools; one that cannot be read leaves the
         // built-in arrangement.
-        General::guarded(u" cApplication.AppInit() ", false, [&] {
+        General::guard(QStringLiteral(" cApplication.AppInit() "), false)([&] {
             const auto stored = std::make_shared<Toolbar::ToolBar>();
             settings->ToolbarInit(stored);
+            if (stored->Tools().Count() == 0 && stored->Bars().isEmpty())
+                return; // no layout stored
             Toolbar::applyArrangement(*m_oToolMain, *stored);
+            m_frmMain->toolBarView()->rebuild();
         });
-        m_frmMain->toolBarView()->rebuild();
 
         step(6, "settings released");
         settings.reset();
@@ -185,8 +183,8 @@ void cApplication::AppClose()
 
 void cApplication::ofrmMain_Destroy()
 {
-    General::guarded(u" frmMain.Form_QueryUnload() ", true,
-                     [&] { Com::trail(u" cApplication.ofrmMain_Destroy() ", [&] { AppClose(); }); });
+    General::guard(QStringLiteral(" frmMain.Form_QueryUnload() "), true)(
+        [&] { Com::trail(u" cApplication.ofrmMain_Destroy() ", [&] { AppClose(); }); });
 }
 
 void cApplication::setUpCommands()
@@ -195,16 +193,16 @@ void cApplication::setUpCommands()
     for (const char *id : {"ID_New", "ID_Open", "ID_Close", "ID_CloseAll", "ID_Save", "ID_SaveAs", "ID_SaveAll",
                            "ID_Connect", "ID_Manage", "ID_Synchronize", "ID_Options", "ID_DocumentationLanguages"}) {
         const QString tool = QString::fromLatin1(id);
-        m_commands.insert(tool, [this, tool] { notAvailable(tool); });
+        m_commands.add(tool, [this, tool] { notAvailable(tool); });
     }
-    m_commands.insert(QStringLiteral("ID_Exit"), [this] { AppClose(); });
-    m_commands.insert(QStringLiteral("ID_About"), [this] {
+    m_commands.add(QStringLiteral("ID_Exit"), [this] { AppClose(); });
+    m_commands.add(QStringLiteral("ID_About"), [this] {
         frmAbout about(m_frmMain);
         about.exec();
     });
     for (const char *id : {"ID_ArrangeIcons", "ID_TileHorizontally", "ID_Cascade", "ID_TileVertically"}) {
         const QString tool = QString::fromLatin1(id);
-        m_commands.insert(tool, [this, tool] { arrange(tool); });
+        m_commands.add(tool, [this, tool] { arrange(tool); });
     }
 }
 
@@ -212,10 +210,12 @@ void cApplication::oToolMain_ToolClick(const QString &id)
 {
     if (m_busy)
         return;
-    General::guarded(u" cApplication.oToolMain_ToolClick() ", true, [&] {
-        if (const auto command = m_commands.constFind(id); command != m_commands.constEnd())
-            (*command)();
-        else if (id.startsWith(QLatin1String("ID_MRU")))
+    if (m_commands.contains(id))
+        m_commands.run(id);
+    const Com::SlotGuard guard = General::guard(QStringLiteral(" cApplication.oToolMain_ToolClick() "), true);
+    guard([&] {
+        // A recent-files tool opens the path it holds.
+        if (!m_commands.contains(id) && id.startsWith(QLatin1String("ID_MRU")))
             notAvailable(QStringLiteral("ID_Open"));
 
         // A window-list tool brings its window forward.
@@ -257,7 +257,6 @@ void cApplication::ToolbarChangeStatus(bool Status)
 {
     Com::trail(u" cApplication.ToolbarChangeStatus() ", [&] {
         ToolStates::setDocumentTools(toolbar(), Status);
-        refreshTools();
         ChangeStatusConnectTool();
     });
 }
@@ -266,7 +265,6 @@ void cApplication::ChangeStatusConnectTool()
 {
     Com::trail(u" cApplication.ChangeStatusConnectTool() ", [&] {
         ToolStates::setConnectTools(toolbar(), m_synchronize->IsConnected(), m_documents.Count() > 0);
-        refreshTools();
     });
 }
 
@@ -285,7 +283,6 @@ void cApplication::ChangeLanguageApplication()
             if (const auto caption = language->FindText(main, tool->id()))
                 tool->setCaption(*caption);
         }
-        refreshTools();
         const QString application = QStringLiteral("Application");
         if (const auto text = language->FindText(application, u"Title"))
             m_varAppTitle = *text;
@@ -313,7 +310,7 @@ void cApplication::ChangeLanguage()
 
 void cApplication::ChangeSettings()
 {
-    General::guarded(u" cApplication.ChangeSettings() ", false, [&] {
+    General::guard(QStringLiteral(" cApplication.ChangeSettings() "), false)([&] {
         m_frmMain->ChangeSettings();
         for (const auto &document : m_documents.All())
             document->ChangeSettings();
@@ -339,7 +336,7 @@ void cApplication::AppDocOpenByParameter(const QString &pDocPath)
 
 void cApplication::MakeMRU()
 {
-    General::guarded(u" cApplication.MakeMRU() ", false, [&] {
+    General::guard(QStringLiteral(" cApplication.MakeMRU() "), false)([&] {
         DeleteMRUs();
         const QStringList &entries = m_recentFiles.Entries();
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -348,7 +345,6 @@ void cApplication::MakeMRU()
             tool->setVisible(true);
             tool->setTag(entries[i]);
         }
-        refreshTools();
     });
 }
 
@@ -357,13 +353,12 @@ void cApplication::DeleteMRUs()
     Com::trail(u" cApplication.DeleteMRUs() ", [&] {
         for (int i = 1; i <= RecentFiles::MaxEntries; ++i)
             toolbar().Tools().Item(QStringLiteral("ID_MRU%1").arg(i))->setVisible(false);
-        refreshTools();
     });
 }
 
 void cApplication::GetMRUFileList()
 {
-    General::guarded(u" cApplication.GetMRUFileList() ", false, [&] {
+    General::guard(QStringLiteral(" cApplication.GetMRUFileList() "), false)([&] {
         const QStringList stored = Ilbrand::cSettings().GetRecentUsed();
         for (qsizetype i = stored.size() - 1; i >= 0; --i)
             m_recentFiles.AddMRUItem(stored[i]);

@@ -2,11 +2,10 @@
 
 #include "designer/shell/DocumentList.h"
 #include "designer/shell/RecentFiles.h"
+#include "platform/commands/CommandTable.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 class QStatusBar;
@@ -85,7 +84,6 @@ private:
     void arrange(const QString &id);
     // The tool bar, once the main window is there (91 before).
     Toolbar::ToolBar &toolbar() const;
-    void refreshTools() const;
 
     DocumentList m_documents;
     std::shared_ptr<cDocument> m_activeDocument;
@@ -101,8 +99,8 @@ private:
     QPointer<QStatusBar> m_oStatusBar;
     RecentFiles m_recentFiles;
     bool m_busy = false;
-    // One command for each tool ID that does something.
-    QHash<QString, std::function<void()>> m_commands;
+    // The command of each tool ID that does something.
+    Commands::CommandTable m_commands;
 };
 
 } // namespace Halvane

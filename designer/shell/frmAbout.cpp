@@ -121,7 +121,7 @@ void frmAbout::setUrlOpener(UrlOpener opener)
 
 void frmAbout::Form_Load()
 {
-    General::guarded(u" frmAbout.Form_Load() ", false, [&] {
+    General::guard(QStringLiteral(" frmAbout.Form_Load() "), false)([&] {
         const AboutData data = AboutData::read();
         m_version = data.version;
         lblMail->setText(data.mail);
@@ -139,7 +139,7 @@ void frmAbout::showVersion()
 
 void frmAbout::ChangeLanguage()
 {
-    General::guarded(u" frmAbout.ChangeLanguage() ", false, [&] {
+    General::guard(QStringLiteral(" frmAbout.ChangeLanguage() "), false)([&] {
         const auto language = General::CurrentLanguage();
         if (!language)
             return;
@@ -154,7 +154,7 @@ void frmAbout::ChangeLanguage()
 
 void frmAbout::ChangeSettings()
 {
-    General::guarded(u" frmAbout.ChangeSettings() ", false, [&] {
+    General::guard(QStringLiteral(" frmAbout.ChangeSettings() "), false)([&] {
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;

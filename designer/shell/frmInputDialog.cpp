@@ -85,7 +85,7 @@ void frmInputDialog::showEvent(QShowEvent *event)
 
 void frmInputDialog::Form_Load()
 {
-    General::guarded(u" frmInputDialog.Form_Load() ", false, [&] {
+    General::guard(QStringLiteral(" frmInputDialog.Form_Load() "), false)([&] {
         ChangeSettings();
         setWindowTitle(QLatin1Char(' ') + m_pTitle);
         panelLabel->setText(m_pPrompt);
@@ -96,9 +96,9 @@ void frmInputDialog::Form_Load()
 
 void frmInputDialog::Form_Activate()
 {
-    General::guarded(u" frmInputDialog.Form_Activate() ", true, [&] { ChangeLanguage(); });
+    General::guard(QStringLiteral(" frmInputDialog.Form_Activate() "), true)([&] { ChangeLanguage(); });
     m_activatePending = false;
-    General::guarded(u" frmInputDialog.Form_Activate() ", true, [&] {
+    General::guard(QStringLiteral(" frmInputDialog.Form_Activate() "), true)([&] {
         if (!m_mFilter.isEmpty())
             txtTexto->setValidator(new CharacterFilter(m_mFilter, txtTexto));
         txtTexto->setFocus();
@@ -108,7 +108,7 @@ void frmInputDialog::Form_Activate()
 
 void frmInputDialog::txtTexto_Change(const QString &text)
 {
-    General::guarded(u" frmInputDialog.txtTexto_Change() ", true, [&] {
+    General::guard(QStringLiteral(" frmInputDialog.txtTexto_Change() "), true)([&] {
         m_pText = text;
         HabilitarOk();
     });
@@ -125,7 +125,7 @@ void frmInputDialog::HabilitarOk()
 
 void frmInputDialog::cmdOk_Click()
 {
-    const bool done = General::guarded(u" frmInputDialog.cmdOk_Click() ", true, [&] {
+    const bool done = General::guard(QStringLiteral(" frmInputDialog.cmdOk_Click() "), true)([&] {
         setCancelado(false);
         accept();
     });
@@ -137,7 +137,7 @@ void frmInputDialog::cmdOk_Click()
 
 void frmInputDialog::cmdCancel_Click()
 {
-    if (!General::guarded(u" frmInputDialog.cmdCancel_Click() ", true, [&] { reject(); })) {
+    if (!General::guard(QStringLiteral(" frmInputDialog.cmdCancel_Click() "), true)([&] { reject(); })) {
         setCancelado(true);
         hide();
     }
@@ -145,7 +145,7 @@ void frmInputDialog::cmdCancel_Click()
 
 void frmInputDialog::ChangeLanguage()
 {
-    General::guarded(u" frmInputDialog.ChangeLanguage() ", false, [&] {
+    General::guard(QStringLiteral(" frmInputDialog.ChangeLanguage() "), false)([&] {
         const auto language = General::CurrentLanguage();
         if (!language)
             return;
@@ -159,7 +159,7 @@ void frmInputDialog::ChangeLanguage()
 
 void frmInputDialog::ChangeSettings()
 {
-    General::guarded(u" frmInputDialog.ChangeSettings() ", false, [&] {
+    General::guard(QStringLiteral(" frmInputDialog.ChangeSettings() "), false)([&] {
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;

@@ -100,7 +100,7 @@ QIcon frmMain::imgGraphicTool(const QString &key)
 
 void frmMain::Form_Load()
 {
-    General::guarded(u" frmMain.Form_Load() ", false, [&] {
+    General::guard(QStringLiteral(" frmMain.Form_Load() "), false)([&] {
         for (const Toolbar::ToolPtr &tool : m_toolbar->Tools()) {
             const QIcon picture = imgToolbar(tool->id());
             if (!picture.isNull())
@@ -116,7 +116,7 @@ void frmMain::ChangeLanguage()
 
 void frmMain::ChangeSettings()
 {
-    General::guarded(u" frmMain.ChangeSettings() ", false, [&] {
+    General::guard(QStringLiteral(" frmMain.ChangeSettings() "), false)([&] {
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
@@ -137,7 +137,7 @@ void frmMain::ChangeSettings()
 
 void frmMain::ChangeStatusBarConnectStatus(bool pConnected, const QString &text)
 {
-    General::guarded(u" frmMain.ChangeStatusBarConnectStatus() ", true, [&] {
+    General::guard(QStringLiteral(" frmMain.ChangeStatusBarConnectStatus() "), true)([&] {
         const QIcon picture = imgToolbar(pConnected ? QStringLiteral("ID_Connect") : QStringLiteral("ID_Disconnect"));
         m_connectPicture->setPixmap(picture.pixmap(PanelPictureSize, PanelPictureSize));
         m_connectText->setText(text);

@@ -22,7 +22,7 @@ public:
 
     DockArea area() const { return m_area; }
     void setArea(DockArea area) { m_area = area; }
-    // Row within its area, counted from 0 outwards.
+    // Row within its area, counted from 0 at the window's edge towards its middle.
     qint32 row() const { return m_row; }
     void setRow(qint32 row) { m_row = row; }
     bool visible() const { return m_visible; }

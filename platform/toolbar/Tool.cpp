@@ -42,6 +42,26 @@ void Tool::setCaption(const QString &caption)
     update(m_caption, caption);
 }
 
+void Tool::setDescription(const QString &description)
+{
+    update(m_description, description);
+}
+
+void Tool::setTag(const QString &tag)
+{
+    update(m_tag, tag);
+}
+
+void Tool::setText(const QString &text)
+{
+    update(m_text, text);
+}
+
+void Tool::setItems(const QStringList &items)
+{
+    update(m_items, items);
+}
+
 void Tool::setVisible(bool visible)
 {
     update(m_visible, visible);

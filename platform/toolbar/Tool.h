@@ -31,7 +31,8 @@ private:
 
 // One tool of a tool bar. The same tool may stand on several bars and in several menus; its
 // state is shared by every place that shows it, and `changed` tells those places (the actions
-// that show it) when its caption, visibility, enabled or checked state changes.
+// that show it) when its caption, description, tag, visibility, enabled or checked state, text
+// or entries change.
 class Tool : public QObject {
     Q_OBJECT
 public:
@@ -44,11 +45,11 @@ public:
     void setCaption(const QString &caption);
     // What the tool does, in a sentence (shown as its tip).
     const QString &description() const { return m_description; }
-    void setDescription(const QString &description) { m_description = description; }
+    void setDescription(const QString &description);
     const QString &group() const { return m_group; }
     void setGroup(const QString &group) { m_group = group; }
     const QString &tag() const { return m_tag; }
-    void setTag(const QString &tag) { m_tag = tag; }
+    void setTag(const QString &tag);
     bool visible() const { return m_visible; }
     void setVisible(bool visible);
     bool enabled() const { return m_enabled; }
@@ -57,10 +58,10 @@ public:
     void setChecked(bool checked);
     // The text of a text box or of a box with a list.
     const QString &text() const { return m_text; }
-    void setText(const QString &text) { m_text = text; }
+    void setText(const QString &text);
     // The entries of a box with a list, in order.
     const QStringList &items() const { return m_items; }
-    void setItems(const QStringList &items) { m_items = items; }
+    void setItems(const QStringList &items);
 
     bool hasMenu() const { return m_menu != nullptr; }
     // The list of a menu tool or of a drop-down button; 91 for any other tool.

@@ -338,6 +338,8 @@ void ToolBarView::updateAction(const ToolPtr &tool)
         connect(action, &QAction::triggered, this, [this, id] { onTriggered(id); });
         m_actions.insert(id, action);
     }
+    disconnect(tool.get(), &Tool::changed, this, nullptr);
+    connect(tool.get(), &Tool::changed, this, [this, id] { toolChanged(id); });
 
     QMenu *menu = m_menus.value(id);
     if (tool->hasMenu() && !menu) {
@@ -454,11 +456,26 @@ void ToolBarView::refresh()
     }
     for (const ToolPtr &tool : newlyChecked)
         refreshTool(*tool);
-    for (QActionGroup *group : std::as_const(m_groups)) {
-        for (QAction *member : group->actions()) {
-            if (const ToolPtr other = tool(member->objectName()))
-                other->setChecked(member->isChecked());
-        }
+    for (QActionGroup *group : std::as_const(m_groups))
+        storeGroupChecks(group);
+}
+
+void ToolBarView::toolChanged(const QString &id)
+{
+    const ToolPtr changed = tool(id);
+    if (!changed)
+        return;
+    refreshTool(*changed);
+    QAction *action = m_actions.value(id);
+    if (action && action->actionGroup() && action->isChecked())
+        storeGroupChecks(action->actionGroup());
+}
+
+void ToolBarView::storeGroupChecks(QActionGroup *group)
+{
+    for (QAction *member : group->actions()) {
+        if (const ToolPtr other = tool(member->objectName()))
+            other->setChecked(member->isChecked());
     }
 }
 
@@ -522,12 +539,8 @@ void ToolBarView::onTriggered(const QString &id)
     QAction *action = m_actions.value(id);
     if (action->isCheckable()) {
         clicked->setChecked(action->isChecked());
-        if (QActionGroup *group = action->actionGroup()) {
-            for (QAction *member : group->actions()) {
-                if (const ToolPtr other = tool(member->objectName()))
-                    other->setChecked(member->isChecked());
-            }
-        }
+        if (QActionGroup *group = action->actionGroup())
+            storeGroupChecks(group);
     }
     Q_EMIT ToolClick(id);
 }

@@ -29,10 +29,10 @@ namespace Widgets {
 // exclusive. A box with a list is a QComboBox and a text box a QLineEdit in each place, both
 // named after the tool's ID as well.
 //
-// The model holds the tools' state: the view reads it when built (rebuild) and again on
-// refresh(). What the user changes (a check, the text of a box) is written to the model before
-// the view reports it. A tool keeps its QAction for as long as the model has a tool of that ID
-// and kind, also across rebuilds, so whatever is bound to an action stays bound.
+// The model holds the tools' state, and the view follows every change a tool tells of
+// (Tool::changed). What the user changes (a check, the text of a box) is written to the model
+// before the view reports it. A tool keeps its QAction for as long as the model has a tool of that
+// ID and kind, also across rebuilds, so whatever is bound to an action stays bound.
 class ToolBarView : public QObject {
     Q_OBJECT
 public:
@@ -61,8 +61,8 @@ public:
     // Brings the widgets up to the model after tools or bars were added, removed or replaced
     // (a layout was loaded); safe inside a handler of the view's own signals.
     void rebuild();
-    // Brings every place up to the model's tool states (captions, descriptions, enabled,
-    // visible, checked, texts, entries, pictures).
+    // Brings every place up to the model's tool states at once; the view also follows each
+    // tool's own changes as the tool tells of them.
     void refresh();
     // Writes where the user moved the tool bars (area, row, shown) back to the model's bars.
     void storeArrangement();
@@ -91,7 +91,10 @@ private:
     void fill(QWidget *place, const Toolbar::ToolList &tools);
     void placeBars();
     void onTriggered(const QString &id);
+    void toolChanged(const QString &id);
     void refreshTool(const Toolbar::Tool &tool);
+    // The checks of a group's actions (Qt keeps the group exclusive) go back to their tools.
+    void storeGroupChecks(QActionGroup *group);
 
     std::shared_ptr<Toolbar::ToolBar> m_model;
     QWidget *m_host;

@@ -110,4 +110,6 @@ TEST(DateTimeParts, TheDesignersLabelsJoinTheTrail)
     EXPECT_EQ(date, QStringLiteral("45356"));
     EXPECT_EQ(time, QStringLiteral("5"));
     EXPECT_EQ(Com::dateTimeOf(MergeDateTime(date, time)), noon);
+    SplitDateTime(noon.addSecs(1), date, time);
+    EXPECT_EQ(Com::dateTimeOf(MergeDateTime(date, time)), noon.addSecs(1));
 }

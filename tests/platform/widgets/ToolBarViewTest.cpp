@@ -156,21 +156,19 @@ private slots:
 
         // Checking a tool of a group from code unchecks the others and reports nothing.
         m_model->Tools().Item(QStringLiteral("ID_Center"))->setChecked(true);
-        m_view->refresh();
         QCOMPARE(clicks.size(), 3);
         QVERIFY(action("ID_Center")->isChecked());
         QVERIFY(!action("ID_Right")->isChecked());
         QVERIFY(!m_model->Tools().Item(QStringLiteral("ID_Right"))->checked());
     }
 
-    void aChangedToolShowsEverywhereOnRefresh()
+    void aChangedToolShowsEverywhereAtOnce()
     {
         const ToolPtr open = m_model->Tools().Item(QStringLiteral("ID_Open"));
         open->setCaption(QStringLiteral("&Abrir"));
         open->setEnabled(false);
         open->setTag(QStringLiteral("/jobs/a.mjf"));
         m_model->Tools().Item(QStringLiteral("ID_File"))->setCaption(QStringLiteral("&Archivo"));
-        m_view->refresh();
         QCOMPARE(action("ID_Open")->text(), QStringLiteral("&Abrir"));
         QVERIFY(!action("ID_Open")->isEnabled());
         QCOMPARE(action("ID_Open")->data().toString(), QStringLiteral("/jobs/a.mjf"));
@@ -204,7 +202,6 @@ private slots:
         QCOMPARE(m_model->Tools().Item(QStringLiteral("ID_FindWhat"))->text(), QStringLiteral("ab"));
 
         m_model->Tools().Item(QStringLiteral("ID_FindWhat"))->setText(QStringLiteral("xyz"));
-        m_view->refresh();
         QCOMPARE(find->text(), QStringLiteral("xyz"));
     }
 
