@@ -2,10 +2,39 @@
 
 set(ILB_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
-# ilb_target_defaults(<target>): warnings as errors and the source root on the include path.
+# ilb_target_defaults(<target>): warnings as errors and the source root on the include path;
+# a library's headers become its header set.
 function(ilb_target_defaults target)
   target_compile_options(${target} PRIVATE ${ILB_WARNINGS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  get_target_property(type ${target} TYPE)
+  if(type MATCHES "^(STATIC|SHARED)_LIBRARY$")
+    ilb_header_set(${target})
+  endif()
+endfunction()
+
+# ilb_header_set(<target>): the header beside each source ("X.h" of "X.cpp") and every header
+# listed among the sources, as the target's public header set. The build compiles each of them on
+# its own (VERIFY_INTERFACE_HEADER_SETS), so every header includes what it uses; the layering
+# check learns from the sets which target each header belongs to.
+function(ilb_header_set target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(headers)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+    if(source MATCHES "\\.h$")
+      list(APPEND headers ${source})
+    elseif(source MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+      if(EXISTS ${header})
+        list(APPEND headers ${header})
+      endif()
+    endif()
+  endforeach()
+  if(headers)
+    target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${CMAKE_SOURCE_DIR} FILES ${headers})
+  endif()
 endfunction()
 
 # ilb_platform_layer(<name> SOURCES ... LIBS ...): static library platform_<name>.

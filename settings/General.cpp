@@ -7,6 +7,8 @@
 #include "settings/Errors.h"
 #include "settings/cSettings.h"
 
+#include <tuple>
+
 namespace Ilbrand::General {
 
 namespace {
@@ -34,8 +36,10 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
 Xml::Document GetDomSettings()
 {
     return Com::trail(u" General.GetDomSettings() ", [] {
+        // A settings file that cannot be read gives an empty document; its readers report the
+        // element they miss.
         Xml::Document document;
-        document.load(settingsFilePath());
+        std::ignore = document.load(settingsFilePath());
         return document;
     });
 }

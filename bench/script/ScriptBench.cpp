@@ -116,7 +116,10 @@ double runPython(const char *script)
 void BM_VBScript_Fib27(benchmark::State &state)
 {
     ScriptHost host;
-    host.AddCode(VbFib);
+    if (!host.AddCode(VbFib)) {
+        state.SkipWithError("the script does not compile");
+        return;
+    }
     for (auto _ : state) {
         const Variant r = host.Run(QStringLiteral("Fib"), {Variant(27)});
         if (toLong(r) != 196418)
@@ -127,7 +130,10 @@ void BM_VBScript_Fib27(benchmark::State &state)
 void BM_VBScript_Loop2M(benchmark::State &state)
 {
     ScriptHost host;
-    host.AddCode(VbLoop);
+    if (!host.AddCode(VbLoop)) {
+        state.SkipWithError("the script does not compile");
+        return;
+    }
     for (auto _ : state) {
         const Variant r = host.Run(QStringLiteral("Work"));
         if (host.Error().Number != 0)

@@ -17,7 +17,7 @@ public:
     virtual ~ScriptEngine() = default;
 
     // Compiles a block and runs its global code; its procedures replace earlier ones.
-    virtual bool addCode(const QString &code, ScriptError &error) = 0;
+    [[nodiscard]] virtual bool addCode(const QString &code, ScriptError &error) = 0;
     // Compiles a block without running anything or keeping anything.
     virtual bool checkSyntax(const QString &code, ScriptError &error) = 0;
     virtual bool run(const QString &name, std::span<const Variant> args, Variant &result, ScriptError &error) = 0;

@@ -30,9 +30,9 @@ public:
     bool setLanguage(const QString &language);
 
     // Compiles the block and runs its global statements; false with Error set when it fails.
-    bool AddCode(const QString &code);
+    [[nodiscard]] bool AddCode(const QString &code);
     // Compiles only: nothing runs and nothing is kept.
-    bool CheckSyntax(const QString &code);
+    [[nodiscard]] bool CheckSyntax(const QString &code);
     // Calls a procedure of the current language by name; Empty with Error set on failure.
     Variant Run(const QString &name, const QList<Variant> &args = {});
 

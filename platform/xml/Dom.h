@@ -115,8 +115,8 @@ public:
     // Parse a file or a text. Whitespace-only text between elements is dropped. No network,
     // no external entity or DTD is read; a document that declares entities is refused.
     // On failure the document is empty and parseError() says why.
-    bool load(const QString &path);
-    bool loadXML(const QString &text);
+    [[nodiscard]] bool load(const QString &path);
+    [[nodiscard]] bool loadXML(const QString &text);
     const ParseError &parseError() const; // valid until the next load
 
     // Writes the root element alone, UTF-8, no declaration, atomically (a temporary file in the

@@ -1,6 +1,8 @@
 // JScript through QJSEngine behind the same host members.
 #include "ScriptTestSupport.h"
 
+#include <tuple>
+
 using namespace Script;
 
 namespace {
@@ -67,7 +69,8 @@ TEST(JScript, CheckRunsNothing)
     jscript(host);
     ASSERT_TRUE(host.AddCode(QStringLiteral("var hits = 0; function Main() { return hits; }")));
     EXPECT_TRUE(host.CheckSyntax(QStringLiteral("hits = 100;")));
-    host.CheckSyntax(QStringLiteral("}); hits = 100; (function () {"));
+    // Whether this passes the check does not matter: it must not run.
+    std::ignore = host.CheckSyntax(QStringLiteral("}); hits = 100; (function () {"));
     EXPECT_EQ(toString(host.Run(QStringLiteral("Main"))), QStringLiteral("0"));
 }
 
