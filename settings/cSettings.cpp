@@ -169,12 +169,7 @@ QString cSettings::GetPathFunctions() const
 QString cSettings::GetValidPath(const QString &pPath) const
 {
     return Com::trail(u" cSettings.GetValidPath() ", [&] {
-        QString path = pPath;
-        if (path.contains(QLatin1Char(':')) || path.startsWith(QLatin1String("\\\\")))
-            path.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        else
-            path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return path;
+        return Fs::validPath(pPath);
     });
 }
 

@@ -13,6 +13,16 @@ QString nativePath(const QString &path)
     return native;
 }
 
+QString validPath(const QString &path)
+{
+    QString valid = path;
+    if (valid.contains(QLatin1Char(':')) || valid.startsWith(QLatin1String("\\\\")))
+        valid.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    else
+        valid.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return valid;
+}
+
 bool FileExists(const QString &path)
 {
     if (path.isEmpty())

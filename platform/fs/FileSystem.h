@@ -10,6 +10,10 @@ namespace Fs {
 // "\" turned into "/".
 QString nativePath(const QString &path);
 
+// The suite's rule for the separators of a stored path: a path holding a drive colon or
+// starting with two backslashes keeps the Windows form ("/" becomes "\"); any other takes "/".
+QString validPath(const QString &path);
+
 // True for an existing regular file only (a folder does not count).
 bool FileExists(const QString &path);
 bool FolderExists(const QString &path);

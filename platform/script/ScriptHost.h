@@ -27,7 +27,7 @@ public:
     // "VBScript" (the default) or "JScript", in any case. Another name leaves the language
     // unchanged and sets Error (5).
     QString Language() const { return m_language; }
-    bool setLanguage(const QString &language);
+    [[nodiscard]] bool setLanguage(const QString &language);
 
     // Compiles the block and runs its global statements; false with Error set when it fails.
     [[nodiscard]] bool AddCode(const QString &code);
