@@ -34,17 +34,6 @@ function(ilb_linked_widgets target out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# ilb_directory_targets(<directory> <out>): the targets defined in a directory and below it.
-function(ilb_directory_targets directory out)
-  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory IN LISTS subdirectories)
-    ilb_directory_targets(${subdirectory} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 # ilb_layering_manifest(<file> <folder>...): writes the manifest of the targets in those folders.
 function(ilb_layering_manifest file)
   set(lines)
