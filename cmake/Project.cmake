@@ -117,6 +117,8 @@ function(ilb_benchmark name)
   add_dependencies(benchmarks ${name})
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/JobControl.cmake)
+
 # ilb_directory_targets(<directory> <out>): the targets defined in a directory and below it.
 function(ilb_directory_targets directory out)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)

@@ -9,6 +9,7 @@
 #include "platform/outside/ErrorLogEntry.h"
 #include "platform/outside/ErrorReports.h"
 #include "platform/outside/Prompts.h"
+#include "platform/xml/VerifiedSave.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -257,10 +258,7 @@ bool frmMain::DocSave()
                 return false;
             m_fileName = path;
         }
-        Xml::Document document;
-        if (!document.loadXML(m_connections->GetConnectionsXML().xml()))
-            throw Com::ComError(document.parseError().errorCode, document.parseError().reason, ProgramSource);
-        document.save(m_fileName);
+        Xml::saveVerified(m_connections->GetConnectionsXML(), m_fileName, ProgramSource);
         m_panelFile->setText(QStringLiteral("File:") + m_fileName);
         m_modified = false;
         return true;

@@ -40,20 +40,42 @@ bool Items::exists(const Xml::Node &container, const QString &key) const
     return !find(container, key).isNull();
 }
 
-qint32 Items::nextNumber(const Xml::Node &container) const
+qint32 Items::nextNumber(const Xml::Node &container, NumberMemo &memo) const
 {
-    qint32 largest = 0;
-    for (const Xml::Node &item : all(container))
-        largest = std::max(largest, Rules::number(item, m_keyPath));
-    if (largest == std::numeric_limits<qint32>::max())
+    const Xml::Node &wrapped = Rules::wrapped(container);
+    if (memo.container != wrapped || memo.revision != wrapped.revision()) {
+        qint32 largest = 0;
+        for (const Xml::Node &item : all(wrapped))
+            largest = std::max(largest, Rules::number(item, m_keyPath));
+        memo = {wrapped, wrapped.revision(), largest};
+    }
+    if (memo.largest == std::numeric_limits<qint32>::max())
         throw Com::runtimeError(Com::ErrOverflow, QStringLiteral("Castowe"));
-    return largest + 1;
+    return memo.largest + 1;
 }
 
 void Items::add(const Xml::Node &container, const Xml::Node &item) const
 {
     Rules::wrapped(container);
     Xml::Node(container).appendChild(Rules::wrapped(item).cloneNode(true));
+}
+
+void Items::add(const Xml::Node &container, const Xml::Node &item, NumberMemo &memo) const
+{
+    const bool held = memo.container == container && memo.revision == Rules::wrapped(container).revision();
+    add(container, item);
+    if (!held)
+        return;
+    // The added item counts as a pass would count it; one that a pass would refuse (no key, no
+    // number) leaves the next number to a pass, which raises the error.
+    const Xml::Node added = container.lastChild();
+    try {
+        if (added.nodeType() == Xml::NodeType::Element && added.nodeName() == m_itemName)
+            memo.largest = std::max(memo.largest, Rules::number(added, m_keyPath));
+        memo.revision = container.revision();
+    } catch (const Com::ComError &) {
+        memo.revision = 0;
+    }
 }
 
 void Items::remove(const Xml::Node &container, const QString &key) const

@@ -34,13 +34,24 @@ public:
         return {};
     }
     bool exists(const Xml::Node &container, const QString &key) const;
+
+    // What a pass of nextNumber found, kept by a collection's wrapper: it holds while the
+    // container's document changes only by adds through add(), so that numbering one new item
+    // after another costs amortised constant time instead of a pass each.
+    struct NumberMemo {
+        Xml::Node container;
+        quint64 revision = 0;
+        qint32 largest = 0;
+    };
     // One more than the largest key read as a number, starting from 0 (1 for no items), in one
     // pass over the items: 91 for an item without key, 13 for a key that is no number, 6 when
     // the result passes the 32-bit range.
-    qint32 nextNumber(const Xml::Node &container) const;
+    qint32 nextNumber(const Xml::Node &container, NumberMemo &memo) const;
 
     // Appends a deep copy of the item's element; 91 before any change when there is none.
     void add(const Xml::Node &container, const Xml::Node &item) const;
+    // The same, keeping `memo` when it held before the add.
+    void add(const Xml::Node &container, const Xml::Node &item, NumberMemo &memo) const;
     // Removes the first item with that key, when there is one.
     void remove(const Xml::Node &container, const QString &key) const;
     // Removes every child node of the container, whatever its kind.

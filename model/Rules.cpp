@@ -2,6 +2,7 @@
 
 #include "platform/com/Convert.h"
 #include "platform/com/RuntimeError.h"
+#include "platform/xml/VerifiedSave.h"
 #include "settings/cSettings.h"
 
 
@@ -121,15 +122,9 @@ QString defaultDescription(const Xml::Node &element, const QString &basePath)
 
 void save(const Xml::Node &element, const QString &fileName)
 {
-    // The file is written from the element's text loaded again: a value that the text cannot
-    // carry (a control character, a non-character) fails here and leaves the file as it
-    // was, instead of replacing it by one that no longer loads.
-    Xml::Document document;
-    if (!document.loadXML(wrapped(element).xml())) {
-        const Xml::ParseError &error = document.parseError();
-        throw Com::ComError(error.errorCode, error.reason, QStringLiteral("Castowe"));
-    }
-    document.save(fileName);
+    // A value that the text cannot carry (a control character, a non-character) fails here and
+    // leaves the file as it was, instead of replacing it by one that no longer loads.
+    Xml::saveVerified(wrapped(element), fileName, QStringLiteral("Castowe"));
 }
 
 Xml::Node pattern(const QString &name)

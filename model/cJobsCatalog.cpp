@@ -46,7 +46,7 @@ void cJobsCatalog::AddJobCatalog(const std::shared_ptr<cJobCatalog> &pJobCatalog
     Com::trail(u" cJobsCatalog.AddJobCatalog() ", [&] {
         if (!pJobCatalog)
             throw Rules::objectNotSet();
-        references().add(m_element, pJobCatalog->GetXMLNode());
+        references().add(m_element, pJobCatalog->GetXMLNode(), m_numbers);
     });
 }
 
@@ -103,12 +103,13 @@ QList<std::shared_ptr<cJobCatalog>> cJobsCatalog::GetJobsAsCollection() const
 qint32 cJobsCatalog::GetNewJobCatalogId() const
 {
     return Com::trail(u" cJobsCatalog.GetNewJobCatalogId() ",
-                      [&] { return references().nextNumber(m_element); });
+                      [&] { return references().nextNumber(m_element, m_numbers); });
 }
 
 void cJobsCatalog::SetJobsXML(const Xml::Node &pXmlJob)
 {
     m_element = pXmlJob;
+    m_numbers = {};
 }
 
 Xml::Node cJobsCatalog::GetJobsXML() const

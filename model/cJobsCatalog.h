@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Items.h"
 #include "model/cJobCatalog.h"
 
 #include <QList>
@@ -31,6 +32,7 @@ private:
     Xml::Node byPath(const QString &path) const;
 
     Xml::Node m_element;
+    mutable Items::NumberMemo m_numbers;
 };
 
 } // namespace Castowe

@@ -32,7 +32,7 @@ QList<std::shared_ptr<cMenuItem>> cMenuItems::GetMenuItemsAsCollection() const
 bool cMenuItems::AddMenuItem(const std::shared_ptr<cMenuItem> &pMenuItem)
 {
     return Com::trail(u" cMenuItems.AddMenuItem() ", [&] {
-        menuItems().add(m_element, item(pMenuItem).GetXMLNode());
+        menuItems().add(m_element, item(pMenuItem).GetXMLNode(), m_numbers);
         return true;
     });
 }
@@ -40,12 +40,13 @@ bool cMenuItems::AddMenuItem(const std::shared_ptr<cMenuItem> &pMenuItem)
 void cMenuItems::SetMenuItemsXML(const Xml::Node &pXmlMenuItems)
 {
     m_element = pXmlMenuItems;
+    m_numbers = {};
 }
 
 qint32 cMenuItems::GetNewMenuItemId() const
 {
     return Com::trail(u" cMenuItems.GetNewMenuItemId() ",
-                      [&] { return menuItems().nextNumber(m_element); });
+                      [&] { return menuItems().nextNumber(m_element, m_numbers); });
 }
 
 bool cMenuItems::DeleteMenuItem(qint32 pMenuItemId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Items.h"
 #include "model/cMenuItem.h"
 
 #include <QList>
@@ -26,6 +27,7 @@ public:
 
 private:
     Xml::Node m_element;
+    mutable Items::NumberMemo m_numbers;
 };
 
 } // namespace Castowe

@@ -2,36 +2,14 @@
 
 #include "platform/com/Convert.h"
 #include "platform/com/Trail.h"
-#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/xml/VerifiedSave.h"
 #include "settings/Errors.h"
 #include "settings/cSettings.h"
 
 #include <tuple>
 
 namespace Ilbrand::General {
-
-namespace {
-
-[[noreturn]] void raiseWrite(qint32 number, const QString &path, const QString &why)
-{
-    throw Com::ComError(number,
-                        QStringLiteral("Cannot write the settings file \"%1\": %2").arg(path, why),
-                        errorSource);
-}
-
-// A failed write leaves the old settings whole, and a read-only file is not replaced.
-void writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    const Fs::WriteResult result = Fs::writeAtomically(
-        path, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
-    if (!result)
-        raiseWrite(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied
-                                                               : Com::ErrPathFileAccess,
-                   path, result.reason);
-}
-
-} // namespace
 
 Xml::Document GetDomSettings()
 {
@@ -46,20 +24,14 @@ Xml::Document GetDomSettings()
 
 void SetDomSettings(const QString &text)
 {
-    Com::trail(u" General.SetDomSettings() ", [&] {
-        // A value the parser cannot read back (a control character, say) must not turn the
-        // settings file into an empty document: only a text that parses is written, as it is.
-        const QString path = settingsFilePath();
-        Xml::Document document;
-        if (!document.loadXML(text)) {
-            const Xml::ParseError &error = document.parseError();
-            throw Com::ComError(error.errorCode,
-                                QStringLiteral("DOM : %1 (the settings file %2 was not written)")
-                                    .arg(error.reason, path),
-                                errorSource);
-        }
-        writeAtomically(Fs::nativePath(path), text.toUtf8());
-    });
+    Com::trail(u" General.SetDomSettings() ",
+               [&] { Xml::saveVerified(text, settingsFilePath(), errorSource); });
+}
+
+void SetDomSettings(const Xml::Document &document)
+{
+    Com::trail(u" General.SetDomSettings() ",
+               [&] { Xml::saveVerified(document, settingsFilePath(), errorSource); });
 }
 
 QString GetWindowsDirectory()

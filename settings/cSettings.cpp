@@ -49,7 +49,8 @@ Xml::Document loadTemplate(const cSettings &settings, const QString &name, const
 // One text value: the element's text as stored.
 QString cSettings::readValue(const QString &path) const
 {
-    return required(General::GetDomSettings().selectSingleNode(settingsRoot + path)).text();
+    const Xml::Document document = General::GetDomSettings();
+    return required(document.selectSingleNode(settingsRoot + path), document).text();
 }
 
 // The value goes into the element's first child node, or into a new CDATA section when it
@@ -57,7 +58,7 @@ QString cSettings::readValue(const QString &path) const
 void cSettings::writeValue(const QString &path, const QString &value) const
 {
     Xml::Document document = General::GetDomSettings();
-    Xml::Node element = required(document.selectSingleNode(settingsRoot + path));
+    Xml::Node element = required(document.selectSingleNode(settingsRoot + path), document);
     if (element.hasChildNodes()) {
         element.firstChild().setText(value);
     } else {
@@ -65,7 +66,7 @@ void cSettings::writeValue(const QString &path, const QString &value) const
         section.setText(value);
         element.appendChild(section.cloneNode(true));
     }
-    General::SetDomSettings(document.xml());
+    General::SetDomSettings(document);
 }
 
 // A copy of `element` takes the place of the element at `path` among the children of Settings.
@@ -74,9 +75,9 @@ void cSettings::replaceElement(const QString &path, const Xml::Node &element) co
     Xml::Document document = General::GetDomSettings();
     const Xml::Node old = document.selectSingleNode(settingsRoot + path);
     const Xml::Node copy = required(element).cloneNode(true);
-    Xml::Node settings = required(document.selectSingleNode(settingsRoot));
-    settings.replaceChild(copy, required(old));
-    General::SetDomSettings(document.xml());
+    Xml::Node settings = required(document.selectSingleNode(settingsRoot), document);
+    settings.replaceChild(copy, required(old, document));
+    General::SetDomSettings(document);
 }
 
 // The root of the file named by a path element, copied, or nothing when it does not load.
@@ -92,7 +93,8 @@ Xml::Node cSettings::loadListFile(const QString &pathElement) const
 Xml::Node cSettings::GetConnection() const
 {
     return Com::trail(u" cSettings.GetConnection() ", [&] {
-        return required(General::GetDomSettings().selectSingleNode(QStringLiteral("/Settings/Connection")))
+        const Xml::Document document = General::GetDomSettings();
+        return required(document.selectSingleNode(QStringLiteral("/Settings/Connection")), document)
             .cloneNode(true);
     });
 }
@@ -112,9 +114,9 @@ void cSettings::AddRecentUsedFile(const QString &pFile) const
         file.appendChild(section.cloneNode(true));
 
         Xml::Document document = General::GetDomSettings();
-        required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")))
+        required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document)
             .appendChild(file.cloneNode(true));
-        General::SetDomSettings(document.xml());
+        General::SetDomSettings(document);
     });
 }
 
@@ -122,10 +124,10 @@ void cSettings::DeleteAllRecentUsed() const
 {
     Com::trail(u" cSettings.DeleteAllRecentUsed() ", [&] {
         Xml::Document document = General::GetDomSettings();
-        Xml::Node list = required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")));
+        Xml::Node list = required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document);
         while (list.hasChildNodes())
             list.removeChild(list.firstChild());
-        General::SetDomSettings(document.xml());
+        General::SetDomSettings(document);
     });
 }
 
@@ -135,7 +137,7 @@ QStringList cSettings::GetRecentUsed() const
         QStringList files;
         const Xml::Document document = General::GetDomSettings();
         for (const Xml::Node &child :
-             required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed"))).childNodes())
+             required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document).childNodes())
             files.append(child.text());
         return files;
     });
@@ -268,7 +270,8 @@ Xml::Node cSettings::GetJobs() const
 Xml::Node cSettings::GetCatalogs() const
 {
     return Com::trail(u" cSettings.GetCatalogs() ", [&] {
-        return required(General::GetDomSettings().selectSingleNode(QStringLiteral("/Settings/Catalogs")))
+        const Xml::Document document = General::GetDomSettings();
+        return required(document.selectSingleNode(QStringLiteral("/Settings/Catalogs")), document)
             .cloneNode(true);
     });
 }
@@ -355,7 +358,7 @@ QString cSettings::GetCurrentSkin() const
         const Xml::Document settings = General::GetDomSettings();
         QString name = GetCurrentSkinName();
         const QString folder =
-            required(settings.selectSingleNode(QStringLiteral("/Settings/Paths/Skins"))).text();
+            required(settings.selectSingleNode(QStringLiteral("/Settings/Paths/Skins")), settings).text();
         if (folder.isEmpty())
             return QString();
         if (name.isEmpty())

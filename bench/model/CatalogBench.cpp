@@ -193,7 +193,6 @@ Bench::Body side(std::function<bool()> work)
 
 int main(int argc, char **argv)
 {
-    Bench::keepFreedMemoryWhenTiming();
     const bool full = Bench::fullSize();
     QString memoryCatalog; // the brief run measures memory on the smallest catalog, the full one on the largest
     Catalog memorySize{0};

@@ -133,7 +133,6 @@ Bench::Body side(bool (*work)(const QString &), QString job, qint64 size)
 
 int main(int argc, char **argv)
 {
-    Bench::keepFreedMemoryWhenTiming();
     const QString job = writeLargeJob(QStringLiteral("job2.mjf"), 2'000'000);
     const qint64 size = expectedSize(job);
     if (size <= 0)

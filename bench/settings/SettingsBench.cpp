@@ -1,8 +1,8 @@
 // One settings setter against the bare library work it cannot avoid: libxml2 parsing the
 // settings file, serialising it and writing it back the way the settings must be written (a
 // temporary file flushed to disk, then renamed), on a file with 500 recent files and 100 known
-// servers. Wall-clock time includes the disk's flush on both sides; processor time shows the
-// work itself.
+// servers. Once on disk, where both sides mostly wait for the flush, and once on a memory file
+// system, where the flush costs nothing and the work itself shows.
 #include "bench/support/AtomicFile.h"
 #include "bench/support/Comparison.h"
 #include "platform/xml/Dom.h"
@@ -17,12 +17,24 @@
 #include <libxml/xmlsave.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 QString settingsPath()
 {
     return QString::fromLocal8Bit(qgetenv("ILBRAND_HOME")) + QStringLiteral("/Ilbrand.xml");
+}
+
+// A system folder laid in the temporary folder, or under `parent` when given.
+std::unique_ptr<TestSupport::TempSystemFolder> laidFolder(const QByteArray &parent = {})
+{
+    const QByteArray previous = qgetenv("TMPDIR");
+    if (!parent.isEmpty())
+        qputenv("TMPDIR", parent);
+    auto folder = std::make_unique<TestSupport::TempSystemFolder>();
+    qputenv("TMPDIR", previous);
+    return folder;
 }
 
 // Fills the laid settings file with the lists of a long-used installation.
@@ -48,12 +60,6 @@ bool growSettings()
     return true;
 }
 
-int writeToBuffer(void *context, const char *data, int length)
-{
-    static_cast<QByteArray *>(context)->append(data, length);
-    return length;
-}
-
 // Parsed from memory as the DOM does it, serialised as a whole document as the settings are,
 // written atomically and flushed.
 bool rawRewrite()
@@ -68,34 +74,27 @@ bool rawRewrite()
                                        Xml::detail::ParseOptions);
     if (!document)
         return false;
-    QByteArray out;
-    xmlSaveCtxtPtr save = xmlSaveToIO(writeToBuffer, nullptr, &out, "UTF-8", XML_SAVE_NO_DECL);
-    xmlSaveDoc(save, document);
-    xmlSaveClose(save);
-    xmlFreeDoc(document);
     Bench::AtomicFile output(path.toStdString());
-    return out.size() == text.size() && output.write(out.constData(), static_cast<size_t>(out.size()))
-        && output.commit();
+    xmlSaveCtxtPtr save = xmlSaveToFd(output.fd(), "UTF-8", XML_SAVE_NO_DECL);
+    xmlSaveDoc(save, document);
+    const bool written = xmlSaveClose(save) >= 0;
+    xmlFreeDoc(document);
+    return written && output.commit();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The setter against the bare rewrite, both on the settings file of `folder`.
+void compare(const std::string &name, const TestSupport::TempSystemFolder &folder)
 {
-    TestSupport::TempSystemFolder home;
-    if (!growSettings()) {
-        std::fprintf(stderr, "cannot prepare the settings file\n");
-        return 1;
-    }
-    const Ilbrand::cSettings settings;
-    settings.SetLastSaved(QStringLiteral("/home/user/saved/0"));
+    const QByteArray home = folder.path().toLocal8Bit();
+    qputenv("ILBRAND_HOME", home);
+    Ilbrand::cSettings().SetLastSaved(QStringLiteral("/home/user/saved/0"));
     const qint64 size = QFileInfo(settingsPath()).size();
     const auto sizeKept = [size] { return QFileInfo(settingsPath()).size() == size; };
-
     Bench::compareTime(
-        "settings setter (SetLastSaved), 500 recent files",
-        1.5,
-        [&](benchmark::State &state) {
+        name, 1.5,
+        [=](benchmark::State &state) {
+            qputenv("ILBRAND_HOME", home);
+            const Ilbrand::cSettings settings;
             int i = 0;
             for (auto _ : state) {
                 settings.SetLastSaved(QStringLiteral("/home/user/saved/%1").arg(++i % 2));
@@ -105,14 +104,32 @@ int main(int argc, char **argv)
                 }
             }
         },
-        [&](benchmark::State &state) {
+        [=](benchmark::State &state) {
+            qputenv("ILBRAND_HOME", home);
             for (auto _ : state) {
                 if (!rawRewrite() || !sizeKept()) {
                     state.SkipWithError("the settings file was not rewritten");
                     break;
                 }
             }
-        },
-        {.cpuLine = true});
+        });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const auto onDisk = laidFolder();
+    const auto inMemory = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? laidFolder("/dev/shm") : nullptr;
+    for (const auto *folder : {onDisk.get(), inMemory.get()}) {
+        qputenv("ILBRAND_HOME", folder ? folder->path().toLocal8Bit() : QByteArray());
+        if (folder && !growSettings()) {
+            std::fprintf(stderr, "cannot prepare the settings file\n");
+            return 1;
+        }
+    }
+    compare("settings setter (SetLastSaved), 500 recent files", *onDisk);
+    if (inMemory)
+        compare("settings setter, the same on a memory file system", *inMemory);
     return Bench::run(argc, argv);
 }

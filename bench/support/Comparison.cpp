@@ -24,9 +24,7 @@ struct TimeComparison {
     std::string name;
     double target;
     Side sides[2];
-    TimeOptions options;
-    std::vector<double> wallMs[2];
-    std::vector<double> cpuMs[2];
+    std::vector<double> ms[2];
     std::string failure;
 };
 
@@ -87,8 +85,7 @@ public:
                 continue;
             }
             const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(run.iterations, 1));
-            comparison.wallMs[side].push_back(1000.0 * run.real_accumulated_time / iterations);
-            comparison.cpuMs[side].push_back(1000.0 * run.cpu_accumulated_time / iterations);
+            comparison.ms[side].push_back(1000.0 * run.real_accumulated_time / iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -173,23 +170,16 @@ std::string programName(const char *argv0)
 
 } // namespace
 
-void compareTime(const std::string &name, double target, Side ours, Side baseline, TimeOptions options)
+void compareTime(const std::string &name, double target, Side ours, Side baseline)
 {
     timeComparisons().push_back(std::unique_ptr<TimeComparison>(
-        new TimeComparison{name, target, {std::move(ours), std::move(baseline)}, options, {}, {}, {}}));
+        new TimeComparison{name, target, {std::move(ours), std::move(baseline)}, {}, {}}));
 }
 
 void comparePeakMemory(const std::string &name, double target, std::function<bool()> ours,
                        std::function<bool()> baseline)
 {
     memoryComparisons().push_back({name, target, {std::move(ours), std::move(baseline)}});
-}
-
-bool keepFreedMemory = false;
-
-void keepFreedMemoryWhenTiming()
-{
-    keepFreedMemory = true;
 }
 
 int rounds()
@@ -226,10 +216,8 @@ int run(int argc, char **argv)
                 ReportLine{comparison.name, median(peaks[0]), median(peaks[1]), "MiB", comparison.target}.format());
     }
 
-    if (keepFreedMemory) {
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    }
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     Collector collector;
     registerRounds(collector);
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -240,15 +228,11 @@ int run(int argc, char **argv)
             failed = true;
             continue;
         }
-        if (comparison->wallMs[0].empty() || comparison->wallMs[1].empty())
+        if (comparison->ms[0].empty() || comparison->ms[1].empty())
             continue; // filtered out
-        lines.push_back(ReportLine{comparison->name, median(comparison->wallMs[0]), median(comparison->wallMs[1]),
-                                   "ms", comparison->target}
-                            .format());
-        if (comparison->options.cpuLine)
-            lines.push_back(ReportLine{comparison->name + " (CPU)", median(comparison->cpuMs[0]),
-                                       median(comparison->cpuMs[1]), "ms", comparison->target}
-                                .format());
+        lines.push_back(
+            ReportLine{comparison->name, median(comparison->ms[0]), median(comparison->ms[1]), "ms", comparison->target}
+                .format());
     }
     lines.insert(lines.end(), memoryLines.begin(), memoryLines.end());
 

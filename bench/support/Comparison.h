@@ -35,31 +35,23 @@ struct Side {
     bool manual = false;
 };
 
-struct TimeOptions {
-    // Also report processor time, on a second line: the work itself, without the waits for the
-    // disk that wall-clock time includes.
-    bool cpuLine = false;
-};
-
 // Median wall-clock time per iteration of each side.
-void compareTime(const std::string &name, double target, Side ours, Side baseline, TimeOptions options = {});
+void compareTime(const std::string &name, double target, Side ours, Side baseline);
 
 // Median peak memory of one call of each side: the growth of the resident set of a child
 // process of its own, forked for each call. A side returns whether its result was right.
 void comparePeakMemory(const std::string &name, double target, std::function<bool()> ours,
                        std::function<bool()> baseline);
 
-// Timing runs keep freed memory in the process (glibc otherwise hands the pages of one side's
-// freed tree back to the system after every iteration, and the comparison measures page faults).
-// Peak memory is measured before, with the allocator's defaults, as the programs run.
-void keepFreedMemoryWhenTiming();
-
 // Rounds per comparison: ILB_BENCH_ROUNDS, at least (and by default) 5.
 int rounds();
 // Whether ILB_BENCH_FULL asks for the full sizes (scripts/bench) rather than the brief ones.
 bool fullSize();
 
-// Runs every comparison registered, prints the console report and the comparison lines, and
+// Runs every comparison registered (peak memory first, with the allocator's defaults as the
+// programs have them; then time, with freed memory kept in the process, since glibc otherwise
+// hands the pages of one side's freed tree back to the system after each iteration and the
+// comparison measures page faults that depend on which side ran before), prints the console report and the comparison lines, and
 // writes the lines to ILB_BENCH_REPORT_DIR/<program>.txt when that is set. Returns the exit
 // status: 1 when a side failed.
 int run(int argc, char **argv);

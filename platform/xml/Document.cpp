@@ -40,12 +40,6 @@ void replaceContent(NodeRef &self, xmlDocPtr doc, ParseError error)
     self.owner = std::move(data);
 }
 
-[[noreturn]] void raiseWrite(qint32 number, const QString &file, const QString &why)
-{
-    throw Com::ComError(number, QStringLiteral("Cannot write \"%1\": %2").arg(file, why),
-                        QStringLiteral("Xml"));
-}
-
 xmlDocPtr docOf(const NodeRef &self)
 {
     return reinterpret_cast<xmlDocPtr>(self.node);
@@ -110,16 +104,15 @@ void Document::save(const QString &path) const
     xmlNodePtr root = xmlDocGetRootElement(docOf(self));
     // Writing an empty document would wipe the file.
     if (!root)
-        raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."));
+        detail::raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."),
+                           QStringLiteral("Xml"));
     const Fs::WriteResult result = Fs::writeAtomically(file, [root](QIODevice &output) {
         return detail::serialise(root, [&output](const char *data, int length) {
             return output.write(data, length) == length;
         });
     });
     if (!result)
-        raiseWrite(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied
-                                                               : Com::ErrPathFileAccess,
-                   file, result.reason);
+        detail::raiseWrite(result, file, QStringLiteral("Xml"));
 }
 
 Node Document::documentElement() const
@@ -137,6 +130,8 @@ void Document::setDocumentElement(const Node &element)
     xmlNodePtr old = xmlDocGetRootElement(docOf(self));
     if (old == node)
         return;
+    static_cast<NodeRef *>(node->_private)->owner->changed();
+    self.owner->changed();
     detail::detach(node);
     detail::adopt(node, self.owner);
     detail::link(self.node, node, old);

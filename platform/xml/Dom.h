@@ -39,6 +39,11 @@ public:
     NodeType nodeType() const;
     QString nodeName() const;
 
+    // A number that every change to the tree of this node's document (a text, a child, an
+    // attribute, also in its detached branches) renews, unique across documents: what was read
+    // from the node still holds while it stays the same.
+    quint64 revision() const;
+
     // Text of the node: for an element the descendant text and CDATA, untrimmed.
     QString text() const;
     // On a text, CDATA or comment node changes that node; on an element replaces

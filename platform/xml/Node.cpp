@@ -5,8 +5,12 @@
 #include "platform/xml/Support.h"
 #include "platform/xml/Tree.h"
 
+#include <QHash>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
+
+#include <cstring>
+#include <optional>
 
 namespace Xml {
 
@@ -120,34 +124,197 @@ void checkInsertion(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr reference,
 // Moves `child` (from wherever it is, also another document) under `parent` before `reference`.
 void move(NodeRef &parent, xmlNodePtr child, xmlNodePtr reference)
 {
+    static_cast<NodeRef *>(child->_private)->owner->changed();
+    parent.owner->changed();
     detail::detach(child);
     detail::adopt(child, parent.owner);
     detail::link(parent.node, child, reference);
 }
 
-struct XPathResult {
-    xmlXPathContextPtr context = nullptr;
-    xmlXPathCompExprPtr compiled = nullptr;
-    xmlXPathObjectPtr object = nullptr;
-    ~XPathResult()
-    {
-        xmlXPathFreeObject(object);
-        xmlXPathFreeCompExpr(compiled);
-        xmlXPathFreeContext(context);
+// A path the DOM follows itself, selecting what XPath would: child steps by name (no prefix, so
+// elements in no namespace), each with at most one predicate comparing a child element's text
+// with a literal ("Language[Default='1']"), from the node or, after a leading "/", from its
+// document. Anything else goes to libxml2's XPath.
+struct Step {
+    QByteArray name;
+    QByteArray testChild; // empty: no predicate
+    QByteArray literal;
+};
+
+struct SimplePath {
+    bool absolute = false;
+    std::vector<Step> steps;
+};
+
+bool isNameStart(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+bool isNameChar(QChar c)
+{
+    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+}
+
+// Reads an ASCII name at `at`; empty when there is none.
+QByteArray readName(const QString &path, qsizetype &at)
+{
+    const qsizetype start = at;
+    if (at < path.size() && isNameStart(path[at])) {
+        while (at < path.size() && isNameChar(path[at]))
+            ++at;
     }
+    return path.mid(start, at - start).toLatin1();
+}
+
+std::optional<SimplePath> simplePath(const QString &path)
+{
+    SimplePath simple;
+    qsizetype at = 0;
+    if (path.startsWith(u'/')) {
+        simple.absolute = true;
+        at = 1;
+    }
+    while (true) {
+        Step step;
+        step.name = readName(path, at);
+        if (step.name.isEmpty())
+            return std::nullopt;
+        if (at < path.size() && path[at] == u'[') {
+            ++at;
+            step.testChild = readName(path, at);
+            if (step.testChild.isEmpty() || at + 1 >= path.size() || path[at] != u'=')
+                return std::nullopt;
+            const QChar quote = path[++at];
+            const qsizetype close = quote == u'\'' || quote == u'"' ? path.indexOf(quote, at + 1) : -1;
+            if (close < 0 || close + 1 >= path.size() || path[close + 1] != u']')
+                return std::nullopt;
+            step.literal = path.mid(at + 1, close - at - 1).toUtf8();
+            at = close + 2;
+        }
+        simple.steps.push_back(std::move(step));
+        if (at == path.size())
+            return simple;
+        if (path[at] != u'/')
+            return std::nullopt;
+        ++at;
+    }
+}
+
+bool isNamed(xmlNodePtr node, const QByteArray &name)
+{
+    return node->type == XML_ELEMENT_NODE && !node->ns
+        && std::strcmp(reinterpret_cast<const char *>(node->name), name.constData()) == 0;
+}
+
+// The XPath string-value of an element: its descendant text, CDATA included.
+bool textEquals(xmlNodePtr element, const QByteArray &value)
+{
+    xmlNodePtr only = element->children;
+    if (!only)
+        return value.isEmpty();
+    if (!only->next && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
+        return value == reinterpret_cast<const char *>(only->content);
+    QByteArray text;
+    appendDescendantText(element, text);
+    return text == value;
+}
+
+bool passes(xmlNodePtr element, const Step &step)
+{
+    if (step.testChild.isEmpty())
+        return true;
+    for (xmlNodePtr child = element->children; child; child = child->next) {
+        if (isNamed(child, step.testChild) && textEquals(child, step.literal))
+            return true;
+    }
+    return false;
+}
+
+// Visits in document order what the steps from `index` on select below `from`, until `visit`
+// returns true; returns whether it did.
+template <class Visit>
+bool follow(xmlNodePtr from, const std::vector<Step> &steps, size_t index, Visit &visit)
+{
+    for (xmlNodePtr child = from->children; child; child = child->next) {
+        if (!isNamed(child, steps[index].name) || !passes(child, steps[index]))
+            continue;
+        if (index + 1 == steps.size() ? visit(child) : follow(child, steps, index + 1, visit))
+            return true;
+    }
+    return false;
+}
+
+// Runs `visit` over the nodes a simple path selects; false when the path is not simple.
+template <class Visit>
+bool followSimple(const NodeRef &self, const QString &path, Visit visit)
+{
+    const std::optional<SimplePath> simple = simplePath(path);
+    if (!simple)
+        return false;
+    xmlNodePtr from = simple->absolute ? reinterpret_cast<xmlNodePtr>(self.owner->doc) : self.node;
+    if (hasReachableChildren(from))
+        follow(from, simple->steps, 0, visit);
+    return true;
+}
+
+// Compiled paths and one evaluation context, kept per thread: compiling a path and making a
+// context (which registers every XPath function) cost more than most evaluations.
+class XPathCache {
+public:
+    ~XPathCache()
+    {
+        clear();
+        xmlXPathFreeContext(m_context);
+    }
+
+    xmlXPathCompExprPtr compiled(const QString &path)
+    {
+        if (const auto it = m_compiled.constFind(path); it != m_compiled.constEnd())
+            return it.value();
+        if (m_compiled.size() >= 256)
+            clear();
+        xmlXPathCompExprPtr expression = xmlXPathCompile(xmlText(path.toUtf8()));
+        if (expression)
+            m_compiled.insert(path, expression);
+        return expression;
+    }
+
+    xmlXPathContextPtr context(xmlDocPtr doc, xmlNodePtr node)
+    {
+        if (!m_context)
+            m_context = xmlXPathNewContext(doc);
+        m_context->doc = doc;
+        m_context->node = node;
+        m_context->contextSize = -1;
+        m_context->proximityPosition = -1;
+        return m_context;
+    }
+
+private:
+    void clear()
+    {
+        for (xmlXPathCompExprPtr expression : std::as_const(m_compiled))
+            xmlXPathFreeCompExpr(expression);
+        m_compiled.clear();
+    }
+
+    QHash<QString, xmlXPathCompExprPtr> m_compiled;
+    xmlXPathContextPtr m_context = nullptr;
+};
+
+struct XPathResult {
+    xmlXPathObjectPtr object = nullptr;
+    ~XPathResult() { xmlXPathFreeObject(object); }
 };
 
 void evaluate(const NodeRef &self, const QString &path, XPathResult &result)
 {
     detail::ensureInitialised();
     detail::ErrorCapture capture;
-    const QByteArray expression = path.toUtf8();
-    result.compiled = xmlXPathCompile(xmlText(expression));
-    if (result.compiled) {
-        result.context = xmlXPathNewContext(self.owner->doc);
-        result.context->node = self.node;
-        result.object = xmlXPathCompiledEval(result.compiled, result.context);
-    }
+    thread_local XPathCache cache;
+    if (xmlXPathCompExprPtr compiled = cache.compiled(path))
+        result.object = xmlXPathCompiledEval(compiled, cache.context(self.owner->doc, self.node));
     if (!result.object) {
         raiseInvalid(QStringLiteral("The selection path \"%1\" is not valid: %2")
                          .arg(path, capture.failed() ? capture.message()
@@ -172,6 +339,11 @@ NodeType Node::nodeType() const
     if (node->type == XML_DTD_NODE)
         return static_cast<NodeType>(10); // the DOM's number for a document type
     return static_cast<NodeType>(node->type);
+}
+
+quint64 Node::revision() const
+{
+    return NodeRef::of(*this).owner->revision;
 }
 
 QString Node::nodeName() const
@@ -227,6 +399,7 @@ void Node::setText(const QString &text)
     NodeRef &self = NodeRef::of(*this);
     xmlNodePtr node = self.node;
     const QByteArray value = text.toUtf8();
+    self.owner->changed();
     switch (node->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
@@ -340,6 +513,7 @@ Node Node::removeChild(const Node &child)
     xmlNodePtr node = NodeRef::of(child).node;
     if (node->parent != self.node || node->type == XML_ATTRIBUTE_NODE)
         raiseInvalid(QStringLiteral("The node to remove is not a child of this node."));
+    self.owner->changed();
     detail::detach(node);
     return child;
 }
@@ -394,12 +568,14 @@ QString Node::getAttribute(const QString &name) const
 
 void Node::setAttribute(const QString &name, const QString &value)
 {
-    xmlNodePtr node = NodeRef::of(*this).node;
+    NodeRef &self = NodeRef::of(*this);
+    xmlNodePtr node = self.node;
     if (node->type != XML_ELEMENT_NODE)
         raiseInvalid(QStringLiteral("A %1 has no attributes.").arg(typeName(node)));
     const QByteArray qname = name.toUtf8();
     if (xmlValidateQName(xmlText(qname), 0) != 0)
         raiseInvalid(QStringLiteral("\"%1\" is not a valid attribute name.").arg(name));
+    self.owner->changed();
     const QByteArray text = value.toUtf8();
     if (xmlAttrPtr attr = findAttribute(node, name)) {
         setAttributeValue(attr, text);
@@ -424,6 +600,12 @@ void Node::setAttribute(const QString &name, const QString &value)
 Node Node::selectSingleNode(const QString &path) const
 {
     const NodeRef &self = NodeRef::of(*this);
+    xmlNodePtr found = nullptr;
+    if (followSimple(self, path, [&found](xmlNodePtr node) {
+            found = node;
+            return true;
+        }))
+        return NodeRef::wrap(found, self.owner);
     XPathResult result;
     evaluate(self, path, result);
     const xmlNodeSetPtr set = result.object->nodesetval;
@@ -437,9 +619,14 @@ Node Node::selectSingleNode(const QString &path) const
 NodeList Node::selectNodes(const QString &path) const
 {
     const NodeRef &self = NodeRef::of(*this);
+    std::vector<Node> nodes;
+    if (followSimple(self, path, [&](xmlNodePtr node) {
+            nodes.push_back(NodeRef::wrap(node, self.owner));
+            return false;
+        }))
+        return NodeList(std::move(nodes));
     XPathResult result;
     evaluate(self, path, result);
-    std::vector<Node> nodes;
     const xmlNodeSetPtr set = result.object->nodesetval;
     for (int i = 0; set && i < set->nodeNr; ++i) {
         if (set->nodeTab[i]->type != XML_NAMESPACE_DECL)

@@ -3,7 +3,15 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/xml/Tree.h"
 
+#include <atomic>
+
 namespace Xml::detail {
+
+quint64 DocData::nextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 DocData::~DocData()
 {

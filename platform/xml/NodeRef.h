@@ -10,15 +10,22 @@
 // handle into it goes.
 namespace Xml::detail {
 
-// One libxml2 document and what its last load reported.
+// One libxml2 document, what its last load reported, and its revision: a number, unique across
+// documents, that every change to its tree (detached branches included) renews.
 struct DocData {
     explicit DocData(xmlDocPtr document) : doc(document) {}
     ~DocData();
     DocData(const DocData &) = delete;
     DocData &operator=(const DocData &) = delete;
 
+    void changed() { revision = nextRevision(); }
+
     xmlDocPtr doc;
     ParseError error;
+    quint64 revision = nextRevision();
+
+private:
+    static quint64 nextRevision();
 };
 
 struct NodeRef : std::enable_shared_from_this<NodeRef> {

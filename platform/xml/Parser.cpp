@@ -246,3 +246,120 @@ void ErrorCapture::onGeneric(void *self, const char *format, ...)
 }
 
 } // namespace Xml::detail
+
+namespace Xml::detail {
+
+namespace {
+
+// What a check has met so far; the parser context's `_private`, so that the refusals above stop
+// it as they stop a load.
+struct CheckState : Refusal {
+    ParseError error;
+};
+
+CheckState &stateOf(void *context)
+{
+    return *static_cast<CheckState *>(static_cast<Refusal *>(static_cast<xmlParserCtxtPtr>(context)->_private));
+}
+
+void noteError(void *context, xmlErrorPtr error)
+{
+    ParseError &first = stateOf(context).error;
+    if (error->level < XML_ERR_ERROR || first.errorCode != 0)
+        return;
+    const QString message = QString::fromUtf8(error->message).trimmed();
+    first.errorCode = error->code ? error->code : ErrorUnknown;
+    first.reason = message.isEmpty() ? QStringLiteral("Unknown error.") : message;
+    first.line = error->line;
+    first.linepos = error->int2;
+}
+
+// Builds nothing; refuses, as a load does, a namespace name that would not be written back.
+void checkNamespaces(void *context, const xmlChar *, const xmlChar *, const xmlChar *, int count,
+                     const xmlChar **namespaces, int, int, const xmlChar **)
+{
+    for (int i = 0; i < count; ++i) {
+        const xmlChar *uri = namespaces[2 * i + 1];
+        if (uri && std::strpbrk(reinterpret_cast<const char *>(uri), "<&"))
+            stop(context, QStringLiteral("A namespace name holds \"<\" or \"&\"; such names are not allowed."));
+    }
+}
+
+xmlSAXHandler checkingHandler()
+{
+    xmlSAXHandler handler;
+    xmlSAXVersion(&handler, 2);
+    handler.startElementNs = checkNamespaces;
+    handler.endElementNs = nullptr;
+    handler.characters = nullptr;
+    handler.ignorableWhitespace = nullptr;
+    handler.cdataBlock = nullptr;
+    handler.comment = nullptr;
+    handler.processingInstruction = nullptr;
+    handler.reference = nullptr;
+    handler.entityDecl = refuseEntity;
+    handler.internalSubset = checkDoctype;
+    handler.serror = noteError;
+    return handler;
+}
+
+} // namespace
+
+struct LoadCheck::State : CheckState {
+    xmlSAXHandler handler = checkingHandler();
+    xmlParserCtxtPtr ctxt = nullptr;
+};
+
+LoadCheck::LoadCheck(const QString &url) : m_state(std::make_unique<State>())
+{
+    ensureInitialised();
+    m_state->error.url = url;
+    const QByteArray urlBytes = url.toUtf8();
+    m_state->ctxt = xmlCreatePushParserCtxt(&m_state->handler, nullptr, nullptr, 0,
+                                            url.isEmpty() ? nullptr : urlBytes.constData());
+    if (m_state->ctxt) {
+        xmlCtxtUseOptions(m_state->ctxt, ParseOptions);
+        m_state->ctxt->_private = static_cast<Refusal *>(m_state.get());
+    }
+}
+
+LoadCheck::~LoadCheck()
+{
+    if (m_state->ctxt) {
+        xmlFreeDoc(m_state->ctxt->myDoc);
+        xmlFreeParserCtxt(m_state->ctxt);
+    }
+}
+
+void LoadCheck::feed(const char *data, int length)
+{
+    if (m_state->ctxt && !m_state->ctxt->disableSAX)
+        xmlParseChunk(m_state->ctxt, data, length, 0);
+}
+
+ParseError LoadCheck::finish()
+{
+    State &state = *m_state;
+    ParseError &error = state.error;
+    if (!state.ctxt) {
+        error.errorCode = ErrorUnknown;
+        error.reason = QStringLiteral("Out of memory.");
+        return error;
+    }
+    if (!state.ctxt->disableSAX)
+        xmlParseChunk(state.ctxt, nullptr, 0, 1);
+    if (!state.reason.isEmpty()) {
+        error.errorCode = ErrorRefused;
+        error.reason = state.reason;
+        error.line = xmlSAX2GetLineNumber(state.ctxt);
+        error.linepos = xmlSAX2GetColumnNumber(state.ctxt);
+    } else if (state.ctxt->wellFormed) {
+        error = ParseError{0, {}, error.url, 0, 0}; // as a load, which keeps what it could read
+    } else if (error.errorCode == 0) {
+        error.errorCode = state.ctxt->errNo ? state.ctxt->errNo : ErrorUnknown;
+        error.reason = QStringLiteral("The document could not be parsed.");
+    }
+    return error;
+}
+
+} // namespace Xml::detail

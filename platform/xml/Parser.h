@@ -81,3 +81,26 @@ private:
 };
 
 } // namespace Xml::detail
+
+namespace Xml::detail {
+
+// Reads a text as parseSafely() reads it, options and refusals alike, without building a tree,
+// fed piece by piece: says, once the text is whole, whether it would load, and why not.
+class LoadCheck {
+public:
+    explicit LoadCheck(const QString &url);
+    ~LoadCheck();
+    LoadCheck(const LoadCheck &) = delete;
+    LoadCheck &operator=(const LoadCheck &) = delete;
+
+    void feed(const char *data, int length);
+    // Ends the text: what would stop it from loading (errorCode 0 when nothing would).
+    ParseError finish();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace Xml::detail

@@ -14,6 +14,17 @@ void raiseInvalid(const QString &description)
     throw Com::ComError(Com::ErrInvalidCall, description, QStringLiteral("Xml"));
 }
 
+void raiseWrite(qint32 number, const QString &file, const QString &why, const QString &source)
+{
+    throw Com::ComError(number, QStringLiteral("Cannot write \"%1\": %2").arg(file, why), source);
+}
+
+void raiseWrite(const Fs::WriteResult &result, const QString &file, const QString &source)
+{
+    raiseWrite(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied : Com::ErrPathFileAccess, file,
+               result.reason, source);
+}
+
 namespace {
 
 struct Sink {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/AtomicWrite.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -19,6 +21,11 @@ inline const xmlChar *xmlText(const QByteArray &utf8)
 
 // Raises run-time error 5 from "Xml" with `description`.
 [[noreturn]] void raiseInvalid(const QString &description);
+
+// Raises the failure to write `file`: "Cannot write "<file>": <why>" with `number`, or with 70
+// for a read-only target and 75 for any other failure of `result`.
+[[noreturn]] void raiseWrite(qint32 number, const QString &file, const QString &why, const QString &source);
+[[noreturn]] void raiseWrite(const Fs::WriteResult &result, const QString &file, const QString &source);
 
 // Serialises `node` (a document: all its children) as UTF-8 without a declaration or added
 // indentation, handing the output to `sink` chunk by chunk. Returns false when a write failed.

@@ -23,7 +23,8 @@ std::shared_ptr<Soap::SoapClient> SOAPObjectGetOne(const QString &pWsdlUrl,
             auto client = CreateObject<Soap::SoapClient>(QStringLiteral("MSSOAP.SoapClient"), QString());
             if (pWsdlUrl.contains(QLatin1String("https:")))
                 client->setClientProperty(QStringLiteral("ServerHTTPRequest"), true);
-            client->mssoapinit(pWsdlUrl, pServiceName, port);
+            // The connector is set up first, so that the service description is fetched with
+            // the same time-out and proxy as the calls.
             if (pTimeOut > 0)
                 client->setConnectorProperty(QStringLiteral("Timeout"), pTimeOut);
             else
@@ -41,6 +42,7 @@ std::shared_ptr<Soap::SoapClient> SOAPObjectGetOne(const QString &pWsdlUrl,
                 if (!pProxyUser.isEmpty())
                     client->setConnectorProperty(QStringLiteral("ProxyUser"), pProxyUser);
             }
+            client->mssoapinit(pWsdlUrl, pServiceName, port);
             return client;
         } catch (Com::ComError &error) {
             error.setDescription(error.description() + QStringLiteral("\r\nWdslUrl : ")

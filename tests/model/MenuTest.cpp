@@ -3,6 +3,8 @@
 #include "platform/com/RuntimeError.h"
 #include "tests/model/ModelTestSupport.h"
 
+#include <functional>
+
 using namespace Castowe;
 using namespace ModelTest;
 
@@ -210,6 +212,54 @@ TEST(MenuItems, NewIdsAndNumberLookups)
         EXPECT_EQ(error.number(), f.number);
         EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cMenuItems.GetNewMenuItemId() ")));
     }
+}
+
+// Filling a menu numbers each new item without a pass over its siblings, yet every new id is the
+// one a fresh pass would give, whatever changed the menu in between.
+TEST(MenuItems, NewIdsStayExactAcrossAddsDeletionsAndChangesMadeElsewhere)
+{
+    const Xml::Node list = parse(QStringLiteral("<MenuItems>") + item(QStringLiteral("3"), QStringLiteral("a")) + QStringLiteral("</MenuItems>"));
+    cMenuItems menuItems;
+    menuItems.SetMenuItemsXML(list);
+    const auto freshPass = [&list] {
+        cMenuItems other;
+        other.SetMenuItemsXML(list);
+        return other.GetNewMenuItemId();
+    };
+    const auto addNew = [&](const QString &id) {
+        menuItems.AddMenuItem(wrapItem(parse(item(id, QStringLiteral("new ") + id))));
+    };
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        qint32 expected;
+    } steps[] = {
+        {"start", [] {}, 4},
+        {"add the new id", [&] { addNew(QString::number(menuItems.GetNewMenuItemId())); }, 5},
+        {"add a lower id", [&] { addNew(QStringLiteral("2")); }, 5},
+        {"add a higher id", [&] { addNew(QStringLiteral("40")); }, 41},
+        {"delete the largest", [&] { menuItems.DeleteMenuItem(40); }, 5},
+        {"an id changed through another handle",
+         [&] { list.firstChild().selectSingleNode(QStringLiteral("MenuItemId")).setText(QStringLiteral("77")); }, 78},
+        {"an item added by another wrapper",
+         [&] {
+             cMenuItems other;
+             other.SetMenuItemsXML(list);
+             other.AddMenuItem(wrapItem(parse(item(QStringLiteral("90"), QStringLiteral("b")))));
+         },
+         91},
+        {"another element added directly", [&] { Xml::Node(list).appendChild(parse(QStringLiteral("<Other/>"))); }, 91},
+        {"the menu rewrapped", [&] { menuItems.SetMenuItemsXML(list); }, 91},
+    };
+    for (const auto &step : steps) {
+        step.change();
+        EXPECT_EQ(menuItems.GetNewMenuItemId(), step.expected) << step.step;
+        EXPECT_EQ(freshPass(), step.expected) << step.step;
+    }
+
+    // An added item that a pass would refuse makes the next new id fail as the pass fails.
+    menuItems.AddMenuItem(wrapItem(parse(QStringLiteral("<MenuItem><MenuItemId>x</MenuItemId></MenuItem>"))));
+    EXPECT_EQ(errorOf([&] { menuItems.GetNewMenuItemId(); }).number(), Com::ErrTypeMismatch);
 }
 
 TEST(MenuItems, KeysMatchLiterallyAmongDirectChildrenOnly)

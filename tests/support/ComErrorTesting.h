@@ -21,10 +21,10 @@ Com::ComError errorOf(Call &&call)
     return Com::ComError(0, QString());
 }
 
-// The error a call raises, or error 0 when it raises none: for tables of cases where either
-// outcome is expected.
+// The error a call raises, or error 0 when it raises none: for tables of cases in which no error
+// is one of the expected outcomes.
 template <class Call>
-Com::ComError outcomeOf(Call &&call)
+Com::ComError errorIfAny(Call &&call)
 {
     try {
         call();

@@ -157,7 +157,7 @@ TEST_F(AdoTest, ErrorsNameTheProblemButNeverTheConnectionString)
     EXPECT_EQ(badSql.number(), ErrCommandFailed);
     EXPECT_TRUE(badSql.description().contains(QStringLiteral("no such table: missing")))
         << badSql.what();
-    EXPECT_EQ(badSql.source(), QStringLiteral("ADODB.Recordset Recordset.Open()  Connection.Execute() "));
+    EXPECT_EQ(badSql.source(), QStringLiteral("ADODB.Connection Connection.Execute() "));
     EXPECT_EQ(errorOf([&] { connection->Execute(QStringLiteral("SELECT 1; DROP TABLE t")); }).number(),
               ErrCommandFailed);
     EXPECT_EQ(connection->Execute(QStringLiteral("SELECT count(*) FROM t"))->Fields().Item(0).Value().toInt(), 3)

@@ -174,6 +174,29 @@ TEST(SoapClient, LiteralUseSendsNoTypes)
     EXPECT_EQ(request.arguments.at(2).value, QStringLiteral("3"));
 }
 
+// The service description is fetched with the connector's time-out and proxy, as the calls are.
+TEST(SoapClient, DescriptionIsFetchedWithTheConnectorSettings)
+{
+    SyncService slow;
+    slow.injectFault(QStringLiteral("WSDL"), SyncFault::delay(10000));
+    HttpSoapClient timed;
+    timed.setConnectorProperty(QStringLiteral("Timeout"), 300);
+    const Com::ComError timeout = errorOf([&] { timed.mssoapinit(slow.jobWsdlUrl()); });
+    EXPECT_EQ(timeout.number(), ErrTimeout);
+    EXPECT_TRUE(timeout.description().contains(QStringLiteral("300 ms"))) << timeout.description().toStdString();
+
+    SyncService proxy;
+    HttpSoapClient proxied;
+    proxied.setConnectorProperty(QStringLiteral("UseProxy"), true);
+    proxied.setConnectorProperty(QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1"));
+    proxied.setConnectorProperty(QStringLiteral("ProxyPort"), QString::number(proxy.port()));
+    proxied.setConnectorProperty(QStringLiteral("ProxyUser"), QStringLiteral("pu"));
+    proxied.mssoapinit(QStringLiteral("http://sync.invalid/JobSync/KorlidenJB.WSDL"));
+    ASSERT_EQ(proxy.wsdlRequests().size(), 1);
+    EXPECT_TRUE(proxy.wsdlRequests().first().proxied);
+    EXPECT_EQ(proxy.wsdlRequests().first().proxyUser, QStringLiteral("pu"));
+}
+
 // Replies and descriptions are read by their own BOM or declaration; bytes that are not valid
 // text in it are refused, never replaced.
 TEST(SoapClient, RepliesAndDescriptionsAreDecodedByTheirOwnDeclaration)
@@ -223,7 +246,7 @@ TEST(SoapClient, RepliesAndDescriptionsAreDecodedByTheirOwnDeclaration)
         }
         HttpSoapClient client;
         QString answer;
-        const Com::ComError error = TestSupport::outcomeOf([&] {
+        const Com::ComError error = TestSupport::errorIfAny([&] {
             client.mssoapinit(service.jobWsdlUrl(), QStringLiteral("KorlidenJB"), QStringLiteral("EngineSoapPort"));
             answer = client.invoke(QStringLiteral("Connect"), {QStringLiteral("demo"), QStringLiteral("demo")}).toString();
         });

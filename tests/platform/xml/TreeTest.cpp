@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Xml;
 
 namespace {
@@ -140,4 +142,38 @@ TEST(XmlTree, NamespacedBranchesStayCorrectWhenRemovedOrMoved)
     plain = Document();
     EXPECT_EQ(target.documentElement().lastChild().xml(),
               QStringLiteral("<x xml:space=\"preserve\"/>"));
+}
+
+// Every change renews the revision of the documents it touches, and nothing else does.
+TEST(XmlTree, RevisionFollowsEveryChangeAndOnlyChanges)
+{
+    Document doc = parsed(QStringLiteral("<r><a>1</a><b x=\"1\"/></r>"));
+    Document other = parsed(QStringLiteral("<o><c/></o>"));
+    Node r = doc.documentElement();
+    const Node detached = doc.createElement(QStringLiteral("d"));
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        bool docChanges, otherChanges;
+    } steps[] = {
+        {"reads", [&] { (void)r.selectSingleNode(QStringLiteral("a")).text(); (void)r.xml(); (void)r.cloneNode(true); (void)r.selectNodes(QStringLiteral("//b")); }, false, false},
+        {"a text", [&] { r.firstChild().firstChild().setText(QStringLiteral("2")); }, true, false},
+        {"an element's text", [&] { r.firstChild().setText(QStringLiteral("3")); }, true, false},
+        {"an attribute", [&] { r.lastChild().setAttribute(QStringLiteral("x"), QStringLiteral("2")); }, true, false},
+        {"a detached branch", [&] { Node(detached).appendChild(doc.createElement(QStringLiteral("e"))); }, true, false},
+        {"a move from another document", [&] { r.appendChild(other.documentElement().firstChild()); }, true, true},
+        {"a removal", [&] { r.removeChild(r.lastChild()); }, true, false},
+        {"a replacement", [&] { r.replaceChild(doc.createElement(QStringLiteral("f")), r.firstChild()); }, true, false},
+        {"an insertion", [&] { r.insertBefore(doc.createElement(QStringLiteral("g")), r.firstChild()); }, true, false},
+        {"a new root", [&] { doc.setDocumentElement(doc.createElement(QStringLiteral("s"))); }, true, false},
+        {"a load", [&] { ASSERT_TRUE(doc.loadXML(QStringLiteral("<t/>"))); }, true, false},
+    };
+    for (const auto &step : steps) {
+        const quint64 before = doc.revision();
+        const quint64 otherBefore = other.revision();
+        step.act();
+        EXPECT_EQ(doc.revision() != before, step.docChanges) << step.what;
+        EXPECT_EQ(other.revision() != otherBefore, step.otherChanges) << step.what;
+        EXPECT_NE(doc.revision(), other.revision()) << step.what;
+    }
 }

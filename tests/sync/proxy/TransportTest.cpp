@@ -80,7 +80,7 @@ TEST_F(SoapTransport, SetsUpTheClientFromTheSettingsInOrder)
         bool ssl;
         bool proxy;
         QStringList proxyTexts; // server, port, user, password
-        QStringList expected;   // after mssoapinit
+        QStringList expected;   // before mssoapinit
         bool serverHttpRequest;
     };
     const QStringList none = {QString(), QString(), QString(), QString()};
@@ -117,8 +117,8 @@ TEST_F(SoapTransport, SetsUpTheClientFromTheSettingsInOrder)
         QStringList expected;
         if (c.serverHttpRequest)
             expected.append(QStringLiteral("ClientProperty ServerHTTPRequest=true:bool"));
-        expected.append(QStringLiteral("mssoapinit ") + QString::fromLatin1(c.url) + QStringLiteral("|KorlidenJB|EngineSoapPort"));
         expected.append(c.expected);
+        expected.append(QStringLiteral("mssoapinit ") + QString::fromLatin1(c.url) + QStringLiteral("|KorlidenJB|EngineSoapPort"));
         expected.append(QStringLiteral("invoke JobGetAll(u:text,p:text,") + QString::fromLatin1(c.url) + QStringLiteral(":text)"));
         EXPECT_EQ(log, expected);
     }

@@ -1,0 +1,71 @@
+#include "platform/xml/VerifiedSave.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/RuntimeError.h"
+#include "platform/fs/AtomicWrite.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/xml/NodeRef.h"
+#include "platform/xml/Parser.h"
+#include "platform/xml/Support.h"
+
+#include <limits>
+
+namespace Xml {
+
+namespace {
+
+[[noreturn]] void raiseNotLoadable(const ParseError &error, const QString &file, const QString &source)
+{
+    throw Com::ComError(error.errorCode,
+                        QStringLiteral("DOM : %1 (\"%2\" was not written)").arg(error.reason, file), source);
+}
+
+// Writes what `write` hands to its sink while the check reads the same bytes; the file is kept
+// only when they would load.
+void writeChecked(const QString &file, const QString &source,
+                  const std::function<bool(const std::function<bool(const char *, int)> &)> &write)
+{
+    detail::LoadCheck check(file);
+    bool written = false;
+    ParseError notLoadable;
+    const Fs::WriteResult result = Fs::writeAtomically(file, [&](QIODevice &output) {
+        written = write([&](const char *data, int length) {
+            check.feed(data, length);
+            return output.write(data, length) == length;
+        });
+        notLoadable = check.finish();
+        return written && notLoadable.errorCode == 0;
+    });
+    if (written && notLoadable.errorCode != 0)
+        raiseNotLoadable(notLoadable, file, source);
+    if (!result)
+        detail::raiseWrite(result, file, source);
+}
+
+} // namespace
+
+void saveVerified(const Node &node, const QString &path, const QString &source)
+{
+    const xmlNodePtr top = detail::NodeRef::of(node).node;
+    const QString file = Fs::nativePath(path);
+    if (top->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(top)))
+        detail::raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."), source);
+    writeChecked(file, source, [top](const std::function<bool(const char *, int)> &sink) {
+        return detail::serialise(top, sink);
+    });
+}
+
+void saveVerified(const QString &text, const QString &path, const QString &source)
+{
+    const QByteArray bytes = text.toUtf8();
+    writeChecked(Fs::nativePath(path), source, [&bytes](const std::function<bool(const char *, int)> &sink) {
+        constexpr qsizetype piece = std::numeric_limits<int>::max();
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            if (!sink(bytes.constData() + at, int(std::min(piece, bytes.size() - at))))
+                return false;
+        }
+        return true;
+    });
+}
+
+} // namespace Xml

@@ -1,0 +1,103 @@
+#include "platform/xml/VerifiedSave.h"
+#include "tests/support/ComErrorTesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Xml;
+using TestSupport::errorOf;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QString Source = QStringLiteral("Caller");
+
+class VerifiedSave : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xml"));
+    void SetUp() override { write(path, "<kept/>"); }
+
+    // The save fails with the parser's refusal and leaves the file and its folder as they were.
+    void expectRefused(const std::function<void()> &save, const char *what)
+    {
+        SCOPED_TRACE(what);
+        const Com::ComError error = errorOf(save);
+        EXPECT_NE(error.number(), 0);
+        EXPECT_TRUE(error.description().startsWith(QStringLiteral("DOM : "))) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains(path)) << error.description().toStdString();
+        EXPECT_EQ(error.source(), Source);
+        EXPECT_EQ(contents(path), QByteArray("<kept/>"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList(QStringLiteral("out.xml")));
+    }
+};
+
+} // namespace
+
+TEST_F(VerifiedSave, WritesTheElementAloneOrTheWholeDocumentAsXmlGivesIt)
+{
+    Document doc;
+    ASSERT_TRUE(doc.loadXML(QStringLiteral("<!--lead--><r a=\"\u00e9\"><c>caf\u00e9 <![CDATA[<x>]]></c></r>")));
+    saveVerified(doc.documentElement().firstChild(), path, Source);
+    EXPECT_EQ(contents(path), QByteArray("<c>caf\xc3\xa9 <![CDATA[<x>]]></c>"));
+    saveVerified(doc, path, Source);
+    EXPECT_EQ(QString::fromUtf8(contents(path)), doc.xml());
+    saveVerified(QStringLiteral("<?xml version=\"1.0\"?>\n<t>\u00e9</t>"), path, Source);
+    EXPECT_EQ(contents(path), QByteArray("<?xml version=\"1.0\"?>\n<t>\xc3\xa9</t>"));
+}
+
+// Whatever the parser would refuse on loading the file again is never written.
+TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
+{
+    Document doc;
+    ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><a>fine</a><b/></r>")));
+    Node b = doc.documentElement().lastChild();
+    // Past the serialiser's first chunks, so that the check is fed in pieces.
+    doc.documentElement().firstChild().setText(QString(100000, QLatin1Char('x')));
+    for (const QString &value : {QStringLiteral("control \u0001 character"), QStringLiteral("non-character \uFFFF")}) {
+        b.setText(value);
+        expectRefused([&] { saveVerified(doc.documentElement(), path, Source); }, "element");
+        expectRefused([&] { saveVerified(doc, path, Source); }, "document");
+    }
+    for (const char *text : {
+             "<r><open></r>",
+             "",
+             "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>",
+             "<!DOCTYPE r SYSTEM \"other.dtd\"><r/>",
+             "<r xmlns:p=\"a&amp;b\"><p:x/></r>",
+             "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>",
+         })
+        expectRefused([&] { saveVerified(QString::fromUtf8(text), path, Source); }, text);
+}
+
+TEST_F(VerifiedSave, AFailedWriteKeepsTheFile)
+{
+    Document doc;
+    ASSERT_TRUE(doc.loadXML(QStringLiteral("<r/>")));
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    const Com::ComError readOnly = errorOf([&] { saveVerified(doc, path, Source); });
+    EXPECT_EQ(readOnly.number(), 70);
+    EXPECT_EQ(readOnly.source(), Source);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(contents(path), QByteArray("<kept/>"));
+
+    const QString noFolder = dir.filePath(QStringLiteral("missing/out.xml"));
+    EXPECT_EQ(errorOf([&] { saveVerified(doc, noFolder, Source); }).number(), 75);
+    EXPECT_EQ(errorOf([&] { saveVerified(Document(), path, Source); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { saveVerified(Node(), path, Source); }).number(), 91);
+    EXPECT_EQ(contents(path), QByteArray("<kept/>"));
+}
