@@ -2,10 +2,39 @@
 
 set(ILB_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
-# ilb_target_defaults(<target>): warnings as errors and the source root on the include path.
+# ilb_target_defaults(<target>): warnings as errors and the source root on the include path;
+# a library's headers become its header set.
 function(ilb_target_defaults target)
   target_compile_options(${target} PRIVATE ${ILB_WARNINGS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  get_target_property(type ${target} TYPE)
+  if(type MATCHES "^(STATIC|SHARED)_LIBRARY$")
+    ilb_header_set(${target})
+  endif()
+endfunction()
+
+# ilb_header_set(<target>): the header beside each source ("X.h" of "X.cpp") and every header
+# listed among the sources, as the target's public header set. The build compiles each of them on
+# its own (VERIFY_INTERFACE_HEADER_SETS), so every header includes what it uses; the layering
+# check learns from the sets which target each header belongs to.
+function(ilb_header_set target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(headers)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+    if(source MATCHES "\\.h$")
+      list(APPEND headers ${source})
+    elseif(source MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+      if(EXISTS ${header})
+        list(APPEND headers ${header})
+      endif()
+    endif()
+  endforeach()
+  if(headers)
+    target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${CMAKE_SOURCE_DIR} FILES ${headers})
+  endif()
 endfunction()
 
 # ilb_platform_layer(<name> SOURCES ... LIBS ...): static library platform_<name>.
@@ -94,3 +123,36 @@ function(ilb_benchmark name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/JobControl.cmake)
+
+# ilb_directory_targets(<directory> <out>): the targets defined in a directory and below it.
+function(ilb_directory_targets directory out)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    ilb_directory_targets(${subdirectory} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# ilb_job_controls_target(): the target "job-controls", which builds every plug-in (MODULE
+# library) of the source folders; ./run builds it with the designer, which loads them.
+function(ilb_job_controls_target)
+  set(plugins)
+  foreach(folder IN LISTS ILB_SOURCE_FOLDERS)
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      continue()
+    endif()
+    ilb_directory_targets(${CMAKE_SOURCE_DIR}/${folder} targets)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "MODULE_LIBRARY")
+        list(APPEND plugins ${target})
+      endif()
+    endforeach()
+  endforeach()
+  add_custom_target(job-controls)
+  if(plugins)
+    add_dependencies(job-controls ${plugins})
+  endif()
+endfunction()

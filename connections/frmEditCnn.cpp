@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,9 +27,13 @@ frmEditCnn::frmEditCnn(QWidget *parent)
     , m_okGuard(QStringLiteral(" frmEditCnn.btnOk_Click() "), reportInBox(QStringLiteral("Connection")))
     , m_cnnGuard(QStringLiteral(" frmEditCnn.BuildCnnString() "),
                  [](const Com::ComError &error, const QString &) {
-                     Prompts::current().MsgBox(QString::number(error.number()) + QStringLiteral("\r\n")
-                                                   + error.description() + QStringLiteral("\r\n") + error.source(),
-                                               vbOKOnly, QCoreApplication::applicationName());
+                     Prompts::current().MsgBox(
+                         QStringLiteral("The connection string cannot be edited in the Data Link dialog.\r\n%1\r\n"
+                                        "Error %2 (%3)")
+                             .arg(error.description())
+                             .arg(error.number())
+                             .arg(error.source()),
+                         vbOKOnly, QCoreApplication::applicationName());
                  })
     , txtName(new QLineEdit)
     , txtDescription(new QLineEdit)
@@ -50,6 +55,8 @@ frmEditCnn::frmEditCnn(QWidget *parent)
     btnOk->setAutoDefault(false);
     btnCancel->setAutoDefault(false);
     btnCnn->setAutoDefault(false);
+    btnOk->setDefault(true);
+    txtCnnString->installEventFilter(this);
 
     auto *frame = new QGroupBox;
     auto *grid = new QGridLayout(frame);
@@ -82,6 +89,19 @@ void frmEditCnn::showEvent(QShowEvent *event)
         Form_Load();
     }
     QDialog::showEvent(event);
+}
+
+bool frmEditCnn::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtCnnString && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            btnOk->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmEditCnn::Form_Load()
@@ -136,7 +156,9 @@ void frmEditCnn::reject()
 
 void frmEditCnn::BuildCnnString()
 {
-    const bool built = m_cnnGuard([&] {
+    // A string that the Data Link dialog cannot take apart stays in the box as typed, to be
+    // mended there.
+    m_cnnGuard([&] {
         QString text = Com::vbTrim(txtCnnString->toPlainText());
         ADODB::DataLinks links;
         links.setHWnd(this);
@@ -150,8 +172,6 @@ void frmEditCnn::BuildCnnString()
         }
         txtCnnString->setPlainText(text);
     });
-    if (!built)
-        txtCnnString->clear();
 }
 
 } // namespace Fenmirk

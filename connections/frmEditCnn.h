@@ -38,6 +38,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Enter in the connection-string box confirms the dialog instead of breaking the line: a
+    // connection string is one line, however the box wraps it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void btnOk_Click();

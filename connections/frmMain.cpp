@@ -33,6 +33,14 @@ const QString ProgramSource = QStringLiteral("Fenmirk");
 const QString XmlFilter = QStringLiteral("*.xml|*.xml");
 constexpr int TagRole = Qt::UserRole;
 
+// The platform's keys for a standard command, or `fallback` where it has none (Save As on a
+// desktop without a theme).
+QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const QKeySequence &fallback)
+{
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    return keys.isEmpty() ? QList<QKeySequence>{fallback} : keys;
+}
+
 std::shared_ptr<MORVEXDataEncode::Encode> cipher()
 {
     return Com::Registry::create<MORVEXDataEncode::Encode>(QStringLiteral("MORVEXDataEncode.Encode"));
@@ -57,17 +65,27 @@ frmMain::frmMain(const QString &programFolder, QWidget *parent)
     ToolbarMainCtl->setObjectName(QStringLiteral("ToolbarMainCtl"));
     ToolbarMainCtl->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolbarMainCtl->setMovable(false);
-    addTool(QStringLiteral("ID_New"), QStringLiteral("New"), QStyle::SP_FileIcon);
-    addTool(QStringLiteral("ID_Open"), QStringLiteral("Open"), QStyle::SP_DialogOpenButton);
-    addTool(QStringLiteral("ID_Close"), QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
-    addTool(QStringLiteral("ID_Save"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
-    addTool(QStringLiteral("ID_SaveAs"), QStringLiteral("Save As"), QStyle::SP_DriveFDIcon);
+    // Every tool has a key; Enter or a double-click on a connection edits it.
+    addTool(QStringLiteral("ID_New"), QStringLiteral("New"), QStyle::SP_FileIcon,
+            keysFor(QKeySequence::New, Qt::CTRL | Qt::Key_N));
+    addTool(QStringLiteral("ID_Open"), QStringLiteral("Open"), QStyle::SP_DialogOpenButton,
+            keysFor(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+    addTool(QStringLiteral("ID_Close"), QStringLiteral("Close"), QStyle::SP_DialogCloseButton,
+            keysFor(QKeySequence::Close, Qt::CTRL | Qt::Key_W));
+    addTool(QStringLiteral("ID_Save"), QStringLiteral("Save"), QStyle::SP_DialogSaveButton,
+            keysFor(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    addTool(QStringLiteral("ID_SaveAs"), QStringLiteral("Save As"), QStyle::SP_DriveFDIcon,
+            keysFor(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     ToolbarMainCtl->addSeparator();
-    addTool(QStringLiteral("ID_NewConnection"), QStringLiteral("New Connection"), QStyle::SP_FileDialogNewFolder);
-    addTool(QStringLiteral("ID_EditConnection"), QStringLiteral("Edit Connection"), QStyle::SP_FileDialogDetailedView);
-    addTool(QStringLiteral("ID_DeleteConnection"), QStringLiteral("Delete Connection"), QStyle::SP_TrashIcon);
+    addTool(QStringLiteral("ID_NewConnection"), QStringLiteral("New Connection"), QStyle::SP_FileDialogNewFolder,
+            {QKeySequence(Qt::Key_Insert)});
+    addTool(QStringLiteral("ID_EditConnection"), QStringLiteral("Edit Connection"), QStyle::SP_FileDialogDetailedView,
+            {QKeySequence(Qt::Key_F2)});
+    addTool(QStringLiteral("ID_DeleteConnection"), QStringLiteral("Delete Connection"), QStyle::SP_TrashIcon,
+            keysFor(QKeySequence::Delete, Qt::Key_Delete));
     ToolbarMainCtl->addSeparator();
-    addTool(QStringLiteral("ID_Exit"), QStringLiteral("Exit"), QStyle::SP_DialogCancelButton);
+    addTool(QStringLiteral("ID_Exit"), QStringLiteral("Exit"), QStyle::SP_DialogCancelButton,
+            keysFor(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
     addToolBar(ToolbarMainCtl);
 
     lstvConnections->setObjectName(QStringLiteral("lstvConnections"));
@@ -76,6 +94,8 @@ frmMain::frmMain(const QString &programFolder, QWidget *parent)
     lstvConnections->setSelectionMode(QAbstractItemView::SingleSelection);
     lstvConnections->header()->resizeSection(0, 200);
     connect(lstvConnections, &QTreeWidget::itemSelectionChanged, m_commands, &Commands::CommandTable::refresh);
+    connect(lstvConnections, &QTreeWidget::itemActivated, this,
+            [this] { ToolbarMainCtl_ToolClick(QStringLiteral("ID_EditConnection")); });
     auto *splitter = new QSplitter;
     splitter->addWidget(lstvConnections);
     setCentralWidget(splitter);
@@ -87,7 +107,8 @@ frmMain::frmMain(const QString &programFolder, QWidget *parent)
     m_panelFile->setObjectName(QStringLiteral("pnlFile"));
     status->addWidget(m_panelTitle);
     status->addWidget(m_panelFile, 1);
-    resize(640, 420);
+    // Wide enough for every tool: none hides behind the tool bar's overflow.
+    resize(sizeHint().expandedTo(QSize(640, 420)));
 }
 
 frmMain::~frmMain() = default;
@@ -107,10 +128,12 @@ void frmMain::addCommands()
     m_commands->add(QStringLiteral("ID_DeleteConnection"), [this] { DeleteItem(); }, selected);
 }
 
-void frmMain::addTool(const QString &id, const QString &text, int icon)
+void frmMain::addTool(const QString &id, const QString &text, int icon, const QList<QKeySequence> &keys)
 {
     QAction *action = ToolbarMainCtl->addAction(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)), text);
     action->setObjectName(id);
+    action->setShortcuts(keys);
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(text, keys.first().toString(QKeySequence::NativeText)));
     m_commands->bind(action);
 }
 
@@ -161,6 +184,8 @@ QString frmMain::askFileName()
     FileDialog dialog;
     dialog.filter = XmlFilter;
     dialog.confirmOverwrite = true;
+    // The Open dialog lists "*.xml" only: a list saved without the extension would not show.
+    dialog.defaultSuffix = QStringLiteral("xml");
     return Prompts::current().ShowSave(dialog);
 }
 
@@ -359,11 +384,11 @@ void frmMain::EditItem()
 void frmMain::DeleteItem()
 {
     Com::trail(u" frmMain.DeleteItem() ", [&] {
-        if (Prompts::current().MsgBox(QStringLiteral("Confirm delete selected item?"),
+        const QString name = selectedItem()->text(0);
+        if (Prompts::current().MsgBox(QStringLiteral("Delete the connection \"%1\"?").arg(name),
                                       vbYesNo + vbQuestion + vbDefaultButton2, caption())
             != vbYes)
             return;
-        const QString name = selectedItem()->text(0);
         m_connections->DeleteItem(name);
         delete lstvConnections->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).value(0);
         m_modified = true;

@@ -2,6 +2,8 @@
 
 #include "platform/com/SlotGuard.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <memory>
 
@@ -67,7 +69,7 @@ private:
                          const QString &cnnString);
     QTreeWidgetItem *selectedItem() const;
     void addCommands();
-    void addTool(const QString &id, const QString &text, int icon);
+    void addTool(const QString &id, const QString &text, int icon, const QList<QKeySequence> &keys);
 
     QString m_programFolder;
     Com::SlotGuard m_guard;

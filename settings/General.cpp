@@ -7,13 +7,17 @@
 #include "settings/Errors.h"
 #include "settings/cSettings.h"
 
+#include <tuple>
+
 namespace Ilbrand::General {
 
 Xml::Document GetDomSettings()
 {
     return Com::trail(u" General.GetDomSettings() ", [] {
+        // A settings file that cannot be read gives an empty document; its readers report the
+        // element they miss.
         Xml::Document document;
-        document.load(settingsFilePath());
+        std::ignore = document.load(settingsFilePath());
         return document;
     });
 }

@@ -3,6 +3,7 @@
 #include "designer/shell/AppTitle.h"
 #include "platform/outside/ErrorLogEntry.h"
 #include "platform/outside/ErrorLogger.h"
+#include "platform/outside/ErrorReports.h"
 #include "platform/outside/Prompts.h"
 #include "settings/cSettings.h"
 
@@ -66,12 +67,7 @@ Com::SlotGuard guard(const QString &label, bool show)
 
 void ReportStartupFailure(const Com::ComError &error)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    Outside::Prompts::current().MsgBox(QStringLiteral("Error.") + crlf + QStringLiteral("Desc: ") + error.description()
-                                           + crlf + QStringLiteral("Source: ") + error.source(),
-                                       Outside::vbCritical, AppTitle());
-    Outside::appendErrorLog(Outside::programLogPath(), error.number(), error.source(), QStringLiteral("  General.Main() "),
-                            error.description());
+    Outside::reportInBoxAndLog(AppTitle(), Outside::programLogPath())(error, QStringLiteral("  General.Main() "));
 }
 
 } // namespace Halvane::General

@@ -20,35 +20,44 @@ CommandTable::CommandTable(Com::SlotGuard guard, QObject *parent)
 
 void CommandTable::add(const QString &toolId, Handler handler, Rule rule)
 {
-    Command &command = m_commands[toolId];
-    if (command.handler) {
+    if (m_commands.contains(toolId)) {
         throw Com::ComError(Com::ErrKeyExists,
                             QStringLiteral("%1: the tool \"%2\" has a command already")
                                 .arg(Com::runtimeErrorText(Com::ErrKeyExists), toolId),
                             errorSource);
     }
-    command.handler = std::move(handler);
-    command.rule = std::move(rule);
-    show(command);
+    m_commands.insert(toolId, Command{std::move(handler), std::move(rule), nullptr, {}});
+}
+
+CommandTable::Command &CommandTable::commandOf(const QString &toolId)
+{
+    const auto it = m_commands.find(toolId);
+    if (it == m_commands.end()) {
+        throw Com::ComError(Com::ErrInvalidCall,
+                            QStringLiteral("%1: no command for the tool \"%2\"")
+                                .arg(Com::runtimeErrorText(Com::ErrInvalidCall), toolId),
+                            errorSource);
+    }
+    return *it;
 }
 
 bool CommandTable::isEnabled(const QString &toolId) const
 {
     const auto it = m_commands.constFind(toolId);
-    return it != m_commands.constEnd() && it->handler && mayRun(*it);
+    return it != m_commands.constEnd() && mayRun(*it);
 }
 
 bool CommandTable::mayRun(const Command &command) const
 {
-    if (command.tool && !command.tool->enabled())
-        return false;
-    return !command.rule || command.rule();
+    if (command.rule)
+        return command.rule();
+    return !command.tool || command.tool->enabled();
 }
 
 bool CommandTable::run(const QString &toolId)
 {
     const auto it = m_commands.constFind(toolId);
-    if (it == m_commands.constEnd() || !it->handler || !mayRun(*it))
+    if (it == m_commands.constEnd() || !mayRun(*it))
         return false;
     // A copy: the handler may add commands, which moves the entries.
     const Handler handler = it->handler;
@@ -60,36 +69,17 @@ bool CommandTable::run(const QString &toolId)
 void CommandTable::bind(QAction *action)
 {
     const QString toolId = action->objectName();
-    const auto it = m_commands.find(toolId);
-    if (it == m_commands.end() || !it->handler) {
-        throw Com::ComError(Com::ErrInvalidCall,
-                            QStringLiteral("%1: no command for the tool \"%2\"")
-                                .arg(Com::runtimeErrorText(Com::ErrInvalidCall), toolId),
-                            errorSource);
-    }
-    it->actions.append(action);
-    connectAction(action, toolId);
-    show(*it);
-}
-
-void CommandTable::bind(QAction *action, const Toolbar::ToolPtr &tool)
-{
-    const QString toolId = tool->id();
-    if (action->objectName().isEmpty())
-        action->setObjectName(toolId);
-    Command &command = m_commands[toolId];
-    command.tool = tool;
+    Command &command = commandOf(toolId);
     command.actions.append(action);
-    action->setCheckable(tool->kind() == Toolbar::ToolKind::StateButton);
-    connectAction(action, toolId);
-    connect(tool.get(), &Toolbar::Tool::changed, this, [this, toolId] { show(m_commands[toolId]); });
-    connect(action, &QAction::toggled, tool.get(), &Toolbar::Tool::setChecked);
+    connect(action, &QAction::triggered, this, [this, toolId] { run(toolId); });
     show(command);
 }
 
-void CommandTable::connectAction(QAction *action, const QString &toolId)
+void CommandTable::bind(const Toolbar::ToolPtr &tool)
 {
-    connect(action, &QAction::triggered, this, [this, toolId] { run(toolId); });
+    Command &command = commandOf(tool->id());
+    command.tool = tool;
+    show(command);
 }
 
 void CommandTable::refresh()
@@ -100,16 +90,12 @@ void CommandTable::refresh()
 
 void CommandTable::show(const Command &command) const
 {
-    const bool enabled = mayRun(command) && (command.handler || command.tool);
+    const bool enabled = mayRun(command);
+    if (command.tool && command.rule)
+        command.tool->setEnabled(enabled);
     for (QAction *action : command.actions) {
-        if (!action)
-            continue;
-        if (command.tool) {
-            action->setText(command.tool->caption());
-            action->setVisible(command.tool->visible());
-            action->setChecked(command.tool->checked());
-        }
-        action->setEnabled(enabled);
+        if (action)
+            action->setEnabled(enabled);
     }
 }
 

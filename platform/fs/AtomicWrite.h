@@ -18,6 +18,6 @@ struct WriteResult {
 // power loss cannot undo it. The file's permissions stay. An existing file without write
 // permission is not replaced (its bits are checked, so this holds for root too).
 // `write` fills the temporary file and says whether it succeeded.
-WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
+[[nodiscard]] WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 } // namespace Fs

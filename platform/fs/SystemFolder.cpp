@@ -41,6 +41,8 @@ QString laySystemFolder(const QString &dataDir, const QString &target)
                 return QStringLiteral("Cannot create the folder %1").arg(destination);
             continue;
         }
+        if (QFileInfo::exists(destination))
+            continue;
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             return QStringLiteral("Cannot read %1: %2").arg(path, in.errorString());

@@ -9,8 +9,12 @@ inline constexpr char16_t SystemFolderMarker[] = u"@ILBRAND_HOME@";
 
 // Lays the installed data into a ready system folder: copies every file and folder of
 // `dataDir` into `target` (made when missing), writing the marker in text files (.xml, .lng,
-// .sk, .xslt) as target's absolute path. Existing files are replaced. Returns an empty text
-// on success, otherwise what failed, naming the file.
+// .sk, .xslt, .wsdl) as target's absolute path. A file that the folder holds already is kept as
+// it is: a user's settings, key and logs are never overwritten. Returns an empty text on
+// success, otherwise what failed, naming the file.
 QString laySystemFolder(const QString &dataDir, const QString &target);
+
+// The settings file of a system folder: a folder that holds it is in use.
+inline constexpr char16_t SettingsFileName[] = u"Ilbrand.xml";
 
 } // namespace Fs

@@ -21,7 +21,7 @@ QString programLogPath();
 
 // Appends the entry to the log file (made when missing). When that file cannot be written the
 // entry goes to a log of the same name in the system folder; false when neither can be written.
-bool appendErrorLog(const QString &logPath, qint32 number, const QString &source, const QString &label,
-                    const QString &description);
+[[nodiscard]] bool appendErrorLog(const QString &logPath, qint32 number, const QString &source,
+                                  const QString &label, const QString &description);
 
 } // namespace Outside

@@ -41,7 +41,9 @@ std::shared_ptr<Prompts> &installed()
 QString Prompts::ShowSave(const FileDialog &dialog)
 {
     for (;;) {
-        const QString path = chooseSaveFile(dialog);
+        QString path = chooseSaveFile(dialog);
+        if (!path.isEmpty() && !dialog.defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += (path.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + dialog.defaultSuffix;
         if (path.isEmpty() || !dialog.confirmOverwrite || !QFileInfo::exists(path))
             return path;
         if (MsgBox(replaceQuestion(path), vbYesNo + vbExclamation + vbDefaultButton2, dialog.title) == vbYes)

@@ -39,6 +39,9 @@ struct FileDialog {
     bool multiSelect = false;
     // A save dialog asks before it gives back a file that exists.
     bool confirmOverwrite = true;
+    // A save dialog appends "." and this to a chosen name without an extension ("xml"), before
+    // it asks about an existing file.
+    QString defaultSuffix;
 };
 
 class Prompts {

@@ -123,9 +123,9 @@ public:
     // entities is refused. A load gives the whole document or fails: any parser error, bytes
     // that are not valid in their encoding and inputs beyond 2 GiB included. On failure the
     // document is empty and parseError() says why; `url` names the bytes in it.
-    bool load(const QString &path);
-    bool loadXML(const QString &text);
-    bool loadBytes(const QByteArray &bytes, const QString &url = {});
+    [[nodiscard]] bool load(const QString &path);
+    [[nodiscard]] bool loadXML(const QString &text);
+    [[nodiscard]] bool loadBytes(const QByteArray &bytes, const QString &url = {});
     const ParseError &parseError() const; // valid until the next load
 
     // Writes the root element alone, UTF-8, no declaration, atomically (a temporary file in the

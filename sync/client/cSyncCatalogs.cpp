@@ -3,6 +3,8 @@
 #include "platform/com/Trail.h"
 #include "sync/client/cSyncCatalog.h"
 
+#include <tuple>
+
 namespace Gorstel {
 
 QList<std::shared_ptr<cSyncCatalog>> cSyncCatalogs::GetCatalogsAsCollection() const
@@ -21,8 +23,9 @@ QList<std::shared_ptr<cSyncCatalog>> cSyncCatalogs::GetCatalogsAsCollection() co
 void cSyncCatalogs::SetCatalogsXML(const QString &pCatalogs)
 {
     Com::trail(u" cSyncCatalogs.SetCatalogsXML() ", [&] {
+        // A text that does not parse leaves no root, which its readers report (91).
         Xml::Document document;
-        document.loadXML(pCatalogs);
+        std::ignore = document.loadXML(pCatalogs);
         m_root = document.documentElement();
     });
 }

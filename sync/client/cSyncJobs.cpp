@@ -3,6 +3,8 @@
 #include "platform/com/Trail.h"
 #include "sync/client/cSyncJob.h"
 
+#include <tuple>
+
 namespace Gorstel {
 
 QList<std::shared_ptr<cSyncJob>> cSyncJobs::GetJobsAsCollection() const
@@ -21,8 +23,9 @@ QList<std::shared_ptr<cSyncJob>> cSyncJobs::GetJobsAsCollection() const
 void cSyncJobs::SetJobsXML(const QString &pJobs)
 {
     Com::trail(u" cSyncJobs.SetJobsXML() ", [&] {
+        // A text that does not parse leaves no root, which its readers report (91).
         Xml::Document document;
-        document.loadXML(pJobs);
+        std::ignore = document.loadXML(pJobs);
         m_root = document.documentElement();
     });
 }

@@ -3,13 +3,16 @@
 #include "platform/com/Trail.h"
 #include "sync/client/cSyncOrganization.h"
 
+#include <tuple>
+
 namespace Gorstel {
 
 void cSyncOrganizations::SetOrganizationsXML(const QString &pOrganizations)
 {
     Com::trail(u" cSyncOrganizations.SetOrganizationsXML() ", [&] {
+        // A text that does not parse leaves no root, which its readers report (91).
         Xml::Document document;
-        document.loadXML(pOrganizations);
+        std::ignore = document.loadXML(pOrganizations);
         m_root = document.documentElement();
     });
 }

@@ -16,6 +16,7 @@
 #include "sync/proxy/Engine.h"
 
 #include <limits>
+#include <tuple>
 
 namespace Gorstel {
 
@@ -37,7 +38,7 @@ template <class Record, class Bind>
 std::shared_ptr<Record> firstEntry(const QString &reply, Bind bind)
 {
     Xml::Document document;
-    document.loadXML(reply);
+    std::ignore = document.loadXML(reply);
     const Xml::Node root = document.documentElement();
     if (!root.hasChildNodes())
         return nullptr;
@@ -226,8 +227,9 @@ bool cSynchronize::IsConnected() const
 void cSynchronize::SetUserExtendedData(const QString &pUserData)
 {
     Com::trail(u" cSynchronize.SetUserExtendedData() ", [&] {
+        // A text that does not parse leaves no root, which its readers report (91).
         Xml::Document document;
-        document.loadXML(pUserData);
+        std::ignore = document.loadXML(pUserData);
         m_user = std::make_shared<cSyncUser>();
         m_user->SetUserXML(document.documentElement());
     });

@@ -6,6 +6,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/Encode.h"
 #include "platform/outside/Registration.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -323,7 +324,7 @@ private slots:
         list()->setCurrentItem(list()->topLevelItem(0));
         m_prompts->answerMsgBox(vbNo);
         click("ID_DeleteConnection");
-        QCOMPARE(m_prompts->questions().at(0).prompt, QStringLiteral("Confirm delete selected item?"));
+        QCOMPARE(m_prompts->questions().at(0).prompt, QStringLiteral("Delete the connection \"SALES\"?"));
         QCOMPARE(m_prompts->questions().at(0).buttons, qint32(vbYesNo + vbQuestion + vbDefaultButton2));
         QCOMPARE(list()->topLevelItemCount(), 3);
         m_prompts->answerMsgBox(vbYes);
@@ -354,6 +355,46 @@ private slots:
         Fenmirk::cConnection first;
         first.SetXMLData(m_window->oConnections()->GetConnectionsXML().firstChild());
         QCOMPARE(list()->topLevelItem(0)->data(0, Qt::UserRole).toString(), first.GetCnnString());
+    }
+
+    // Every tool has a key and shows at the default size; Enter on a connection edits it.
+    void keyboardReachesEveryTool()
+    {
+        auto *bar = child<QToolBar>(m_window.get(), "ToolbarMainCtl");
+        const QList<QAction *> actions = bar->actions();
+        for (QAction *action : actions) {
+            if (action->isSeparator())
+                continue;
+            QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->objectName()));
+            QVERIFY2(bar->widgetForAction(action)->isVisible(), qPrintable(action->objectName()));
+        }
+        QCOMPARE(child<QAction>(m_window.get(), "ID_SaveAs")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        QVERIFY(TestSupport::saveScreenshot(m_window.get(), QStringLiteral("connections-frmMain")));
+
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(m_window->oConnections());
+        fillEditor(QStringLiteral("hr"), QStringLiteral("People"), QStringLiteral("Provider=SQLite;Data Source=h.db;"));
+        QTest::keyClick(m_window.get(), Qt::Key_Insert);
+        QCOMPARE(listed(), QStringList{QStringLiteral("HR/People")});
+
+        list()->setFocus();
+        list()->setCurrentItem(list()->topLevelItem(0));
+        fillEditor(QString(), QStringLiteral("Staff"), QStringLiteral("Provider=SQLite;Data Source=s.db;"));
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(listed(), QStringList{QStringLiteral("HR/Staff")});
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    void saveAddsTheExtensionTheOpenDialogLooksFor()
+    {
+        click("ID_New");
+        m_prompts->answerSave(path("plain"));
+        click("ID_Save");
+        QCOMPARE(m_window->fileName(), path("plain.xml"));
+        QVERIFY(QFile::exists(path("plain.xml")));
+        QVERIFY(!QFile::exists(path("plain")));
     }
 
     void saveAsksBeforeReplacingAFile()
@@ -461,6 +502,30 @@ private slots:
         QVERIFY(dialog.Cancelled);
     }
 
+    // Enter confirms, also in the connection-string box, which keeps no line break.
+    void editorEnterConfirmsWithoutALineBreak()
+    {
+        frmEditCnn dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestSupport::saveScreenshot(&dialog, QStringLiteral("connections-frmEditCnn")));
+        QTest::keyClicks(child<QLineEdit>(&dialog, "txtName"), QStringLiteral("hr"));
+        auto *box = child<QPlainTextEdit>(&dialog, "txtCnnString");
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("Provider=SQLite;Data Source=h.db;"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!dialog.Cancelled);
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(dialog.DatoCnnString, QStringLiteral("Provider=SQLite;Data Source=h.db;"));
+
+        frmEditCnn named;
+        named.show();
+        QTest::keyClicks(child<QLineEdit>(&named, "txtName"), QStringLiteral("x"));
+        child<QPlainTextEdit>(&named, "txtCnnString")->setPlainText(QStringLiteral("y"));
+        QTest::keyClick(child<QLineEdit>(&named, "txtName"), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!named.Cancelled);
+    }
+
     void editorEscapeCancels()
     {
         click("ID_New");
@@ -499,14 +564,20 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&dialog, "btnCnn"), Qt::LeftButton);
         QCOMPARE(box->toPlainText(), built);
 
-        // A string the prompt cannot take apart: the error, and the box is emptied.
-        box->setPlainText(QStringLiteral("Provider=SQLite;Data Source=\"open"));
+        // A string the prompt cannot take apart: the error in words and number, and the box
+        // keeps what was typed.
+        const QString typed = QStringLiteral("Provider=SQLite;Data Source=\"open");
+        box->setPlainText(typed);
         QTest::mouseClick(child<QPushButton>(&dialog, "btnCnn"), Qt::LeftButton);
         QCOMPARE(m_prompts->questions().size(), 1);
         QCOMPARE(m_prompts->questions().at(0).buttons, qint32(vbOKOnly));
-        QCOMPARE(m_prompts->questions().at(0).prompt.count(QStringLiteral("\r\n")), 2);
-        QVERIFY(!m_prompts->questions().at(0).prompt.contains(QStringLiteral("open")));
-        QCOMPARE(box->toPlainText(), QString());
+        const QString shown = m_prompts->questions().at(0).prompt;
+        QVERIFY2(shown.startsWith(QStringLiteral("The connection string cannot be edited in the Data Link dialog.\r\n"
+                                                 "Format of the initialization string")),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Error -2147217805")), qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("open")));
+        QCOMPARE(box->toPlainText(), typed);
     }
 };
 

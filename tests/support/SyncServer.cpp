@@ -35,8 +35,9 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         TestSupport::SyncService service(static_cast<quint16>(port), std::chrono::minutes(minutes));
-        QTextStream(stdout) << "Serving " << service.jobWsdlUrl() << " (user demo, password demo)"
-                            << Qt::endl;
+        QTextStream(stdout) << "Serving " << service.jobWsdlUrl() << '\n'
+                            << "Server URL for the designer: " << service.baseUrl()
+                            << " (user demo, password demo)" << Qt::endl;
         const timespec second{1, 0};
         while (service.isRunning() && sigtimedwait(&stopSignals, nullptr, &second) < 0) {
         }

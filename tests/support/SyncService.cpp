@@ -734,11 +734,17 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
     svr.Post("(?:http://[^/]+)?/JobSync/KorlidenJB", serveCalls(false));
     svr.Post("(?:http://[^/]+)?/UsrSync/KorlidenPrf", serveCalls(true));
 
+    // The library's default lets a second server share a port (SO_REUSEPORT); only a restart
+    // beside the old connections' TIME_WAIT may reuse it here.
+    svr.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     const int bound = port == 0 ? svr.bind_to_any_port("127.0.0.1")
                                 : (svr.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0)
         throw std::runtime_error("the synchronization service cannot listen on 127.0.0.1:"
-                                 + std::to_string(port));
+                                 + std::to_string(port) + ": the port is in use or not allowed");
     d->port = static_cast<quint16>(bound);
     d->jobWsdl = readWsdl(QStringLiteral("KorlidenJB.WSDL"), baseUrl());
     d->profileWsdl = readWsdl(QStringLiteral("KorlidenPrf.WSDL"), baseUrl());

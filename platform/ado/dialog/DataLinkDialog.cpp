@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ADODB {
@@ -22,6 +22,8 @@ namespace ADODB {
 namespace {
 
 enum Page { SqlitePage, PostgresPage, OdbcPage };
+// The form's rows of the providers' own fields.
+enum Row { ProviderRow, FileRow, ServerRow, PortRow, DatabaseRow, DsnRow };
 
 QLineEdit *lineEdit(const char *name, QWidget *parent)
 {
@@ -46,7 +48,7 @@ void removeAll(ConnectionString &cs, std::initializer_list<const char *> keys)
 
 } // namespace
 
-DataLinkDialog::DataLinkDialog(QWidget *parent) : QDialog(parent)
+DataLinkDialog::DataLinkDialog(QWidget *parent) : QDialog(parent), m_form(new QFormLayout)
 {
     setObjectName(QStringLiteral("DataLinks"));
     setWindowTitle(QStringLiteral("Data Link Properties"));
@@ -57,36 +59,19 @@ DataLinkDialog::DataLinkDialog(QWidget *parent) : QDialog(parent)
     m_provider->addItem(QStringLiteral("PostgreSQL"), QStringLiteral("PostgreSQL"));
     m_provider->addItem(QStringLiteral("ODBC"), QStringLiteral("MSDASQL"));
 
-    m_pages = new QStackedWidget(this);
-    auto *sqlite = new QWidget(m_pages);
-    m_file = lineEdit("txtFile", sqlite);
-    auto *browse = new QPushButton(QStringLiteral("..."), sqlite);
+    m_file = lineEdit("txtFile", this);
+    auto *browse = new QToolButton(this);
+    browse->setText(QStringLiteral("..."));
+    browse->setToolTip(QStringLiteral("Select Database File"));
     browse->setObjectName(QStringLiteral("btnBrowse"));
     auto *fileRow = new QHBoxLayout;
-    fileRow->addWidget(m_file);
+    fileRow->addWidget(m_file, 1);
     fileRow->addWidget(browse);
-    auto *sqliteForm = new QFormLayout(sqlite);
-    sqliteForm->addRow(QStringLiteral("Database file"), fileRow);
-
-    auto *postgres = new QWidget(m_pages);
-    m_server = lineEdit("txtServer", postgres);
-    m_port = lineEdit("txtPort", postgres);
+    m_server = lineEdit("txtServer", this);
+    m_port = lineEdit("txtPort", this);
     m_port->setValidator(new QIntValidator(1, 65535, m_port));
-    m_database = lineEdit("txtDatabase", postgres);
-    auto *postgresForm = new QFormLayout(postgres);
-    postgresForm->addRow(QStringLiteral("Server"), m_server);
-    postgresForm->addRow(QStringLiteral("Port"), m_port);
-    postgresForm->addRow(QStringLiteral("Database"), m_database);
-
-    auto *odbc = new QWidget(m_pages);
-    m_dsn = lineEdit("txtDsn", odbc);
-    auto *odbcForm = new QFormLayout(odbc);
-    odbcForm->addRow(QStringLiteral("Data source name"), m_dsn);
-
-    m_pages->addWidget(sqlite);
-    m_pages->addWidget(postgres);
-    m_pages->addWidget(odbc);
-
+    m_database = lineEdit("txtDatabase", this);
+    m_dsn = lineEdit("txtDsn", this);
     m_user = lineEdit("txtUser", this);
     m_password = lineEdit("txtPassword", this);
     m_password->setEchoMode(QLineEdit::Password);
@@ -95,42 +80,56 @@ DataLinkDialog::DataLinkDialog(QWidget *parent) : QDialog(parent)
 
     m_test = new QPushButton(QStringLiteral("&Test Connection"), this);
     m_test->setObjectName(QStringLiteral("btnTest"));
+    m_test->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_testResult = new QLabel(this);
     m_testResult->setObjectName(QStringLiteral("lblTestResult"));
     m_testResult->setWordWrap(true);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Provider"), m_provider);
-    auto *logon = new QFormLayout;
-    logon->addRow(QStringLiteral("User name"), m_user);
-    logon->addRow(QStringLiteral("Password"), m_password);
-    logon->addRow(QString(), m_savePassword);
+    // One form, so that the labels stand in one column; the rows in the order of Row.
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_form->addRow(QStringLiteral("Provider"), m_provider);
+    m_form->addRow(QStringLiteral("Database file"), fileRow);
+    m_form->addRow(QStringLiteral("Server"), m_server);
+    m_form->addRow(QStringLiteral("Port"), m_port);
+    m_form->addRow(QStringLiteral("Database"), m_database);
+    m_form->addRow(QStringLiteral("Data source name"), m_dsn);
+    m_form->addRow(QStringLiteral("User name"), m_user);
+    m_form->addRow(QStringLiteral("Password"), m_password);
+    m_form->addRow(QString(), m_savePassword);
+    m_form->addRow(QString(), m_test);
+    m_form->addRow(m_testResult);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(m_pages);
-    layout->addLayout(logon);
-    layout->addWidget(m_test, 0, Qt::AlignLeft);
-    layout->addWidget(m_testResult);
+    layout->addLayout(m_form);
+    layout->addStretch();
     layout->addWidget(buttons);
 
     connect(m_provider, &QComboBox::currentIndexChanged, this, &DataLinkDialog::showProvider);
-    connect(browse, &QPushButton::clicked, this, &DataLinkDialog::browseFile);
+    connect(browse, &QToolButton::clicked, this, &DataLinkDialog::browseFile);
     connect(m_test, &QPushButton::clicked, this, &DataLinkDialog::testConnection);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Room for a usual path in the fields, which grow with the dialog.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 64);
     showProvider(SqlitePage);
+    adjustSize();
 }
 
 void DataLinkDialog::showProvider(int index)
 {
-    m_pages->setCurrentIndex(index);
+    // Hidden rows take no room: the form holds what the provider needs and nothing else.
+    m_form->setRowVisible(FileRow, index == SqlitePage);
+    for (int row : {ServerRow, PortRow, DatabaseRow})
+        m_form->setRowVisible(row, index == PostgresPage);
+    m_form->setRowVisible(DsnRow, index == OdbcPage);
     // SQLite files have no users.
     m_user->setEnabled(index != SqlitePage);
     m_password->setEnabled(index != SqlitePage);
     m_savePassword->setEnabled(index != SqlitePage);
     m_testResult->clear();
+    if (isVisible())
+        resize(width(), sizeHint().height());
 }
 
 void DataLinkDialog::setConnectionString(const QString &text)
@@ -173,7 +172,7 @@ QString DataLinkDialog::build(bool withPassword) const
     ConnectionString cs = m_base;
     cs.set(QStringLiteral("Provider"), m_provider->currentData().toString());
     removeAll(cs, {"UID", "User", "PWD"});
-    switch (m_pages->currentIndex()) {
+    switch (m_provider->currentIndex()) {
     case SqlitePage:
         removeAll(cs, {"Database", "User ID", "Password"});
         setOrRemove(cs, QStringLiteral("Data Source"), m_file->text().trimmed());

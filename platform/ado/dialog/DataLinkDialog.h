@@ -6,17 +6,18 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace ADODB {
 
 // "Data Link Properties": builds or edits an OLE DB connection string from a provider (SQLite,
 // PostgreSQL, ODBC), its data source fields, a user and a masked password. The password goes
 // into the string only when "Allow saving password" is checked (off for a new string); options
-// the fields do not show are kept as they were.
+// the fields do not show are kept as they were. The fields stand in one form; only the chosen
+// provider's rows show.
 class DataLinkDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,8 +37,8 @@ private:
     void browseFile();
 
     ConnectionString m_base;
+    QFormLayout *m_form;
     QComboBox *m_provider;
-    QStackedWidget *m_pages;
     QLineEdit *m_file;
     QLineEdit *m_server;
     QLineEdit *m_port;

@@ -19,7 +19,7 @@ public:
     std::shared_ptr<Connection> PromptNew();
     // Shows the connection's string; on OK the connection gets the edited string and true
     // comes back. A string the dialog cannot take apart raises before anything is shown.
-    bool PromptEdit(const std::shared_ptr<Connection> &connection);
+    [[nodiscard]] bool PromptEdit(const std::shared_ptr<Connection> &connection);
 
 private:
     QWidget *m_owner = nullptr;

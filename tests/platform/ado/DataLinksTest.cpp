@@ -1,6 +1,7 @@
 #include "platform/ado/AdoError.h"
 #include "platform/ado/dialog/DataLinkDialog.h"
 #include "platform/ado/dialog/DataLinks.h"
+#include "tests/support/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,6 +75,42 @@ private slots:
         QVERIFY2(result.startsWith(QStringLiteral("Test connection failed: ")), qPrintable(result));
         QVERIFY(result.contains(QStringLiteral("does not exist")));
         QVERIFY(!QFileInfo::exists(typo));
+    }
+
+    // One form: the labels in one column, only the chosen provider's rows, the file field
+    // growing with the dialog, and a first size that fits.
+    void isOneFormOfTheProvidersFields()
+    {
+        DataLinkDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), dialog.sizeHint().expandedTo(dialog.minimumSize()));
+        QVERIFY(TestSupport::saveScreenshot(&dialog, QStringLiteral("platform-DataLinks-SQLite")));
+        QList<int> labelColumns;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->isVisible() && QStringList{QStringLiteral("Provider"), QStringLiteral("Database file"),
+                                                  QStringLiteral("User name"), QStringLiteral("Password")}
+                                          .contains(label->text()))
+                labelColumns.append(label->x());
+        }
+        QCOMPARE(labelColumns.size(), 4);
+        QCOMPARE(labelColumns.count(labelColumns.first()), 4);
+        QVERIFY(child<QLineEdit>(&dialog, "txtFile")->isVisible());
+        for (const char *other : {"txtServer", "txtPort", "txtDatabase", "txtDsn"})
+            QVERIFY2(child<QLineEdit>(&dialog, other)->isHidden(), other);
+
+        const int fileWidth = child<QLineEdit>(&dialog, "txtFile")->width();
+        dialog.resize(dialog.width() + 150, dialog.height());
+        QTRY_COMPARE(child<QLineEdit>(&dialog, "txtFile")->width(), fileWidth + 150);
+
+        const int sqliteHeight = dialog.sizeHint().height();
+        child<QComboBox>(&dialog, "cboProvider")->setCurrentIndex(1);
+        QVERIFY(child<QLineEdit>(&dialog, "txtServer")->isVisible());
+        QVERIFY(child<QLineEdit>(&dialog, "txtFile")->isHidden());
+        QVERIFY(dialog.height() > sqliteHeight);
+        QVERIFY(TestSupport::saveScreenshot(&dialog, QStringLiteral("platform-DataLinks-PostgreSQL")));
+        child<QComboBox>(&dialog, "cboProvider")->setCurrentIndex(2);
+        QCOMPARE(dialog.height(), sqliteHeight);
     }
 
     void savesThePasswordOnlyWhenAllowed()

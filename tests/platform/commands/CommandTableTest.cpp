@@ -89,50 +89,37 @@ TEST_F(CommandTableTest, BoundActionsRunTheirCommandAndFollowTheRule)
     EXPECT_EQ(errorOf([&] { table.bind(stray.get()); }).number(), 5);
 }
 
-TEST_F(CommandTableTest, ActionsOfAToolFollowTheToolBarModel)
+TEST_F(CommandTableTest, ARuleSetsItsToolInTheToolBarModel)
 {
-    auto check = std::make_shared<Toolbar::Tool>(QStringLiteral("ID_Grid"), Toolbar::ToolKind::StateButton,
-                                                 QStringLiteral("Grid"));
-    auto menu = std::make_shared<Toolbar::Tool>(QStringLiteral("ID_View"), Toolbar::ToolKind::Menu, QStringLiteral("&View"));
+    auto grid = std::make_shared<Toolbar::Tool>(QStringLiteral("ID_Grid"), Toolbar::ToolKind::StateButton,
+                                                QStringLiteral("Grid"));
+    auto print = std::make_shared<Toolbar::Tool>(QStringLiteral("ID_Print"), Toolbar::ToolKind::Button,
+                                                 QStringLiteral("Print"));
     addNoting(QStringLiteral("ID_Grid"), [this] { return open; });
-    QAction shown;
-    QAction menuAction;
-    table.bind(&shown, check);
-    table.bind(&menuAction, menu);
-    EXPECT_EQ(shown.objectName(), QStringLiteral("ID_Grid"));
-    EXPECT_EQ(shown.text(), QStringLiteral("Grid"));
-    EXPECT_TRUE(shown.isCheckable());
-    EXPECT_FALSE(shown.isEnabled());
+    addNoting(QStringLiteral("ID_Print"));
+    int gridChanges = 0;
+    QObject::connect(grid.get(), &Toolbar::Tool::changed, [&] { ++gridChanges; });
+    table.bind(grid);
+    table.bind(print);
+    EXPECT_FALSE(grid->enabled());
+    EXPECT_EQ(gridChanges, 1);
 
     open = true;
     table.refresh();
-    EXPECT_TRUE(shown.isEnabled());
-    check->setCaption(QStringLiteral("Show grid"));
-    check->setChecked(true);
-    check->setVisible(false);
-    EXPECT_EQ(shown.text(), QStringLiteral("Show grid"));
-    EXPECT_TRUE(shown.isChecked());
-    EXPECT_FALSE(shown.isVisible());
-    check->setVisible(true);
+    EXPECT_TRUE(grid->enabled());
+    EXPECT_TRUE(table.run(QStringLiteral("ID_Grid")));
 
-    // A tool switched off in the model stays off whatever its rule says.
-    check->setEnabled(false);
-    EXPECT_FALSE(shown.isEnabled());
-    EXPECT_FALSE(table.run(QStringLiteral("ID_Grid")));
-    check->setEnabled(true);
-    EXPECT_TRUE(shown.isEnabled());
+    // Without a rule the model's own state decides.
+    print->setEnabled(false);
+    EXPECT_FALSE(table.isEnabled(QStringLiteral("ID_Print")));
+    EXPECT_FALSE(table.run(QStringLiteral("ID_Print")));
+    EXPECT_FALSE(print->enabled());
+    print->setEnabled(true);
+    EXPECT_TRUE(table.run(QStringLiteral("ID_Print")));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("ID_Grid"), QStringLiteral("ID_Print")}));
 
-    // A click on the action checks the tool, then runs the command.
-    shown.trigger();
-    EXPECT_FALSE(check->checked());
-    EXPECT_EQ(ran, QStringList{QStringLiteral("ID_Grid")});
-
-    // A tool without a command is shown and runs nothing.
-    EXPECT_EQ(menuAction.text(), QStringLiteral("&View"));
-    EXPECT_TRUE(menuAction.isEnabled());
-    menu->setEnabled(false);
-    EXPECT_FALSE(menuAction.isEnabled());
-    EXPECT_FALSE(table.run(QStringLiteral("ID_View")));
+    const auto stray = std::make_shared<Toolbar::Tool>(QStringLiteral("ID_Stray"), Toolbar::ToolKind::Button);
+    EXPECT_EQ(errorOf([&] { table.bind(stray); }).number(), 5);
 }
 
 TEST(Tool, TellsOfAChangeOnlyWhenAValueIsNew)
@@ -144,10 +131,14 @@ TEST(Tool, TellsOfAChangeOnlyWhenAValueIsNew)
     tool.setEnabled(true);
     tool.setVisible(true);
     tool.setChecked(false);
+    tool.setText(QString());
     EXPECT_EQ(changes, 0);
     tool.setCaption(QStringLiteral("B"));
+    tool.setDescription(QStringLiteral("Does B"));
     tool.setEnabled(false);
     tool.setVisible(false);
     tool.setChecked(true);
-    EXPECT_EQ(changes, 4);
+    tool.setText(QStringLiteral("b"));
+    tool.setItems({QStringLiteral("b")});
+    EXPECT_EQ(changes, 7);
 }

@@ -59,6 +59,32 @@ TEST(Prompts, SaveDialogAsksBeforeReplacingAFile)
     EXPECT_EQ(prompts.questions().size(), 1);
 }
 
+// The extension goes on before the question, so that the file asked about is the one written.
+TEST(Prompts, SaveDialogAddsTheDefaultSuffixToANameWithoutExtension)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("list.xml"))).open(QIODevice::WriteOnly);
+    AnsweringPrompts prompts;
+    FileDialog dialog;
+    dialog.defaultSuffix = QStringLiteral("xml");
+    const struct {
+        QString chosen;
+        QString saved;
+    } cases[] = {
+        {QStringLiteral("new"), QStringLiteral("new.xml")},
+        {QStringLiteral("new."), QStringLiteral("new.xml")},
+        {QStringLiteral("new.txt"), QStringLiteral("new.txt")},
+        {QStringLiteral("list"), QStringLiteral("list.xml")},
+    };
+    for (const auto &c : cases) {
+        prompts.clear();
+        prompts.answerSave(dir.filePath(c.chosen));
+        prompts.answerMsgBox(vbYes);
+        EXPECT_EQ(prompts.ShowSave(dialog), dir.filePath(c.saved)) << c.chosen.toStdString();
+        EXPECT_EQ(prompts.questions().size(), c.saved == QLatin1String("list.xml") ? 2 : 1) << c.chosen.toStdString();
+    }
+}
+
 TEST(Prompts, UnansweredQuestionsAreCancelled)
 {
     AnsweringPrompts prompts;

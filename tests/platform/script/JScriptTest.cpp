@@ -1,6 +1,8 @@
 // JScript through QJSEngine behind the same host members.
 #include "ScriptTestSupport.h"
 
+#include <tuple>
+
 using namespace Script;
 
 namespace {

@@ -40,7 +40,7 @@ QString language(const QString &isDefault, const QString &description)
 std::shared_ptr<cSyncUser> userOver(const QString &markup)
 {
     Xml::Document document;
-    document.loadXML(markup);
+    EXPECT_TRUE(document.loadXML(markup)) << markup.toStdString();
     auto user = std::make_shared<cSyncUser>();
     user->SetUserXML(document.documentElement());
     return user;

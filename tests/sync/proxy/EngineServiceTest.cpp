@@ -234,6 +234,20 @@ TEST_F(EngineService, IntegratedLoginSendsTheLogonNameAndToken)
     EXPECT_EQ(service.requests().last().arguments.at(0).value, modFnc::APIUserNameGet());
 }
 
+TEST(SyncService, RefusesAPortInUse)
+{
+    SyncService first;
+    try {
+        SyncService second(first.port());
+        FAIL() << "two services listen on port " << first.port();
+    } catch (const std::runtime_error &error) {
+        EXPECT_EQ(std::string(error.what()), "the synchronization service cannot listen on 127.0.0.1:"
+                                                 + std::to_string(first.port())
+                                                 + ": the port is in use or not allowed");
+    }
+    EXPECT_TRUE(first.isRunning());
+}
+
 TEST(SyncService, StopsByItselfAfterItsLifetime)
 {
     SyncService service(0, std::chrono::milliseconds(300));
