@@ -16,6 +16,31 @@ function(ilb_platform_layer name)
   target_link_libraries(platform_${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# A deliverable with windows is two static libraries:
+# ilb_core(<deliverable> SOURCES ... LIBS ...): <deliverable>_core, its documents, commands, item
+# models and steps, on QtCore and QtGui at most, so that its tests also run in the logic-only build;
+function(ilb_core name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(Qt6::Widgets IN_LIST ARG_LIBS)
+    message(FATAL_ERROR "${name}_core: a core does not link Qt6::Widgets; windows go into ilb_windows")
+  endif()
+  add_library(${name}_core STATIC ${ARG_SOURCES})
+  ilb_target_defaults(${name}_core)
+  target_link_libraries(${name}_core PUBLIC ${ARG_LIBS} Qt6::Core)
+endfunction()
+
+# ilb_windows(<deliverable> SOURCES ... LIBS ...): <deliverable>_windows, its frm* classes over the
+# core (not in the logic-only build).
+function(ilb_windows name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(LOGIC_ONLY)
+    return()
+  endif()
+  add_library(${name}_windows STATIC ${ARG_SOURCES})
+  ilb_target_defaults(${name}_windows)
+  target_link_libraries(${name}_windows PUBLIC ${name}_core ${ARG_LIBS} Qt6::Widgets)
+endfunction()
+
 # ilb_gtest(<name> SOURCES ... LIBS ... [GUI]): a GoogleTest executable labelled "logic"
 # (or "gui" when it needs widgets), run with a temporary runtime folder and the offscreen platform.
 function(ilb_gtest name)
@@ -62,3 +87,5 @@ function(ilb_benchmark name)
   endif()
   add_dependencies(benchmarks ${name})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/JobControl.cmake)

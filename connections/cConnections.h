@@ -2,6 +2,7 @@
 
 #include "connections/cConnection.h"
 
+#include <QHash>
 #include <QList>
 #include <memory>
 
@@ -35,9 +36,30 @@ private:
     Xml::Node find(const QString &cName) const;
     void keep(const Xml::Node &root);
 
+    // Where each name is first found among the root's `Connection` children, so that a lookup
+    // costs no walk over the list: building a list by ReplaceConnection stays linear. Made on
+    // the first lookup, kept by ReplaceConnection, dropped by every other change of ours. The
+    // live root is also the caller's: a found element is checked to be still in the list under
+    // that name, and an element appended from outside is noticed by the root's last child; a
+    // connection renamed through the live root keeps its old place in the index.
+    struct Entry {
+        qsizetype ordinal = 0;
+        Xml::Node node;
+    };
+    struct Index {
+        bool built = false;
+        QHash<QString, Entry> first;
+        qsizetype count = 0;  // Connection children
+        Xml::Node unnamed;     // the first without a Name, where a walk would have raised
+        qsizetype unnamedOrdinal = -1;
+        Xml::Node last;        // the root's last child when the index was brought up to date
+    };
+    void buildIndex() const;
+
     Xml::Document m_document;
     Xml::Node m_root;
     QList<std::shared_ptr<cConnection>> m_connections;
+    mutable Index m_index;
 };
 
 } // namespace Fenmirk

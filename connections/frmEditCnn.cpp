@@ -4,6 +4,7 @@
 #include "platform/ado/dialog/DataLinks.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Convert.h"
+#include "platform/outside/ErrorReports.h"
 #include "platform/outside/Prompts.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,13 @@ using namespace Outside;
 
 frmEditCnn::frmEditCnn(QWidget *parent)
     : QDialog(parent)
+    , m_okGuard(QStringLiteral(" frmEditCnn.btnOk_Click() "), reportInBox(QStringLiteral("Connection")))
+    , m_cnnGuard(QStringLiteral(" frmEditCnn.BuildCnnString() "),
+                 [](const Com::ComError &error, const QString &) {
+                     Prompts::current().MsgBox(QString::number(error.number()) + QStringLiteral("\r\n")
+                                                   + error.description() + QStringLiteral("\r\n") + error.source(),
+                                               vbOKOnly, QCoreApplication::applicationName());
+                 })
     , txtName(new QLineEdit)
     , txtDescription(new QLineEdit)
     , txtCnnString(new QPlainTextEdit)
@@ -110,13 +118,9 @@ bool frmEditCnn::ValidateData()
 
 void frmEditCnn::btnOk_Click()
 {
-    try {
-        if (!ValidateData())
-            return;
-    } catch (const Com::ComError &error) {
-        Prompts::current().MsgBox(error.description(), vbCritical, windowTitle());
+    bool valid = false;
+    if (!m_okGuard([&] { valid = ValidateData(); }) || !valid)
         return;
-    }
     DatoCnnString = txtCnnString->toPlainText();
     DatoName = Com::vbUCase(Com::vbTrim(txtName->text()));
     DatoDescription = txtDescription->text();
@@ -132,7 +136,7 @@ void frmEditCnn::reject()
 
 void frmEditCnn::BuildCnnString()
 {
-    try {
+    const bool built = m_cnnGuard([&] {
         QString text = Com::vbTrim(txtCnnString->toPlainText());
         ADODB::DataLinks links;
         links.setHWnd(this);
@@ -145,12 +149,9 @@ void frmEditCnn::BuildCnnString()
             text = connection->ConnectionString();
         }
         txtCnnString->setPlainText(text);
-    } catch (const Com::ComError &error) {
-        Prompts::current().MsgBox(QString::number(error.number()) + QStringLiteral("\r\n") + error.description()
-                                      + QStringLiteral("\r\n") + error.source(),
-                                  vbOKOnly, QCoreApplication::applicationName());
+    });
+    if (!built)
         txtCnnString->clear();
-    }
 }
 
 } // namespace Fenmirk

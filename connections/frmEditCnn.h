@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/com/SlotGuard.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -42,6 +44,8 @@ private:
     bool ValidateData();
 
     std::shared_ptr<cConnections> m_connections;
+    Com::SlotGuard m_okGuard;
+    Com::SlotGuard m_cnnGuard;
     QLineEdit *txtName;
     QLineEdit *txtDescription;
     QPlainTextEdit *txtCnnString;

@@ -4,8 +4,10 @@
 #include "connections/frmEditCnn.h"
 #include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
+#include "platform/commands/CommandTable.h"
 #include "platform/outside/Encode.h"
 #include "platform/outside/ErrorLogEntry.h"
+#include "platform/outside/ErrorReports.h"
 #include "platform/outside/Prompts.h"
 #include "platform/xml/VerifiedSave.h"
 
@@ -41,14 +43,16 @@ std::shared_ptr<MORVEXDataEncode::Encode> cipher()
 frmMain::frmMain(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent)
     , m_programFolder(programFolder)
+    , m_guard(QStringLiteral("  frmMain.ToolbarMainCtl_ToolClick() "), reportInBoxAndLog(caption(), errorLogPath()))
+    , m_commands(new Commands::CommandTable(m_guard, this))
     , ToolbarMainCtl(new QToolBar(QStringLiteral("ToolBar")))
     , lstvConnections(new QTreeWidget)
     , m_panelTitle(new QLabel(QStringLiteral("Morvex Jobs - Connections Manager")))
     , m_panelFile(new QLabel)
 {
-    MORVEXDataEncode::registerEncode();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(caption());
+    addCommands();
 
     ToolbarMainCtl->setObjectName(QStringLiteral("ToolbarMainCtl"));
     ToolbarMainCtl->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -71,6 +75,7 @@ frmMain::frmMain(const QString &programFolder, QWidget *parent)
     lstvConnections->setRootIsDecorated(false);
     lstvConnections->setSelectionMode(QAbstractItemView::SingleSelection);
     lstvConnections->header()->resizeSection(0, 200);
+    connect(lstvConnections, &QTreeWidget::itemSelectionChanged, m_commands, &Commands::CommandTable::refresh);
     auto *splitter = new QSplitter;
     splitter->addWidget(lstvConnections);
     setCentralWidget(splitter);
@@ -87,11 +92,26 @@ frmMain::frmMain(const QString &programFolder, QWidget *parent)
 
 frmMain::~frmMain() = default;
 
+void frmMain::addCommands()
+{
+    const auto open = [this] { return m_connections != nullptr; };
+    const auto selected = [this] { return m_connections && selectedItem(); };
+    m_commands->add(QStringLiteral("ID_New"), [this] { DocNew(); });
+    m_commands->add(QStringLiteral("ID_Open"), [this] { DocOpen(); });
+    m_commands->add(QStringLiteral("ID_Save"), [this] { DocSave(); }, open);
+    m_commands->add(QStringLiteral("ID_SaveAs"), [this] { DocSaveAs(); }, open);
+    m_commands->add(QStringLiteral("ID_Close"), [this] { DocClose(); }, open);
+    m_commands->add(QStringLiteral("ID_Exit"), [this] { DocExit(); });
+    m_commands->add(QStringLiteral("ID_NewConnection"), [this] { NewItem(); }, open);
+    m_commands->add(QStringLiteral("ID_EditConnection"), [this] { EditItem(); }, selected);
+    m_commands->add(QStringLiteral("ID_DeleteConnection"), [this] { DeleteItem(); }, selected);
+}
+
 void frmMain::addTool(const QString &id, const QString &text, int icon)
 {
     QAction *action = ToolbarMainCtl->addAction(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)), text);
     action->setObjectName(id);
-    connect(action, &QAction::triggered, this, [this, id] { ToolbarMainCtl_ToolClick(id); });
+    m_commands->bind(action);
 }
 
 QString frmMain::errorLogPath() const
@@ -101,39 +121,7 @@ QString frmMain::errorLogPath() const
 
 void frmMain::ToolbarMainCtl_ToolClick(const QString &toolId)
 {
-    try {
-        const bool open = m_connections != nullptr;
-        if (toolId == QLatin1String("ID_New"))
-            DocNew();
-        else if (toolId == QLatin1String("ID_Open"))
-            DocOpen();
-        else if (toolId == QLatin1String("ID_Save") && open)
-            DocSave();
-        else if (toolId == QLatin1String("ID_SaveAs") && open)
-            DocSaveAs();
-        else if (toolId == QLatin1String("ID_Close") && open)
-            DocClose();
-        else if (toolId == QLatin1String("ID_Exit"))
-            DocExit();
-        else if (toolId == QLatin1String("ID_NewConnection") && open)
-            NewItem();
-        else if (toolId == QLatin1String("ID_EditConnection") && open && selectedItem())
-            EditItem();
-        else if (toolId == QLatin1String("ID_DeleteConnection") && open && selectedItem())
-            DeleteItem();
-    } catch (const Com::ComError &error) {
-        reportError(error.number(), error.description(), error.source());
-    } catch (const std::exception &error) {
-        reportError(Com::ErrAutomation, QString::fromUtf8(error.what()), ProgramSource);
-    }
-}
-
-void frmMain::reportError(qint32 number, const QString &description, const QString &source)
-{
-    Prompts::current().MsgBox(QStringLiteral("Error.\r\nDesc: ") + description + QStringLiteral("\r\nSource: ") + source,
-                              vbCritical, caption());
-    appendErrorLog(errorLogPath(), number, source, QStringLiteral("  frmMain.ToolbarMainCtl_ToolClick() "),
-                   description);
+    m_commands->run(toolId);
 }
 
 QTreeWidgetItem *frmMain::selectedItem() const
@@ -289,11 +277,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         return;
     }
     bool cancelled = true;
-    try {
-        cancelled = !askToSave();
-    } catch (const Com::ComError &error) {
-        reportError(error.number(), error.description(), error.source());
-    }
+    m_guard([&] { cancelled = !askToSave(); });
     if (cancelled) {
         event->ignore();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/com/SlotGuard.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -8,13 +10,17 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace Commands {
+class CommandTable;
+}
+
 namespace Fenmirk {
 
 class cConnections;
 class frmEditCnn;
 
 // The connections manager: one connections list at a time, its connections in a list view,
-// every command a tool of the tool bar.
+// every command a tool of the tool bar, run from the window's command table.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -22,7 +28,8 @@ public:
     explicit frmMain(const QString &programFolder, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Runs one command by tool ID; its errors are reported here and never leave.
+    // Runs one command by tool ID when it may run; its errors are reported (a box, then an entry
+    // in the error log) and never leave.
     void ToolbarMainCtl_ToolClick(const QString &toolId);
 
     std::shared_ptr<cConnections> oConnections() const { return m_connections; }
@@ -59,10 +66,12 @@ private:
     void storeConnection(QTreeWidgetItem *item, const QString &name, const QString &description,
                          const QString &cnnString);
     QTreeWidgetItem *selectedItem() const;
-    void reportError(qint32 number, const QString &description, const QString &source);
+    void addCommands();
     void addTool(const QString &id, const QString &text, int icon);
 
     QString m_programFolder;
+    Com::SlotGuard m_guard;
+    Commands::CommandTable *m_commands;
     std::shared_ptr<cConnections> m_connections;
     QString m_fileName;
     bool m_modified = false;

@@ -1,5 +1,6 @@
 #include "connections/frmMain.h"
 #include "platform/outside/QtPrompts.h"
+#include "platform/outside/Registration.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fenmirk"));
+    Outside::registerAll();
     Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
     Fenmirk::frmMain window(QApplication::applicationDirPath());
     window.show();

@@ -2,16 +2,11 @@
 
 #include "model/Languages.h"
 #include "model/Rules.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cCatalog> registration(QStringLiteral("Castowe.cCatalog"),
-                                               [] { return std::make_shared<cCatalog>(); });
 
 const QString LanguagesPath = QStringLiteral("Properties/Description/Languages");
 

@@ -1,16 +1,9 @@
 #include "model/cCatalogDisk.h"
 
 #include "model/Rules.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-
 namespace Castowe {
-
-namespace {
-const Com::Registration<cCatalogDisk> registration(QStringLiteral("Castowe.cCatalogDisk"),
-                                                   [] { return std::make_shared<cCatalogDisk>(); });
-}
 
 Xml::Node cCatalogDisk::Create()
 {

@@ -1,16 +1,9 @@
 #include "model/cCatalogOrganization.h"
 
 #include "model/Rules.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-
 namespace Castowe {
-
-namespace {
-const Com::Registration<cCatalogOrganization> registration(
-    QStringLiteral("Castowe.cCatalogOrganization"), [] { return std::make_shared<cCatalogOrganization>(); });
-}
 
 Xml::Node cCatalogOrganization::Create()
 {

@@ -1,16 +1,11 @@
 #include "model/cCatalogOrganizations.h"
 
 #include "model/Items.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cCatalogOrganizations> registration(
-    QStringLiteral("Castowe.cCatalogOrganizations"), [] { return std::make_shared<cCatalogOrganizations>(); });
 
 const Items &organizations()
 {

@@ -1,16 +1,9 @@
 #include "model/cCatalogServer.h"
 
 #include "model/Rules.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-
 namespace Castowe {
-
-namespace {
-const Com::Registration<cCatalogServer> registration(
-    QStringLiteral("Castowe.cCatalogServer"), [] { return std::make_shared<cCatalogServer>(); });
-}
 
 Xml::Node cCatalogServer::Create()
 {

@@ -1,16 +1,11 @@
 #include "model/cCatalogServers.h"
 
 #include "model/Items.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cCatalogServers> registration(
-    QStringLiteral("Castowe.cCatalogServers"), [] { return std::make_shared<cCatalogServers>(); });
 
 const Items &servers()
 {

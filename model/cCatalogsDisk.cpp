@@ -1,16 +1,11 @@
 #include "model/cCatalogsDisk.h"
 
 #include "model/Items.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cCatalogsDisk> registration(
-    QStringLiteral("Castowe.cCatalogsDisk"), [] { return std::make_shared<cCatalogsDisk>(); });
 
 const Items &entries()
 {

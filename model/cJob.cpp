@@ -1,17 +1,12 @@
 #include "model/cJob.h"
 
 #include "model/Rules.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "settings/cSettings.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cJob> registration(QStringLiteral("Castowe.cJob"),
-                                           [] { return std::make_shared<cJob>(); });
 
 const QString ServersPath = QStringLiteral("Definition/Synchronize/Servers");
 

@@ -1,17 +1,10 @@
 #include "model/cJobCatalog.h"
 
 #include "model/Rules.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
 
-
 namespace Castowe {
-
-namespace {
-const Com::Registration<cJobCatalog> registration(QStringLiteral("Castowe.cJobCatalog"),
-                                                  [] { return std::make_shared<cJobCatalog>(); });
-}
 
 Xml::Node cJobCatalog::Create()
 {

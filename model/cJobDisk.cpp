@@ -1,16 +1,9 @@
 #include "model/cJobDisk.h"
 
 #include "model/Rules.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-
 namespace Castowe {
-
-namespace {
-const Com::Registration<cJobDisk> registration(QStringLiteral("Castowe.cJobDisk"),
-                                               [] { return std::make_shared<cJobDisk>(); });
-}
 
 Xml::Node cJobDisk::Create()
 {

@@ -1,16 +1,9 @@
 #include "model/cJobServer.h"
 
 #include "model/Rules.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
-
 namespace Castowe {
-
-namespace {
-const Com::Registration<cJobServer> registration(QStringLiteral("Castowe.cJobServer"),
-                                                 [] { return std::make_shared<cJobServer>(); });
-}
 
 Xml::Node cJobServer::Create()
 {

@@ -1,16 +1,11 @@
 #include "model/cJobServers.h"
 
 #include "model/Items.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cJobServers> registration(QStringLiteral("Castowe.cJobServers"),
-                                                  [] { return std::make_shared<cJobServers>(); });
 
 const Items &servers()
 {

@@ -1,16 +1,11 @@
 #include "model/cJobsDisk.h"
 
 #include "model/Items.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cJobsDisk> registration(QStringLiteral("Castowe.cJobsDisk"),
-                                                [] { return std::make_shared<cJobsDisk>(); });
 
 const Items &entries()
 {

@@ -3,16 +3,11 @@
 #include "model/Languages.h"
 #include "model/Rules.h"
 #include "model/cMenuItems.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cMenuItem> registration(QStringLiteral("Castowe.cMenuItem"),
-                                                [] { return std::make_shared<cMenuItem>(); });
 
 const QString LanguagesPath = QStringLiteral("Description/Languages");
 

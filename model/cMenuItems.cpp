@@ -1,16 +1,11 @@
 #include "model/cMenuItems.h"
 
 #include "model/Items.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cMenuItems> registration(QStringLiteral("Castowe.cMenuItems"),
-                                                 [] { return std::make_shared<cMenuItems>(); });
 
 const Items &menuItems()
 {

@@ -2,18 +2,13 @@
 
 #include "model/Items.h"
 #include "model/Rules.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 
 #include <algorithm>
 
-
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cProfile> registration(QStringLiteral("Castowe.cProfile"),
-                                               [] { return std::make_shared<cProfile>(); });
 
 // The menu items at any depth below `from`, in document order.
 Xml::NodeList descendantItems(const Xml::Node &from)

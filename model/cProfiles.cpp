@@ -2,16 +2,11 @@
 
 #include "model/Items.h"
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-
 
 namespace Castowe {
 
 namespace {
-
-const Com::Registration<cProfiles> registration(QStringLiteral("Castowe.cProfiles"),
-                                                [] { return std::make_shared<cProfiles>(); });
 
 const Items &profiles()
 {

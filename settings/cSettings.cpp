@@ -1,7 +1,6 @@
 #include "settings/cSettings.h"
 
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/outside/LanguageManager.h"
@@ -17,9 +16,6 @@ namespace {
 const QString settingsRoot = QStringLiteral("/Settings");
 constexpr qint32 errTemplatePath = 9001;
 constexpr qint32 windowMenuFixedTools = 5;
-
-const Com::Registration<cSettings> registration(QStringLiteral("Ilbrand.cSettings"),
-                                                [] { return std::make_shared<cSettings>(); });
 
 Toolbar::ToolBar &requiredToolbar(const std::shared_ptr<Toolbar::ToolBar> &toolbar)
 {
@@ -53,7 +49,8 @@ Xml::Document loadTemplate(const cSettings &settings, const QString &name, const
 // One text value: the element's text as stored.
 QString cSettings::readValue(const QString &path) const
 {
-    return required(General::GetDomSettings().selectSingleNode(settingsRoot + path)).text();
+    const Xml::Document document = General::GetDomSettings();
+    return required(document.selectSingleNode(settingsRoot + path), document).text();
 }
 
 // The value goes into the element's first child node, or into a new CDATA section when it
@@ -61,7 +58,7 @@ QString cSettings::readValue(const QString &path) const
 void cSettings::writeValue(const QString &path, const QString &value) const
 {
     Xml::Document document = General::GetDomSettings();
-    Xml::Node element = required(document.selectSingleNode(settingsRoot + path));
+    Xml::Node element = required(document.selectSingleNode(settingsRoot + path), document);
     if (element.hasChildNodes()) {
         element.firstChild().setText(value);
     } else {
@@ -78,8 +75,8 @@ void cSettings::replaceElement(const QString &path, const Xml::Node &element) co
     Xml::Document document = General::GetDomSettings();
     const Xml::Node old = document.selectSingleNode(settingsRoot + path);
     const Xml::Node copy = required(element).cloneNode(true);
-    Xml::Node settings = required(document.selectSingleNode(settingsRoot));
-    settings.replaceChild(copy, required(old));
+    Xml::Node settings = required(document.selectSingleNode(settingsRoot), document);
+    settings.replaceChild(copy, required(old, document));
     General::SetDomSettings(document);
 }
 
@@ -96,7 +93,8 @@ Xml::Node cSettings::loadListFile(const QString &pathElement) const
 Xml::Node cSettings::GetConnection() const
 {
     return Com::trail(u" cSettings.GetConnection() ", [&] {
-        return required(General::GetDomSettings().selectSingleNode(QStringLiteral("/Settings/Connection")))
+        const Xml::Document document = General::GetDomSettings();
+        return required(document.selectSingleNode(QStringLiteral("/Settings/Connection")), document)
             .cloneNode(true);
     });
 }
@@ -116,7 +114,7 @@ void cSettings::AddRecentUsedFile(const QString &pFile) const
         file.appendChild(section.cloneNode(true));
 
         Xml::Document document = General::GetDomSettings();
-        required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")))
+        required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document)
             .appendChild(file.cloneNode(true));
         General::SetDomSettings(document);
     });
@@ -126,7 +124,7 @@ void cSettings::DeleteAllRecentUsed() const
 {
     Com::trail(u" cSettings.DeleteAllRecentUsed() ", [&] {
         Xml::Document document = General::GetDomSettings();
-        Xml::Node list = required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")));
+        Xml::Node list = required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document);
         while (list.hasChildNodes())
             list.removeChild(list.firstChild());
         General::SetDomSettings(document);
@@ -139,7 +137,7 @@ QStringList cSettings::GetRecentUsed() const
         QStringList files;
         const Xml::Document document = General::GetDomSettings();
         for (const Xml::Node &child :
-             required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed"))).childNodes())
+             required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document).childNodes())
             files.append(child.text());
         return files;
     });
@@ -272,7 +270,8 @@ Xml::Node cSettings::GetJobs() const
 Xml::Node cSettings::GetCatalogs() const
 {
     return Com::trail(u" cSettings.GetCatalogs() ", [&] {
-        return required(General::GetDomSettings().selectSingleNode(QStringLiteral("/Settings/Catalogs")))
+        const Xml::Document document = General::GetDomSettings();
+        return required(document.selectSingleNode(QStringLiteral("/Settings/Catalogs")), document)
             .cloneNode(true);
     });
 }
@@ -359,7 +358,7 @@ QString cSettings::GetCurrentSkin() const
         const Xml::Document settings = General::GetDomSettings();
         QString name = GetCurrentSkinName();
         const QString folder =
-            required(settings.selectSingleNode(QStringLiteral("/Settings/Paths/Skins"))).text();
+            required(settings.selectSingleNode(QStringLiteral("/Settings/Paths/Skins")), settings).text();
         if (folder.isEmpty())
             return QString();
         if (name.isEmpty())

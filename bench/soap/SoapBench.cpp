@@ -5,6 +5,7 @@
 #include "bench/support/Comparison.h"
 #include "platform/soap/HttpSoapClient.h"
 #include "sync/proxy/Engine.h"
+#include "sync/proxy/Registration.h"
 #include "tests/support/SyncService.h"
 
 #include <QCoreApplication>
@@ -152,6 +153,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("ILBRAND_HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    Dulverin::registerAll();
     fixture();
     Bench::compareTime("SOAP JobGetAll, cold WSDL: proxy call vs GET + POST", Target, engineCold, rawCold);
     Bench::compareTime("SOAP JobGetAll, warm WSDL: client call vs POST", Target, clientWarm, rawWarm);

@@ -72,8 +72,8 @@ void Connection::Open(const QString &connectionString, const QString &userId,
             throw adoError(adErrObjectOpen, source());
         if (!connectionString.isEmpty())
             m_connectionString = connectionString;
-        const DataSource target =
-            mapToDriver(ADODB::ConnectionString::parse(m_connectionString), userId, password);
+        const ADODB::ConnectionString parsed = ADODB::ConnectionString::parse(m_connectionString);
+        const DataSource target = mapToDriver(parsed, userId, password);
         if (!QSqlDatabase::isDriverAvailable(target.driver))
             throw adoError(adErrProviderNotFound, source());
         if (target.driver == QLatin1String("QSQLITE") &&
@@ -106,20 +106,24 @@ void Connection::Open(const QString &connectionString, const QString &userId,
         if (failure.isValid()) {
             QSqlDatabase::removeDatabase(name);
             throw providerError(ErrProviderFailed, failure, source(),
-                                {m_connectionString, target.password, password});
+                                {m_connectionString, target.password, password,
+                                 parsed.value({"Password", "PWD"})});
         }
         m_databaseName = name;
     });
 }
 
-std::shared_ptr<Recordset> Connection::Execute(const QString &commandText, qint32 options)
+std::shared_ptr<Recordset> Connection::Execute(const QString &commandText, qint32 /*options*/)
 {
     return Com::trail(u" Connection.Execute() ", [&] {
         if (State() != adStateOpen)
             throw adoError(adErrInvalidConnection, source());
+        // The statement is the connection's: its errors name the connection, not the
+        // recordset made for its rows.
         auto recordset = std::make_shared<Recordset>();
         recordset->setCursorLocation(m_cursorLocation);
-        recordset->Open(commandText, shared_from_this(), -1, -1, options);
+        recordset->m_connection = shared_from_this();
+        recordset->openRows(commandText, source());
         return recordset;
     });
 }

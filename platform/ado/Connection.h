@@ -35,7 +35,8 @@ public:
     void Open(const QString &connectionString = {}, const QString &userId = {},
               const QString &password = {}, qint32 options = -1);
     // Runs the statement as given. A statement that returns rows gives an open recordset on its
-    // first row (with the connection's cursor location); any other a closed one.
+    // first row (with the connection's cursor location); any other a closed one. Its errors
+    // name "ADODB.Connection" as their source.
     std::shared_ptr<Recordset> Execute(const QString &commandText, qint32 options = -1);
     // Server-side recordsets open on this connection close with it; client-side ones keep
     // their rows.

@@ -29,6 +29,15 @@ void splitPort(DataSource &target)
     target.host = target.host.left(at).trimmed();
 }
 
+// A value in libpq's conninfo form: single-quoted, with \ and ' escaped, so that a value can
+// never end early and add keywords of its own ("disable host=elsewhere").
+QString pqQuoted(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
 DataSource postgres(const ConnectionString &cs)
 {
     DataSource target;
@@ -45,23 +54,42 @@ DataSource postgres(const ConnectionString &cs)
     QStringList options;
     for (const char *key : {"sslmode", "connect_timeout"}) {
         if (cs.contains(QLatin1String(key)))
-            options << QLatin1String(key) + QLatin1Char('=') + cs.value(QLatin1String(key));
+            options << QLatin1String(key) + QLatin1Char('=') + pqQuoted(cs.value(QLatin1String(key)));
     }
     if (!cs.contains(QStringLiteral("connect_timeout")))
-        options << QStringLiteral("connect_timeout=15");
+        options << QStringLiteral("connect_timeout='15'");
     target.connectOptions = options.join(QLatin1Char(';'));
     return target;
 }
 
-DataSource odbc(ConnectionString cs)
+// Qt's ODBC driver takes a string naming neither a driver nor a server as a data source name
+// and puts "DSN=" before it; it appends the user and password unquoted. So a DSN string goes
+// to it without its "DSN=" key, and the user and password go inside the string, braced as
+// ODBC values are, and never through Qt.
+DataSource odbc(ConnectionString cs, const QString &userId, const QString &password)
 {
     DataSource target;
     target.driver = QStringLiteral("QODBC");
-    target.userName = cs.value(QStringLiteral("User ID"));
-    target.password = cs.value(QStringLiteral("Password"));
+    const QString user = userId.isEmpty() ? cs.value(QStringLiteral("User ID")) : userId;
+    const QString secret = password.isEmpty() ? cs.value(QStringLiteral("Password")) : password;
     for (const char *key : {"Provider", "User ID", "Password"})
         cs.remove(QLatin1String(key));
-    target.databaseName = cs.toOdbcString();
+    if (!user.isEmpty())
+        cs.set(QStringLiteral("UID"), user);
+    if (!secret.isEmpty())
+        cs.set(QStringLiteral("PWD"), secret);
+    const bool named = !cs.contains(QStringLiteral("Driver")) && !cs.contains(QStringLiteral("Server"))
+                       && cs.contains(QStringLiteral("DSN"));
+    if (!named) {
+        target.databaseName = cs.toOdbcString();
+        return target;
+    }
+    ConnectionString rest = cs;
+    rest.remove(QStringLiteral("DSN"));
+    ConnectionString name;
+    name.set(QStringLiteral("DSN"), cs.value(QStringLiteral("DSN")));
+    const QString dsn = name.toOdbcString();
+    target.databaseName = dsn.mid(dsn.indexOf(QLatin1Char('=')) + 1) + rest.toOdbcString();
     return target;
 }
 
@@ -83,7 +111,7 @@ DataSource mapToDriver(const ConnectionString &connection, const QString &userId
     } else if (isOneOf(provider, {"MSDASQL", "MSDASQL.1", "QODBC"}) ||
                (provider.isEmpty() && (connection.contains(QStringLiteral("DSN")) ||
                                        connection.contains(QStringLiteral("Driver"))))) {
-        target = odbc(connection);
+        return odbc(connection, userId, password);
     } else {
         throw adoError(adErrProviderNotFound, QStringLiteral("ADODB.Connection"));
     }

@@ -67,35 +67,40 @@ void Recordset::Open(const QString &sourceText, std::shared_ptr<Connection> conn
             m_connection = std::move(connection);
         if (!m_connection || m_connection->State() != adStateOpen)
             throw adoError(adErrInvalidConnection, source());
-        std::unique_ptr<RowReader> reader = execute(*m_connection, sourceText, source());
-        if (!reader)
-            return; // no rows: the recordset stays closed
-        m_columns = static_cast<qint32>(reader->names().size());
-        m_fields.reset(this, reader->names());
-        if (m_cursorLocation == adUseServer) {
-            m_query = std::move(reader);
-            m_open = true;
-            m_connection->attach(this);
-            try {
-                fetchServerRow();
-            } catch (...) {
-                release();
-                throw;
-            }
-            m_empty = !m_hasRow;
-            return;
-        }
-        RowStore rows;
-        while (reader->next()) {
-            for (qint32 i = 0; i < m_columns; ++i)
-                reader->store(i, rows);
-        }
-        m_rows = std::move(rows);
-        m_open = true;
-        m_position = 0;
-        m_empty = m_rows.size() == 0;
-        m_hasRow = !m_empty;
+        openRows(sourceText, source());
     });
+}
+
+void Recordset::openRows(const QString &sql, const QString &errorSource)
+{
+    std::unique_ptr<RowReader> reader = execute(*m_connection, sql, errorSource);
+    if (!reader)
+        return; // no rows: the recordset stays closed
+    m_columns = static_cast<qint32>(reader->names().size());
+    m_fields.reset(this, reader->names());
+    if (m_cursorLocation == adUseServer) {
+        m_query = std::move(reader);
+        m_open = true;
+        m_connection->attach(this);
+        try {
+            fetchServerRow();
+        } catch (...) {
+            release();
+            throw;
+        }
+        m_empty = !m_hasRow;
+        return;
+    }
+    RowStore rows;
+    while (reader->next()) {
+        for (qint32 i = 0; i < m_columns; ++i)
+            reader->store(i, rows);
+    }
+    m_rows = std::move(rows);
+    m_open = true;
+    m_position = 0;
+    m_empty = m_rows.size() == 0;
+    m_hasRow = !m_empty;
 }
 
 void Recordset::fetchServerRow()

@@ -63,6 +63,8 @@ private:
     friend class Connection;
     // The connection closes: a server-side recordset closes too.
     void connectionClosed();
+    // Runs `sql` on the open ActiveConnection; its errors name `errorSource`.
+    void openRows(const QString &sql, const QString &errorSource);
 
     [[noreturn]] void throwNoCurrentRecord() const;
     void requireOpen() const;

@@ -12,15 +12,25 @@ namespace Com {
 // Creation by ProgID: each library registers a factory for the interface it serves under a
 // name ("Ilbrand.cSettings"); callers create by that name and get the typed interface back.
 // Names compare without regard to case, as class names of the platform do.
+// A library lists what it serves in one function, its `registerAll()`, which the program's main
+// (or a plug-in's initialisation, or a test) calls before it creates anything by name.
 class Registry {
 public:
     using AnyFactory = std::function<std::shared_ptr<void>()>;
 
+    // Serves T under progId through the factory; a name registered again gets the new factory.
     template <class T>
     static void add(const QString &progId, std::function<std::shared_ptr<T>()> factory)
     {
         addAny(progId, std::type_index(typeid(T)),
                [factory = std::move(factory)]() -> std::shared_ptr<void> { return factory(); });
+    }
+
+    // Serves the class T, made by its default constructor, under progId.
+    template <class T>
+    static void add(const QString &progId)
+    {
+        add<T>(progId, [] { return std::make_shared<T>(); });
     }
 
     // Creates the object registered under progId. 429 when no such name is registered
@@ -37,15 +47,6 @@ public:
 private:
     static void addAny(const QString &progId, std::type_index type, AnyFactory factory);
     static std::shared_ptr<void> createAny(const QString &progId, std::type_index type);
-};
-
-// Registers a factory when a library loads: `static Com::Registration<I> r("X.Y", [] {...});`
-template <class T>
-struct Registration {
-    Registration(const QString &progId, std::function<std::shared_ptr<T>()> factory)
-    {
-        Registry::add<T>(progId, std::move(factory));
-    }
 };
 
 } // namespace Com

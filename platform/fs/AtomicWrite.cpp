@@ -2,10 +2,34 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace Fs {
+
+namespace {
+
+// The rename is an entry of the folder: until the folder reaches the disk, a power loss can
+// undo it. Empty when synced; a file system that cannot sync folders (EINVAL) counts as synced.
+QString syncFolder(const QString &file)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int syncErrno = errno;
+    ::close(fd);
+    return synced ? QString() : QString::fromLocal8Bit(std::strerror(syncErrno));
+}
+
+} // namespace
 
 WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
@@ -23,6 +47,11 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
     }
     if (!output.commit())
         return {WriteResult::Io, output.errorString()};
+    const QString unsynced = syncFolder(file);
+    if (!unsynced.isEmpty())
+        return {WriteResult::Io,
+                QStringLiteral("the file was replaced, but its folder could not be synced to disk: %1")
+                    .arg(unsynced)};
     return {};
 }
 

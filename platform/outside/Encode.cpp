@@ -1,6 +1,5 @@
 #include "platform/outside/Encode.h"
 
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
 
@@ -106,14 +105,44 @@ void makeKeyFile(const QString &path)
     }
 }
 
-void loadKey(Key &key)
+// The key of the key file. A missing file is made only to encipher (`make`): deciphering
+// without it can only fail, and a new key would hide that the old one is gone. A key that
+// others may read or change is no secret and is refused.
+void loadKey(Key &key, bool make)
 {
     const QString path = keyFilePath();
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
+        if (!make)
+            throw Com::ComError(Com::ErrFileNotFound,
+                                QStringLiteral("The key file \"%1\" is missing: enciphered values "
+                                               "cannot be read without the key they were made "
+                                               "with. Put the key file back there, or set KeyFile "
+                                               "under [Encode] in MORVEXDataEncode.ini to where it "
+                                               "is.")
+                                    .arg(path),
+                                source());
         makeKeyFile(path);
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw keyFileError(QStringLiteral("Cannot read"), path);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int statErrno = errno;
+        ::close(fd);
+        errno = statErrno;
+        throw keyFileError(QStringLiteral("Cannot read"), path);
+    }
+    if (status.st_mode & (S_IRWXG | S_IRWXO)) {
+        ::close(fd);
+        throw Com::ComError(Com::ErrPermissionDenied,
+                            QStringLiteral("The key file \"%1\" may be used by others than its "
+                                           "owner (mode %2); make it readable by its owner "
+                                           "only: chmod 600 \"%1\"")
+                                .arg(path)
+                                .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0')),
+                            source());
+    }
     unsigned char extra = 0;
     const ssize_t got = ::read(fd, key.bytes.data(), key.bytes.size());
     const ssize_t more = got == static_cast<ssize_t>(key.bytes.size()) ? ::read(fd, &extra, 1) : 0;
@@ -142,7 +171,7 @@ QString Encode::Encrypt(const QString &text)
     return Com::trail(u" Encode.Encrypt() ", [&] {
         initSodium();
         Key key;
-        loadKey(key);
+        loadKey(key, true);
         const QByteArray plain = text.toUtf8();
         QByteArray sealed(static_cast<qsizetype>(NonceBytes + plain.size() + TagBytes), Qt::Uninitialized);
         auto *nonce = reinterpret_cast<unsigned char *>(sealed.data());
@@ -174,7 +203,7 @@ QString Encode::Decrypt(const QString &text)
             throw damaged();
         initSodium();
         Key key;
-        loadKey(key);
+        loadKey(key, false);
         const QByteArray &sealed = decoded.decoded;
         const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
         QByteArray plain(sealed.size() - static_cast<qsizetype>(NonceBytes + TagBytes), Qt::Uninitialized);
@@ -187,11 +216,6 @@ QString Encode::Decrypt(const QString &text)
             throw damaged();
         return QString::fromUtf8(plain);
     });
-}
-
-void registerEncode()
-{
-    Com::Registry::add<Encode>(source(), [] { return std::make_shared<Encode>(); });
 }
 
 } // namespace MORVEXDataEncode

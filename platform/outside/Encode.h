@@ -10,8 +10,10 @@ namespace MORVEXDataEncode {
 // Authenticated encryption (XChaCha20-Poly1305) under a 32-byte key kept in a key file of the
 // system folder. The key file's path is the setting "Encode/KeyFile" of "MORVEXDataEncode.ini"
 // in the system folder (relative paths are taken from the system folder); without it the key
-// is "cipher.key" there. A missing key file is made at first use with mode 0600, so every
-// program of one system folder shares the key.
+// is "cipher.key" there. A missing key file is made, with mode 0600, the first time a text is
+// enciphered, so every program of one system folder shares the key. Deciphering without the
+// key file raises that it is missing (and where it is expected); a key file that its group or
+// others may read or write is refused.
 class Encode {
 public:
     virtual ~Encode() = default;
@@ -30,10 +32,5 @@ inline constexpr char16_t EncodePrefix[] = u"ENC1:";
 
 // The key file in use: the setting, or "cipher.key" in the system folder.
 QString keyFilePath();
-
-// Registers "MORVEXDataEncode.Encode" in the ProgID registry. The cipher lives in a static
-// library, so nothing registers it by merely linking: a program or library that creates the
-// cipher by ProgID calls this once first (calling it again is harmless).
-void registerEncode();
 
 } // namespace MORVEXDataEncode

@@ -43,7 +43,7 @@ inline quint64 mix(quint64 h, quint64 word) noexcept
     return h ^ (h >> 31);
 }
 
-quint64 hashFolded(QStringView text, quint64 h) noexcept
+inline quint64 hashFolded(QStringView text, quint64 h) noexcept
 {
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
@@ -64,19 +64,6 @@ quint64 hashFolded(QStringView text, quint64 h) noexcept
     for (int shift = 0; i < size; ++i, shift += 16)
         tail |= hashUnit(units[i]) << shift;
     return mix(h, tail ^ (quint64(size) << 48));
-}
-
-bool equalFolded(QStringView a, QStringView b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    if (std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0)
-        return true;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (fold(a[i].unicode()) != fold(b[i].unicode()))
-            return false;
-    }
-    return true;
 }
 
 // The text of a line with its escapes resolved.
@@ -117,14 +104,22 @@ Com::ComError fileError(const QString &path, const QString &what)
 
 } // namespace
 
-bool operator==(const LanguageManager::TextKey &a, const LanguageManager::TextKey &b) noexcept
+LanguageManager::TextKey::TextKey(QStringView section, QStringView key) noexcept
+    : section(section.utf16()),
+      key(key.utf16()),
+      sectionSize(quint32(section.size())),
+      keySize(quint32(key.size())),
+      hash(size_t(hashFolded(key, hashFolded(section, 0x9e3779b97f4a7c15ULL))))
 {
-    return equalFolded(a.section, b.section) && equalFolded(a.key, b.key);
 }
 
-size_t qHash(const LanguageManager::TextKey &key, size_t seed) noexcept
+bool LanguageManager::TextKey::sameFolded(const char16_t *a, const char16_t *b, quint32 size) noexcept
 {
-    return size_t(hashFolded(key.key, hashFolded(key.section, quint64(seed) ^ 0x9e3779b97f4a7c15ULL)));
+    for (quint32 i = 0; i < size; ++i) {
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
 }
 
 LanguageManager::LanguageManager() = default;
@@ -132,15 +127,12 @@ LanguageManager::~LanguageManager() = default;
 
 QString LanguageManager::GetText(const QString &section, const QString &key) const
 {
-    return Com::trail(u" LanguageManager.GetText() ", [&] {
-        std::optional<QString> text = FindText(section, key);
-        if (!text) {
-            throw Com::ComError(Com::ErrInvalidCall,
-                                QStringLiteral("The language has no text \"%2\" in section \"%1\".")
-                                    .arg(section, key));
-        }
-        return *std::move(text);
-    });
+    const auto found = m_texts.constFind(TextKey(section, key));
+    if (found != m_texts.cend())
+        return *found;
+    throw Com::ComError(Com::ErrInvalidCall,
+                        QStringLiteral("The language has no text \"%2\" in section \"%1\".").arg(section, key),
+                        QStringLiteral(" LanguageManager.GetText() "));
 }
 
 QString LanguageManager::GetLanguagesInstalled(const QString &folder, const QString &separator) const
@@ -172,8 +164,8 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
         if (decoder.hasError())
             throw fileError(path, QStringLiteral("the file is not UTF-8 text."));
 
-        QHash<TextKey, Text> texts;
-        QString section;
+        QHash<TextKey, QString> texts;
+        QStringView section;
         qsizetype lineNumber = 0;
         for (QStringView line : QStringView(content).split(u'\n')) {
             ++lineNumber;
@@ -185,7 +177,7 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
             if (trimmed.startsWith(u'[')) {
                 if (!trimmed.endsWith(u']') || trimmed.sliced(1, trimmed.size() - 2).trimmed().isEmpty())
                     throw fileError(path, lineNumber, QStringLiteral("a section line is \"[Name]\"."));
-                section = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
+                section = trimmed.sliced(1, trimmed.size() - 2).trimmed();
                 continue;
             }
             const qsizetype equals = line.indexOf(u'=');
@@ -196,14 +188,10 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
                 throw fileError(path, lineNumber, QStringLiteral("the text has no key."));
             if (section.isEmpty())
                 throw fileError(path, lineNumber, QStringLiteral("the text stands before any section."));
-
-            Text text{section, key.toString(), unescape(line.sliced(equals + 1))};
-            const auto found = texts.find(TextKey{text.section, text.key});
-            if (found != texts.end())
-                found->text = std::move(text.text); // the stored key's strings stay alive
-            else
-                texts.insert(TextKey{text.section, text.key}, text);
+            // A key given again keeps its first spelling and takes the later text.
+            texts.insert(TextKey(section, key), unescape(line.sliced(equals + 1)));
         }
+        m_content = content;
         m_texts.swap(texts);
         return true;
     });
@@ -211,10 +199,10 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
 
 std::optional<QString> LanguageManager::FindText(QStringView section, QStringView key) const
 {
-    const auto found = m_texts.constFind(TextKey{section, key});
+    const auto found = m_texts.constFind(TextKey(section, key));
     if (found == m_texts.cend())
         return std::nullopt;
-    return found->text;
+    return *found;
 }
 
 } // namespace Outside

@@ -17,8 +17,8 @@ namespace Outside {
 //     Key=Text
 // Blank lines are ignored, blanks around a section name and around a key are dropped, and the
 // text is everything after the first "=" as written, with four escapes: \n, \r, \t and a
-// doubled backslash (any other backslash stays as it is). Sections and keys are looked up without regard to
-// case; a key given twice in one section keeps its last text.
+// doubled backslash (any other backslash stays as it is). Sections and keys are looked up
+// without regard to case; a key given twice in one section keeps its last text.
 class LanguageManager {
 public:
     LanguageManager();
@@ -46,24 +46,40 @@ public:
     // callers that skip missing texts as a matter of course.
     std::optional<QString> FindText(QStringView section, QStringView key) const;
 
-    // One text's place in the table: section and key as views into the strings of its entry,
-    // so that a lookup builds no string.
+    // One text's place in the table: section and key as views into the loaded file's content,
+    // which the manager keeps, so that a lookup builds no string; with their hash, which does not
+    // depend on case. Compared inline: a lookup is one probe of the table.
     struct TextKey {
-        QStringView section;
-        QStringView key;
+        TextKey(QStringView section, QStringView key) noexcept;
+        const char16_t *section;
+        const char16_t *key;
+        quint32 sectionSize;
+        quint32 keySize;
+        size_t hash;
+
+        friend bool operator==(const TextKey &a, const TextKey &b) noexcept
+        {
+            return a.hash == b.hash && a.sectionSize == b.sectionSize && a.keySize == b.keySize
+                && sameText(a.section, b.section, a.sectionSize) && sameText(a.key, b.key, a.keySize);
+        }
+        friend size_t qHash(const TextKey &key, size_t seed) noexcept { return key.hash ^ seed; }
+
+        // Equal texts of `size` units: the same spelling (the common case, compared here), or
+        // equal once case is folded.
+        static bool sameText(const char16_t *a, const char16_t *b, quint32 size) noexcept
+        {
+            for (quint32 i = 0; i < size; ++i) {
+                if (a[i] != b[i])
+                    return sameFolded(a + i, b + i, size - i);
+            }
+            return true;
+        }
+        static bool sameFolded(const char16_t *a, const char16_t *b, quint32 size) noexcept;
     };
 
 private:
-    struct Text {
-        QString section;
-        QString key;
-        QString text;
-    };
-
-    QHash<TextKey, Text> m_texts;
+    QString m_content;
+    QHash<TextKey, QString> m_texts;
 };
-
-bool operator==(const LanguageManager::TextKey &a, const LanguageManager::TextKey &b) noexcept;
-size_t qHash(const LanguageManager::TextKey &key, size_t seed = 0) noexcept;
 
 } // namespace Outside

@@ -29,7 +29,10 @@ void CompiledBlock::install() const
 
 namespace {
 
-constexpr int MaxNesting = 200;
+// How deep the tree of one block may grow: nested statements, nested expressions, and the links
+// of an operator chain (a + b + c nests to the left) all count, so that neither the compiler nor
+// the evaluator can run out of stack.
+constexpr int MaxNesting = 1000;
 
 // A procedure (or the global code) while its names are collected.
 struct Scope {
@@ -325,8 +328,6 @@ private:
     // statementList := { statement (newline | ":") } up to its ending word
     void parseList(Block &block, const Ending &e, int depth)
     {
-        if (depth > MaxNesting)
-            fail(ErrCompileOutOfMemory);
         for (;;) {
             skipSeparators();
             if (at(Tok::Eof)) {
@@ -385,6 +386,7 @@ private:
     //              | While | Select | With | Exit | On Error | Option Explicit | Stop | procedure | Class
     StmtPtr parseStatement(int depth)
     {
+        const Nesting nesting(*this);
         const Token &t = cur();
         if (t.type == Tok::Dot && m_withDepth > 0)
             return parseSimpleStatement(depth);
@@ -1165,17 +1167,22 @@ private:
     // an overflow of the stack.
     class Nesting {
     public:
-        explicit Nesting(Compiler &compiler) : m_compiler(compiler)
-        {
-            if (++m_compiler.m_nesting > MaxNesting)
-                m_compiler.fail(ErrCompileOutOfMemory);
-        }
-        ~Nesting() { --m_compiler.m_nesting; }
+        explicit Nesting(Compiler &compiler) : m_compiler(compiler) { deeper(); }
+        ~Nesting() { m_compiler.m_nesting -= m_levels; }
         Nesting(const Nesting &) = delete;
         Nesting &operator=(const Nesting &) = delete;
 
+        // One level more for what this production builds (a link of an operator chain).
+        void deeper()
+        {
+            ++m_levels;
+            if (++m_compiler.m_nesting > MaxNesting)
+                m_compiler.fail(ErrCompileOutOfMemory);
+        }
+
     private:
         Compiler &m_compiler;
+        int m_levels = 0;
     };
 
     // expression := subExpression(Imp)
@@ -1184,13 +1191,14 @@ private:
     // subExpression(p) := operand { binaryOperator(q >= p) subExpression(q + 1) }
     ExprPtr parseSubExpr(Level least)
     {
-        const Nesting nesting(*this);
+        Nesting nesting(*this);
         ExprPtr left = parseOperand();
         while (const BinaryOperator *op = binaryOperator()) {
             if (op->level < least)
                 break;
             const qint32 line = cur().line;
             advance();
+            nesting.deeper();   // the tree built so far becomes the left operand, one level down
             ExprPtr right = parseSubExpr(static_cast<Level>(op->level + 1));
             left = combine(*op, std::move(left), std::move(right), line);
         }
@@ -1364,6 +1372,7 @@ private:
     // arguments).
     ExprPtr parsePostfix(std::size_t stop)
     {
+        Nesting nesting(*this);
         const Token start = cur();
         ExprPtr e;
         m_lastParenIsLast = false;
@@ -1412,6 +1421,7 @@ private:
         }
         for (;;) {
             if (at(Tok::Dot) && !(cur().spaceBefore && m_withDepth > 0)) {
+                nesting.deeper();   // a member of what came before, one level down
                 advance();
                 const Token member = memberName();
                 auto m = std::make_unique<MemberExpr>();
@@ -1429,6 +1439,7 @@ private:
                 continue;
             }
             if (at(Tok::LParen) && m_pos != stop && !cur().spaceBefore) {
+                nesting.deeper();
                 auto apply = std::make_unique<ApplyExpr>();
                 apply->line = cur().line;
                 apply->target = std::move(e);

@@ -1,5 +1,6 @@
 #include "platform/script/Coerce.h"
 #include "platform/script/ErrObject.h"
+#include "platform/script/ProcessLimits.h"
 #include "platform/script/Runtime.h"
 #include "platform/script/ScriptObject.h"
 
@@ -52,7 +53,8 @@ public:
     Frame(Context &ctx, const Procedure &proc)
         : m_ctx(ctx), m_base(ctx.top), m_size(proc.frameSize), m_locals(ctx.locals), m_resumeNext(ctx.resumeNext)
     {
-        if (ctx.depth >= ctx.module.maxDepth || ctx.end - m_base < m_size)
+        if (ctx.depth >= ctx.module.maxDepth || ctx.end - m_base < m_size
+            || (ctx.stackFloor && stackPosition() < ctx.stackFloor))
             throw ScriptAbort{ErrOutOfStack, errorText(ErrOutOfStack)};
         ctx.top = m_base + m_size;
         ++ctx.depth;
@@ -369,7 +371,9 @@ Variant BinaryExpr::evalOperands(Context &ctx) const
     case BinOp::IntDiv: return opIntDivide(a, b);
     case BinOp::Mod: return opMod(a, b);
     case BinOp::Pow: return opPower(a, b);
-    case BinOp::Concat: return opConcat(a, b);
+    case BinOp::Concat:
+        ctx.checkTextLength((a.isString() ? a.stringValue().size() : 0) + (b.isString() ? b.stringValue().size() : 0));
+        return opConcat(a, b);
     case BinOp::And: return opAnd(a, b);
     case BinOp::Or: return opOr(a, b);
     case BinOp::Xor: return opXor(a, b);
@@ -466,10 +470,12 @@ Flow AssignStmt::exec(Context &ctx) const
         if (var.isString() && plainVariable) {
             Variant scratch;
             const Variant &tail = appendConstant ? *appendConstant : (scratch = appendOperand->eval(ctx));
-            if (tail.isString())
+            if (tail.isString()) {
+                ctx.checkTextLength(var.stringValue().size() + tail.stringValue().size());
                 var.stringRef().append(tail.stringValue());
-            else
+            } else {
                 var = opConcat(var, tail);
+            }
             return Flow::Normal;
         }
     }

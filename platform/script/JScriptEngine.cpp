@@ -3,6 +3,7 @@
 #include "platform/script/ArrayHelpers.h"
 #include "platform/script/Coerce.h"
 #include "platform/script/ObjectFactory.h"
+#include "platform/script/ProcessLimits.h"
 #include "platform/script/ScriptObject.h"
 
 #include <QDateTime>
@@ -187,18 +188,29 @@ Variant JScriptEngine::fromJs(const QJSValue &value)
 }
 
 template <class Body>
-bool JScriptEngine::watched(Body body)
+JScriptEngine::Interruption JScriptEngine::watched(Body body)
 {
     std::mutex lock;
     std::condition_variable done;
     bool finished = false;
-    bool interrupted = false;
+    Interruption interruption = Interruption::None;
+    const qint64 baseline = residentBytes();
     std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
         std::unique_lock guard(lock);
-        if (!done.wait_for(guard, m_timeLimit, [&] { return finished; })) {
-            interrupted = true;
-            m_engine->setInterrupted(true);
+        for (;;) {
+            if (done.wait_for(guard, MemoryTick, [&] { return finished; }))
+                return;
+            if (m_memoryLimit > 0 && residentBytes() - baseline > m_memoryLimit) {
+                interruption = Interruption::OutOfMemory;
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                interruption = Interruption::Deadline;
+                break;
+            }
         }
+        m_engine->setInterrupted(true);
     });
     body();
     {
@@ -208,7 +220,16 @@ bool JScriptEngine::watched(Body body)
     done.notify_all();
     watchdog.join();
     m_engine->setInterrupted(false);
-    return interrupted;
+    // What the interrupted run left behind goes now, so that the next run starts within budget.
+    if (interruption == Interruption::OutOfMemory)
+        m_engine->collectGarbage();
+    return interruption;
+}
+
+ScriptError JScriptEngine::interruptionError(Interruption interruption)
+{
+    const qint32 number = interruption == Interruption::OutOfMemory ? ErrOutOfMemory : ErrTimedOut;
+    return {number, errorText(number), 0, 0, QString(), RuntimeSource};
 }
 
 bool JScriptEngine::failed(const QJSValue &value, const QString &code, bool compiling, ScriptError &error)
@@ -243,8 +264,9 @@ bool JScriptEngine::failed(const QJSValue &value, const QString &code, bool comp
 bool JScriptEngine::addCode(const QString &code, ScriptError &error)
 {
     QJSValue result;
-    if (watched([&] { result = m_engine->evaluate(code, QStringLiteral("<block>"), 1); })) {
-        error = {ErrTimedOut, errorText(ErrTimedOut), 0, 0, QString(), RuntimeSource};
+    if (const Interruption i = watched([&] { result = m_engine->evaluate(code, QStringLiteral("<block>"), 1); });
+        i != Interruption::None) {
+        error = interruptionError(i);
         return false;
     }
     return !failed(result, code, false, error);
@@ -272,8 +294,8 @@ bool JScriptEngine::run(const QString &name, std::span<const Variant> args, Vari
     for (const Variant &v : args)
         values.append(toJs(v));
     QJSValue returned;
-    if (watched([&] { returned = function.call(values); })) {
-        error = {ErrTimedOut, errorText(ErrTimedOut), 0, 0, QString(), RuntimeSource};
+    if (const Interruption i = watched([&] { returned = function.call(values); }); i != Interruption::None) {
+        error = interruptionError(i);
         return false;
     }
     if (failed(returned, QString(), false, error))

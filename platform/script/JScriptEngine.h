@@ -42,7 +42,9 @@ private:
 };
 
 // JScript on QJSEngine: blocks are evaluated (their global code runs), a check parses without
-// running, and a watchdog interrupts a run at its deadline.
+// running, and a watchdog interrupts a run at its deadline or when the memory the process holds
+// has grown past the limit since the run started (the engine's heap is not ours to count, so
+// the watchdog reads the resident set).
 class JScriptEngine : public ScriptEngine {
 public:
     JScriptEngine();
@@ -54,6 +56,7 @@ public:
 
     void setTimeLimit(std::chrono::milliseconds limit) override { m_timeLimit = limit; }
     void setMaxDepth(qint32) override {}
+    void setMemoryLimit(qint64 bytes) override { m_memoryLimit = bytes; }
     // JScript has no message boxes of its own.
     void setServices(const HostServices &) override {}
 
@@ -64,14 +67,20 @@ public:
     void throwError(const Com::ComError &e);
 
 private:
-    // Runs `body` under the deadline; true when it was interrupted.
+    enum class Interruption { None, Deadline, OutOfMemory };
+    // How often the watchdog looks at the memory a run holds.
+    static constexpr std::chrono::milliseconds MemoryTick{10};
+
+    // Runs `body` under the deadline and the memory limit; says which one stopped it.
     template <class Body>
-    bool watched(Body body);
+    Interruption watched(Body body);
+    static ScriptError interruptionError(Interruption interruption);
     bool failed(const QJSValue &value, const QString &code, bool compiling, ScriptError &error);
 
     std::unique_ptr<QJSEngine> m_engine;
     QJSValue m_wrap;
     std::chrono::milliseconds m_timeLimit{30000};
+    qint64 m_memoryLimit = DefaultMemoryLimit;
 };
 
 } // namespace Script

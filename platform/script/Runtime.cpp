@@ -1,6 +1,7 @@
 #include "platform/script/Runtime.h"
 
 #include "platform/script/ErrObject.h"
+#include "platform/script/ProcessLimits.h"
 
 namespace Script {
 
@@ -31,13 +32,26 @@ Context::Context(Module &m) : module(m)
         m.stack.resize(64 * 1024);
     top = m.stack.data();
     end = top + m.stack.size();
-    deadline = std::chrono::steady_clock::now() + m.timeLimit;
+    const auto now = std::chrono::steady_clock::now();
+    deadline = now + m.timeLimit;
+    nextMemoryCheck = now;
+    stackFloor = Script::stackFloor(2 * 1024 * 1024);
+    if (m.memoryLimit > 0)
+        memoryBaseline = residentBytes();
 }
 
-void Context::checkDeadline() const
+void Context::checkLimits()
 {
-    if (std::chrono::steady_clock::now() > deadline)
+    // Reading the resident set costs a system call: once per MemoryTick is enough.
+    constexpr std::chrono::milliseconds MemoryTick{10};
+    const auto now = std::chrono::steady_clock::now();
+    if (now > deadline)
         throw ScriptAbort{ErrTimedOut, errorText(ErrTimedOut)};
+    if (module.memoryLimit > 0 && now >= nextMemoryCheck) {
+        nextMemoryCheck = now + MemoryTick;
+        if (residentBytes() - memoryBaseline > module.memoryLimit)
+            throw ScriptAbort{ErrOutOfMemory, errorText(ErrOutOfMemory)};
+    }
 }
 
 } // namespace Script

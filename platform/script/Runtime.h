@@ -35,6 +35,9 @@ struct HostServices {
     std::function<QString(const QString &, const QString &, const QString &)> inputBox;
 };
 
+// The memory one run may take unless the host says otherwise.
+constexpr qint64 DefaultMemoryLimit = 512LL * 1024 * 1024;
+
 // The global namespace of one VBScript engine: the names of every block added so far.
 class Module {
 public:
@@ -50,6 +53,7 @@ public:
     HostServices services;
     std::chrono::milliseconds timeLimit{30000};
     qint32 maxDepth = 1000;
+    qint64 memoryLimit = DefaultMemoryLimit;   // 0: none
     // State of Rnd: the platform's 24-bit generator.
     quint32 rndSeed = 0x50000;
 
@@ -74,14 +78,25 @@ struct Context {
     qint32 line = 0;              // line of the statement running
     quint32 ticks = 0;
     std::chrono::steady_clock::time_point deadline;
+    qint64 memoryBaseline = 0;    // what the process held when the run started
+    const char *stackFloor = nullptr;   // calls stop here (28), keeping room for one deep expression
+    std::chrono::steady_clock::time_point nextMemoryCheck;
 
-    // Checked at loop back-edges and calls: ends the run when it is past its deadline.
+    // Checked at loop back-edges and calls: ends the run when it is past its deadline, or when
+    // the process has grown by more than the memory limit since the run started (7).
     void tick()
     {
         if ((++ticks & 0x3FF) == 0)
-            checkDeadline();
+            checkLimits();
     }
-    void checkDeadline() const;
+    void checkLimits();
+    // A text of that many characters about to be made: 7 when it alone would pass the memory
+    // limit (the doubling loop s = s & s gets there long before the next look at the process).
+    void checkTextLength(qint64 length) const
+    {
+        if (module.memoryLimit > 0 && length * qint64(sizeof(QChar)) > module.memoryLimit)
+            throw ScriptAbort{ErrOutOfMemory, errorText(ErrOutOfMemory)};
+    }
 };
 
 // Calls a script procedure with evaluated arguments (ByVal) and returns its result.

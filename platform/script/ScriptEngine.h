@@ -24,6 +24,8 @@ public:
 
     virtual void setTimeLimit(std::chrono::milliseconds limit) = 0;
     virtual void setMaxDepth(qint32 depth) = 0;
+    // The memory one run may take before it ends with error 7 (0: no limit).
+    virtual void setMemoryLimit(qint64 bytes) = 0;
     virtual void setServices(const HostServices &services) = 0;
 };
 

@@ -34,6 +34,7 @@ ScriptEngine &ScriptHost::engine()
             slot = std::make_unique<VBScriptEngine>();
         slot->setTimeLimit(m_timeLimit);
         slot->setMaxDepth(m_maxDepth);
+        slot->setMemoryLimit(m_memoryLimit);
         slot->setServices(m_services);
     }
     return *slot;
@@ -82,6 +83,14 @@ void ScriptHost::setMaxDepth(qint32 depth)
     for (auto *e : {m_vbscript.get(), m_jscript.get()})
         if (e)
             e->setMaxDepth(depth);
+}
+
+void ScriptHost::setMemoryLimit(qint64 bytes)
+{
+    m_memoryLimit = bytes;
+    for (auto *e : {m_vbscript.get(), m_jscript.get()})
+        if (e)
+            e->setMemoryLimit(bytes);
 }
 
 void ScriptHost::setServices(const HostServices &services)

@@ -41,9 +41,11 @@ public:
     // Forgets all code of both languages.
     void Reset();
 
-    // Guards of every later run: a deadline per call (30 s by default), a call depth limit.
+    // Guards of every later run: a deadline per call (30 s by default), a call depth limit, and
+    // the memory a run may take (DefaultMemoryLimit; 0 for none) before it ends with error 7.
     void setTimeLimit(std::chrono::milliseconds limit);
     void setMaxDepth(qint32 depth);
+    void setMemoryLimit(qint64 bytes);
     // MsgBox and InputBox of the scripts.
     void setServices(const HostServices &services);
 
@@ -59,6 +61,7 @@ private:
     ScriptError m_error;
     std::chrono::milliseconds m_timeLimit{30000};
     qint32 m_maxDepth = 1000;
+    qint64 m_memoryLimit = DefaultMemoryLimit;
     HostServices m_services;
 };
 

@@ -108,6 +108,11 @@ void VBScriptEngine::setMaxDepth(qint32 depth)
     m_module.maxDepth = depth;
 }
 
+void VBScriptEngine::setMemoryLimit(qint64 bytes)
+{
+    m_module.memoryLimit = bytes;
+}
+
 void VBScriptEngine::setServices(const HostServices &services)
 {
     m_module.services = services;

@@ -21,6 +21,7 @@ public:
 
     void setTimeLimit(std::chrono::milliseconds limit) override;
     void setMaxDepth(qint32 depth) override;
+    void setMemoryLimit(qint64 bytes) override;
     void setServices(const HostServices &services) override;
 
 private:

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -52,9 +53,29 @@ private:
     std::array<std::mutex, CURL_LOCK_DATA_LAST> m_locks;
 };
 
+// The reply body, kept within its limit. Nothing may be thrown through libcurl: an exception
+// leaving a callback would leave the handle stuck in its internal multi handle.
+struct Body {
+    QByteArray bytes;
+    qint64 limit = 0;
+    bool overLimit = false;
+    bool outOfMemory = false;
+};
+
 size_t collectBody(char *data, size_t size, size_t count, void *target)
 {
-    static_cast<QByteArray *>(target)->append(data, static_cast<qsizetype>(size * count));
+    auto *body = static_cast<Body *>(target);
+    const qint64 length = static_cast<qint64>(size * count);
+    if (body->bytes.size() + length > body->limit) {
+        body->overLimit = true;
+        return 0;
+    }
+    try {
+        body->bytes.append(data, static_cast<qsizetype>(length));
+    } catch (...) {
+        body->outOfMemory = true;
+        return 0;
+    }
     return size * count;
 }
 
@@ -69,12 +90,15 @@ struct EasyDeleter {
 
 // One easy handle per thread, reset before each request: a fresh handle per request would
 // build and tear down its own internal state (buffers, a wake-up socket pair) every time.
-CURL *threadHandle()
+// After a failed request the handle is replaced, so that no state of the failure lingers.
+std::unique_ptr<CURL, EasyDeleter> &threadHandle()
 {
-    thread_local std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+    thread_local std::unique_ptr<CURL, EasyDeleter> handle;
     if (handle)
         curl_easy_reset(handle.get());
-    return handle.get();
+    else
+        handle.reset(curl_easy_init());
+    return handle;
 }
 struct ListDeleter {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
@@ -130,17 +154,31 @@ void raiseTransportError(CURLcode code, const char *detail, const QString &url, 
     }
 }
 
+[[noreturn]] void raiseTooLarge(const QString &url, qint64 limit)
+{
+    throw soapError(ErrTooLarge,
+                    QStringLiteral("The reply of %1 is longer than the limit of %2 bytes "
+                                   "(the connector property \"MaxReplySize\")")
+                        .arg(redactUrl(url))
+                        .arg(limit),
+                    SourceConnector);
+}
+
+// One request; `redirect` receives where a redirect points (GET only, never followed here).
 HttpReply perform(const QString &url, const QByteArray *postBody, const QString &soapAction,
-                  const ConnectorSettings &settings)
+                  const ConnectorSettings &settings, QString *redirect = nullptr)
 {
     SharedCache &cache = SharedCache::instance();
-    CURL *h = threadHandle();
+    std::unique_ptr<CURL, EasyDeleter> &handle = threadHandle();
+    CURL *h = handle.get();
     if (!h)
         throw soapError(ErrConnection, QStringLiteral("The HTTP connector cannot start"),
                         SourceConnector);
     const QByteArray address = url.toUtf8();
     const long timeoutMs = timeoutOf(settings);
     HttpReply reply;
+    Body body;
+    body.limit = std::max<qint64>(settings.maxReplyBytes, 0);
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_SHARE, cache.handle());
@@ -152,8 +190,10 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collectBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ignoreHeader);
+    // A reply that announces its length beyond the limit ends before its body comes.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.limit));
 
     QByteArray proxy, proxyUser, proxyPassword;
     std::unique_ptr<curl_slist, ListDeleter> headers;
@@ -173,37 +213,78 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
         addHeader(actionHeader);
         addHeader("Expect:");
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-        if (settings.useProxy) {
-            proxy = proxyAddress(settings).toUtf8();
-            curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());
-            proxyUser = settings.proxyUser.toUtf8();
-            proxyPassword = settings.proxyPassword.toUtf8();
-            if (!proxyUser.isEmpty())
-                curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
-            if (!proxyPassword.isEmpty())
-                curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
-        } else {
-            curl_easy_setopt(h, CURLOPT_PROXY, "");
-        }
+    }
+    if (settings.useProxy) {
+        proxy = proxyAddress(settings).toUtf8();
+        curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());
+        proxyUser = settings.proxyUser.toUtf8();
+        proxyPassword = settings.proxyPassword.toUtf8();
+        if (!proxyUser.isEmpty())
+            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+        if (!proxyPassword.isEmpty())
+            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
     } else {
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-        const bool secure = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        curl_easy_setopt(h, CURLOPT_PROXY, "");
     }
 
     const CURLcode code = curl_easy_perform(h);
-    if (code != CURLE_OK)
+    if (code != CURLE_OK) {
+        handle.reset();
+        if (body.overLimit || code == CURLE_FILESIZE_EXCEEDED)
+            raiseTooLarge(url, body.limit);
+        if (body.outOfMemory)
+            throw soapError(ErrTooLarge,
+                            QStringLiteral("The reply of %1 does not fit in memory").arg(redactUrl(url)),
+                            SourceConnector);
         raiseTransportError(code, errorText, url, timeoutMs);
+    }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
+    if (redirect) {
+        char *location = nullptr;
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+        *redirect = location ? QString::fromUtf8(location) : QString();
+    }
+    reply.body = std::move(body.bytes);
     return reply;
+}
+
+bool sameHost(const QUrl &a, const QUrl &b)
+{
+    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 HttpReply httpGet(const QString &url, const ConnectorSettings &settings)
 {
-    return perform(url, nullptr, QString(), settings);
+    constexpr int MaxRedirects = 5;
+    const QUrl origin(url);
+    QString current = url;
+    for (int redirects = 0;; ++redirects) {
+        QString location;
+        HttpReply reply = perform(current, nullptr, QString(), settings, &location);
+        if (reply.status < 300 || reply.status > 399 || location.isEmpty())
+            return reply;
+        QUrl next(location);
+        const bool downgrade = QUrl(current).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                               && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+        if (!sameHost(origin, next) || downgrade)
+            throw soapError(ErrRedirect,
+                            QStringLiteral("%1 redirects to %2; redirects are followed only within "
+                                           "the host %3 and never from https to http")
+                                .arg(redactUrl(current), redactUrl(location), origin.host()),
+                            SourceConnector);
+        if (redirects == MaxRedirects)
+            throw soapError(ErrRedirect,
+                            QStringLiteral("%1 redirects more than %2 times")
+                                .arg(redactUrl(url))
+                                .arg(MaxRedirects),
+                            SourceConnector);
+        // Within the host the address's own user information goes on.
+        if (next.userInfo().isEmpty())
+            next.setUserInfo(origin.userInfo());
+        current = next.toString(QUrl::FullyEncoded);
+    }
 }
 
 HttpReply httpPost(const QString &url, const QByteArray &body, const QString &soapAction,

@@ -9,8 +9,11 @@
 // before. TLS peer and host verification are always on.
 namespace Soap {
 
+inline constexpr qint64 DefaultMaxReplyBytes = 64 * 1024 * 1024;
+
 struct ConnectorSettings {
     double timeoutMs = 30000;
+    qint64 maxReplyBytes = DefaultMaxReplyBytes; // a longer reply or description raises
     bool useSSL = false;       // POST to the endpoint over https
     bool useProxy = false;     // false: a direct connection, whatever the environment says
     QString proxyServer;
@@ -26,8 +29,10 @@ struct HttpReply {
     QByteArray body;
 };
 
-// GET of a service description. Redirects are followed, never from https down to http.
-// The environment's proxy variables apply. Raises a Soap error for every transport failure.
+// GET of a service description, with the same time-out, proxy and size limit as the calls.
+// Redirects are followed within the address's own host only (the credentials of the address
+// never go elsewhere), never from https down to http. Raises a Soap error for every transport
+// failure and for a redirect to another host.
 HttpReply httpGet(const QString &url, const ConnectorSettings &settings);
 
 // POST of a SOAP 1.1 request. No redirects. Raises a Soap error for every transport failure;

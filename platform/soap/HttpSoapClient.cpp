@@ -1,7 +1,7 @@
 #include "platform/soap/HttpSoapClient.h"
 
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
+#include "platform/com/RuntimeError.h"
 #include "platform/soap/Envelope.h"
 #include "platform/soap/SoapErrors.h"
 
@@ -39,12 +39,6 @@ bool flagOf(const QVariant &value, const QString &name)
 
 } // namespace
 
-void registerSoapClient()
-{
-    Com::Registry::add<SoapClient>(QStringLiteral("MSSOAP.SoapClient"),
-                                   [] { return std::make_shared<HttpSoapClient>(); });
-}
-
 QVariant HttpSoapClient::ClientProperty(const QString &name) const
 {
     if (!is(name, "ServerHTTPRequest"))
@@ -64,7 +58,7 @@ void HttpSoapClient::mssoapinit(const QString &wsdlUrl, const QString &serviceNa
 {
     m_port.reset();
     const QString where = redactUrl(wsdlUrl);
-    const HttpReply reply = httpGet(wsdlUrl, ConnectorSettings{});
+    const HttpReply reply = httpGet(wsdlUrl, m_settings);
     if (reply.status != 200)
         throw soapError(ErrHttpStatus, QStringLiteral("The service description %1 could not be "
                                                       "fetched: HTTP status %2")
@@ -89,6 +83,8 @@ QVariant HttpSoapClient::ConnectorProperty(const QString &name) const
         return m_settings.proxyUser;
     if (is(name, "ProxyPassword"))
         return m_settings.proxyPassword;
+    if (is(name, "MaxReplySize"))
+        return m_settings.maxReplyBytes;
     unknownProperty(name);
 }
 
@@ -114,6 +110,13 @@ void HttpSoapClient::setConnectorProperty(const QString &name, const QVariant &v
         m_settings.proxyUser = value.toString();
     } else if (is(name, "ProxyPassword")) {
         m_settings.proxyPassword = value.toString();
+    } else if (is(name, "MaxReplySize")) {
+        bool ok = false;
+        const qint64 bytes = value.toLongLong(&ok);
+        if (!ok || bytes < 0)
+            throw soapError(ErrBadProperty, QStringLiteral("The property \"MaxReplySize\" takes a "
+                                                           "number of bytes"));
+        m_settings.maxReplyBytes = bytes;
     } else {
         unknownProperty(name);
     }

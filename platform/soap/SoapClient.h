@@ -18,12 +18,14 @@ public:
     virtual void setClientProperty(const QString &name, const QVariant &value) = 0;
 
     // Reads the service description at wsdlUrl and binds the named service and port; an empty
-    // name takes the first service, or the first port of the service.
+    // name takes the first service, or the first port of the service. The description is
+    // fetched with the connector properties set so far (time-out, proxy, size limit).
     virtual void mssoapinit(const QString &wsdlUrl, const QString &serviceName = QString(),
                             const QString &port = QString()) = 0;
 
     // "Timeout" (milliseconds), "UseSSL", "UseProxy", "ProxyServer", "ProxyPort", "ProxyUser",
-    // "ProxyPassword". Names compare without regard to case.
+    // "ProxyPassword", "MaxReplySize" (bytes; 64 MiB unless set). Names compare without regard
+    // to case. They may be set before mssoapinit as well as after it.
     virtual QVariant ConnectorProperty(const QString &name) const = 0;
     virtual void setConnectorProperty(const QString &name, const QVariant &value) = 0;
 
@@ -31,8 +33,5 @@ public:
     // ("" when the reply has none).
     virtual QVariant invoke(const QString &operation, const QVariantList &arguments) = 0;
 };
-
-// Registers the HTTP client under "MSSOAP.SoapClient" in the ProgID registry.
-void registerSoapClient();
 
 } // namespace Soap

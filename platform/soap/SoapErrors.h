@@ -16,6 +16,8 @@ enum SoapErrorNumber : qint32 {
     ErrHttpStatus = 5403,     // an HTTP status other than 200 without a SOAP Fault
     ErrFault = 5404,          // the service answered with a SOAP Fault
     ErrBadReply = 5405,       // a reply that is no SOAP envelope, or lacks the operation's wrapper
+    ErrTooLarge = 5406,       // a reply or service description longer than the size limit
+    ErrRedirect = 5407,       // a redirect to another host, or too many redirects
     ErrBadWsdl = 5410,        // a service description that cannot be read
     ErrNoService = 5411,      // the named (or any) service is not in the description
     ErrNoPort = 5412,         // the named (or any) port is not in the service

@@ -28,6 +28,35 @@ Tool::Tool(QString id, ToolKind kind, QString caption)
         m_menu = std::make_unique<ToolMenu>();
 }
 
+template <class T>
+void Tool::update(T &member, const T &value)
+{
+    if (member == value)
+        return;
+    member = value;
+    emit changed();
+}
+
+void Tool::setCaption(const QString &caption)
+{
+    update(m_caption, caption);
+}
+
+void Tool::setVisible(bool visible)
+{
+    update(m_visible, visible);
+}
+
+void Tool::setEnabled(bool enabled)
+{
+    update(m_enabled, enabled);
+}
+
+void Tool::setChecked(bool checked)
+{
+    update(m_checked, checked);
+}
+
 ToolMenu &Tool::Menu()
 {
     return const_cast<ToolMenu &>(std::as_const(*this).Menu());

@@ -2,6 +2,7 @@
 
 #include "platform/toolbar/ToolList.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -29,8 +30,10 @@ private:
 };
 
 // One tool of a tool bar. The same tool may stand on several bars and in several menus; its
-// state is shared by every place that shows it.
-class Tool {
+// state is shared by every place that shows it, and `changed` tells those places (the actions
+// that show it) when its caption, visibility, enabled or checked state changes.
+class Tool : public QObject {
+    Q_OBJECT
 public:
     Tool(QString id, ToolKind kind, QString caption = {});
 
@@ -38,7 +41,7 @@ public:
     ToolKind kind() const { return m_kind; }
 
     const QString &caption() const { return m_caption; }
-    void setCaption(const QString &caption) { m_caption = caption; }
+    void setCaption(const QString &caption);
     // What the tool does, in a sentence (shown as its tip).
     const QString &description() const { return m_description; }
     void setDescription(const QString &description) { m_description = description; }
@@ -47,11 +50,11 @@ public:
     const QString &tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
     bool visible() const { return m_visible; }
-    void setVisible(bool visible) { m_visible = visible; }
+    void setVisible(bool visible);
     bool enabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setEnabled(bool enabled);
     bool checked() const { return m_checked; }
-    void setChecked(bool checked) { m_checked = checked; }
+    void setChecked(bool checked);
     // The text of a text box or of a box with a list.
     const QString &text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
@@ -64,7 +67,14 @@ public:
     ToolMenu &Menu();
     const ToolMenu &Menu() const;
 
+signals:
+    void changed();
+
 private:
+    // Stores a shown property and tells the places that show it, when the value is new.
+    template <class T>
+    void update(T &member, const T &value);
+
     QString m_id;
     ToolKind m_kind;
     QString m_caption;

@@ -270,8 +270,6 @@ ToolPtr ToolBarView::tool(const QString &id) const
 
 void ToolBarView::rebuild()
 {
-    emptyPlaces();
-
     // Tools that left the model take their widgets along once control is back in the event
     // loop: the one being clicked may be among them.
     for (auto it = m_actions.begin(); it != m_actions.end();) {
@@ -368,30 +366,30 @@ void ToolBarView::updateAction(const ToolPtr &tool)
         action->setActionGroup(group);
 }
 
-void ToolBarView::emptyPlaces()
-{
-    for (QMenu *menu : std::as_const(m_menus)) {
-        for (QAction *action : menu->actions())
-            menu->removeAction(action);
-    }
-    for (QToolBar *toolBar : std::as_const(m_bars))
-        toolBar->clear();
-    if (m_menuBar) {
-        for (QAction *action : m_menuBar->actions())
-            m_menuBar->removeAction(action);
-    }
-    for (QAction *separator : std::as_const(m_separators))
-        separator->deleteLater();
-    m_separators.clear();
-}
-
 void ToolBarView::fill(QWidget *place, const Toolbar::ToolList &tools)
 {
+    // A place that shows these tools already stays as it is: filling it anew would make its
+    // buttons anew.
+    const QList<QAction *> shown = place->actions();
+    bool same = shown.size() == tools.Count();
+    qsizetype index = 0;
+    for (auto it = tools.begin(); same && it != tools.end(); ++it, ++index) {
+        const ToolPtr &tool = *it;
+        same = tool->kind() == ToolKind::Separator ? shown[index]->isSeparator()
+                                                   : shown[index] == m_actions.value(tool->id());
+    }
+    if (same)
+        return;
+
+    for (QAction *action : shown)
+        place->removeAction(action);
+    for (QAction *separator : m_separators.take(place))
+        separator->deleteLater();
     for (const ToolPtr &tool : tools) {
         if (tool->kind() == ToolKind::Separator) {
             auto *separator = new QAction(this);
             separator->setSeparator(true);
-            m_separators.append(separator);
+            m_separators[place].append(separator);
             place->addAction(separator);
             continue;
         }
@@ -413,12 +411,21 @@ void ToolBarView::placeBars()
         return;
     // Area by area, row by row from the window's edge; a row begins with a break.
     std::map<std::pair<int, qint32>, QList<QToolBar *>> rows;
+    Placement placement;
     for (const auto &bar : m_model->Bars()) {
         if (QToolBar *toolBar = m_bars.value(bar->name())) {
             rows[{static_cast<int>(bar->area()), bar->row()}].append(toolBar);
             toolBar->setHidden(!bar->visible());
         }
     }
+    for (const auto &[key, toolBars] : rows) {
+        for (QToolBar *toolBar : toolBars)
+            placement.push_back({key.first, key.second, toolBar});
+    }
+    // Docking the bars again where they stand would only lay the window out again.
+    if (placement == m_placement)
+        return;
+    m_placement = placement;
     for (QToolBar *toolBar : std::as_const(m_bars)) {
         if (m_window->toolBarBreak(toolBar))
             m_window->removeToolBarBreak(toolBar);
@@ -469,7 +476,9 @@ void ToolBarView::refreshTool(const Tool &tool)
     if (action->isCheckable())
         action->setChecked(tool.checked());
     action->setData(tool.tag());
-    action->setIcon(m_pictures.value(tool.id()));
+    const QIcon picture = m_pictures.value(tool.id());
+    if (action->icon().cacheKey() != picture.cacheKey())
+        action->setIcon(picture);
     if (QMenu *menu = m_menus.value(tool.id()))
         menu->setTitle(tool.caption());
     if (auto *box = dynamic_cast<BoxAction *>(action))

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -88,7 +90,6 @@ private:
     void updateAction(const Toolbar::ToolPtr &tool);
     void fill(QWidget *place, const Toolbar::ToolList &tools);
     void placeBars();
-    void emptyPlaces();
     void onTriggered(const QString &id);
     void refreshTool(const Toolbar::Tool &tool);
 
@@ -100,8 +101,12 @@ private:
     QHash<QString, QActionGroup *> m_groups;
     QHash<QString, QToolBar *> m_bars;
     QHash<QString, QIcon> m_pictures;
-    QList<QAction *> m_separators;
+    // The separators made for each place.
+    QHash<QWidget *, QList<QAction *>> m_separators;
     QPointer<QMenuBar> m_menuBar;
+    // Where placeBars docked the bars last: area, row and bar, in docking order.
+    using Placement = std::vector<std::tuple<int, qint32, QToolBar *>>;
+    Placement m_placement;
 };
 
 } // namespace Widgets

@@ -133,9 +133,6 @@ void ensureInitialised()
     });
 }
 
-// Before main, so on the main thread ahead of any worker.
-[[maybe_unused]] const bool initialisedAtStart = (ensureInitialised(), true);
-
 ParseError tooLarge(qint64 size, const QString &url)
 {
     ParseError error;

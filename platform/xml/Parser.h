@@ -26,7 +26,8 @@ constexpr qint32 ErrorRefused = XML_ERR_USER_STOP;
 constexpr qint32 ErrorTooLarge = XML_ERR_NO_MEMORY;
 constexpr qint32 ErrorUnknown = XML_ERR_INTERNAL_ERROR;
 
-// Initialises libxml2 and libxslt once: parser, deny-all entity loader, EXSLT, security.
+// Initialises libxml2 and libxslt once: parser, deny-all entity loader, EXSLT, security. Every
+// entry point of the layer calls it first; other threads wait until the first call is done.
 void ensureInitialised();
 
 // Notes UTF-8 as the document's encoding, which its serialisation then uses throughout.

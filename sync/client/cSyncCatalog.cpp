@@ -1,7 +1,6 @@
 #include "sync/client/cSyncCatalog.h"
 
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "sync/client/Fields.h"
 #include "sync/client/cSyncUser.h"
@@ -9,9 +8,6 @@
 namespace Gorstel {
 
 namespace {
-
-const Com::Registration<cSyncCatalog> registration(QStringLiteral("Gorstel.cSyncCatalog"),
-                                                   [] { return std::make_shared<cSyncCatalog>(); });
 
 // The entry's first child `name`, appended empty (in the entry's own document) when missing.
 Xml::Node childOrAppended(Xml::Node entry, const QString &name)

@@ -1,17 +1,9 @@
 #include "sync/client/cSyncCatalogs.h"
 
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "sync/client/cSyncCatalog.h"
 
 namespace Gorstel {
-
-namespace {
-
-const Com::Registration<cSyncCatalogs> registration(QStringLiteral("Gorstel.cSyncCatalogs"),
-                                                    [] { return std::make_shared<cSyncCatalogs>(); });
-
-} // namespace
 
 QList<std::shared_ptr<cSyncCatalog>> cSyncCatalogs::GetCatalogsAsCollection() const
 {

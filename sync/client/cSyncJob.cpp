@@ -1,19 +1,11 @@
 #include "sync/client/cSyncJob.h"
 
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "sync/client/Fields.h"
 #include "sync/client/cSyncUser.h"
 
 namespace Gorstel {
-
-namespace {
-
-const Com::Registration<cSyncJob> registration(QStringLiteral("Gorstel.cSyncJob"),
-                                               [] { return std::make_shared<cSyncJob>(); });
-
-} // namespace
 
 QString cSyncJob::GetLastUpdate() const
 {

@@ -1,17 +1,9 @@
 #include "sync/client/cSyncJobs.h"
 
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "sync/client/cSyncJob.h"
 
 namespace Gorstel {
-
-namespace {
-
-const Com::Registration<cSyncJobs> registration(QStringLiteral("Gorstel.cSyncJobs"),
-                                                [] { return std::make_shared<cSyncJobs>(); });
-
-} // namespace
 
 QList<std::shared_ptr<cSyncJob>> cSyncJobs::GetJobsAsCollection() const
 {

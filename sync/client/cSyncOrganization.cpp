@@ -1,17 +1,9 @@
 #include "sync/client/cSyncOrganization.h"
 
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "sync/client/Fields.h"
 
 namespace Gorstel {
-
-namespace {
-
-const Com::Registration<cSyncOrganization> registration(
-    QStringLiteral("Gorstel.cSyncOrganization"), [] { return std::make_shared<cSyncOrganization>(); });
-
-} // namespace
 
 QString cSyncOrganization::GetOrgId() const
 {

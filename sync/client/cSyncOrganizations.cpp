@@ -1,17 +1,9 @@
 #include "sync/client/cSyncOrganizations.h"
 
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "sync/client/cSyncOrganization.h"
 
 namespace Gorstel {
-
-namespace {
-
-const Com::Registration<cSyncOrganizations> registration(
-    QStringLiteral("Gorstel.cSyncOrganizations"), [] { return std::make_shared<cSyncOrganizations>(); });
-
-} // namespace
 
 void cSyncOrganizations::SetOrganizationsXML(const QString &pOrganizations)
 {

@@ -1,17 +1,9 @@
 #include "sync/client/cSyncUser.h"
 
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "sync/client/Fields.h"
 
 namespace Gorstel {
-
-namespace {
-
-const Com::Registration<cSyncUser> registration(QStringLiteral("Gorstel.cSyncUser"),
-                                                [] { return std::make_shared<cSyncUser>(); });
-
-} // namespace
 
 Xml::Node cSyncUser::GetUserXML() const
 {

@@ -21,12 +21,6 @@ namespace Gorstel {
 
 namespace {
 
-const Com::Registration<cSynchronize> registration(QStringLiteral("Gorstel.cSynchronize"),
-                                                   [] { return std::make_shared<cSynchronize>(); });
-
-// The cipher lives in a static library: it serves its ProgID once this library is loaded.
-[[maybe_unused]] const bool cipherRegistered = (MORVEXDataEncode::registerEncode(), true);
-
 constexpr qint32 MillisecondsPerSecond = 1000;
 
 qint32 milliseconds(qint32 seconds)

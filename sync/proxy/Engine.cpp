@@ -1,7 +1,6 @@
 #include "sync/proxy/Engine.h"
 
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
 #include "sync/proxy/ObjFact.h"
 #include "sync/proxy/Proxy.h"
@@ -17,9 +16,6 @@ namespace Dulverin {
 namespace {
 
 const QString Library = QStringLiteral("Dulverin");
-
-const Com::Registration<Engine> registration(QStringLiteral("Dulverin.Engine"),
-                                             [] { return std::make_shared<Engine>(); });
 
 // The token is a secret shared with the server: it comes only from the user's setting, and a
 // missing or malformed one fails the call rather than sending an empty or broken password.

@@ -9,11 +9,6 @@
 
 namespace Dulverin::modFnc {
 
-namespace {
-// The real SOAP client serves "MSSOAP.SoapClient" as soon as the library is loaded.
-[[maybe_unused]] const bool soapClientRegistered = (Soap::registerSoapClient(), true);
-} // namespace
-
 std::shared_ptr<Soap::SoapClient> SOAPObjectGetOne(const QString &pWsdlUrl,
                                                    const QString &pServiceName,
                                                    const QString &pClass, bool pUseProxy,
@@ -28,7 +23,8 @@ std::shared_ptr<Soap::SoapClient> SOAPObjectGetOne(const QString &pWsdlUrl,
             auto client = CreateObject<Soap::SoapClient>(QStringLiteral("MSSOAP.SoapClient"), QString());
             if (pWsdlUrl.contains(QLatin1String("https:")))
                 client->setClientProperty(QStringLiteral("ServerHTTPRequest"), true);
-            client->mssoapinit(pWsdlUrl, pServiceName, port);
+            // The connector is set up first, so that the service description is fetched with
+            // the same time-out and proxy as the calls.
             if (pTimeOut > 0)
                 client->setConnectorProperty(QStringLiteral("Timeout"), pTimeOut);
             else
@@ -46,6 +42,7 @@ std::shared_ptr<Soap::SoapClient> SOAPObjectGetOne(const QString &pWsdlUrl,
                 if (!pProxyUser.isEmpty())
                     client->setConnectorProperty(QStringLiteral("ProxyUser"), pProxyUser);
             }
+            client->mssoapinit(pWsdlUrl, pServiceName, port);
             return client;
         } catch (Com::ComError &error) {
             error.setDescription(error.description() + QStringLiteral("\r\nWdslUrl : ")

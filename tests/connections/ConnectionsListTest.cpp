@@ -1,6 +1,8 @@
 #include "connections/cConnections.h"
 #include "platform/com/Registry.h"
 #include "platform/outside/Encode.h"
+#include "platform/outside/Registration.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 
 using Fenmirk::cConnection;
 using Fenmirk::cConnections;
+using TestSupport::errorOf;
 
 namespace {
 
@@ -155,7 +158,7 @@ TEST(ConnectionsList, RoundTripThroughFileWithCipher)
     QTemporaryDir home;
     const QByteArray previous = qgetenv("ILBRAND_HOME");
     qputenv("ILBRAND_HOME", home.path().toUtf8());
-    MORVEXDataEncode::registerEncode();
+    Outside::registerAll();
     const auto cipher = [] {
         return Com::Registry::create<MORVEXDataEncode::Encode>(QStringLiteral("MORVEXDataEncode.Encode"));
     };
@@ -188,4 +191,77 @@ TEST(ConnectionsList, RoundTripThroughFileWithCipher)
         EXPECT_EQ(cipher()->Decrypt(connection->GetCnnString()), plain[i]);
     }
     qputenv("ILBRAND_HOME", previous);
+}
+
+// Lookups go through an index of the list; it must answer as a walk over the list would, also
+// after deletions, with duplicate names, with a connection that has no Name, and after the
+// live root was changed from outside.
+TEST(ConnectionsList, LookupsAnswerAsAWalkWouldAfterEveryChange)
+{
+    QTemporaryDir dir;
+    auto entry = [](const char *name, const char *description) {
+        return QByteArray("<Connection><Name>") + name + "</Name><Description>" + description
+               + "</Description><CnnString/></Connection>";
+    };
+    const QString path = writeFile(dir, QStringLiteral("list.xml"),
+                                   "<Connections>" + entry("A", "1") + entry("B", "2") + entry("A", "3") + "</Connections>");
+    cConnections list;
+    list.Load(path);
+    auto descriptions = [&] {
+        QStringList out;
+        for (const Xml::Node &node : list.GetConnectionsXML().selectNodes(QStringLiteral("Connection")))
+            out.append(node.selectSingleNode(QStringLiteral("Name")).text() + node.selectSingleNode(QStringLiteral("Description")).text());
+        return out.join(QLatin1Char(' '));
+    };
+    list.ReplaceConnection(made(QStringLiteral("A"), QStringLiteral("4"), QString()));
+    EXPECT_EQ(descriptions(), QStringLiteral("A4 B2 A3"));
+    list.DeleteItem(QStringLiteral("A"));
+    EXPECT_EQ(descriptions(), QStringLiteral("B2 A3"));
+    list.ReplaceConnection(made(QStringLiteral("A"), QStringLiteral("5"), QString()));
+    EXPECT_EQ(descriptions(), QStringLiteral("B2 A5"));
+
+    // Changed from outside through the live root: an appended element is found, a removed
+    // one is not.
+    Xml::Node root = list.GetConnectionsXML();
+    Xml::Document extra;
+    ASSERT_TRUE(extra.loadXML(QString::fromUtf8(entry("C", "6"))));
+    root.appendChild(extra.documentElement());
+    EXPECT_TRUE(list.ExistName(QStringLiteral("C")));
+    root.removeChild(root.firstChild());
+    EXPECT_FALSE(list.ExistName(QStringLiteral("B")));
+    list.ReplaceConnection(made(QStringLiteral("B"), QStringLiteral("7"), QString()));
+    EXPECT_EQ(descriptions(), QStringLiteral("A5 C6 B7"));
+
+    // A connection without a Name fails a lookup that a walk would have to pass it for.
+    const QString unnamed = writeFile(dir, QStringLiteral("unnamed.xml"),
+                                      "<Connections>" + entry("A", "1")
+                                          + "<Connection><Description/><CnnString/></Connection>"
+                                          + entry("B", "2") + "</Connections>");
+    list.Load(unnamed);
+    EXPECT_TRUE(list.ExistName(QStringLiteral("A")));
+    EXPECT_EQ(errorOf([&] { list.ExistName(QStringLiteral("B")); }).number(), Com::ErrObjectNotSet);
+    EXPECT_EQ(errorOf([&] { list.ReplaceConnection(made(QStringLiteral("Z"), QString(), QString())); }).number(),
+              Com::ErrObjectNotSet);
+}
+
+// A list of 20,000 connections built one ReplaceConnection at a time (which took minutes when
+// every call walked the whole list) comes out whole and in order.
+TEST(ConnectionsList, LargeListsBuildWhole)
+{
+    constexpr int Count = 20000;
+    cConnections list;
+    list.Create();
+    auto connection = made(QString(), QStringLiteral("d"), QStringLiteral("s"));
+    for (int i = 0; i < Count; ++i) {
+        connection->SetName(QStringLiteral("connection %1").arg(i));
+        list.ReplaceConnection(connection);
+    }
+    connection->SetName(QStringLiteral("connection 7"));
+    connection->SetDescription(QStringLiteral("replaced"));
+    list.ReplaceConnection(connection);
+    const Xml::NodeList items = list.GetConnectionsXML().childNodes();
+    ASSERT_EQ(items.length(), Count);
+    EXPECT_EQ(items.item(Count - 1).selectSingleNode(QStringLiteral("Name")).text(),
+              QStringLiteral("connection %1").arg(Count - 1));
+    EXPECT_EQ(items.item(7).selectSingleNode(QStringLiteral("Description")).text(), QStringLiteral("replaced"));
 }

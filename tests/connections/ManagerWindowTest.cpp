@@ -5,6 +5,7 @@
 #include "platform/com/Registry.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/Encode.h"
+#include "platform/outside/Registration.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,11 +155,16 @@ private slots:
         QCOMPARE(tools, (QStringList{QStringLiteral("ID_New=New"), QStringLiteral("ID_Open=Open"), QStringLiteral("ID_Close=Close"), QStringLiteral("ID_Save=Save"), QStringLiteral("ID_SaveAs=Save As"),
                                      QStringLiteral("|"), QStringLiteral("ID_NewConnection=New Connection"), QStringLiteral("ID_EditConnection=Edit Connection"),
                                      QStringLiteral("ID_DeleteConnection=Delete Connection"), QStringLiteral("|"), QStringLiteral("ID_Exit=Exit")}));
-        // List commands without a list do nothing and say nothing.
+        // List commands without a list do nothing and say nothing; their tools are off.
         for (const char *id : {"ID_Save", "ID_SaveAs", "ID_Close", "ID_NewConnection", "ID_EditConnection",
-                               "ID_DeleteConnection"})
+                               "ID_DeleteConnection"}) {
+            QVERIFY2(!child<QAction>(m_window.get(), id)->isEnabled(), id);
             click(id);
+        }
         QVERIFY(m_prompts->questions().isEmpty());
+        click("ID_New");
+        QVERIFY(child<QAction>(m_window.get(), "ID_Save")->isEnabled());
+        QVERIFY(!child<QAction>(m_window.get(), "ID_EditConnection")->isEnabled());
     }
 
     void newAddSaveAndReopen()
@@ -309,6 +315,7 @@ private slots:
 
         m_prompts->clear();
         list()->clearSelection();
+        QVERIFY(!child<QAction>(m_window.get(), "ID_DeleteConnection")->isEnabled());
         click("ID_EditConnection");
         click("ID_DeleteConnection");
         QVERIFY(m_prompts->questions().isEmpty());
@@ -510,6 +517,7 @@ int main(int argc, char **argv)
     qputenv("ILBRAND_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    Outside::registerAll();
     ManagerWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "model/Registration.h"
 #include "model/cCatalog.h"
 #include "platform/com/Registry.h"
 #include "platform/com/RuntimeError.h"
@@ -62,6 +63,7 @@ TEST(Catalog, WrapsTheLiveRootAndItsContainers)
     EXPECT_EQ(catalog.oJobsCatalog()->GetJobsXML(), document.documentElement().selectSingleNode(QStringLiteral("JobsCatalog")));
     EXPECT_FALSE(catalog.oCatalogServers()->ExistServer(QStringLiteral("S")));
     EXPECT_EQ(catalog.GetProperties(), document.documentElement().selectSingleNode(QStringLiteral("Properties")));
+    Castowe::registerAll();
     EXPECT_NE(Com::Registry::create<cCatalog>(QStringLiteral("Castowe.cCatalog")), nullptr);
     for (const QString &name :
          {QStringLiteral("cCatalogDisk"), QStringLiteral("cCatalogsDisk"), QStringLiteral("cJobCatalog"), QStringLiteral("cJobsCatalog"), QStringLiteral("cMenuItem"),

@@ -1,6 +1,7 @@
 #include "model/cCatalogUser.h"
 #include "model/cJob.h"
 #include "model/cJobsDisk.h"
+#include "model/Registration.h"
 #include "platform/com/Registry.h"
 #include "tests/model/ModelTestSupport.h"
 
@@ -209,6 +210,7 @@ TEST(Job, SaveWritesTheRootAloneAndAFailedSaveKeepsTheFile)
 
 TEST(Registration, EveryClassIsCreatableByItsProgId)
 {
+    Castowe::registerAll();
     EXPECT_TRUE(Com::Registry::create<cJob>(QStringLiteral("Castowe.cJob")));
     EXPECT_TRUE(Com::Registry::create<cJobServers>(QStringLiteral("Castowe.cJobServers")));
     EXPECT_TRUE(Com::Registry::create<cJobServer>(QStringLiteral("Castowe.cJobServer")));

@@ -1,4 +1,5 @@
 #include "settings/General.h"
+#include "settings/Registration.h"
 #include "settings/cSettings.h"
 #include "tests/settings/SettingsFixture.h"
 
@@ -159,23 +160,43 @@ TEST_F(SettingsFile, WithoutTheFileEveryMemberFailsWith91AndNoFileAppears)
     EXPECT_FALSE(QFile::exists(settingsPath()));
 }
 
+// A file that does not load also says why in the 91's description (file, line, column and
+// the parser's reason), which is what reaches the error log; one that loads but lacks the
+// element keeps the plain description.
 TEST_F(SettingsFile, BadSettingsFilesFailWith91AndStayByteForByte)
 {
-    const char *const files[] = {
-        "<Settings><Paths><Templates/></Paths>",           // does not parse
-        "",                                                // empty
-        "<Settings><Default/></Settings>",                 // elements missing
-        "<Other><Paths><LastSaved/></Paths></Other>",      // another root
-        "<!DOCTYPE Settings [<!ENTITY x \"y\">]><Settings><Paths><LastSaved>&x;</LastSaved></Paths></Settings>",
+    const struct {
+        const char *text;
+        const char *where; // "line L, column C" of the parser's reason; null when it loads
+    } files[] = {
+        {"<Settings><Paths>\n<Templates/></Paths>", "line 2, column 21"}, // does not parse
+        {"", "line 1, column 1"},                                         // empty
+        {"<Settings><Default/></Settings>", nullptr},                     // elements missing
+        {"<Other><Paths><LastSaved/></Paths></Other>", nullptr},          // another root
+        {"<!DOCTYPE Settings [<!ENTITY x \"y\">]><Settings><Paths><LastSaved>&x;</LastSaved></Paths></Settings>",
+         "line 1, column"},
     };
-    for (const char *text : files) {
-        SCOPED_TRACE(text);
-        writeFile(settingsPath(), QByteArray(text));
-        EXPECT_EQ(errorOf([] { cSettings().GetPathSkins(); }).number(), 91);
+    const QString plain = QStringLiteral("Object variable or With block variable not set");
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.text);
+        writeFile(settingsPath(), QByteArray(file.text));
+        const Com::ComError get = errorOf([] { cSettings().GetPathSkins(); });
+        EXPECT_EQ(get.number(), 91);
         const Com::ComError error = errorOf([] { cSettings().SetLastSaved(QStringLiteral("/x")); });
         EXPECT_EQ(error.number(), 91);
         EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cSettings.SetLastSaved() ")));
-        EXPECT_EQ(readFile(settingsPath()), QByteArray(text));
+        EXPECT_EQ(readFile(settingsPath()), QByteArray(file.text));
+        for (const Com::ComError &e : {get, error}) {
+            if (!file.where) {
+                EXPECT_EQ(e.description(), plain);
+                continue;
+            }
+            EXPECT_TRUE(e.description().startsWith(plain + QStringLiteral(" (the settings file \"")
+                                                   + settingsPath() + QStringLiteral("\" could not be read: ")
+                                                   + QLatin1String(file.where)))
+                << e.description().toStdString();
+            EXPECT_GT(e.description().size(), plain.size() + settingsPath().size() + 60);
+        }
     }
 }
 
@@ -227,6 +248,7 @@ TEST_F(SettingsFile, TheFileIsTheUsersOwn)
 
 TEST_F(SettingsFile, IsCreatedByItsProgId)
 {
+    Ilbrand::registerAll();
     const auto settings = Com::Registry::create<cSettings>(QStringLiteral("Ilbrand.cSettings"));
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->GetPathSkins(), homePath(QStringLiteral("Skins")));

@@ -21,6 +21,19 @@ Com::ComError errorOf(Call &&call)
     return Com::ComError(0, QString());
 }
 
+// The error a call raises, or error 0 when it raises none: for tables of cases in which no error
+// is one of the expected outcomes.
+template <class Call>
+Com::ComError errorIfAny(Call &&call)
+{
+    try {
+        call();
+    } catch (const Com::ComError &error) {
+        return error;
+    }
+    return Com::ComError(0, QString());
+}
+
 } // namespace TestSupport
 
 // Readable texts in gtest messages.

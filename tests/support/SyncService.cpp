@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -80,6 +81,21 @@ SyncFault SyncFault::rawBytes(const QByteArray &bytes)
     SyncFault f;
     f.kind = Kind::RawBytes;
     f.bytes = bytes;
+    return f;
+}
+
+SyncFault SyncFault::endless()
+{
+    SyncFault f;
+    f.kind = Kind::Endless;
+    return f;
+}
+
+SyncFault SyncFault::redirect(const QString &location)
+{
+    SyncFault f;
+    f.kind = Kind::Redirect;
+    f.text = location;
     return f;
 }
 
@@ -303,6 +319,45 @@ struct SyncService::State {
     QHash<QString, SyncFault> faults;
     QList<SyncRequest> requests;
     int wsdlGets = 0;
+    QList<SyncRequest> wsdlRequests;
+    qint64 endlessBytesSent = 0;
+
+    // Answers the faults that only shape the HTTP reply; false for any other fault.
+    bool answerRaw(const SyncFault &fault, const httplib::Request &req, httplib::Response &res)
+    {
+        switch (fault.kind) {
+        case SyncFault::Kind::RawBytes:
+            res.status = 200;
+            res.set_content(fault.bytes.toStdString(), "text/xml");
+            return true;
+        case SyncFault::Kind::Endless:
+            res.set_chunked_content_provider("text/xml", [this](size_t, httplib::DataSink &sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                {
+                    std::lock_guard lock(mutex);
+                    if (stopping)
+                        return false;
+                }
+                if (!sink.write(chunk.data(), chunk.size()))
+                    return false;
+                std::lock_guard lock(mutex);
+                endlessBytesSent += qint64(chunk.size());
+                return true;
+            });
+            return true;
+        case SyncFault::Kind::Redirect: {
+            const QUrl target(fault.text);
+            const QString here = target.path() + (target.hasQuery() ? QLatin1Char('?') + target.query() : QString());
+            if (here == QString::fromStdString(req.target))
+                return false;
+            res.status = 302;
+            res.set_header("Location", fault.text.toStdString());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
 
     El userElement(const QString &name, const QString &userId) const
     {
@@ -547,20 +602,31 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
     State *state = d.get();
 
     auto serveWsdl = [state](const QString *text) {
-        return [state, text](const httplib::Request &, httplib::Response &res) {
+        return [state, text](const httplib::Request &req, httplib::Response &res) {
             SyncFault fault;
             bool faulty = false;
             {
-                std::lock_guard lock(state->mutex);
+                std::unique_lock lock(state->mutex);
                 ++state->wsdlGets;
+                SyncRequest request;
+                request.method = QString::fromStdString(req.method);
+                request.path = QString::fromStdString(req.target);
+                request.clientPort = req.remote_port;
+                request.proxied = req.path.rfind("http://", 0) == 0;
+                const QByteArray credentials = QByteArray::fromStdString(req.get_header_value("Proxy-Authorization"));
+                if (credentials.startsWith("Basic "))
+                    request.proxyUser = QString::fromUtf8(QByteArray::fromBase64(credentials.mid(6)).split(':').first());
+                state->wsdlRequests.append(request);
                 faulty = state->faults.contains(QStringLiteral("WSDL"));
                 if (faulty)
                     fault = state->faults.value(QStringLiteral("WSDL"));
+                if (faulty && fault.kind == SyncFault::Kind::Delay
+                    && state->wake.wait_for(lock, std::chrono::milliseconds(fault.delayMs),
+                                            [state] { return state->stopping; }))
+                    return;
             }
-            if (faulty && fault.kind == SyncFault::Kind::RawBytes) {
-                res.status = 200;
-                return res.set_content(fault.bytes.toStdString(), "text/xml");
-            }
+            if (faulty && state->answerRaw(fault, req, res))
+                return;
             if (faulty && fault.kind == SyncFault::Kind::HttpStatus)
                 return send(res, fault.status, QStringLiteral("Not here"), "text/plain");
             if (faulty && fault.kind == SyncFault::Kind::RawBody)
@@ -568,8 +634,8 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
             send(res, 200, *text, "text/xml; charset=utf-8");
         };
     };
-    svr.Get("/JobSync/KorlidenJB.WSDL", serveWsdl(&d->jobWsdl));
-    svr.Get("/UsrSync/KorlidenPrf.WSDL", serveWsdl(&d->profileWsdl));
+    svr.Get("(?:http://[^/]+)?/JobSync/KorlidenJB\\.WSDL", serveWsdl(&d->jobWsdl));
+    svr.Get("(?:http://[^/]+)?/UsrSync/KorlidenPrf\\.WSDL", serveWsdl(&d->profileWsdl));
 
     auto serveCalls = [state](bool profiles) {
         return [state, profiles](const httplib::Request &req, httplib::Response &res) {
@@ -615,9 +681,13 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                     lock.unlock();
                     return send(res, 200, f.text, "text/xml; charset=utf-8");
                 case SyncFault::Kind::RawBytes:
+                case SyncFault::Kind::Endless:
+                case SyncFault::Kind::Redirect:
                     lock.unlock();
-                    res.status = 200;
-                    return res.set_content(f.bytes.toStdString(), "text/xml");
+                    if (state->answerRaw(f, req, res))
+                        return;
+                    lock.lock();
+                    break;
                 case SyncFault::Kind::RawResult: {
                     lock.unlock();
                     return send(res, 200, resultEnvelope(request.operation, MessageNamespace, f.text),
@@ -828,11 +898,24 @@ int SyncService::wsdlGets() const
     return d->wsdlGets;
 }
 
+QList<SyncRequest> SyncService::wsdlRequests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->wsdlRequests;
+}
+
+qint64 SyncService::endlessBytesSent() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->endlessBytesSent;
+}
+
 void SyncService::clearRecords()
 {
     std::lock_guard lock(d->mutex);
     d->requests.clear();
     d->wsdlGets = 0;
+    d->wsdlRequests.clear();
 }
 
 } // namespace TestSupport

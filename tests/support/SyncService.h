@@ -52,6 +52,8 @@ struct SyncFault {
         RawResult,     // `text` as the operation's result string, unchanged (not a FncReturn)
         RawBody,       // `text` as the whole HTTP body, status 200 (not a SOAP envelope)
         RawBytes,      // `bytes` as the whole HTTP body, unchanged, status 200
+        Endless,       // a chunked body that never ends, while the client reads
+        Redirect,      // status 302 to `text` (a request already there is answered normally)
     };
     Kind kind = Kind::ErrorEnvelope;
     int status = 500;
@@ -69,13 +71,16 @@ struct SyncFault {
     static SyncFault rawResult(const QString &text);
     static SyncFault rawBody(const QString &text);
     static SyncFault rawBytes(const QByteArray &bytes);
+    static SyncFault endless();
+    static SyncFault redirect(const QString &location);
 };
 
 // The synchronization service: a real HTTP/1.1 server on 127.0.0.1 that serves the job service
 // ("GET /JobSync/KorlidenJB.WSDL", "POST /JobSync/KorlidenJB", fifteen operations) and the profile
 // service ("GET /UsrSync/KorlidenPrf.WSDL", "POST /UsrSync/KorlidenPrf", "GetAllNode") from an
 // in-memory store of users, jobs, catalogs and organizations. It also answers the same calls
-// sent to it as a forward proxy ("POST http://any-host/JobSync/KorlidenJB"). It records every
+// sent to it as a forward proxy ("POST http://any-host/JobSync/KorlidenJB", and the GETs of the
+// descriptions). It records every
 // request and injects faults on request. It runs on threads of its own, answers a bounded number of
 // requests at a time, and stops by itself after `lifetime` or when destroyed.
 class SyncService {
@@ -118,6 +123,8 @@ public:
 
     QList<SyncRequest> requests() const; // the operation calls (POSTs), in order
     int wsdlGets() const;
+    QList<SyncRequest> wsdlRequests() const; // the service description GETs, in order
+    qint64 endlessBytesSent() const;         // what Endless replies have sent so far
     void clearRecords();
 
 private:

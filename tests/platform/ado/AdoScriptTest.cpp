@@ -176,8 +176,8 @@ TEST_F(AdoScript, AdoErrorsReachErrWithTheirNumbersAndNeverTheConnectionString)
         qint32 number;
         QString source;
     } cases[] = {
-        {QStringLiteral("SELEC nonsense"), good, ADODB::ErrCommandFailed, QStringLiteral("ADODB.Recordset")},
-        {QStringLiteral("SELECT * FROM nowhere"), good, ADODB::ErrCommandFailed, QStringLiteral("ADODB.Recordset")},
+        {QStringLiteral("SELEC nonsense"), good, ADODB::ErrCommandFailed, QStringLiteral("ADODB.Connection")},
+        {QStringLiteral("SELECT * FROM nowhere"), good, ADODB::ErrCommandFailed, QStringLiteral("ADODB.Connection")},
         {QStringLiteral("SELECT 1"), missing, ADODB::ErrProviderFailed, QStringLiteral("ADODB.Connection")},
         {QStringLiteral("SELECT 1"), QStringLiteral("Provider=Nowhere;Password=") + secret,
          ADODB::adoNumber(ADODB::adErrProviderNotFound), QStringLiteral("ADODB.Connection")},
@@ -205,7 +205,7 @@ TEST_F(AdoScript, AdoErrorsReachErrWithTheirNumbersAndNeverTheConnectionString)
     ASSERT_TRUE(host.AddCode(queryWizardScript(QStringLiteral("SELECT nope FROM t"), good)));
     EXPECT_TRUE(host.Run(QStringLiteral("Main")).isEmpty());
     EXPECT_EQ(host.Error().Number, ADODB::ErrCommandFailed);
-    EXPECT_EQ(host.Error().Source, QStringLiteral("ADODB.Recordset"));
+    EXPECT_EQ(host.Error().Source, QStringLiteral("ADODB.Connection"));
     EXPECT_EQ(host.Error().Line, 24);
     EXPECT_FALSE(host.errorReport().contains(secret));
 }

@@ -1,6 +1,7 @@
 #include "platform/ado/AdoError.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/DataSource.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,12 @@ using namespace ADODB;
 
 namespace {
 
-qint32 errorOf(const std::function<void()> &call)
+// The number of the error a call raises; its description never quotes the password "pw".
+qint32 errorNumberOf(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const Com::ComError &e) {
-        EXPECT_FALSE(e.description().contains(QStringLiteral("pw"))) << e.what();
-        return e.number();
-    }
-    return 0;
+    const Com::ComError error = TestSupport::errorOf(call);
+    EXPECT_FALSE(error.description().contains(QStringLiteral("pw"))) << error.what();
+    return error.number();
 }
 
 } // namespace
@@ -50,7 +48,7 @@ TEST(ConnectionString, RefusesMalformedTextWithoutQuotingIt)
 {
     for (const char *text : {"Data Source=\"abc;Password=pw", "Provider=SQLite;pw", "=pw",
                              "Password=\"pw\"x;", "Driver={pw"}) {
-        EXPECT_EQ(errorOf([&] { ConnectionString::parse(QString::fromUtf8(text)); }),
+        EXPECT_EQ(errorNumberOf([&] { ConnectionString::parse(QString::fromUtf8(text)); }),
                   ErrBadConnectionString)
             << text;
     }
@@ -91,7 +89,9 @@ TEST(DataSource, MapsProvidersToQtDrivers)
          "QPSQL", "sales", "db.local", 5433, "ann"},
         {"Provider=PGSQL;Server=h,6000;Database=d;UID=bob", "QPSQL", "d", "h", 6000, "bob"},
         {"Provider=QPSQL;Host=h;Port=7000;Database=d;User=cy", "QPSQL", "d", "h", 7000, "cy"},
-        {"Provider=MSDASQL;DSN=sales;User ID=dan;Password=pw", "QODBC", "DSN=sales;", "", -1, "dan"},
+        {"Provider=MSDASQL;DSN=sales;User ID=dan;Password=pw", "QODBC", "sales;UID=dan;PWD=pw;", "", -1, ""},
+        {"DSN=sales", "QODBC", "sales;", "", -1, ""},
+        {"DSN={my sales};Timeout=5", "QODBC", "{my sales};Timeout=5;", "", -1, ""},
         {"Driver={SQLite3 ODBC Driver};Database=/d/a.db", "QODBC",
          "Driver={SQLite3 ODBC Driver};Database=/d/a.db;", "", -1, ""},
     };
@@ -112,7 +112,7 @@ TEST(DataSource, PassesOnlyKnownPostgresOptionsAndLetsArgumentsOverride)
             "Provider=PostgreSQL;Server=h;Database=d;User ID=a;Password=pw;sslmode=require;"
             "requiressl=0;service=evil")),
         QStringLiteral("other"), QStringLiteral("secret"));
-    EXPECT_EQ(target.connectOptions, QStringLiteral("sslmode=require;connect_timeout=15"));
+    EXPECT_EQ(target.connectOptions, QStringLiteral("sslmode='require';connect_timeout='15'"));
     EXPECT_EQ(target.userName, QStringLiteral("other"));
     EXPECT_EQ(target.password, QStringLiteral("secret"));
     const DataSource kept = mapToDriver(ConnectionString::parse(
@@ -125,10 +125,43 @@ TEST(DataSource, UnknownProviderIsNotFound)
 {
     for (const char *text : {"Provider=Oracle;Data Source=x;Password=pw", "", "User ID=a;Password=pw",
                              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c.mdb"}) {
-        EXPECT_EQ(errorOf([&] { mapToDriver(ConnectionString::parse(QString::fromUtf8(text))); }),
+        EXPECT_EQ(errorNumberOf([&] { mapToDriver(ConnectionString::parse(QString::fromUtf8(text))); }),
                   adoNumber(adErrProviderNotFound))
             << text;
     }
     EXPECT_EQ(adoNumber(adErrProviderNotFound), -2146824582);
     EXPECT_EQ(adoNumber(adErrObjectClosed), -2146824584);
+}
+
+// Values reach the drivers quoted by their rules: none can end early and add a keyword
+// ("host=", "hostaddr=", "port=" for PostgreSQL; "DSN=", "Database=" for ODBC).
+TEST(DataSource, ValuesCannotAddKeywords)
+{
+    struct Case {
+        const char *text;
+        const char *userId;
+        const char *password;
+        const char *expected; // the connect options (PostgreSQL) or the ODBC string
+    };
+    const Case cases[] = {
+        {R"(Provider=PostgreSQL;Server=h;sslmode='disable host=evil.example')", "", "",
+         R"(sslmode='disable host=evil.example';connect_timeout='15')"},
+        {R"(Provider=PostgreSQL;Server=h;connect_timeout="5 hostaddr=10.0.0.1 port=1")", "", "",
+         R"(connect_timeout='5 hostaddr=10.0.0.1 port=1')"},
+        {R"(Provider=PostgreSQL;Server=h;sslmode='a'' host=x ''')", "", "",
+         R"(sslmode='a\' host=x \'';connect_timeout='15')"},
+        {R"(Provider=PostgreSQL;Server=h;sslmode=a\' host=x)", "", "",
+         R"(sslmode='a\\\' host=x';connect_timeout='15')"},
+        {"DSN=sales", "u;DSN=other", "p}w;Database=x", "sales;UID={u;DSN=other};PWD={p}}w;Database=x};"},
+        {R"(Driver={SQLite3};Database=a.db;User ID="a;b")", "", "", "Driver=SQLite3;Database=a.db;UID={a;b};"},
+    };
+    for (const Case &c : cases) {
+        const DataSource target = mapToDriver(ConnectionString::parse(QString::fromUtf8(c.text)),
+                                              QString::fromUtf8(c.userId), QString::fromUtf8(c.password));
+        const bool postgres = target.driver == QLatin1String("QPSQL");
+        EXPECT_EQ(postgres ? target.connectOptions : target.databaseName, QString::fromUtf8(c.expected)) << c.text;
+        if (!postgres) {
+            EXPECT_TRUE(target.userName.isEmpty() && target.password.isEmpty()) << c.text;
+        }
+    }
 }

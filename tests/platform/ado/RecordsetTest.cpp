@@ -2,6 +2,7 @@
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace ADODB;
+using TestSupport::errorOf;
 
 namespace {
 
@@ -51,16 +53,6 @@ protected:
         connection->setConnectionString(connectionString());
         connection->Open(QString(), QString(), QString(), -1);
         return connection;
-    }
-
-    static Com::ComError errorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const Com::ComError &e) {
-            return e;
-        }
-        return Com::ComError(0, {});
     }
 
     QTemporaryDir m_dir;
@@ -165,7 +157,7 @@ TEST_F(AdoTest, ErrorsNameTheProblemButNeverTheConnectionString)
     EXPECT_EQ(badSql.number(), ErrCommandFailed);
     EXPECT_TRUE(badSql.description().contains(QStringLiteral("no such table: missing")))
         << badSql.what();
-    EXPECT_EQ(badSql.source(), QStringLiteral("ADODB.Recordset Recordset.Open()  Connection.Execute() "));
+    EXPECT_EQ(badSql.source(), QStringLiteral("ADODB.Connection Connection.Execute() "));
     EXPECT_EQ(errorOf([&] { connection->Execute(QStringLiteral("SELECT 1; DROP TABLE t")); }).number(),
               ErrCommandFailed);
     EXPECT_EQ(connection->Execute(QStringLiteral("SELECT count(*) FROM t"))->Fields().Item(0).Value().toInt(), 3)

@@ -1,8 +1,9 @@
 #include "platform/com/Registry.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <gtest/gtest.h>
 
-using namespace Com;
+using TestSupport::errorOf;
 
 namespace {
 
@@ -19,36 +20,34 @@ struct IOther {
     virtual ~IOther() = default;
 };
 
-const Registration<IGreeter> registration(QStringLiteral("Test.Greeter"),
-                                          [] { return std::make_shared<Greeter>(); });
-
-qint32 errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const ComError &e) {
-        return e.number();
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Com::Registry::add<IGreeter>(QStringLiteral("Test.Greeter"), [] { return std::make_shared<Greeter>(); });
     }
-    return 0;
-}
+};
 
 } // namespace
 
-TEST(Registry, CreatesByNameWithoutRegardToCase)
+TEST_F(Registry, CreatesByNameWithoutRegardToCase)
 {
-    EXPECT_EQ(Registry::create<IGreeter>(QStringLiteral("Test.Greeter"))->greet(),
+    EXPECT_EQ(Com::Registry::create<IGreeter>(QStringLiteral("Test.Greeter"))->greet(),
               QStringLiteral("hello"));
-    EXPECT_TRUE(Registry::contains(QStringLiteral("test.greeter")));
-    EXPECT_NE(Registry::create<IGreeter>(QStringLiteral("TEST.GREETER")),
-              Registry::create<IGreeter>(QStringLiteral("Test.Greeter")));
+    EXPECT_TRUE(Com::Registry::contains(QStringLiteral("test.greeter")));
+    EXPECT_NE(Com::Registry::create<IGreeter>(QStringLiteral("TEST.GREETER")),
+              Com::Registry::create<IGreeter>(QStringLiteral("Test.Greeter")));
+    // A class served as itself, made by its default constructor.
+    Com::Registry::add<Greeter>(QStringLiteral("Test.Plain"));
+    EXPECT_EQ(Com::Registry::create<Greeter>(QStringLiteral("test.plain"))->greet(), QStringLiteral("hello"));
 }
 
-TEST(Registry, UnknownNameOrWrongInterfaceFails)
+TEST_F(Registry, UnknownNameOrWrongInterfaceFails)
 {
-    EXPECT_EQ(errorOf([] { Registry::create<IGreeter>(QStringLiteral("Nope.Nothing")); }), 429);
-    EXPECT_EQ(errorOf([] { Registry::create<IOther>(QStringLiteral("Test.Greeter")); }), 13);
-    Registry::add<IGreeter>(QStringLiteral("Test.Null"), [] { return std::shared_ptr<IGreeter>(); });
-    EXPECT_EQ(errorOf([] { Registry::create<IGreeter>(QStringLiteral("Test.Null")); }), 429);
-    Registry::remove(QStringLiteral("Test.Null"));
-    EXPECT_FALSE(Registry::contains(QStringLiteral("Test.Null")));
+    EXPECT_EQ(errorOf([] { Com::Registry::create<IGreeter>(QStringLiteral("Nope.Nothing")); }).number(), 429);
+    EXPECT_EQ(errorOf([] { Com::Registry::create<IOther>(QStringLiteral("Test.Greeter")); }).number(), 13);
+    Com::Registry::add<IGreeter>(QStringLiteral("Test.Null"), [] { return std::shared_ptr<IGreeter>(); });
+    EXPECT_EQ(errorOf([] { Com::Registry::create<IGreeter>(QStringLiteral("Test.Null")); }).number(), 429);
+    Com::Registry::remove(QStringLiteral("Test.Null"));
+    EXPECT_FALSE(Com::Registry::contains(QStringLiteral("Test.Null")));
 }

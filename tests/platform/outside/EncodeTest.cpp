@@ -1,5 +1,7 @@
 #include "platform/com/Registry.h"
 #include "platform/outside/Encode.h"
+#include "platform/outside/Registration.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +27,7 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         m_previous = qgetenv("ILBRAND_HOME");
         qputenv("ILBRAND_HOME", m_home.path().toUtf8());
-        MORVEXDataEncode::registerEncode();
+        Outside::registerAll();
     }
     void TearDown() override { qputenv("ILBRAND_HOME", m_previous); }
 
@@ -48,16 +50,9 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
-    static qint32 decryptError(const QString &text, Com::ComError *caught = nullptr)
+    static Com::ComError decryptError(const QString &text)
     {
-        try {
-            cipher()->Decrypt(text);
-        } catch (const Com::ComError &e) {
-            if (caught)
-                *caught = e;
-            return e.number();
-        }
-        return 0;
+        return TestSupport::errorOf([&] { cipher()->Decrypt(text); });
     }
 
     QTemporaryDir m_home;
@@ -113,8 +108,8 @@ TEST_F(EncodeTest, TamperedTextsRaiseAClearError)
     const QStringList damaged = {flipped, sealed.left(sealed.size() - 4), QStringLiteral("ENC1:"),
                                  QStringLiteral("ENC1:not base64!"), sealed + QStringLiteral("AAAA")};
     for (const QString &text : damaged) {
-        Com::ComError error(0, {});
-        EXPECT_EQ(decryptError(text, &error), ErrBadData) << text.toStdString();
+        const Com::ComError error = decryptError(text);
+        EXPECT_EQ(error.number(), ErrBadData) << text.toStdString();
         EXPECT_TRUE(error.description().contains(QStringLiteral("damaged")));
         EXPECT_FALSE(error.description().contains(QStringLiteral("proxy password")));
         EXPECT_TRUE(error.source().startsWith(QStringLiteral("MORVEXDataEncode.Encode")));
@@ -141,9 +136,60 @@ TEST_F(EncodeTest, KeyFileIsMadeOnceWithOwnerOnlyAccess)
     EXPECT_EQ(key.readAll(), bytes) << "a later use keeps the key";
     key.close();
 
-    // Another key cannot read it.
+    // Without the key file, deciphering says the key is missing, and where, and makes none.
     ASSERT_TRUE(QFile::remove(path));
-    EXPECT_EQ(decryptError(sealed), ErrBadData);
+    const Com::ComError missing = decryptError(sealed);
+    EXPECT_EQ(missing.number(), 53);
+    EXPECT_TRUE(missing.description().contains(path)) << missing.description().toStdString();
+    EXPECT_TRUE(missing.description().contains(QStringLiteral("missing")));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(tool("decrypt", sealed).contains(QStringLiteral("is missing")));
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // Another key cannot read it.
+    cipher()->Encrypt(QStringLiteral("z"));
+    EXPECT_EQ(decryptError(sealed).number(), ErrBadData);
+}
+
+// A key file that its group or others may read or write is refused, by both members, with
+// the file and the fix named.
+TEST_F(EncodeTest, KeyFileOpenToOthersIsRefused)
+{
+    const QString path = MORVEXDataEncode::keyFilePath();
+    const QString sealed = cipher()->Encrypt(QStringLiteral("x"));
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const struct {
+        const char *name;
+        QFileDevice::Permissions permissions;
+    } cases[] = {
+        {"group may read", owner | QFileDevice::ReadGroup},
+        {"group may write", owner | QFileDevice::WriteGroup},
+        {"others may read", owner | QFileDevice::ReadOther},
+        {"others may write", owner | QFileDevice::WriteOther},
+        {"owner only, read-only", QFileDevice::ReadOwner},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QFile::setPermissions(path, c.permissions)) << c.name;
+        const bool open = c.permissions != QFileDevice::ReadOwner;
+        for (const char *operation : {"encrypt", "decrypt"}) {
+            Com::ComError error(0, {});
+            try {
+                if (operation == std::string_view("encrypt"))
+                    cipher()->Encrypt(QStringLiteral("y"));
+                else
+                    EXPECT_EQ(cipher()->Decrypt(sealed), QStringLiteral("x"));
+            } catch (const Com::ComError &e) {
+                error = e;
+            }
+            if (open) {
+                EXPECT_EQ(error.number(), 70) << c.name << " " << operation;
+                EXPECT_TRUE(error.description().contains(path)) << error.description().toStdString();
+                EXPECT_TRUE(error.description().contains(QStringLiteral("chmod 600")));
+            } else {
+                EXPECT_EQ(error.number(), 0) << c.name << " " << operation;
+            }
+        }
+    }
 }
 
 TEST_F(EncodeTest, ProgramsStartingTogetherShareOneKey)
@@ -182,7 +228,8 @@ TEST_F(EncodeTest, KeyFilePathIsASetting)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("short");
     broken.close();
-    Com::ComError error(0, {});
-    EXPECT_NE(decryptError(sealed, &error), 0);
+    ASSERT_TRUE(broken.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const Com::ComError error = decryptError(sealed);
+    EXPECT_NE(error.number(), 0);
     EXPECT_TRUE(error.description().contains(expected)) << error.description().toStdString();
 }

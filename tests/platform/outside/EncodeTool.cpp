@@ -2,6 +2,7 @@
 // enciphered or deciphered text; a cipher error goes to standard error with exit code 1.
 #include "platform/com/Registry.h"
 #include "platform/outside/Encode.h"
+#include "platform/outside/Registration.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +18,7 @@ int main(int argc, char **argv)
     if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
         return 2;
     const QString text = QString::fromUtf8(in.readAll());
-    MORVEXDataEncode::registerEncode();
+    Outside::registerAll();
     try {
         auto cipher = Com::Registry::create<MORVEXDataEncode::Encode>(
             QStringLiteral("MORVEXDataEncode.Encode"));

@@ -109,14 +109,47 @@ TEST(CompileErrors, ValidScriptsOfTheWholeGrammarPass)
     }
 }
 
+// Every recursive production, and every chain that nests the tree (a + b + c, a.b.c, f(1)(2)),
+// goes through one depth guard: too deep is compile error 1001, never a crash.
 TEST(CompileErrors, DeepNestingIsAnErrorNotACrash)
 {
+    struct Deep {
+        const char *head;
+        const char *repeated;
+        const char *tail;
+        int times;
+    };
+    const Deep cases[] = {
+        {"x = ", "(", "1", 5000},
+        {"x = ", "Not ", "1", 100000},
+        {"x = ", "+", "1", 200000},
+        {"x = ", "-", "1", 200000},
+        {"x = ", "f(", "1", 20000},
+        {"x = 1", " + 1", "", 20000},
+        {"x = \"a\"", " & \"a\"", "", 20000},
+        {"x = 2", " ^ 2", "", 20000},
+        {"x = a", ".b", "", 20000},
+        {"x = a(1)", "(1)", "", 20000},
+        {"", "If x Then\r\n", "", 5000},
+        {"", "If x Then ", "y = 1", 20000},
+        {"", "Do\r\n", "", 20000},
+        {"", "With a\r\n", "", 20000},
+        {"", "Select Case 1\r\nCase 1\r\n", "", 20000},
+        {"", "For i = 1 To 2\r\n", "", 20000},
+    };
+    for (const Deep &c : cases) {
+        QString code = QString::fromUtf8(c.head);
+        const QString piece = QString::fromUtf8(c.repeated);
+        code.reserve(code.size() + piece.size() * c.times + 16);
+        for (int i = 0; i < c.times; ++i)
+            code += piece;
+        code += QString::fromUtf8(c.tail);
+        ScriptHost host;
+        EXPECT_FALSE(host.CheckSyntax(code)) << c.repeated;
+        EXPECT_EQ(host.Error().Number, 1001) << c.repeated;
+    }
+    // Nesting that real scripts use stays well inside the limit.
     ScriptHost host;
-    EXPECT_FALSE(host.CheckSyntax(QStringLiteral("x = ") + QString(5000, u'(') + u'1' + QString(5000, u')')));
-    EXPECT_EQ(host.Error().Number, 1001);
-    QString ifs;
-    for (int i = 0; i < 5000; ++i)
-        ifs += QStringLiteral("If x Then\r\n");
-    EXPECT_FALSE(host.CheckSyntax(ifs));
-    EXPECT_EQ(host.Error().Number, 1001);
+    EXPECT_TRUE(host.CheckSyntax(QStringLiteral("x = ") + QString(300, u'(') + u'1' + QString(300, u')')));
+    EXPECT_TRUE(host.CheckSyntax(QStringLiteral("x = 1") + QStringLiteral(" + 1").repeated(500)));
 }

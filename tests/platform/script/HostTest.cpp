@@ -79,6 +79,43 @@ TEST(Host, DefaultDepthLimitHoldsWithoutExhaustingTheStack)
     EXPECT_EQ(host.Error().Number, 28);
 }
 
+// Each call of this recursion evaluates a deep expression: the stack runs out long before the
+// call depth limit, and the run ends with 28 instead of a crash.
+TEST(Host, DeepExpressionsInDeepRecursionEndWithOutOfStack)
+{
+    ScriptHost host;
+    host.setMaxDepth(1000000);
+    ASSERT_TRUE(host.AddCode(QStringLiteral("Function Down(n)\r\nIf n > 0 Then Down = Down(n - 1)")
+                             + QStringLiteral(" + 1").repeated(900) + QStringLiteral("\r\nEnd Function")));
+    host.Run(QStringLiteral("Down"), {Variant(100000)});
+    EXPECT_EQ(host.Error().Number, 28);
+    EXPECT_EQ(toString(host.Run(QStringLiteral("Down"), {Variant(2)})), QStringLiteral("1800"));
+}
+
+// A run that keeps growing ends with 7 once it holds more than the limit, and the host goes on.
+TEST(Host, MemoryLimitEndsARunawayWithOutOfMemory)
+{
+    constexpr qint64 Limit = 32 * 1024 * 1024;
+    const char *const runaways[] = {
+        "Function Main()\r\ns = \"x\"\r\nDo\r\ns = s & s\r\nLoop\r\nEnd Function",
+        "Function Main()\r\ns = \"x\"\r\nDo\r\nt = s & s\r\ns = t\r\nLoop\r\nEnd Function",
+        "Function Main()\r\nSet d = CreateObject(\"Scripting.Dictionary\")\r\nDo\r\nd.Add i, \"item \" & i\r\n"
+        "i = i + 1\r\nLoop\r\nEnd Function",
+    };
+    for (const char *runaway : runaways) {
+        ScriptHost host;
+        host.setMemoryLimit(Limit);
+        ASSERT_TRUE(host.AddCode(QString::fromUtf8(runaway)));
+        const qint64 peakBefore = ScriptTest::peakResidentBytes();
+        host.Run(QStringLiteral("Main"));
+        EXPECT_EQ(host.Error().Number, 7) << runaway;
+        EXPECT_EQ(host.Error().Description, QStringLiteral("Out of memory"));
+        EXPECT_LT(ScriptTest::peakResidentBytes() - peakBefore, 4 * Limit) << runaway;
+        ASSERT_TRUE(host.AddCode(QStringLiteral("Function Two()\r\nTwo = 1 + 1\r\nEnd Function")));
+        EXPECT_EQ(toString(host.Run(QStringLiteral("Two"))), QStringLiteral("2"));
+    }
+}
+
 TEST(Host, CreateObjectFollowsTheAllowList)
 {
     ScriptHost host;
@@ -120,7 +157,7 @@ TEST(Host, DictionaryMemberRules)
         {"d.Remove \"q\"", "error 32811"},
         {"d.CompareMode = 1", "error 5"},
         {"Main = d(\"a\") + d.Item(\"b\") + d.Count", "Long 3"},   // reading "b" added it
-        {"Set d(\"o\") = d\r\nMain = d(\"o\") Is d", "Boolean True"},
+        {"Set e = CreateObject(\"Scripting.Dictionary\")\r\nSet d(\"o\") = e\r\nMain = d(\"o\") Is e", "Boolean True"},
         {"Main = d.Frob", "error 438"},
     };
     for (const auto &[body, expected] : rows) {

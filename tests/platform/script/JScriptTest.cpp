@@ -83,6 +83,29 @@ TEST(JScript, DeadlineInterruptsALoop)
     EXPECT_EQ(toString(host.Run(QStringLiteral("Main"))), QStringLiteral("3"));
 }
 
+// The engine's memory is bounded: a runaway ends with 7 instead of ending the process, and the
+// host runs the next script.
+TEST(JScript, MemoryLimitEndsARunawayWithOutOfMemory)
+{
+    constexpr qint64 Limit = 32 * 1024 * 1024;
+    const char *const runaways[] = {
+        "function Main() { var s = 'x'; for (;;) s += s; }",
+        "function Main() { var a = []; for (;;) a.push({ n: a.length, text: 'item ' + a.length }); }",
+    };
+    for (const char *runaway : runaways) {
+        ScriptHost host;
+        host.setMemoryLimit(Limit);
+        jscript(host);
+        ASSERT_TRUE(host.AddCode(QString::fromUtf8(runaway)));
+        const qint64 peakBefore = ScriptTest::peakResidentBytes();
+        host.Run(QStringLiteral("Main"));
+        EXPECT_EQ(host.Error().Number, 7) << runaway;
+        EXPECT_LT(ScriptTest::peakResidentBytes() - peakBefore, 4 * Limit) << runaway;
+        ASSERT_TRUE(host.AddCode(QStringLiteral("function Two() { return 1 + 1; }")));
+        EXPECT_EQ(toString(host.Run(QStringLiteral("Two"))), QStringLiteral("2"));
+    }
+}
+
 TEST(JScript, ActiveXObjectUsesTheAllowList)
 {
     ScriptHost host;

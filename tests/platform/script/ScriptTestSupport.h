@@ -7,6 +7,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/resource.h>
 
 namespace Script {
 
@@ -21,6 +22,14 @@ inline void PrintTo(const Variant &v, std::ostream *os)
 
 
 namespace ScriptTest {
+
+// The highest resident set the process has had so far, in bytes.
+inline qint64 peakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<qint64>(usage.ru_maxrss) * 1024;
+}
 
 // Adds `code` to a fresh VBScript host and runs Main without arguments; the result as
 // "<TypeName> <CStr>" (or the error as "error <number>") so that tables can state both.

@@ -1,11 +1,13 @@
 #include "platform/soap/Connector.h"
 #include "platform/soap/SoapErrors.h"
+#include "tests/support/ComErrorTesting.h"
 #include "tests/support/SyncService.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace Soap;
+using TestSupport::errorOf;
 using TestSupport::SyncFault;
 using TestSupport::SyncService;
 
@@ -19,18 +21,6 @@ const QByteArray ConnectCall =
 QString endpoint(const SyncService &service)
 {
     return service.baseUrl() + QStringLiteral("/JobSync/KorlidenJB");
-}
-
-// The error a transport call raises (number 0 when it raises none).
-template <class Call>
-Com::ComError errorOf(Call &&call)
-{
-    try {
-        call();
-    } catch (const Com::ComError &e) {
-        return e;
-    }
-    return Com::ComError(0, QString());
 }
 
 } // namespace
@@ -152,4 +142,85 @@ TEST(Connector, ProxySettingsRouteThePostThroughTheProxy)
     EXPECT_EQ(proxy.requests().size(), 1);
     ASSERT_EQ(direct.requests().size(), 1);
     EXPECT_FALSE(direct.requests().first().proxied);
+}
+
+// Replies and descriptions are held to the size limit, counted in bytes received; an endless
+// reply ends at the limit. After any such failure the next call on the thread works.
+TEST(Connector, RepliesBeyondTheSizeLimitRaiseAndLeaveTheConnectorUsable)
+{
+    constexpr qint64 Limit = 256 * 1024;
+    struct Case {
+        const char *name;
+        bool wsdl;
+        SyncFault fault;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"reply at the limit", false, SyncFault::rawBytes(QByteArray(Limit, 'x')), true},
+        {"reply one byte over", false, SyncFault::rawBytes(QByteArray(Limit + 1, 'x')), false},
+        {"endless reply", false, SyncFault::endless(), false},
+        {"description at the limit", true, SyncFault::rawBytes(QByteArray(Limit, 'x')), true},
+        {"description one byte over", true, SyncFault::rawBytes(QByteArray(Limit + 1, 'x')), false},
+        {"endless description", true, SyncFault::endless(), false},
+    };
+    ConnectorSettings settings;
+    settings.maxReplyBytes = Limit;
+    SyncService service;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.injectFault(c.wsdl ? QStringLiteral("WSDL") : QStringLiteral("Connect"), c.fault);
+        HttpReply reply;
+        const Com::ComError error = TestSupport::errorIfAny([&] {
+            reply = c.wsdl ? httpGet(service.jobWsdlUrl(), settings)
+                           : httpPost(endpoint(service), ConnectCall, QString(), settings);
+        });
+        if (c.fits) {
+            EXPECT_EQ(error.number(), 0) << error.description().toStdString();
+            EXPECT_EQ(reply.body.size(), Limit);
+        } else {
+            EXPECT_EQ(error.number(), ErrTooLarge);
+            EXPECT_TRUE(error.description().contains(QString::number(Limit)))
+                << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(QStringLiteral("127.0.0.1")));
+        }
+        // What an endless reply could push out before the client stopped reading is bounded
+        // by the socket buffers, far below what it would send if read on.
+        EXPECT_LT(service.endlessBytesSent(), 64 * 1024 * 1024);
+        service.clearFaults();
+        EXPECT_EQ(httpPost(endpoint(service), ConnectCall, QString(), settings).status, 200);
+    }
+}
+
+// The description fetch follows a redirect within its own host, and refuses one to another
+// host, which then never sees a request (nor the address's credentials).
+TEST(Connector, DescriptionRedirectsStayWithinTheHost)
+{
+    SyncService service;
+    const QString port = QString::number(service.port());
+    const QString withCredentials = QStringLiteral("http://user:url-secret@127.0.0.1:%1/JobSync/KorlidenJB.WSDL").arg(port);
+
+    service.injectFault(QStringLiteral("WSDL"), SyncFault::redirect(QStringLiteral("/UsrSync/KorlidenPrf.WSDL?moved=1")));
+    const HttpReply moved = httpGet(withCredentials, ConnectorSettings{});
+    EXPECT_EQ(moved.status, 200);
+    ASSERT_EQ(service.wsdlRequests().size(), 2);
+    EXPECT_EQ(service.wsdlRequests().at(1).path, QStringLiteral("/UsrSync/KorlidenPrf.WSDL?moved=1"));
+
+    struct Case {
+        const char *name;
+        QString location;
+    };
+    const std::vector<Case> cases = {
+        {"another host name", QStringLiteral("http://localhost:%1/JobSync/KorlidenJB.WSDL?elsewhere=1").arg(port)},
+        {"another address", QStringLiteral("http://127.0.0.2:%1/JobSync/KorlidenJB.WSDL?elsewhere=1").arg(port)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRecords();
+        service.injectFault(QStringLiteral("WSDL"), SyncFault::redirect(c.location));
+        const Com::ComError error = errorOf([&] { httpGet(withCredentials, ConnectorSettings{}); });
+        EXPECT_EQ(error.number(), ErrRedirect);
+        EXPECT_TRUE(error.description().contains(c.location)) << error.description().toStdString();
+        EXPECT_FALSE(error.description().contains(QStringLiteral("secret")));
+        EXPECT_EQ(service.wsdlRequests().size(), 1);
+    }
 }

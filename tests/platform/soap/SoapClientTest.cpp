@@ -1,6 +1,7 @@
 #include "platform/soap/HttpSoapClient.h"
 #include "platform/soap/SoapErrors.h"
 #include "platform/com/RuntimeError.h"
+#include "tests/support/ComErrorTesting.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -8,21 +9,11 @@
 #include <gtest/gtest.h>
 
 using namespace Soap;
+using TestSupport::errorOf;
 using TestSupport::SyncFault;
 using TestSupport::SyncService;
 
 namespace {
-
-template <class Call>
-Com::ComError errorOf(Call &&call)
-{
-    try {
-        call();
-    } catch (const Com::ComError &e) {
-        return e;
-    }
-    return Com::ComError(0, QString());
-}
 
 QString fileOf(const QString &name)
 {
@@ -143,7 +134,8 @@ TEST(SoapClient, BindingAndCallErrorsNameWhatIsMissing)
     EXPECT_EQ(init("KorlidenJB", " SoapPort").description(),
               QStringLiteral("The port \" SoapPort\" is not in the service \"KorlidenJB\" of ")
                   + service.jobWsdlUrl());
-    ASSERT_EQ(init("KorlidenJB", "EngineSoapPort").number(), 0);
+    ASSERT_NO_THROW(client.mssoapinit(service.jobWsdlUrl(), QStringLiteral("KorlidenJB"),
+                                      QStringLiteral("EngineSoapPort")));
     EXPECT_EQ(errorOf([&] { client.invoke(QStringLiteral("CatGetNewCatId"), {}); }).number(),
               Com::ErrNotSupported);
     EXPECT_EQ(errorOf([&] { client.invoke(QStringLiteral("Connect"), {QStringLiteral("demo")}); })
@@ -180,6 +172,29 @@ TEST(SoapClient, LiteralUseSendsNoTypes)
     const TestSupport::SyncRequest request = service.requests().first();
     EXPECT_EQ(request.arguments.at(2).type, QString());
     EXPECT_EQ(request.arguments.at(2).value, QStringLiteral("3"));
+}
+
+// The service description is fetched with the connector's time-out and proxy, as the calls are.
+TEST(SoapClient, DescriptionIsFetchedWithTheConnectorSettings)
+{
+    SyncService slow;
+    slow.injectFault(QStringLiteral("WSDL"), SyncFault::delay(10000));
+    HttpSoapClient timed;
+    timed.setConnectorProperty(QStringLiteral("Timeout"), 300);
+    const Com::ComError timeout = errorOf([&] { timed.mssoapinit(slow.jobWsdlUrl()); });
+    EXPECT_EQ(timeout.number(), ErrTimeout);
+    EXPECT_TRUE(timeout.description().contains(QStringLiteral("300 ms"))) << timeout.description().toStdString();
+
+    SyncService proxy;
+    HttpSoapClient proxied;
+    proxied.setConnectorProperty(QStringLiteral("UseProxy"), true);
+    proxied.setConnectorProperty(QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1"));
+    proxied.setConnectorProperty(QStringLiteral("ProxyPort"), QString::number(proxy.port()));
+    proxied.setConnectorProperty(QStringLiteral("ProxyUser"), QStringLiteral("pu"));
+    proxied.mssoapinit(QStringLiteral("http://sync.invalid/JobSync/KorlidenJB.WSDL"));
+    ASSERT_EQ(proxy.wsdlRequests().size(), 1);
+    EXPECT_TRUE(proxy.wsdlRequests().first().proxied);
+    EXPECT_EQ(proxy.wsdlRequests().first().proxyUser, QStringLiteral("pu"));
 }
 
 // Replies and descriptions are read by their own BOM or declaration; bytes that are not valid
@@ -231,7 +246,7 @@ TEST(SoapClient, RepliesAndDescriptionsAreDecodedByTheirOwnDeclaration)
         }
         HttpSoapClient client;
         QString answer;
-        const Com::ComError error = errorOf([&] {
+        const Com::ComError error = TestSupport::errorIfAny([&] {
             client.mssoapinit(service.jobWsdlUrl(), QStringLiteral("KorlidenJB"), QStringLiteral("EngineSoapPort"));
             answer = client.invoke(QStringLiteral("Connect"), {QStringLiteral("demo"), QStringLiteral("demo")}).toString();
         });

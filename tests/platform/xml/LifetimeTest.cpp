@@ -1,5 +1,6 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/Dom.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -118,14 +119,10 @@ TEST(XmlLifetime, InvalidMovesRaiseAndChangeNothing)
     Node c = doc.selectSingleNode(QStringLiteral("/a/b/c"));
     Node d = doc.selectSingleNode(QStringLiteral("/a/d"));
     const auto number = [](auto &&call) {
-        try {
-            call();
-        } catch (const Com::ComError &error) {
-            EXPECT_EQ(error.source(), QStringLiteral("Xml"));
-            EXPECT_FALSE(error.description().isEmpty());
-            return error.number();
-        }
-        return 0;
+        const Com::ComError error = TestSupport::errorOf(call);
+        EXPECT_EQ(error.source(), QStringLiteral("Xml"));
+        EXPECT_FALSE(error.description().isEmpty());
+        return error.number();
     };
     EXPECT_EQ(number([&] { c.appendChild(b); }), 5);       // under itself
     EXPECT_EQ(number([&] { b.appendChild(b); }), 5);       // into itself

@@ -2,6 +2,7 @@
 
 #include "platform/outside/Encode.h"
 #include "settings/cSettings.h"
+#include "sync/client/Registration.h"
 #include "sync/client/cConnectionSettings.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -57,6 +58,7 @@ TEST(ConnectionSettings, NumbersReadAsNonNegativeRoundedValues)
 
 TEST(ConnectionSettings, TextsGoIntoTheFirstChildOrOneNewCDataSection)
 {
+    Gorstel::registerAll();
     TestSupport::TempSystemFolder home; // the CDATA section comes from the settings object
     cConnectionSettings settings;
     settings.SetConnectionXML(connectionOf(AllChildren.arg(QStringLiteral("1"), QStringLiteral("60"))));

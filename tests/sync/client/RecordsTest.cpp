@@ -1,6 +1,7 @@
 #include "ClientTestSupport.h"
 
 #include "platform/com/Registry.h"
+#include "sync/client/Registration.h"
 #include "sync/client/cSyncCatalog.h"
 #include "sync/client/cSyncCatalogs.h"
 #include "sync/client/cSyncJob.h"
@@ -49,6 +50,7 @@ std::shared_ptr<cSyncUser> userOver(const QString &markup)
 
 TEST(SyncRecords, EveryClassServesItsProgId)
 {
+    Gorstel::registerAll();
     EXPECT_TRUE(Com::Registry::create<cSynchronize>(QStringLiteral("Gorstel.cSynchronize")));
     EXPECT_TRUE(Com::Registry::create<cSyncJobs>(QStringLiteral("Gorstel.cSyncJobs")));
     EXPECT_TRUE(Com::Registry::create<cSyncJob>(QStringLiteral("Gorstel.cSyncJob")));

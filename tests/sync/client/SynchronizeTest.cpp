@@ -3,6 +3,7 @@
 #include "platform/com/Registry.h"
 #include "platform/outside/Encode.h"
 #include "settings/cSettings.h"
+#include "sync/client/Registration.h"
 #include "sync/client/cConnectionSettings.h"
 #include "sync/client/cSyncCatalog.h"
 #include "sync/client/cSyncCatalogs.h"
@@ -60,6 +61,7 @@ class Synchronize : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Gorstel::registerAll();
         Com::Registry::add<Dulverin::Engine>(QStringLiteral("Dulverin.Engine"),
                                              [notes = notes] { return std::make_shared<NotingEngine>(notes); });
         sync.setUrl(service.baseUrl());

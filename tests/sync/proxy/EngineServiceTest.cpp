@@ -1,6 +1,7 @@
 #include "ProxyTestSupport.h"
 
 #include "sync/proxy/Engine.h"
+#include "sync/proxy/Registration.h"
 #include "sync/proxy/modFnc.h"
 #include "tests/support/SyncService.h"
 
@@ -28,6 +29,7 @@ class EngineService : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Dulverin::registerAll();
         clearUserSettings();
         engine.setPubPxyType(QStringLiteral("SOAP"));
         engine.setPubPxySOAPWsdlUrl(service.baseUrl());

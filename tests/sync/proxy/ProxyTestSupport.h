@@ -2,21 +2,12 @@
 
 #include "platform/com/ComError.h"
 #include "platform/fs/FileSystem.h"
+#include "tests/support/ComErrorTesting.h"
 
 #include <QDir>
 #include <QSettings>
 
-// The error a call raises (number 0 when it raises none).
-template <class Call>
-Com::ComError errorOf(Call &&call)
-{
-    try {
-        call();
-    } catch (const Com::ComError &e) {
-        return e;
-    }
-    return Com::ComError(0, QString());
-}
+using TestSupport::errorOf;
 
 // The per-user settings file of the proxy, in the test's private system folder.
 inline QString userSettingsFile()

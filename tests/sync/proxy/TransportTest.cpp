@@ -1,6 +1,7 @@
 #include "ProxyTestSupport.h"
 
 #include "platform/com/Registry.h"
+#include "platform/soap/Registration.h"
 #include "platform/soap/SoapClient.h"
 #include "sync/proxy/Engine.h"
 #include "sync/proxy/ProxyCOM.h"
@@ -63,7 +64,7 @@ protected:
                                              [this] { return std::make_shared<RecordingSoapClient>(log); });
         engine.setPubPxyType(QStringLiteral("SOAP"));
     }
-    void TearDown() override { Soap::registerSoapClient(); }
+    void TearDown() override { Soap::registerAll(); }
 
     QStringList log;
     Engine engine;
@@ -79,7 +80,7 @@ TEST_F(SoapTransport, SetsUpTheClientFromTheSettingsInOrder)
         bool ssl;
         bool proxy;
         QStringList proxyTexts; // server, port, user, password
-        QStringList expected;   // after mssoapinit
+        QStringList expected;   // before mssoapinit
         bool serverHttpRequest;
     };
     const QStringList none = {QString(), QString(), QString(), QString()};
@@ -116,8 +117,8 @@ TEST_F(SoapTransport, SetsUpTheClientFromTheSettingsInOrder)
         QStringList expected;
         if (c.serverHttpRequest)
             expected.append(QStringLiteral("ClientProperty ServerHTTPRequest=true:bool"));
-        expected.append(QStringLiteral("mssoapinit ") + QString::fromLatin1(c.url) + QStringLiteral("|KorlidenJB|EngineSoapPort"));
         expected.append(c.expected);
+        expected.append(QStringLiteral("mssoapinit ") + QString::fromLatin1(c.url) + QStringLiteral("|KorlidenJB|EngineSoapPort"));
         expected.append(QStringLiteral("invoke JobGetAll(u:text,p:text,") + QString::fromLatin1(c.url) + QStringLiteral(":text)"));
         EXPECT_EQ(log, expected);
     }

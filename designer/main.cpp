@@ -1,0 +1,20 @@
+#include "designer/shell/CommandLine.h"
+#include "designer/shell/Main.h"
+#include "platform/outside/QtPrompts.h"
+#include "sync/client/Registration.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Halvane"));
+    Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+    // What the program creates by name: the synchronization client and what it creates.
+    Gorstel::registerAll();
+    Halvane::General::SetCommand(Halvane::General::commandLineOf(QApplication::arguments().mid(1), QDir::currentPath()));
+    if (!Halvane::General::Main())
+        return 1;
+    return QApplication::exec();
+}

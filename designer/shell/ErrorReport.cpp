@@ -1,0 +1,70 @@
+#include "designer/shell/ErrorReport.h"
+
+#include "designer/shell/AppTitle.h"
+#include "platform/outside/ErrorLogEntry.h"
+#include "platform/outside/ErrorLogger.h"
+#include "platform/outside/Prompts.h"
+#include "settings/cSettings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace Halvane::General {
+
+namespace {
+
+QString programName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+} // namespace
+
+QString logErrorText(qint32 number, const QString &description, const QString &source)
+{
+    return QStringLiteral("Error: ") + QString::number(number) + QLatin1Char('\r') + QStringLiteral("Description: ")
+        + description + QLatin1Char('\r') + QStringLiteral("Source: ") + source;
+}
+
+QString logBasePath()
+{
+    return Ilbrand::cSettings().GetPathApplication() + QLatin1Char('\\') + programName();
+}
+
+void LogError(const QString &description, const QString &source, Com::ComError &error, const QString &extra,
+              QString &title, bool show)
+{
+    QString basePath;
+    try {
+        basePath = logBasePath();
+    } catch (const Com::ComError &) {
+        // The settings cannot be read: the program's own log takes the entry.
+    }
+    if (title.isEmpty())
+        title = AppTitle();
+    Outside::ErrorLogger logger;
+    for (qint32 mode : {0, 1})
+        logger.RecordError(0, description, title, source, error, mode, basePath, 1000000.0, 0, 0, extra, 0);
+    if (show)
+        Outside::Prompts::current().MsgBox(logErrorText(error.number(), description, source), Outside::vbCritical,
+                                           title);
+}
+
+void LogError(const Com::ComError &error, const QString &label, bool show)
+{
+    Com::ComError trapped = error;
+    QString title;
+    LogError(error.description(), error.source() + label, trapped, QString(), title, show);
+}
+
+void ReportStartupFailure(const Com::ComError &error)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    Outside::Prompts::current().MsgBox(QStringLiteral("Error.") + crlf + QStringLiteral("Desc: ") + error.description()
+                                           + crlf + QStringLiteral("Source: ") + error.source(),
+                                       Outside::vbCritical, AppTitle());
+    Outside::appendErrorLog(Outside::programLogPath(), error.number(), error.source(), QStringLiteral("  General.Main() "),
+                            error.description());
+}
+
+} // namespace Halvane::General

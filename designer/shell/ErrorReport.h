@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/com/ComError.h"
+#include "platform/com/RuntimeError.h"
+
+#include <QString>
+#include <exception>
+
+// How the designer reports errors: the error reporter of its handlers, and the start-up
+// failure, which ends the program.
+namespace Halvane::General {
+
+// Hands a trapped error to the error logger (twice, modes 0 and 1, logging under the settings'
+// application folder and the program's name) and, when `show` is true, shows it in a critical
+// box titled `title`. An empty title is first replaced by the application title, which the
+// caller's variable then holds. Never raises: when the settings cannot name the application
+// folder the error goes to the program's own log.
+void LogError(const QString &description, const QString &source, Com::ComError &error, const QString &extra,
+              QString &title, bool show);
+// The same for a handler's trap: the error's source followed by the handler's label, no extra
+// text, the application title.
+void LogError(const Com::ComError &error, const QString &label, bool show);
+
+// The text of LogError's box: "Error: " and the number, "Description: " and the description,
+// "Source: " and the source, on lines ended by a carriage return.
+QString logErrorText(qint32 number, const QString &description, const QString &source);
+
+// The log base path of LogError: the settings' application folder, "\" and the program's file
+// name without its extension.
+QString logBasePath();
+
+// The start-up failure: a critical box with "Error.", "Desc: " and "Source: " lines (CR LF),
+// titled with the application title, then an entry in the program's error log (beside the
+// program, or in the system folder when that folder cannot be written) whose source ends with
+// "  General.Main() ".
+void ReportStartupFailure(const Com::ComError &error);
+
+// Runs a handler's work. An error that leaves it is reported through LogError with the
+// handler's label and ends the work there; false then.
+template <class Work>
+bool guarded(QStringView label, bool show, Work &&work)
+{
+    try {
+        work();
+        return true;
+    } catch (const Com::ComError &error) {
+        LogError(error, label.toString(), show);
+    } catch (const std::exception &error) {
+        LogError(Com::ComError(Com::ErrAutomation, QString::fromUtf8(error.what())), label.toString(), show);
+    }
+    return false;
+}
+
+} // namespace Halvane::General

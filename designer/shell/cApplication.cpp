@@ -1,0 +1,393 @@
+#include "designer/shell/cApplication.h"
+
+#include "designer/shell/AppTitle.h"
+#include "designer/shell/CommandLine.h"
+#include "designer/shell/ErrorReport.h"
+#include "designer/shell/LanguageStep.h"
+#include "designer/shell/Main.h"
+#include "designer/shell/MainToolbar.h"
+#include "designer/shell/MdiArrange.h"
+#include "designer/shell/ToolStates.h"
+#include "designer/shell/cDocument.h"
+#include "designer/shell/frmAbout.h"
+#include "designer/shell/frmMain.h"
+#include "platform/com/Convert.h"
+#include "platform/com/Trail.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/Prompts.h"
+#include "platform/toolbar/Arrangement.h"
+#include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/ToolBarView.h"
+#include "platform/xml/Dom.h"
+#include "settings/General.h"
+#include "settings/cSettings.h"
+#include "sync/client/cSynchronize.h"
+
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QStatusBar>
+
+Q_LOGGING_CATEGORY(lcStartup, "halvane.startup", QtInfoMsg)
+
+namespace Halvane {
+
+using Outside::Prompts;
+
+namespace {
+
+const QString Source = QStringLiteral("Halvane");
+
+// Start-up's progress, for whoever follows the category "halvane.startup".
+void step(int number, const char *what)
+{
+    qCDebug(lcStartup, "AppInit step %d: %s", number, what);
+}
+
+// The settings file must be there and readable before anything is built from it.
+std::unique_ptr<Ilbrand::cSettings> openSettings()
+{
+    const QString path = Ilbrand::General::settingsFilePath();
+    Xml::Document document;
+    if (!document.load(path)) {
+        const Xml::ParseError &error = document.parseError();
+        throw Com::ComError(error.errorCode,
+                            QStringLiteral("The settings file %1 cannot be read: %2").arg(path, error.reason), Source);
+    }
+    return std::make_unique<Ilbrand::cSettings>();
+}
+
+// A tool's caption as a sentence starts with it: "&Options ..." gives "Options".
+QString commandName(const QString &caption)
+{
+    QString name = caption;
+    name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    if (name.endsWith(QLatin1String("...")))
+        name.chop(3);
+    return name.trimmed();
+}
+
+} // namespace
+
+cApplication::cApplication()
+{
+    Com::trail(u" cApplication.Class_Initialize() ", [&] {
+        m_notifier = std::make_unique<Outside::ApplicationNotifier>();
+        m_synchronize = std::make_shared<Gorstel::cSynchronize>();
+        m_numberDoc = 0;
+        setUpCommands();
+    });
+}
+
+cApplication::~cApplication()
+{
+    delete m_frmMain;
+    m_oToolMain.reset();
+    m_documents = DocumentList();
+    m_notifier.reset();
+}
+
+frmMain *cApplication::ofrmMain() const
+{
+    return m_frmMain;
+}
+
+Toolbar::ToolBar &cApplication::toolbar() const
+{
+    if (!m_oToolMain)
+        throw Com::runtimeError(Com::ErrObjectNotSet, Source);
+    return *m_oToolMain;
+}
+
+void cApplication::refreshTools() const
+{
+    if (m_frmMain)
+        m_frmMain->toolBarView()->refresh();
+}
+
+void cApplication::AppInit()
+{
+    Com::trail(u" cApplication.AppInit() ", [&] {
+        step(1, "settings");
+        auto settings = openSettings();
+
+        step(2, "main window");
+        m_frmMain = new frmMain;
+        m_oToolMain = m_frmMain->oToolBarMain();
+        m_oStatusBar = m_frmMain->StatusBar();
+        connect(m_frmMain, &frmMain::Destroy, this, &cApplication::ofrmMain_Destroy);
+        connect(m_frmMain->toolBarView(), &Widgets::ToolBarView::ToolClick, this, &cApplication::oToolMain_ToolClick);
+
+        step(3, "recent files emptied");
+        m_recentFiles.Clear();
+
+        step(4, "recent files");
+        GetMRUFileList();
+        MakeMRU();
+
+        step(5, "tool-bar layout");
+        // A stored layout arranges the program's own tools; one that cannot be read leaves the
+        // built-in arrangement.
+        General::guarded(u" cApplication.AppInit() ", false, [&] {
+            const auto stored = std::make_shared<Toolbar::ToolBar>();
+            settings->ToolbarInit(stored);
+            Toolbar::applyArrangement(*m_oToolMain, *stored);
+        });
+        m_frmMain->toolBarView()->rebuild();
+
+        step(6, "settings released");
+        settings.reset();
+
+        step(7, "skin");
+        ChangeSettings();
+
+        step(8, "language");
+        ChangeLanguage();
+
+        step(9, "document tools");
+        ToolbarChangeStatus(false);
+
+        step(10, "server tools");
+        ChangeStatusConnectTool();
+
+        step(11, "main window shown");
+        m_frmMain->show();
+
+        step(12, "command line");
+        const QString command = General::Command();
+        if (!command.trimmed().isEmpty())
+            AppDocOpenByParameter(command);
+
+        step(13, "splash unloaded");
+        General::UnloadSplash();
+    });
+}
+
+void cApplication::AppClose()
+{
+    Com::trail(u" cApplication.AppClose() ", [&] {
+        SaveMRUFileList();
+        DeleteMRUs();
+        if (m_frmMain)
+            m_frmMain->toolBarView()->storeArrangement();
+        Ilbrand::cSettings().ToolBarSaveSettings(m_oToolMain);
+        while (m_documents.Count() > 0) {
+            m_activeDocument = m_documents.Item(1);
+            m_activeDocument->DocClose(true);
+        }
+        if (m_frmMain)
+            m_frmMain->Unload();
+        General::EndApplication();
+    });
+}
+
+void cApplication::ofrmMain_Destroy()
+{
+    General::guarded(u" frmMain.Form_QueryUnload() ", true,
+                     [&] { Com::trail(u" cApplication.ofrmMain_Destroy() ", [&] { AppClose(); }); });
+}
+
+void cApplication::setUpCommands()
+{
+    // Commands whose windows are still to come say so.
+    for (const char *id : {"ID_New", "ID_Open", "ID_Close", "ID_CloseAll", "ID_Save", "ID_SaveAs", "ID_SaveAll",
+                           "ID_Connect", "ID_Manage", "ID_Synchronize", "ID_Options", "ID_DocumentationLanguages"}) {
+        const QString tool = QString::fromLatin1(id);
+        m_commands.insert(tool, [this, tool] { notAvailable(tool); });
+    }
+    m_commands.insert(QStringLiteral("ID_Exit"), [this] { AppClose(); });
+    m_commands.insert(QStringLiteral("ID_About"), [this] {
+        frmAbout about(m_frmMain);
+        about.exec();
+    });
+    for (const char *id : {"ID_ArrangeIcons", "ID_TileHorizontally", "ID_Cascade", "ID_TileVertically"}) {
+        const QString tool = QString::fromLatin1(id);
+        m_commands.insert(tool, [this, tool] { arrange(tool); });
+    }
+}
+
+void cApplication::oToolMain_ToolClick(const QString &id)
+{
+    if (m_busy)
+        return;
+    General::guarded(u" cApplication.oToolMain_ToolClick() ", true, [&] {
+        if (const auto command = m_commands.constFind(id); command != m_commands.constEnd())
+            (*command)();
+        else if (id.startsWith(QLatin1String("ID_MRU")))
+            notAvailable(QStringLiteral("ID_Open"));
+
+        // A window-list tool brings its window forward.
+        if (!m_oToolMain || !m_oToolMain->Tools().Exists(id)
+            || m_oToolMain->Tools().Item(id)->group() != MainToolbar::WindowListGroup || !m_frmMain)
+            return;
+        for (QMdiSubWindow *window : m_frmMain->mdiArea()->subWindowList()) {
+            if (window->windowTitle() == id) {
+                m_frmMain->mdiArea()->setActiveSubWindow(window);
+                break;
+            }
+        }
+    });
+}
+
+void cApplication::notAvailable(const QString &id)
+{
+    const QString caption = m_oToolMain && m_oToolMain->Tools().Exists(id) ? m_oToolMain->Tools().Item(id)->caption() : id;
+    const QString message = m_varMsgNotAvailable.isEmpty() ? QStringLiteral("This command is not available yet.")
+                                                           : m_varMsgNotAvailable;
+    Prompts::current().MsgBox(commandName(caption) + QStringLiteral(": ") + message, Outside::vbInformation,
+                              General::AppTitle());
+}
+
+void cApplication::arrange(const QString &id)
+{
+    QMdiArea *area = m_frmMain->mdiArea();
+    if (id == QLatin1String("ID_Cascade"))
+        area->cascadeSubWindows();
+    else if (id == QLatin1String("ID_TileHorizontally"))
+        MdiArrange::tileHorizontally(area);
+    else if (id == QLatin1String("ID_TileVertically"))
+        MdiArrange::tileVertically(area);
+    else
+        MdiArrange::arrangeIcons(area);
+}
+
+void cApplication::ToolbarChangeStatus(bool Status)
+{
+    Com::trail(u" cApplication.ToolbarChangeStatus() ", [&] {
+        ToolStates::setDocumentTools(toolbar(), Status);
+        refreshTools();
+        ChangeStatusConnectTool();
+    });
+}
+
+void cApplication::ChangeStatusConnectTool()
+{
+    Com::trail(u" cApplication.ChangeStatusConnectTool() ", [&] {
+        ToolStates::setConnectTools(toolbar(), m_synchronize->IsConnected(), m_documents.Count() > 0);
+        refreshTools();
+    });
+}
+
+void cApplication::ChangeLanguageApplication()
+{
+    Com::trail(u" cApplication.ChangeLanguageApplication() ", [&] {
+        const auto language = General::CurrentLanguage();
+        if (!language)
+            return;
+        const QString main = QStringLiteral("frmMain");
+        if (const auto caption = language->FindText(main, u"Caption"); caption && m_frmMain)
+            m_frmMain->setWindowTitle(*caption);
+        for (const Toolbar::ToolPtr &tool : toolbar().Tools()) {
+            if (tool->group() == MainToolbar::WindowListGroup || tool->id().startsWith(QLatin1String("ID_MRU")))
+                continue;
+            if (const auto caption = language->FindText(main, tool->id()))
+                tool->setCaption(*caption);
+        }
+        refreshTools();
+        const QString application = QStringLiteral("Application");
+        if (const auto text = language->FindText(application, u"Title"))
+            m_varAppTitle = *text;
+        if (const auto text = language->FindText(application, u"MsgAppClose"))
+            m_varMsgAppClose = *text;
+        if (const auto text = language->FindText(application, u"MsgAppDocOpen"))
+            m_varMsgAppDocOpen = *text;
+        if (const auto text = language->FindText(application, u"MsgNotAvailable"))
+            m_varMsgNotAvailable = *text;
+    });
+}
+
+void cApplication::ChangeLanguage()
+{
+    Com::trail(u" cApplication.ChangeLanguage() ", [&] {
+        ChangeLanguageApplication();
+        // Without a language file the start-up title stays.
+        if (!m_varAppTitle.isEmpty())
+            General::SetAppTitle(m_varAppTitle);
+        m_frmMain->ChangeLanguage();
+        for (const auto &document : m_documents.All())
+            document->ChangeLanguage();
+    });
+}
+
+void cApplication::ChangeSettings()
+{
+    General::guarded(u" cApplication.ChangeSettings() ", false, [&] {
+        m_frmMain->ChangeSettings();
+        for (const auto &document : m_documents.All())
+            document->ChangeSettings();
+    });
+}
+
+void cApplication::AppDocOpenByParameter(const QString &pDocPath)
+{
+    Com::trail(u" cApplication.AppDocOpenByParameter() ", [&] {
+        if (toolbar().Tools().Exists(pDocPath)) {
+            Prompts::current().MsgBox(QLatin1Char('\'') + pDocPath + QStringLiteral("' already Open!"),
+                                      Outside::vbInformation, General::AppTitle());
+            return;
+        }
+        if (Fs::FileExists(pDocPath)) {
+            notAvailable(QStringLiteral("ID_Open"));
+            return;
+        }
+        Prompts::current().MsgBox(QLatin1Char('\'') + pDocPath + QStringLiteral("' not exist in disk!"),
+                                  Outside::vbInformation, General::AppTitle());
+    });
+}
+
+void cApplication::MakeMRU()
+{
+    General::guarded(u" cApplication.MakeMRU() ", false, [&] {
+        DeleteMRUs();
+        const QStringList &entries = m_recentFiles.Entries();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const Toolbar::ToolPtr tool = toolbar().Tools().Item(QStringLiteral("ID_MRU%1").arg(i + 1));
+            tool->setCaption(QStringLiteral("&%1 %2").arg(i + 1).arg(General::ShortenPath(entries[i])));
+            tool->setVisible(true);
+            tool->setTag(entries[i]);
+        }
+        refreshTools();
+    });
+}
+
+void cApplication::DeleteMRUs()
+{
+    Com::trail(u" cApplication.DeleteMRUs() ", [&] {
+        for (int i = 1; i <= RecentFiles::MaxEntries; ++i)
+            toolbar().Tools().Item(QStringLiteral("ID_MRU%1").arg(i))->setVisible(false);
+        refreshTools();
+    });
+}
+
+void cApplication::GetMRUFileList()
+{
+    General::guarded(u" cApplication.GetMRUFileList() ", false, [&] {
+        const QStringList stored = Ilbrand::cSettings().GetRecentUsed();
+        for (qsizetype i = stored.size() - 1; i >= 0; --i)
+            m_recentFiles.AddMRUItem(stored[i]);
+    });
+}
+
+void cApplication::RebuildMRU()
+{
+    Com::trail(u" cApplication.RebuildMRU() ", [&] {
+        DeleteMRUs();
+        m_recentFiles.Clear();
+        GetMRUFileList();
+        MakeMRU();
+    });
+}
+
+void cApplication::SaveMRUFileList()
+{
+    Com::trail(u" cApplication.SaveMRUFileList() ", [&] {
+        const Ilbrand::cSettings settings;
+        settings.DeleteAllRecentUsed();
+        for (const QString &entry : m_recentFiles.Entries())
+            settings.AddRecentUsedFile(Com::vbTrim(entry));
+    });
+}
+
+} // namespace Halvane

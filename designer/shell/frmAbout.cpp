@@ -1,0 +1,191 @@
+#include "designer/shell/frmAbout.h"
+
+#include "designer/shell/AboutData.h"
+#include "designer/shell/ErrorReport.h"
+#include "designer/shell/LanguageStep.h"
+#include "designer/shell/Pictures.h"
+#include "platform/widgets/DialogFrame.h"
+#include "platform/widgets/SkinColours.h"
+#include "settings/cSettings.h"
+#include "settings/cSkin.h"
+
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Halvane {
+
+namespace {
+
+frmAbout::UrlOpener &urlOpener()
+{
+    static frmAbout::UrlOpener opener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+// A link panel: clicked with the mouse or, when it has the focus, with Enter or Space; its text
+// is underlined while the mouse is over it.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString &name)
+    {
+        setObjectName(name);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        QPalette linkPalette = palette();
+        linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
+        setPalette(linkPalette);
+    }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            Q_EMIT clicked();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+            Q_EMIT clicked();
+        else
+            QLabel::keyPressEvent(event);
+    }
+    void enterEvent(QEnterEvent *) override { underline(true); }
+    void leaveEvent(QEvent *) override { underline(false); }
+
+private:
+    void underline(bool on)
+    {
+        QFont linkFont = font();
+        linkFont.setUnderline(on);
+        setFont(linkFont);
+    }
+};
+
+} // namespace
+
+frmAbout::frmAbout(QWidget *parent)
+    : QDialog(parent)
+    , panelSplash(new QLabel)
+    , fraData(new QFrame)
+    , lblVersion(new QLabel)
+    , lblMail(new LinkLabel(QStringLiteral("lblMail")))
+    , lblUrl(new LinkLabel(QStringLiteral("lblUrl")))
+    , cmdClose(new QPushButton(QStringLiteral("&Close")))
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral(" About..."));
+    panelSplash->setObjectName(QStringLiteral("panelSplash"));
+    panelSplash->setPixmap(Pictures::splash());
+    panelSplash->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    fraData->setObjectName(QStringLiteral("fraData"));
+    fraData->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setDefault(true);
+
+    auto *data = new QVBoxLayout(fraData);
+    data->addWidget(lblVersion);
+    data->addWidget(lblMail);
+    data->addWidget(lblUrl);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(panelSplash, 0, Qt::AlignHCenter);
+    layout->addWidget(fraData);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(static_cast<LinkLabel *>(lblMail), &LinkLabel::clicked, this, &frmAbout::lblMail_Click);
+    connect(static_cast<LinkLabel *>(lblUrl), &LinkLabel::clicked, this, &frmAbout::lblUrl_Click);
+    Form_Load();
+}
+
+void frmAbout::setUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+void frmAbout::Form_Load()
+{
+    General::guarded(u" frmAbout.Form_Load() ", false, [&] {
+        const AboutData data = AboutData::read();
+        m_version = data.version;
+        lblMail->setText(data.mail);
+        lblUrl->setText(data.url);
+    });
+    showVersion();
+    ChangeLanguage();
+    ChangeSettings();
+}
+
+void frmAbout::showVersion()
+{
+    lblVersion->setText(m_versionCaption + m_version);
+}
+
+void frmAbout::ChangeLanguage()
+{
+    General::guarded(u" frmAbout.ChangeLanguage() ", false, [&] {
+        const auto language = General::CurrentLanguage();
+        if (!language)
+            return;
+        const QString section = QStringLiteral("frmAbout");
+        if (const auto text = language->FindText(section, u"cmdClose"))
+            cmdClose->setText(*text);
+        if (const auto text = language->FindText(section, u"lblVersion"))
+            m_versionCaption = *text;
+        showVersion();
+    });
+}
+
+void frmAbout::ChangeSettings()
+{
+    General::guarded(u" frmAbout.ChangeSettings() ", false, [&] {
+        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
+        if (!skin)
+            return;
+        Widgets::setForeColor(cmdClose, skin->GetColorFont());
+        Widgets::setForeColor(lblVersion, skin->GetColorFont());
+        const qint32 form = skin->GetFormBackColor();
+        for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(fraData),
+                                static_cast<QWidget *>(lblUrl), static_cast<QWidget *>(lblMail),
+                                static_cast<QWidget *>(lblVersion)})
+            Widgets::setBackColor(widget, form);
+        Widgets::setBackColor(cmdClose, skin->GetButtonBackColor());
+    });
+}
+
+void frmAbout::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    Widgets::DrawFormBorder(this, painter);
+}
+
+void frmAbout::lblMail_Click()
+{
+    urlOpener()(QUrl(QStringLiteral("mailto:") + lblMail->text()));
+}
+
+void frmAbout::lblUrl_Click()
+{
+    urlOpener()(QUrl(lblUrl->text()));
+}
+
+} // namespace Halvane
+
+#include "frmAbout.moc"

@@ -1,0 +1,528 @@
+#include "editors/windows/frmDocumentation.h"
+
+#include "editors/ElementValues.h"
+#include "editors/General.h"
+#include "editors/LanguageEntries.h"
+#include "editors/windows/DialogLook.h"
+#include "editors/windows/DocumentationTools.h"
+#include "editors/windows/SelectionFormat.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Trail.h"
+#include "platform/outside/LanguageManager.h"
+#include "platform/outside/Prompts.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
+#include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/ToolBarView.h"
+#include "settings/cSettings.h"
+#include "settings/cSkin.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Olmeret {
+
+namespace {
+
+const QString LanguagesPath = QStringLiteral("Languages");
+const QString RtfMime = QStringLiteral("text/rtf");
+const QString RtfMimeAlternative = QStringLiteral("application/rtf");
+
+// Sets a flag for the length of a scope and puts its value back, whatever leaves it.
+class FlagScope {
+public:
+    explicit FlagScope(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = m_before; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_before;
+};
+
+} // namespace
+
+frmDocumentation::frmDocumentation(QWidget *parent)
+    : Widgets::BorderlessDialog(parent), m_tools(DocumentationTools::create())
+{
+    setObjectName(QStringLiteral("frmDocumentation"));
+    resize(760, 440);
+
+    ToolbarDocumentation = new Widgets::ToolBarView(m_tools, this);
+    ToolbarDocumentation->setObjectName(QStringLiteral("ToolbarDocumentation"));
+    QToolBar *bar = ToolbarDocumentation->bar(QStringLiteral("Formato"));
+    bar->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The font box would otherwise be as wide as the longest font name.
+    if (auto *fonts = bar->findChild<QComboBox *>(QStringLiteral("ID_Font")))
+        fonts->setMaximumWidth(fonts->fontMetrics().averageCharWidth() * 22);
+
+    panelDoc = new QFrame(clientArea());
+    panelDoc->setObjectName(QStringLiteral("panelDoc"));
+    panelDoc->setAutoFillBackground(true);
+    txtDocumentation = new QTextEdit(panelDoc);
+    txtDocumentation->setObjectName(QStringLiteral("txtDocumentation"));
+    QFont initial(QStringLiteral("Arial"));
+    initial.setPointSizeF(9.75);
+    txtDocumentation->document()->setDefaultFont(initial);
+    txtDocumentation->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *panelLayout = new QVBoxLayout(panelDoc);
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    panelLayout->addWidget(txtDocumentation);
+
+    cmdOk = new QPushButton(QStringLiteral("&Ok"), clientArea());
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdOk->setAutoDefault(false);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), clientArea());
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->addWidget(bar);
+    layout->addWidget(panelDoc, 1);
+    layout->addLayout(buttons);
+
+    connect(ToolbarDocumentation, &Widgets::ToolBarView::ToolClick, this, &frmDocumentation::ToolbarDocumentation_ToolClick);
+    connect(ToolbarDocumentation, &Widgets::ToolBarView::ComboCloseUp, this,
+            &frmDocumentation::ToolbarDocumentation_ComboCloseUp);
+    connect(ToolbarDocumentation, &Widgets::ToolBarView::CtlClick, this, &frmDocumentation::ToolbarDocumentation_CtlClick);
+    connect(ToolbarDocumentation, &Widgets::ToolBarView::ToolKeyPress, this,
+            &frmDocumentation::ToolbarDocumentation_ToolKeyPress);
+    connect(txtDocumentation, &QTextEdit::textChanged, this, &frmDocumentation::txtDocumentation_Change);
+    connect(txtDocumentation, &QTextEdit::cursorPositionChanged, this, &frmDocumentation::txtDocumentation_SelChange);
+    connect(txtDocumentation, &QTextEdit::selectionChanged, this, &frmDocumentation::txtDocumentation_SelChange);
+    connect(txtDocumentation, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        ToolbarDocumentation->menu(QStringLiteral("ID_Popup"))->popup(txtDocumentation->mapToGlobal(position));
+    });
+    connect(cmdOk, &QPushButton::clicked, this, &frmDocumentation::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmDocumentation::reject);
+
+    // Form_Load: from the skin on, errors leave the built-in look.
+    bLoading = true;
+    ChangeSettings();
+    try {
+        ChangeLanguage();
+    } catch (const Com::ComError &) {
+        // The built-in captions stay.
+    }
+    {
+        FlagScope updating(bUpdatingTools);
+        const Toolbar::ToolPtr font = m_tools->Tools().Item(QStringLiteral("ID_Font"));
+        font->setItems(QFontDatabase::families());
+        font->setText(QStringLiteral("Arial"));
+        ToolbarDocumentation->refresh();
+        sCurrentLanguage.clear();
+    }
+    txtDocumentation->setFocus();
+}
+
+frmDocumentation::~frmDocumentation()
+{
+    // The bar's boxes report closing while the children go; the text box may be gone by then.
+    ToolbarDocumentation->disconnect(this);
+}
+
+template <class Body>
+void frmDocumentation::handle(QStringView label, Body &&body)
+{
+    DialogLook::guarded(this, [&] { Com::trail(label, body); });
+}
+
+void frmDocumentation::ChangeLanguage()
+{
+    Com::trail(u" frmDocumentation.ChangeLanguage() ", [&] {
+        FlagScope updating(bUpdatingTools);
+        const std::unique_ptr<Outside::LanguageManager> texts = DialogLook::currentLanguage();
+        if (!texts)
+            return;
+        const QString section = QStringLiteral("frmDocumentation");
+        DialogLook::applyText(*texts, section, QStringLiteral("Caption"), [&](const QString &text) { m_myCaption = text; });
+        DialogLook::applyText(*texts, section, QStringLiteral("cmdOk"), [&](const QString &text) { cmdOk->setText(text); });
+        DialogLook::applyText(*texts, section, QStringLiteral("cmdCancel"),
+                              [&](const QString &text) { cmdCancel->setText(text); });
+        for (const Toolbar::ToolPtr &tool : m_tools->Tools())
+            DialogLook::applyText(*texts, section, tool->id(), [&](const QString &text) { tool->setCaption(text); });
+        ToolbarDocumentation->refresh();
+    });
+}
+
+void frmDocumentation::ChangeSettings()
+{
+    const std::shared_ptr<Ilbrand::cSkin> skin = DialogLook::currentSkin();
+    if (!skin)
+        return;
+    Widgets::setBackColor(this, skin->GetFormBackColor());
+    Widgets::setBackColor(ToolbarDocumentation->bar(QStringLiteral("Formato")), skin->GetToolbarBackColor());
+    Widgets::setBackColor(panelDoc, skin->GetTabBackColor());
+    for (QPushButton *button : {cmdOk, cmdCancel}) {
+        Widgets::setBackColor(button, skin->GetButtonBackColor());
+        Widgets::setForeColor(button, skin->GetColorFont());
+    }
+}
+
+void frmDocumentation::ClearDefaultLanguage()
+{
+    Com::trail(u" frmDocumentation.ClearDefaultLanguage() ",
+               [&] { LanguageEntries::clearDefaults(ElementValues::need(m_oNodos, LanguagesPath)); });
+}
+
+void frmDocumentation::SetDescriptionInLanguage(const QString &pLang, const QString &pDescription)
+{
+    Com::trail(u" frmDocumentation.SetDescriptionInLanguage() ", [&] {
+        const Xml::Node entry = LanguageEntries::find(ElementValues::need(m_oNodos, LanguagesPath), pLang);
+        ElementValues::setText(entry, QStringLiteral("Description"), pDescription);
+    });
+}
+
+void frmDocumentation::SetLanguageAsDefault(const QString &pLang)
+{
+    Com::trail(u" frmDocumentation.SetLanguageAsDefault() ",
+               [&] { LanguageEntries::markDefault(ElementValues::need(m_oNodos, LanguagesPath), pLang); });
+}
+
+bool frmDocumentation::Show(Xml::Node &oNodos, const Xml::Node &oLanguages)
+{
+    frmDocumentation dialog;
+    dialog.setONodos(oNodos);
+    dialog.setOLanguages(oLanguages);
+    dialog.exec();
+    return dialog.Cancelado();
+}
+
+void frmDocumentation::showEvent(QShowEvent *event)
+{
+    Widgets::BorderlessDialog::showEvent(event);
+    if (bLoading && sCurrentLanguage.isEmpty())
+        handle(u" frmDocumentation.Form_Activate() ", [&] { LoadLanguages(); });
+}
+
+QString frmDocumentation::GetDescriptionInLanguage(const QString &pLang) const
+{
+    return Com::trail(u" frmDocumentation.GetDescriptionInLanguage() ", [&] {
+        const Xml::Node entry = LanguageEntries::find(ElementValues::need(m_oNodos, LanguagesPath), pLang);
+        return entry ? ElementValues::text(entry, QStringLiteral("Description")) : QString();
+    });
+}
+
+void frmDocumentation::FillLanguages()
+{
+    Com::trail(u" frmDocumentation.FillLanguages() ", [&] {
+        QStringList ids;
+        for (const Xml::Node &language : LanguageEntries::all(m_oLanguages))
+            ids.append(LanguageEntries::idOf(language));
+        const Toolbar::ToolPtr box = m_tools->Tools().Item(QStringLiteral("ID_Languages"));
+        box->setItems(ids);
+        box->setText(QString());
+        ToolbarDocumentation->refresh();
+        // Without any configured language there is nowhere to keep a text.
+        txtDocumentation->setEnabled(!ids.isEmpty());
+    });
+}
+
+void frmDocumentation::MergeLanguages()
+{
+    Com::trail(u" frmDocumentation.MergeLanguages() ", [&] {
+        showText(QString());
+        const QString display = General::MergeLanguages(m_oNodos, m_oLanguages, [] {
+            return Ilbrand::cSettings().GetPattern(QStringLiteral("DocLanguage"));
+        });
+        sDisplayLanguage = display;
+        if (m_tools->Tools().Item(QStringLiteral("ID_Languages"))->items().contains(display)) {
+            setToolText(QStringLiteral("ID_Languages"), display);
+            showText(GetDescriptionInLanguage(display));
+        }
+        sCurrentLanguage = toolText(QStringLiteral("ID_Languages"));
+    });
+}
+
+void frmDocumentation::LoadLanguages()
+{
+    Com::trail(u" frmDocumentation.LoadLanguages() ", [&] {
+        bLoading = true;
+        FillLanguages();
+        MergeLanguages();
+        bLoading = false;
+        setWindowTitle(m_myCaption);
+        UpdateToolStates();
+    });
+}
+
+void frmDocumentation::SaveDescriptionData()
+{
+    Com::trail(u" frmDocumentation.SaveDescriptionData() ", [&] {
+        if (sCurrentLanguage.isEmpty())
+            return;
+        // A text shown but never changed keeps its stored form, also what the box cannot show.
+        if (txtDocumentation->document()->isModified())
+            SetDescriptionInLanguage(sCurrentLanguage, Rtf::write(*txtDocumentation->document()));
+        if (sDisplayLanguage == sCurrentLanguage) {
+            ClearDefaultLanguage();
+            SetLanguageAsDefault(sDisplayLanguage);
+        }
+    });
+}
+
+void frmDocumentation::SetDefaultForDisplay()
+{
+    Com::trail(u" frmDocumentation.SetDefaultForDisplay() ", [&] {
+        sDisplayLanguage = toolText(QStringLiteral("ID_Languages"));
+        ClearDefaultLanguage();
+        SetLanguageAsDefault(sDisplayLanguage);
+    });
+}
+
+void frmDocumentation::UpdateToolStates()
+{
+    Com::trail(u" frmDocumentation.UpdateToolStates() ", [&] {
+        FlagScope updating(bUpdatingTools);
+        const QTextCursor cursor = txtDocumentation->textCursor();
+        Toolbar::ToolCollection &tools = m_tools->Tools();
+        tools.Item(QStringLiteral("ID_Copy"))->setEnabled(cursor.hasSelection());
+        tools.Item(QStringLiteral("ID_Cut"))->setEnabled(cursor.hasSelection());
+        tools.Item(QStringLiteral("ID_Paste"))->setEnabled(true);
+
+        const SelectionFormat format = selectionFormat(cursor);
+        tools.Item(QStringLiteral("ID_Bold"))->setChecked(format.bold.value_or(false));
+        tools.Item(QStringLiteral("ID_Italic"))->setChecked(format.italic.value_or(false));
+        tools.Item(QStringLiteral("ID_Underline"))->setChecked(format.underline.value_or(false));
+        if (format.alignment) {
+            tools.Item(QStringLiteral("ID_Left"))->setChecked(*format.alignment == 0);
+            tools.Item(QStringLiteral("ID_Right"))->setChecked(*format.alignment == 1);
+            tools.Item(QStringLiteral("ID_Center"))->setChecked(*format.alignment == 2);
+        }
+        if (format.fontName)
+            tools.Item(QStringLiteral("ID_Font"))->setText(*format.fontName);
+        if (format.fontSize)
+            tools.Item(QStringLiteral("ID_Size"))->setText(sizeText(*format.fontSize));
+        ToolbarDocumentation->refresh();
+    });
+}
+
+void frmDocumentation::FindText(const QString &Textfind)
+{
+    Com::trail(u" frmDocumentation.FindText() ", [&] {
+        const QTextCursor selection = txtDocumentation->textCursor();
+        const int start = selection.selectionStart();
+        const int length = selection.selectionEnd() - start;
+        const int from = start + length == 0 ? start : start + 1;
+        const QTextCursor found = txtDocumentation->document()->find(Textfind, from);
+        if (!found.isNull())
+            txtDocumentation->setTextCursor(found);
+    });
+}
+
+qint32 frmDocumentation::ShowColorDialog()
+{
+    try {
+        const std::optional<qint32> colour = Outside::Prompts::current().ShowColor();
+        return colour.value_or(-1);
+    } catch (const Com::ComError &) {
+        return -1;
+    }
+}
+
+void frmDocumentation::ToolbarDocumentation_ToolClick(const QString &id)
+{
+    if (bUpdatingTools)
+        return;
+    handle(u" frmDocumentation.ToolbarDocumentation_ToolClick() ", [&] {
+        const SelectionFormat format = selectionFormat(txtDocumentation->textCursor());
+        QTextCharFormat change;
+        if (id == QLatin1String("ID_Cut")) {
+            cut();
+        } else if (id == QLatin1String("ID_Copy")) {
+            copy();
+        } else if (id == QLatin1String("ID_Paste")) {
+            paste();
+        } else if (id == QLatin1String("ID_Bold")) {
+            change.setFontWeight(format.bold.value_or(false) ? QFont::Normal : QFont::Bold);
+            txtDocumentation->mergeCurrentCharFormat(change);
+        } else if (id == QLatin1String("ID_Italic")) {
+            change.setFontItalic(!format.italic.value_or(false));
+            txtDocumentation->mergeCurrentCharFormat(change);
+        } else if (id == QLatin1String("ID_Underline")) {
+            change.setFontUnderline(!format.underline.value_or(false));
+            txtDocumentation->mergeCurrentCharFormat(change);
+        } else if (id == QLatin1String("ID_Left")) {
+            txtDocumentation->setAlignment(Qt::AlignLeft);
+        } else if (id == QLatin1String("ID_Right")) {
+            txtDocumentation->setAlignment(Qt::AlignRight);
+        } else if (id == QLatin1String("ID_Center")) {
+            txtDocumentation->setAlignment(Qt::AlignHCenter);
+        } else if (id == QLatin1String("ID_Find")) {
+            const QString text = toolText(QStringLiteral("ID_FindWhat"));
+            if (!text.isEmpty())
+                FindText(text);
+        } else if (id == QLatin1String("ID_SetDefaultForDisplay")) {
+            SetDefaultForDisplay();
+        } else if (id == QLatin1String("ID_FontColor")) {
+            setSelectionColour(m_tools->Tools().Item(id)->tag().toInt());
+        } else if (const qint32 colour = DocumentationTools::colourOf(id); colour >= 0) {
+            m_tools->Tools().Item(QStringLiteral("ID_FontColor"))->setTag(QString::number(colour));
+            setSelectionColour(colour);
+        } else if (id == QLatin1String("ID_ColorMore...")) {
+            const qint32 chosen = ShowColorDialog();
+            if (chosen >= 0) {
+                m_tools->Tools().Item(QStringLiteral("ID_FontColor"))->setTag(QString::number(chosen));
+                setSelectionColour(chosen);
+            }
+        }
+        UpdateToolStates();
+    });
+}
+
+void frmDocumentation::ToolbarDocumentation_ComboCloseUp(const QString &id)
+{
+    handle(u" frmDocumentation.ToolbarDocumentation_ComboCloseUp() ", [&] {
+        QTextCharFormat change;
+        if (id == QLatin1String("ID_Font")) {
+            change.setFontFamilies({toolText(id)});
+        } else if (id == QLatin1String("ID_Size")) {
+            bool ok = false;
+            const double size = toolText(id).toDouble(&ok);
+            if (!ok || size <= 0)
+                return;
+            change.setFontPointSize(size);
+        } else {
+            return;
+        }
+        txtDocumentation->mergeCurrentCharFormat(change);
+    });
+}
+
+void frmDocumentation::ToolbarDocumentation_CtlClick(const QString &id)
+{
+    handle(u" frmDocumentation.ToolbarDocumentation_CtlClick() ", [&] {
+        if (id != QLatin1String("ID_Languages") || bLoading)
+            return;
+        {
+            FlagScope loading(bLoading);
+            sCurrentLanguage = toolText(id);
+            showText(QString());
+            showText(GetDescriptionInLanguage(sCurrentLanguage));
+        }
+        UpdateToolStates();
+    });
+}
+
+void frmDocumentation::ToolbarDocumentation_ToolKeyPress(const QString &id, int &keyCode)
+{
+    handle(u" frmDocumentation.ToolbarDocumentation_ToolKeyPress() ", [&] {
+        if (id != QLatin1String("ID_FindWhat") || keyCode != 13)
+            return;
+        keyCode = 0;
+        txtDocumentation->setFocus();
+        const QTextCursor found = txtDocumentation->document()->find(toolText(id), txtDocumentation->textCursor());
+        if (!found.isNull())
+            txtDocumentation->setTextCursor(found);
+    });
+}
+
+void frmDocumentation::txtDocumentation_Change()
+{
+    if (bLoading)
+        return;
+    handle(u" frmDocumentation.txtDocumentation_Change() ", [&] { SaveDescriptionData(); });
+}
+
+void frmDocumentation::txtDocumentation_SelChange()
+{
+    if (bUpdatingTools)
+        return;
+    handle(u" frmDocumentation.txtDocumentation_SelChange() ", [&] { UpdateToolStates(); });
+}
+
+void frmDocumentation::cmdOk_Click()
+{
+    handle(u" frmDocumentation.cmdOk_Click() ", [&] {
+        SaveDescriptionData();
+        setCancelado(false);
+        accept();
+    });
+}
+
+void frmDocumentation::cut()
+{
+    QTextCursor cursor = txtDocumentation->textCursor();
+    if (!cursor.hasSelection())
+        return;
+    copy();
+    cursor.removeSelectedText();
+}
+
+void frmDocumentation::copy()
+{
+    const QTextCursor cursor = txtDocumentation->textCursor();
+    if (!cursor.hasSelection())
+        return;
+    auto *data = new QMimeData;
+    data->setData(RtfMime, Rtf::write(cursor).toLatin1());
+    data->setText(cursor.selection().toPlainText());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+// The clipboard's RTF when it has some, else its plain text; an empty clipboard leaves the
+// selection alone.
+void frmDocumentation::paste()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    QTextCursor cursor = txtDocumentation->textCursor();
+    for (const QString &format : {RtfMime, RtfMimeAlternative}) {
+        if (data->hasFormat(format)) {
+            Rtf::insert(QString::fromLatin1(data->data(format)), cursor);
+            txtDocumentation->setTextCursor(cursor);
+            return;
+        }
+    }
+    if (data->hasText() && !data->text().isEmpty()) {
+        cursor.insertText(data->text());
+        txtDocumentation->setTextCursor(cursor);
+    }
+}
+
+void frmDocumentation::setSelectionColour(qint32 colour)
+{
+    QTextCharFormat change;
+    change.setForeground(Widgets::colorFromLong(colour));
+    txtDocumentation->mergeCurrentCharFormat(change);
+}
+
+QString frmDocumentation::toolText(const QString &id) const
+{
+    return m_tools->Tools().Item(id)->text();
+}
+
+void frmDocumentation::setToolText(const QString &id, const QString &text)
+{
+    FlagScope updating(bUpdatingTools);
+    m_tools->Tools().Item(id)->setText(text);
+    ToolbarDocumentation->refresh();
+}
+
+void frmDocumentation::showText(const QString &description)
+{
+    Rtf::read(description, *txtDocumentation->document());
+    txtDocumentation->document()->setModified(false);
+}
+
+} // namespace Olmeret

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Soap {
+
+// Serves the HTTP SOAP client under "MSSOAP.SoapClient".
+void registerAll();
+
+} // namespace Soap

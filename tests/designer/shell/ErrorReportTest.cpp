@@ -1,0 +1,115 @@
+#include "designer/shell/AppTitle.h"
+#include "designer/shell/ErrorReport.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/outside/ErrorLogEntry.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace Halvane::General;
+using Outside::AnsweringPrompts;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An entry of the error log, its date in any form.
+QString entryPattern(qint32 number, const QString &source, const QString &description)
+{
+    return QStringLiteral(" -- ERROR --\r\n\tDATE   : [^\r\n]+\r\n\tNUMBER : %1\r\n\tSOURCE : %2\r\n"
+                          "\tDESCRIPTION: %3\r\n-{60}\r\n")
+        .arg(number)
+        .arg(QRegularExpression::escape(source), QRegularExpression::escape(description));
+}
+
+class ErrorReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Outside::Prompts::install(prompts);
+        SetAppTitle(QStringLiteral("Halvane"));
+    }
+    void TearDown() override { Outside::Prompts::install(std::make_shared<AnsweringPrompts>()); }
+
+    TestSupport::TempSystemFolder home;
+    std::shared_ptr<AnsweringPrompts> prompts = std::make_shared<AnsweringPrompts>();
+};
+
+} // namespace
+
+TEST_F(ErrorReport, TheBoxShowsNumberDescriptionAndTrailOnCarriageReturnLines)
+{
+    Com::ComError error(91, QStringLiteral("Object variable or With block variable not set"),
+                        QStringLiteral("Halvane frmInputDialog.HabilitarOk() "));
+    QString title;
+    LogError(error.description(), error.source() + QStringLiteral(" frmInputDialog.cmdOk_Click() "), error, QString(),
+             title, true);
+
+    ASSERT_EQ(prompts->questions().size(), 1);
+    const auto &box = prompts->questions().first();
+    EXPECT_EQ(box.prompt, QStringLiteral("Error: 91\rDescription: Object variable or With block variable not set\r"
+                                         "Source: Halvane frmInputDialog.HabilitarOk()  frmInputDialog.cmdOk_Click() "));
+    EXPECT_EQ(box.buttons, Outside::vbCritical);
+    EXPECT_EQ(box.title, QStringLiteral("Halvane"));
+    EXPECT_EQ(title, QStringLiteral("Halvane")); // an empty title is handed back filled
+
+    const QString log = QString::fromUtf8(readAll(home.filePath(QStringLiteral("test_designer_shell.Log"))));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^") +
+                                   entryPattern(91, QStringLiteral("Halvane frmInputDialog.HabilitarOk()  frmInputDialog.cmdOk_Click() "),
+                                                QStringLiteral("Object variable or With block variable not set")) +
+                                   QStringLiteral("$"))
+                    .match(log)
+                    .hasMatch())
+        << log.toStdString();
+}
+
+TEST_F(ErrorReport, WithoutTheBoxTheErrorIsStillLoggedAndAGivenTitleStays)
+{
+    Com::ComError error(13, QStringLiteral("Type mismatch"), QStringLiteral("Ilbrand"));
+    QString title = QStringLiteral("Options");
+    LogError(error.description(), error.source(), error, QString(), title, false);
+    LogError(error, QStringLiteral(" frmMain.ChangeSettings() "), false);
+    EXPECT_TRUE(prompts->questions().isEmpty());
+    EXPECT_EQ(title, QStringLiteral("Options"));
+    const QString log = QString::fromUtf8(readAll(home.filePath(QStringLiteral("test_designer_shell.Log"))));
+    EXPECT_EQ(log.count(QStringLiteral(" -- ERROR --")), 2);
+    EXPECT_TRUE(log.contains(QStringLiteral("\tSOURCE : Ilbrand frmMain.ChangeSettings() \r\n")));
+}
+
+TEST_F(ErrorReport, ASettingsFileThatIsGoneSendsTheEntryToTheProgramsLog)
+{
+    QFile::remove(home.filePath(QStringLiteral("Ilbrand.xml")));
+    const QString programLog = Outside::programLogPath();
+    QFile::remove(programLog);
+    Com::ComError error(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("Halvane"));
+    LogError(error, QStringLiteral(" frmAbout.ChangeLanguage() "), false);
+    EXPECT_TRUE(readAll(programLog).contains("frmAbout.ChangeLanguage()"));
+    QFile::remove(programLog);
+}
+
+TEST_F(ErrorReport, AStartUpFailureShowsItsBoxThenAppendsAnEntryBesideTheProgram)
+{
+    const QString programLog = Outside::programLogPath();
+    QFile::remove(programLog);
+    const Com::ComError error(53, QStringLiteral("File not found"), QStringLiteral("Ilbrand cSettings.GetPathApplication()  cApplication.AppInit() "));
+    ReportStartupFailure(error);
+    ReportStartupFailure(error);
+
+    ASSERT_EQ(prompts->questions().size(), 2);
+    EXPECT_EQ(prompts->questions().first().prompt,
+              QStringLiteral("Error.\r\nDesc: File not found\r\nSource: Ilbrand cSettings.GetPathApplication()  cApplication.AppInit() "));
+    EXPECT_EQ(prompts->questions().first().buttons, Outside::vbCritical);
+    EXPECT_EQ(prompts->questions().first().title, QStringLiteral("Halvane"));
+
+    const QString entry = entryPattern(53, error.source() + QStringLiteral("  General.Main() "), QStringLiteral("File not found"));
+    const QString log = QString::fromUtf8(readAll(programLog));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + entry + entry + QStringLiteral("$")).match(log).hasMatch())
+        << log.toStdString();
+    QFile::remove(programLog);
+}

@@ -1,0 +1,478 @@
+#include "designer/shell/AppTitle.h"
+#include "designer/shell/CommandLine.h"
+#include "designer/shell/Main.h"
+#include "designer/shell/cApplication.h"
+#include "designer/shell/cDocument.h"
+#include "designer/shell/frmAbout.h"
+#include "designer/shell/frmMain.h"
+#include "designer/shell/frmSplash.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/outside/ErrorLogEntry.h"
+#include "platform/outside/LanguageManager.h"
+#include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/ToolBarView.h"
+#include "settings/cSettings.h"
+#include "sync/client/Registration.h"
+#include "sync/client/cSynchronize.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/SyncService.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace Halvane;
+using Outside::AnsweringPrompts;
+
+namespace {
+
+QList<QString> g_startupSteps;
+
+// Keeps the start-up steps that the application reports, lets every other message through.
+void recordSteps(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QLatin1String(context.category) == QLatin1String("halvane.startup"))
+        g_startupSteps.append(message);
+    else if (type != QtDebugMsg && !message.contains(QLatin1String("propagateSizeHints")))
+        fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A document as the application drives it; it records its calls and leaves the application's
+// documents when closed, as a closing document does.
+class TestDocument : public cDocument {
+public:
+    TestDocument(QString key, QStringList *calls) : m_key(std::move(key)), m_calls(calls) {}
+    QString DocKey() const override { return m_key; }
+    QString Caption() const override { return QStringLiteral("/jobs/") + m_key + QStringLiteral(".mjf"); }
+    void ChangeLanguage() override { m_calls->append(m_key + QStringLiteral(" language")); }
+    void ChangeSettings() override { m_calls->append(m_key + QStringLiteral(" skin")); }
+    void DocClose(bool pCloseApp) override
+    {
+        const bool layoutSaved = QFile::exists(QString::fromLocal8Bit(qgetenv("ILBRAND_HOME")) + QStringLiteral("/JobDef.Atb"));
+        m_calls->append(m_key + QStringLiteral(" close ") + (pCloseApp ? QStringLiteral("app") : QStringLiteral("one")) +
+                        (layoutSaved ? QStringLiteral(" after layout") : QString()));
+        General::App()->Documents().Remove(m_key);
+    }
+
+private:
+    QString m_key;
+    QStringList *m_calls;
+};
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestSupport::TempSystemFolder> m_home;
+    std::shared_ptr<AnsweringPrompts> m_prompts;
+    QList<int> m_ends;
+
+    cApplication *app() { return General::App(); }
+    frmMain *window() { return app()->ofrmMain(); }
+    Toolbar::ToolPtr tool(const QString &id) { return window()->oToolBarMain()->Tools().Item(id); }
+    QAction *action(const char *id) { return window()->toolBarView()->action(QLatin1String(id)); }
+    QString homeFile(const char *name) { return m_home->filePath(QLatin1String(name)); }
+
+    void start()
+    {
+        QVERIFY(General::Main());
+        QVERIFY(app());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+
+    // Every tool takes its caption from the language file, but the recent-files tools.
+    void checkCaptions(const QString &language)
+    {
+        Outside::LanguageManager texts;
+        QVERIFY(texts.LoadLanguage(language, m_home->filePath(QStringLiteral("Languages"))));
+        QCOMPARE(window()->windowTitle(), *texts.FindText(u"frmMain", u"Caption"));
+        for (const Toolbar::ToolPtr &tool : window()->oToolBarMain()->Tools()) {
+            if (tool->kind() == Toolbar::ToolKind::Separator)
+                continue;
+            if (tool->id().startsWith(QLatin1String("ID_MRU"))) {
+                QVERIFY2(tool->caption().startsWith(QLatin1String("MRU")), qPrintable(tool->id()));
+                continue;
+            }
+            const auto text = texts.FindText(u"frmMain", tool->id());
+            QVERIFY2(text, qPrintable(language + QLatin1Char(' ') + tool->id()));
+            QCOMPARE(tool->caption(), *text);
+            QCOMPARE(window()->toolBarView()->action(tool->id())->text(), *text);
+        }
+    }
+
+    void saveWindowAndMenus(const QString &name)
+    {
+        QVERIFY(TestSupport::saveScreenshot(window(), name));
+        for (const char *menu : {"ID_File", "ID_Jobs", "ID_Tools", "ID_Window", "ID_Help"}) {
+            QMenu *shown = window()->toolBarView()->menu(QLatin1String(menu));
+            shown->adjustSize();
+            QVERIFY(TestSupport::saveScreenshot(shown, name + QLatin1Char('-') + QLatin1String(menu)));
+        }
+    }
+
+    // The information boxes shown, by text.
+    QStringList boxes() const
+    {
+        QStringList texts;
+        for (const auto &question : m_prompts->questions())
+            texts.append(question.prompt);
+        return texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qInstallMessageHandler(recordSteps);
+        QLoggingCategory::setFilterRules(QStringLiteral("halvane.startup.debug=true"));
+        Gorstel::registerAll();
+        General::setProcessEnd([this](int code) { m_ends.append(code); });
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<TestSupport::TempSystemFolder>();
+        m_prompts = std::make_shared<AnsweringPrompts>();
+        Outside::Prompts::install(m_prompts);
+        General::SetCommand(QString());
+        g_startupSteps.clear();
+        m_ends.clear();
+    }
+
+    void cleanup()
+    {
+        if (app()) {
+            General::EndApplication();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!app());
+        m_home.reset();
+    }
+
+    void startsInTheOrderOfItsStepsWithEnglishTexts()
+    {
+        start();
+        QStringList numbers;
+        for (const QString &step : g_startupSteps)
+            numbers.append(step.section(QLatin1Char(':'), 0, 0).section(QLatin1Char(' '), 2));
+        QCOMPARE(numbers.join(QLatin1Char(',')), QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13"));
+        QVERIFY(!QApplication::topLevelWidgets().contains(nullptr));
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<frmSplash *>(widget), "the splash window is gone");
+
+        checkCaptions(QStringLiteral("ENG"));
+        QCOMPARE(General::AppTitle(), QStringLiteral("Halvane"));
+        for (const char *id : {"ID_Close", "ID_CloseAll", "ID_Save", "ID_SaveAll", "ID_SaveAs", "ID_Cascade",
+                               "ID_ArrangeIcons", "ID_TileVertically", "ID_TileHorizontally", "ID_Manage", "ID_Synchronize"})
+            QVERIFY2(!action(id)->isEnabled(), id);
+        for (const char *id : {"ID_New", "ID_Open", "ID_Exit", "ID_Connect", "ID_Options", "ID_About"})
+            QVERIFY2(action(id)->isEnabled(), id);
+        QCOMPARE(window()->findChild<QLabel *>(QStringLiteral("Connect"))->text(), QStringLiteral("Offline"));
+        QCOMPARE(window()->menuBar()->actions().size(), 5);
+        // The pictures are drawn (the SVG support is installed).
+        const QImage picture = action("ID_New")->icon().pixmap(16, 16).toImage();
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qAlpha(picture.pixel(x, y)) > 0 ? 1 : 0;
+        }
+        QVERIFY2(drawn > 40, qPrintable(QString::number(drawn)));
+        QVERIFY(m_prompts->questions().isEmpty());
+        saveWindowAndMenus(QStringLiteral("designer-frmMain"));
+    }
+
+    void startsInSpanish()
+    {
+        Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
+        start();
+        checkCaptions(QStringLiteral("ESP"));
+        QCOMPARE(window()->menuBar()->actions().first()->text(), QStringLiteral("&Archivo"));
+        saveWindowAndMenus(QStringLiteral("designer-frmMain-ESP"));
+    }
+
+    void aSettingsFileThatCannotBeReadEndsStartUp()
+    {
+        const QString programLog = Outside::programLogPath();
+        QFile::remove(programLog);
+        const QString settings = homeFile("Ilbrand.xml");
+        const QList<std::pair<const char *, QByteArray>> cases = {{"not XML", "<Settings><Paths>"}, {"missing", {}}};
+        for (const auto &[name, content] : cases) {
+            if (content.isNull())
+                QFile::remove(settings);
+            else
+                writeFile(settings, content);
+            m_prompts->clear();
+            QVERIFY2(!General::Main(), name);
+            QVERIFY(!app());
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                QVERIFY2(!widget->isVisible(), name);
+            QCOMPARE(m_prompts->questions().size(), 1);
+            const auto &box = m_prompts->questions().first();
+            QCOMPARE(box.buttons, Outside::vbCritical);
+            QCOMPARE(box.title, QStringLiteral("Halvane"));
+            QVERIFY2(box.prompt.startsWith(QStringLiteral("Error.\r\nDesc: The settings file ") + settings + QStringLiteral(" cannot be read: ")),
+                     qPrintable(box.prompt));
+            QVERIFY2(box.prompt.endsWith(QStringLiteral("\r\nSource: Halvane cApplication.AppInit() ")), qPrintable(box.prompt));
+        }
+        const QString log = QString::fromUtf8(readAll(programLog));
+        QCOMPARE(log.count(QStringLiteral(" -- ERROR --\r\n")), 2);
+        QCOMPARE(log.count(QStringLiteral("\tSOURCE : Halvane cApplication.AppInit()   General.Main() \r\n")), 2);
+        QFile::remove(programLog);
+    }
+
+    void aLayoutThatCannotBeReadIsLoggedAndTheBuiltInOneUsed()
+    {
+        writeFile(homeFile("JobDef.Atb"), "<ToolBarLayout Version=\"1\"><Tools>");
+        start();
+        QToolBar *general = window()->toolBarView()->bar(QStringLiteral("General"));
+        QCOMPARE(window()->toolBarArea(general), Qt::TopToolBarArea);
+        QCOMPARE(general->actions().size(), 11);
+        QVERIFY(m_prompts->questions().isEmpty());
+        const QString log = QString::fromUtf8(readAll(homeFile("test_designer_shell_startup.Log")));
+        QVERIFY2(log.contains(QStringLiteral("JobDef.Atb")), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral(" cApplication.AppInit() \r\n")));
+    }
+
+    void aStoredLayoutArrangesTheProgramsOwnTools()
+    {
+        const Ilbrand::cSettings settings;
+        settings.AddRecentUsedFile(QStringLiteral("/jobs/first.mjf"));
+        settings.AddRecentUsedFile(QStringLiteral("/jobs/second.mjf"));
+        start();
+        QVERIFY(action("ID_MRU1")->isVisible());
+        window()->addToolBar(Qt::LeftToolBarArea, window()->toolBarView()->bar(QStringLiteral("General")));
+        action("ID_Exit")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_ends, QList<int>{0});
+        QVERIFY(!app());
+
+        // A tool that is gone from the program, standing in the File menu of the stored layout.
+        QByteArray layout = readAll(homeFile("JobDef.Atb"));
+        QVERIFY(layout.contains("<Tool Id=\"ID_File\""));
+        layout.replace("<Tool Id=\"ID_File\"", "<Tool Id=\"ID_Gone\" Kind=\"Button\" Caption=\"Gone\"/><Tool Id=\"ID_File\"");
+        layout.replace("<Item Id=\"ID_New\"/>", "<Item Id=\"ID_Gone\"/><Item Id=\"ID_New\"/>");
+        writeFile(homeFile("JobDef.Atb"), layout);
+
+        start();
+        QCOMPARE(window()->toolBarArea(window()->toolBarView()->bar(QStringLiteral("General"))), Qt::LeftToolBarArea);
+        QVERIFY(!window()->oToolBarMain()->Tools().Exists(QStringLiteral("ID_Gone")));
+        QVERIFY(!window()->findChild<QAction *>(QStringLiteral("ID_Gone")));
+        QCOMPARE(window()->toolBarView()->menu(QStringLiteral("ID_File"))->actions().first(), action("ID_New"));
+        // The recent files built before the layout was applied stay shown.
+        QVERIFY(action("ID_MRU1")->isVisible());
+        QCOMPARE(action("ID_MRU1")->text(), QStringLiteral("&1 /jobs/first.mjf"));
+        QCOMPARE(action("ID_MRU2")->data().toString(), QStringLiteral("/jobs/second.mjf"));
+        QVERIFY(!action("ID_MRU3")->isVisible());
+        QVERIFY(TestSupport::saveScreenshot(window(), QStringLiteral("designer-frmMain-stored-layout")));
+    }
+
+    void everyToolIdDispatches()
+    {
+        start();
+        QMdiArea *area = window()->mdiArea();
+        for (int i = 0; i < 2; ++i) {
+            QMdiSubWindow *sub = area->addSubWindow(new QLabel(QStringLiteral("document")));
+            sub->setWindowTitle(QStringLiteral("/jobs/%1.mjf").arg(i));
+            sub->show();
+        }
+        app()->ToolbarChangeStatus(true);
+
+        QStringList aboutShown;
+        const auto closeAbout = [&] {
+            QTimer::singleShot(0, this, [&] {
+                auto *about = qobject_cast<frmAbout *>(QApplication::activeModalWidget());
+                if (!about)
+                    return;
+                aboutShown.append(about->windowTitle());
+                about->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+            });
+        };
+
+        const QStringList notYet = {QStringLiteral("ID_New"),     QStringLiteral("ID_Open"),     QStringLiteral("ID_Close"),
+                                    QStringLiteral("ID_CloseAll"), QStringLiteral("ID_Save"),    QStringLiteral("ID_SaveAs"),
+                                    QStringLiteral("ID_SaveAll"), QStringLiteral("ID_Connect"), QStringLiteral("ID_Manage"),
+                                    QStringLiteral("ID_Synchronize"), QStringLiteral("ID_Options"),
+                                    QStringLiteral("ID_DocumentationLanguages")};
+        for (const Toolbar::ToolPtr &tool : window()->oToolBarMain()->Tools()) {
+            const QString id = tool->id();
+            if (id == QLatin1String("ID_Exit") || tool->kind() == Toolbar::ToolKind::Separator)
+                continue;
+            m_prompts->clear();
+            if (id == QLatin1String("ID_About"))
+                closeAbout();
+            app()->oToolMain_ToolClick(id);
+            const QStringList shown = boxes();
+            if (notYet.contains(id)) {
+                QCOMPARE(shown.size(), 1);
+                QVERIFY2(shown.first().endsWith(QLatin1String(": This command is not available yet.")), qPrintable(id));
+                QCOMPARE(m_prompts->questions().first().buttons, Outside::vbInformation);
+            } else if (id.startsWith(QLatin1String("ID_MRU"))) {
+                QCOMPARE(shown, QStringList{QStringLiteral("Open: This command is not available yet.")});
+            } else {
+                QVERIFY2(shown.isEmpty(), qPrintable(id + QStringLiteral(": ") + shown.join(QLatin1Char('|'))));
+            }
+        }
+        QCOMPARE(aboutShown, QStringList{QStringLiteral(" About...")});
+
+        // No command for IDs of other letter case or unknown ones.
+        for (const char *id : {"id_new", "ID_NEW", "ID_Nothing"}) {
+            m_prompts->clear();
+            app()->oToolMain_ToolClick(QLatin1String(id));
+            QVERIFY2(boxes().isEmpty(), id);
+        }
+
+        // The arrangements of the document windows.
+        app()->oToolMain_ToolClick(QStringLiteral("ID_TileHorizontally"));
+        const QList<QMdiSubWindow *> subs = area->subWindowList();
+        QCOMPARE(subs[0]->width(), area->viewport()->width());
+        QCOMPARE(subs[1]->y(), subs[0]->height());
+        app()->oToolMain_ToolClick(QStringLiteral("ID_TileVertically"));
+        QCOMPARE(subs[0]->height(), area->viewport()->height());
+        QCOMPARE(subs[1]->x(), subs[0]->width());
+        subs[0]->showMinimized();
+        app()->oToolMain_ToolClick(QStringLiteral("ID_ArrangeIcons"));
+        QCOMPARE(subs[0]->geometry().bottom(), area->viewport()->rect().bottom());
+        QCOMPARE(subs[0]->x(), 0);
+    }
+
+    void aWindowListToolBringsItsWindowForward()
+    {
+        start();
+        QMdiArea *area = window()->mdiArea();
+        for (const char *caption : {"/jobs/a.mjf", "/jobs/b.mjf"}) {
+            QMdiSubWindow *sub = area->addSubWindow(new QLabel(QLatin1String(caption)));
+            sub->setWindowTitle(QLatin1String(caption));
+            sub->show();
+        }
+        auto entry = window()->oToolBarMain()->Tools().Add(QStringLiteral("/jobs/a.mjf"), Toolbar::ToolKind::StateButton);
+        entry->setGroup(QStringLiteral("WindowList"));
+        window()->oToolBarMain()->Tools().Item(QStringLiteral("ID_Window"))->Menu().Tools().Add(entry);
+        window()->toolBarView()->rebuild();
+        area->setActiveSubWindow(area->subWindowList().last());
+
+        window()->toolBarView()->action(QStringLiteral("/jobs/a.mjf"))->trigger();
+        QCOMPARE(area->activeSubWindow()->windowTitle(), QStringLiteral("/jobs/a.mjf"));
+    }
+
+    void serverToolsFollowTheConnectionAndTheOpenDocuments()
+    {
+        start();
+        TestSupport::SyncService service;
+        const auto sync = app()->GetSynchronize();
+        sync->setUrl(service.baseUrl());
+        sync->setUsrId(QStringLiteral("demo"));
+        sync->setPassword(QStringLiteral("demo"));
+        QVERIFY2(sync->Connect(), qPrintable(sync->GetErrorDescription()));
+
+        QStringList calls;
+        const struct {
+            int documents;
+            bool connected;
+            bool manage;
+            bool synchronize;
+        } cases[] = {{0, true, true, false}, {1, true, true, true}, {2, true, true, true}, {2, false, false, false}};
+        for (const auto &c : cases) {
+            while (app()->Documents().Count() < c.documents) {
+                const QString key = QStringLiteral("K|%1").arg(app()->Documents().Count() + 1);
+                app()->Documents().Add(std::make_shared<TestDocument>(key, &calls), key);
+            }
+            if (!c.connected)
+                sync->Disconnect();
+            app()->ChangeStatusConnectTool();
+            QCOMPARE(action("ID_Manage")->isEnabled(), c.manage);
+            QCOMPARE(action("ID_Synchronize")->isEnabled(), c.synchronize);
+        }
+        app()->ToolbarChangeStatus(true);
+        QVERIFY(action("ID_SaveAll")->isEnabled());
+        app()->ToolbarChangeStatus(false);
+        QVERIFY(!action("ID_SaveAll")->isEnabled());
+
+        // Skin and language reach every open document.
+        app()->ChangeSettings();
+        app()->ChangeLanguage();
+        QCOMPARE(calls, QStringList({QStringLiteral("K|1 skin"), QStringLiteral("K|2 skin"), QStringLiteral("K|1 language"),
+                                     QStringLiteral("K|2 language")}));
+        while (app()->Documents().Count() > 0)
+            app()->Documents().Remove(app()->Documents().Item(1)->DocKey());
+    }
+
+    void theCommandLineOpensItsPathAfterTheWindowShows()
+    {
+        const QString missing = m_home->filePath(QStringLiteral("no such job.mjf"));
+        General::SetCommand(missing);
+        start();
+        QCOMPARE(boxes(), QStringList{QLatin1Char('\'') + missing + QStringLiteral("' not exist in disk!")});
+        QVERIFY(g_startupSteps.indexOf(QStringLiteral("AppInit step 11: main window shown")) <
+                g_startupSteps.indexOf(QStringLiteral("AppInit step 12: command line")));
+        General::EndApplication();
+        QCoreApplication::processEvents();
+
+        m_prompts->clear();
+        General::SetCommand(QStringLiteral("   "));
+        start();
+        QVERIFY(boxes().isEmpty());
+        General::EndApplication();
+        QCoreApplication::processEvents();
+
+        m_prompts->clear();
+        General::SetCommand(homeFile("Ilbrand.xml"));
+        start();
+        QCOMPARE(boxes(), QStringList{QStringLiteral("Open: This command is not available yet.")});
+    }
+
+    void closingTheMainWindowShutsTheApplicationDown()
+    {
+        Ilbrand::cSettings().AddRecentUsedFile(QStringLiteral("/jobs/kept.mjf"));
+        start();
+        QStringList calls;
+        for (const char *key : {"K|1", "K|2"})
+            app()->Documents().Add(std::make_shared<TestDocument>(QLatin1String(key), &calls), QLatin1String(key));
+        window()->close();
+        QVERIFY(window()->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(!window()->isVisible());
+        QCOMPARE(calls, QStringList({QStringLiteral("K|1 close app after layout"), QStringLiteral("K|2 close app after layout")}));
+        QCOMPARE(Ilbrand::cSettings().GetRecentUsed(), QStringList{QStringLiteral("/jobs/kept.mjf")});
+        QVERIFY(QFile::exists(homeFile("JobDef.Atb")));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_ends, QList<int>{0});
+        QVERIFY(!app());
+    }
+
+    void theSplashShowsThePictureOnTop()
+    {
+        frmSplash splash;
+        QVERIFY(splash.isVisible());
+        QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(splash.width() >= 400);
+        QVERIFY(TestSupport::saveScreenshot(&splash, QStringLiteral("designer-frmSplash")));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"

@@ -1,0 +1,423 @@
+// The documentation editor driven offscreen: languages merged and switched, texts saved on
+// every change and on OK, Cancel leaving the caller's text, the tools following the selection,
+// colours, find and the clipboard.
+#include "editors/DialogRunner.h"
+#include "editors/cEngine.h"
+#include "editors/windows/Dialogs.h"
+#include "editors/windows/frmDocumentation.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
+#include "platform/xml/Dom.h"
+#include "settings/cSettings.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+using Olmeret::frmDocumentation;
+
+namespace {
+
+Xml::Node parse(const QString &text)
+{
+    Xml::Document document;
+    if (!document.loadXML(text))
+        qFatal("not XML");
+    return document.documentElement();
+}
+
+// Settings languages: "A" the default, "B" the other.
+Xml::Node settingsLanguages()
+{
+    return parse(QStringLiteral(
+        "<Languages><Language><LanguageId>A</LanguageId><Default>1</Default></Language>"
+        "<Language><LanguageId>B</LanguageId><Default>0</Default></Language></Languages>"));
+}
+
+QString entry(const QString &id, const QString &mark, const QString &description)
+{
+    return QStringLiteral("<Language><LanguageId><![CDATA[%1]]></LanguageId><Default>%2</Default>"
+                          "<Description><![CDATA[%3]]></Description></Language>")
+        .arg(id, mark, description);
+}
+
+QString rtfOf(const QString &plain)
+{
+    QTextDocument document;
+    document.setPlainText(plain);
+    return Rtf::write(document);
+}
+
+QString plainOf(const QString &rtf)
+{
+    QTextDocument document;
+    Rtf::read(rtf, document);
+    return document.toPlainText();
+}
+
+QString markOf(const Xml::Node &documentation, const QString &id)
+{
+    for (const Xml::Node &language : documentation.selectNodes(QStringLiteral("Languages/Language")))
+        if (language.selectSingleNode(QStringLiteral("LanguageId")).text() == id)
+            return language.selectSingleNode(QStringLiteral("Default")).text();
+    return QStringLiteral("none");
+}
+
+QString descriptionOf(const Xml::Node &documentation, const QString &id)
+{
+    for (const Xml::Node &language : documentation.selectNodes(QStringLiteral("Languages/Language")))
+        if (language.selectSingleNode(QStringLiteral("LanguageId")).text() == id)
+            return language.selectSingleNode(QStringLiteral("Description")).text();
+    return QStringLiteral("none");
+}
+
+} // namespace
+
+class frmDocumentationTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestSupport::TempSystemFolder> m_home;
+    std::shared_ptr<Outside::AnsweringPrompts> m_prompts;
+    std::unique_ptr<frmDocumentation> m_dialog;
+    Xml::Node m_documentation;
+
+    template <class T>
+    T *child(const char *name) const
+    {
+        T *found = m_dialog->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QTextEdit *text() const { return child<QTextEdit>("txtDocumentation"); }
+    QAction *tool(const char *id) const { return child<QAction>(id); }
+
+    void open(const QString &entries)
+    {
+        m_documentation = parse(QStringLiteral("<Documentation><Languages>%1</Languages></Documentation>").arg(entries));
+        m_dialog = std::make_unique<frmDocumentation>();
+        m_dialog->setONodos(m_documentation);
+        m_dialog->setOLanguages(settingsLanguages());
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    }
+
+    void chooseLanguage(const QString &id)
+    {
+        auto *box = child<QComboBox>("ID_Languages");
+        const int index = box->findText(id);
+        QVERIFY(index >= 0);
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+
+    void typeText(const QString &typed)
+    {
+        text()->setFocus();
+        text()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text(), typed);
+    }
+
+    void select(int from, int to)
+    {
+        QTextCursor cursor = text()->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        text()->setTextCursor(cursor);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestSupport::TempSystemFolder>();
+        m_prompts = std::make_shared<Outside::AnsweringPrompts>();
+        Outside::Prompts::install(m_prompts);
+    }
+
+    void cleanup()
+    {
+        m_dialog.reset();
+        Outside::Prompts::install(nullptr);
+        QGuiApplication::clipboard()->clear();
+        m_home.reset();
+    }
+
+    void emptyDocumentationGetsEveryLanguage()
+    {
+        open(QString());
+        QCOMPARE(m_documentation.selectNodes(QStringLiteral("Languages/Language")).length(), 2);
+        QCOMPARE(markOf(m_documentation, QStringLiteral("A")), QStringLiteral("1"));
+        QCOMPARE(markOf(m_documentation, QStringLiteral("B")), QStringLiteral("0"));
+        QCOMPARE(child<QComboBox>("ID_Languages")->currentText(), QStringLiteral("A"));
+        QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Documentation"));
+        QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation")));
+        QVERIFY(TestSupport::saveScreenshot(m_dialog->findChild<QMenu *>(), QStringLiteral("editors-frmDocumentation-menu")));
+        child<QPushButton>("cmdOk")->click();
+        QVERIFY(!m_dialog->Cancelado());
+        QVERIFY(m_dialog->isHidden());
+        QCOMPARE(m_documentation.selectNodes(QStringLiteral("Languages/Language")).length(), 2);
+    }
+
+    void documentationDefaultShownFirst()
+    {
+        open(entry(QStringLiteral("A"), QStringLiteral("0"), rtfOf(QStringLiteral("alpha")))
+             + entry(QStringLiteral("B"), QStringLiteral("1"), rtfOf(QStringLiteral("beta"))));
+        QCOMPARE(text()->toPlainText(), QStringLiteral("beta"));
+        QCOMPARE(markOf(m_documentation, QStringLiteral("B")), QStringLiteral("1"));
+        QCOMPARE(markOf(m_documentation, QStringLiteral("A")), QStringLiteral("0"));
+    }
+
+    void unconfiguredDefaultIsDropped()
+    {
+        open(entry(QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("gamma")));
+        QCOMPARE(markOf(m_documentation, QStringLiteral("C")), QStringLiteral("0"));
+        QCOMPARE(markOf(m_documentation, QStringLiteral("A")), QStringLiteral("1"));
+        QCOMPARE(descriptionOf(m_documentation, QStringLiteral("C")), QStringLiteral("gamma"));
+    }
+
+    void switchingLanguagesKeepsEachText()
+    {
+        const QString alpha = rtfOf(QStringLiteral("alpha"));
+        open(entry(QStringLiteral("A"), QStringLiteral("1"), alpha) + entry(QStringLiteral("B"), QStringLiteral("0"), QString()));
+        chooseLanguage(QStringLiteral("B"));
+        QCOMPARE(text()->toPlainText(), QString());
+        typeText(QStringLiteral("beta"));
+        QCOMPARE(plainOf(descriptionOf(m_documentation, QStringLiteral("B"))), QStringLiteral("beta"));
+        QCOMPARE(descriptionOf(m_documentation, QStringLiteral("A")), alpha);
+        chooseLanguage(QStringLiteral("A"));
+        QCOMPARE(text()->toPlainText(), QStringLiteral("alpha"));
+        chooseLanguage(QStringLiteral("B"));
+        QCOMPARE(text()->toPlainText(), QStringLiteral("beta"));
+
+        // OK on a language that is not the display language keeps the marks.
+        child<QPushButton>("cmdOk")->click();
+        QCOMPARE(markOf(m_documentation, QStringLiteral("A")), QStringLiteral("1"));
+        QCOMPARE(markOf(m_documentation, QStringLiteral("B")), QStringLiteral("0"));
+    }
+
+    void setDefaultForDisplayLeavesOneMark()
+    {
+        open(QString());
+        chooseLanguage(QStringLiteral("B"));
+        tool("ID_SetDefaultForDisplay")->trigger();
+        typeText(QStringLiteral("x"));
+        QCOMPARE(markOf(m_documentation, QStringLiteral("A")), QStringLiteral("0"));
+        QCOMPARE(markOf(m_documentation, QStringLiteral("B")), QStringLiteral("1"));
+    }
+
+    void cancelAndEscapeChangeNothingForTheCaller()
+    {
+        for (const bool escape : {false, true}) {
+            open(entry(QStringLiteral("A"), QStringLiteral("1"), rtfOf(QStringLiteral("alpha")))
+                 + entry(QStringLiteral("B"), QStringLiteral("0"), QString()));
+            typeText(QStringLiteral(" more"));
+            if (escape)
+                QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+            else
+                child<QPushButton>("cmdCancel")->click();
+            QVERIFY(m_dialog->Cancelado());
+            QVERIFY(m_dialog->isHidden());
+        }
+    }
+
+    void unreadableDescriptionIsShownAsTextAndKept()
+    {
+        const QString stored = QStringLiteral("just words, no RTF {");
+        open(entry(QStringLiteral("A"), QStringLiteral("1"), stored));
+        QCOMPARE(text()->toPlainText(), stored);
+        child<QPushButton>("cmdOk")->click();
+        QCOMPARE(descriptionOf(m_documentation, QStringLiteral("A")), stored);
+    }
+
+    void toolStatesFollowTheSelection()
+    {
+        open(entry(QStringLiteral("A"), QStringLiteral("1"),
+                   QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 plain \\b bold\\b0\\par\\qc centred\\par}")));
+        QVERIFY(!tool("ID_Copy")->isEnabled());
+        QVERIFY(!tool("ID_Cut")->isEnabled());
+        QVERIFY(tool("ID_Paste")->isEnabled());
+
+        select(6, 10); // "bold"
+        QVERIFY(tool("ID_Bold")->isChecked());
+        QVERIFY(tool("ID_Copy")->isEnabled());
+        select(4, 10); // partly bold
+        QVERIFY(!tool("ID_Bold")->isChecked());
+
+        select(12, 14); // in the centred paragraph
+        QVERIFY(tool("ID_Center")->isChecked());
+        QVERIFY(!tool("ID_Left")->isChecked());
+        select(2, 14); // left and centred: the alignment tools stay
+        QVERIFY(tool("ID_Center")->isChecked());
+
+        tool("ID_Left")->trigger();
+        QCOMPARE(text()->document()->findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignLeft);
+
+        // 9.75 pt Arial shows "Arial" and "10".
+        text()->clear();
+        typeText(QStringLiteral("abc"));
+        select(0, 3);
+        QCOMPARE(child<QComboBox>("ID_Font")->currentText(), QStringLiteral("Arial"));
+        QCOMPARE(child<QComboBox>("ID_Size")->currentText(), QStringLiteral("10"));
+        tool("ID_Bold")->trigger();
+        QCOMPARE(text()->textCursor().charFormat().fontWeight(), QFont::Bold);
+    }
+
+    void coloursFromTheMenuAndTheDialog()
+    {
+        open(QString());
+        typeText(QStringLiteral("abcdef"));
+        const auto colourAt = [&](int position) {
+            QTextCursor cursor(text()->document());
+            cursor.setPosition(position);
+            return cursor.charFormat().foreground().color();
+        };
+        select(0, 1);
+        tool("ID_FontColor")->trigger();
+        QCOMPARE(colourAt(1), QColor(Qt::black));
+
+        select(1, 2);
+        tool("ID_ColorRed")->trigger();
+        QCOMPARE(colourAt(2), QColor(255, 0, 0));
+        select(2, 3);
+        tool("ID_FontColor")->trigger();
+        QCOMPARE(colourAt(3), QColor(255, 0, 0));
+
+        // Cancelling "More ..." keeps the colour; choosing one there is kept by Font Color.
+        m_prompts->answerColor(std::nullopt);
+        select(3, 4);
+        tool("ID_ColorMore...")->trigger();
+        QCOMPARE(colourAt(4), QColor(Qt::black));
+        m_prompts->answerColor(16711680);
+        tool("ID_ColorMore...")->trigger();
+        QCOMPARE(colourAt(4), QColor(0, 0, 255));
+        select(4, 5);
+        tool("ID_FontColor")->trigger();
+        QCOMPARE(colourAt(5), QColor(0, 0, 255));
+        select(5, 6);
+        tool("ID_ColorGray")->trigger();
+        QCOMPARE(colourAt(6), QColor(192, 192, 192));
+    }
+
+    void findWalksThroughTheOccurrences()
+    {
+        open(QString());
+        typeText(QStringLiteral("abc x abc y"));
+        text()->moveCursor(QTextCursor::Start);
+        tool("ID_Find")->trigger(); // empty find box: nothing
+        QCOMPARE(text()->textCursor().selectionStart(), 0);
+        QCOMPARE(text()->textCursor().hasSelection(), false);
+
+        child<QLineEdit>("ID_FindWhat")->setText(QStringLiteral("abc"));
+        for (const int expected : {0, 6, 6}) {
+            tool("ID_Find")->trigger();
+            QCOMPARE(text()->textCursor().selectionStart(), expected);
+            QCOMPARE(text()->textCursor().selectedText(), QStringLiteral("abc"));
+        }
+        // A caret just before an occurrence (not at the start) skips it.
+        select(5, 5);
+        tool("ID_Find")->trigger();
+        QCOMPARE(text()->textCursor().selectionStart(), 6);
+        select(6, 6);
+        tool("ID_Find")->trigger();
+        QCOMPARE(text()->textCursor().selectionStart(), 6);
+    }
+
+    void clipboardCarriesRichText()
+    {
+        open(QString());
+        typeText(QStringLiteral("one two"));
+        select(4, 7);
+        tool("ID_Bold")->trigger();
+        tool("ID_Copy")->trigger();
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
+        tool("ID_Cut")->trigger();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("one "));
+        select(0, 3);
+        tool("ID_Paste")->trigger();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("two "));
+        QTextCursor cursor(text()->document());
+        cursor.setPosition(2);
+        QCOMPARE(cursor.charFormat().fontWeight(), QFont::Bold);
+
+        // Plain text is pasted as it is; an empty clipboard leaves the selection.
+        QGuiApplication::clipboard()->setText(QStringLiteral("three"));
+        select(0, 3);
+        tool("ID_Paste")->trigger();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("three "));
+        QGuiApplication::clipboard()->clear();
+        select(0, 5);
+        tool("ID_Paste")->trigger();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("three "));
+        QCOMPARE(plainOf(descriptionOf(m_documentation, QStringLiteral("A"))), QStringLiteral("three "));
+    }
+
+    void spanishTexts()
+    {
+        Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
+        open(QString());
+        QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Documentación"));
+        QCOMPARE(child<QPushButton>("cmdOk")->text(), QStringLiteral("&Aceptar"));
+        QCOMPARE(tool("ID_Bold")->text(), QStringLiteral("&Negrita"));
+        QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-ESP")));
+    }
+
+    // Through the engine and the installed dialogs: Cancel gives the caller's text back as it
+    // was, OK the completed documentation.
+    void engineTakesTheDocumentationBackOnlyOnOk()
+    {
+        Olmeret::installDialogs();
+        const QString original = QStringLiteral("<Documentation><Languages/></Documentation>");
+        for (const bool confirm : {false, true}) {
+            QString documentation = original;
+            QTimer::singleShot(0, this, [confirm] {
+                auto *dialog = qobject_cast<frmDocumentation *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto *box = dialog->findChild<QTextEdit *>(QStringLiteral("txtDocumentation"));
+                QTest::keyClicks(box, QStringLiteral("typed"));
+                dialog->findChild<QPushButton *>(confirm ? QStringLiteral("cmdOk") : QStringLiteral("cmdCancel"))->click();
+            });
+            QCOMPARE(Olmeret::cEngine().EditDocumentation(documentation), confirm);
+            if (!confirm) {
+                QCOMPARE(documentation, original);
+                continue;
+            }
+            const Xml::Node result = parse(documentation);
+            QCOMPARE(result.selectNodes(QStringLiteral("Languages/Language")).length(), 2);
+            QCOMPARE(plainOf(descriptionOf(result, QStringLiteral("ENG"))), QStringLiteral("typed"));
+            QCOMPARE(markOf(result, QStringLiteral("ENG")), QStringLiteral("1"));
+        }
+        Olmeret::DialogRunner::install(nullptr);
+    }
+
+    void settingsWithoutLanguagesNeverFail()
+    {
+        m_documentation = parse(QStringLiteral("<Documentation><Languages/></Documentation>"));
+        m_dialog = std::make_unique<frmDocumentation>();
+        m_dialog->setONodos(m_documentation);
+        m_dialog->setOLanguages(parse(QStringLiteral("<Languages/>")));
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        QVERIFY(!text()->isEnabled());
+        QCOMPARE(m_prompts->questions().size(), 0);
+        child<QPushButton>("cmdOk")->click();
+        QVERIFY(!m_dialog->Cancelado());
+    }
+};
+
+QTEST_MAIN(frmDocumentationTest)
+#include "frmDocumentationTest.moc"

@@ -1,0 +1,3 @@
+function Main() {
+	return true;
+}

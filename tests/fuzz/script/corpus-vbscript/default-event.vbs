@@ -1,0 +1,3 @@
+Function Main(pSsrValue)
+	Main=True
+End Function

@@ -1,0 +1,3 @@
+Function Main()
+	Main=True
+End Function

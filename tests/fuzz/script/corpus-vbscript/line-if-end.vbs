@@ -1,0 +1,1 @@
+If x Then y = 1 End If

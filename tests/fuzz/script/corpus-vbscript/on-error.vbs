@@ -1,0 +1,3 @@
+On Error Resume Next
+Err.Raise vbObjectError + 1, "me", "desc"
+On Error GoTo 0

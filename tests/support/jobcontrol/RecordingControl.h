@@ -1,0 +1,63 @@
+#pragma once
+
+#include "controls/common/ControlContract.h"
+#include "platform/jobcontrol/Engine.h"
+
+#include <QStringList>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QLineEdit;
+QT_END_NAMESPACE
+
+namespace Tests {
+
+// A job control for tests of hosts, served as "Tests.RecordingControl" by a real plug-in. It
+// does what a job control does through the common contract (identity "TEST", "RECORDING",
+// "TEST"; a free definition <Recording><Text>…</Text></Recording>; texts of section "frmJob"
+// from its folder; FormModified when the user edits txtText) and records every contract call in
+// its property "calls" ("SetPathData(/jobs/test)", "InitControl", "SetData", "ShowData", …).
+// Its property "validateResult" (true at first) is what Validate answers; a member named by its
+// property "failOn" raises error 5 instead of running.
+class RecordingControl : public QWidget, public JobControl::Engine {
+    Q_OBJECT
+    Q_INTERFACES(JobControl::Engine)
+    Q_PROPERTY(QStringList calls READ calls)
+    Q_PROPERTY(bool validateResult MEMBER m_validateResult)
+    Q_PROPERTY(QString failOn MEMBER m_failOn)
+
+public:
+    explicit RecordingControl(QWidget *parent = nullptr);
+
+    QStringList calls() const { return m_calls; }
+
+    void SetData(const QString &pData) override;
+    QString GetData() override;
+    bool Validate() override;
+    QString Caption() override;
+    void SetPathData(const QString &pData) override;
+    void ShowData() override;
+    void UpdateLanguages(const Xml::Node &pLanguages) override;
+    void ChangeInterfaceLanguage(const QString &pLanguageId) override;
+    void ChangeSettings(const std::shared_ptr<Ilbrand::cSkin> &pSkin) override;
+    void InitControl(JobControl::FormEventNotifier *pNotifier, const Xml::Node &pLanguages,
+                     const std::shared_ptr<Ilbrand::cSkin> &pSkin) override;
+
+private:
+    void record(const QString &member, const QString &argument = {});
+    void ChangeLanguage(const QString &languageId);
+    void ApplySkin();
+    void FillDataToProcess();
+    void TextEdited(const QString &text);
+
+    Controls::ControlContract m_contract;
+    Xml::Node m_model;
+    QStringList m_calls;
+    bool m_validateResult = true;
+    QString m_failOn;
+    QLabel *m_lblText;
+    QLineEdit *m_txtText;
+};
+
+} // namespace Tests
