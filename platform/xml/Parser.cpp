@@ -308,6 +308,7 @@ xmlSAXHandler checkingHandler()
 struct LoadCheck::State : CheckState {
     xmlSAXHandler handler = checkingHandler();
     xmlParserCtxtPtr ctxt = nullptr;
+    qint64 fed = 0;
 };
 
 LoadCheck::LoadCheck(const QString &url) : m_state(std::make_unique<State>())
@@ -333,7 +334,8 @@ LoadCheck::~LoadCheck()
 
 void LoadCheck::feed(const char *data, int length)
 {
-    if (m_state->ctxt && !m_state->ctxt->disableSAX)
+    m_state->fed += length;
+    if (m_state->ctxt && !m_state->ctxt->disableSAX && m_state->fed <= MaxInputBytes)
         xmlParseChunk(m_state->ctxt, data, length, 0);
 }
 
@@ -346,6 +348,8 @@ ParseError LoadCheck::finish()
         error.reason = QStringLiteral("Out of memory.");
         return error;
     }
+    if (state.fed > MaxInputBytes)
+        return tooLarge(state.fed, error.url);
     if (!state.ctxt->disableSAX)
         xmlParseChunk(state.ctxt, nullptr, 0, 1);
     if (!state.reason.isEmpty()) {
@@ -353,9 +357,7 @@ ParseError LoadCheck::finish()
         error.reason = state.reason;
         error.line = xmlSAX2GetLineNumber(state.ctxt);
         error.linepos = xmlSAX2GetColumnNumber(state.ctxt);
-    } else if (state.ctxt->wellFormed) {
-        error = ParseError{0, {}, error.url, 0, 0}; // as a load, which keeps what it could read
-    } else if (error.errorCode == 0) {
+    } else if (error.errorCode == 0 && !state.ctxt->wellFormed) {
         error.errorCode = state.ctxt->errNo ? state.ctxt->errNo : ErrorUnknown;
         error.reason = QStringLiteral("The document could not be parsed.");
     }

@@ -84,8 +84,9 @@ private:
 
 namespace Xml::detail {
 
-// Reads a text as parseSafely() reads it, options and refusals alike, without building a tree,
-// fed piece by piece: says, once the text is whole, whether it would load, and why not.
+// Reads a text as parseSafely() reads it, options, refusals and limits alike, without building a
+// tree, fed piece by piece: says, once the text is whole, whether it would load, and why not
+// (any error the parser reports stops a load).
 class LoadCheck {
 public:
     explicit LoadCheck(const QString &url);

@@ -79,6 +79,7 @@ TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
              "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>",
              "<!DOCTYPE r SYSTEM \"other.dtd\"><r/>",
              "<r xmlns:p=\"a&amp;b\"><p:x/></r>",
+             "<r><p:x/></r>",
              "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>",
          })
         expectRefused([&] { saveVerified(QString::fromUtf8(text), path, Source); }, text);
