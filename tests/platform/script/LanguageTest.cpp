@@ -22,6 +22,24 @@ void checkPrograms(const Program *programs, std::size_t count)
 
 } // namespace
 
+// s = s & a & b … appends in place when it may; the result is always that of the plain rules.
+TEST(Language, AppendingToAText)
+{
+    const Program programs[] = {
+        {"Function Main()\ns = \"ab\"\ns = s & s & s\nMain = s\nEnd Function", "String ababab"},
+        {"Function Main()\ns = \"a\"\nn = 5\ns = s & n & Null & Empty & True & 1.5\nMain = s\nEnd Function",
+         "String a5True1.5"},
+        {"Function Main()\ns = s & \"x\" & 1\nMain = s\nEnd Function", "String x1"},
+        {"Dim s\nFunction F()\ns = \"changed\"\nF = \"x\"\nEnd Function\n"
+         "Function Main()\ns = \"a\"\ns = s & F\nMain = s\nEnd Function", "String ax"},
+        {"Function Main()\ns = \"a\"\nSet d = CreateObject(\"Scripting.Dictionary\")\ns = s & d\nEnd Function", "error 450"},
+        {"Function Main()\ns = \"a\"\nx = Array(1)\ns = s & x\nEnd Function", "error 13"},
+        {"Const K = \"k\"\nFunction Main()\ns = \"a\"\nFor i = 1 To 3\ns = s & K & i & \";\"\nNext\nMain = s\nEnd Function",
+         "String ak1;k2;k3;"},
+    };
+    checkPrograms(programs, std::size(programs));
+}
+
 TEST(Language, Statements)
 {
     const Program programs[] = {
