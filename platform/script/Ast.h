@@ -278,13 +278,4 @@ struct EraseStmt : Stmt {
     Binding variable;
 };
 
-struct UnsupportedStmt : Stmt {
-    Flow exec(Context &ctx) const override;
-    QString what;
-};
-
-struct NoOpStmt : Stmt {
-    Flow exec(Context &) const override { return Flow::Normal; }
-};
-
 } // namespace Script

@@ -434,12 +434,7 @@ private:
             m_optionExplicit = true;
             return nullptr;
         }
-        case Kw::Stop: {
-            auto s = node<UnsupportedStmt>(t);
-            s->what = QStringLiteral("Stop");
-            advance();
-            return s;
-        }
+        case Kw::Stop: advance(); return nullptr;   // without a debugger it stops nothing
         case Kw::Function:
         case Kw::Sub:
             parseProcedure(depth, false);

@@ -816,9 +816,4 @@ Flow EraseStmt::exec(Context &ctx) const
     return Flow::Normal;
 }
 
-Flow UnsupportedStmt::exec(Context &) const
-{
-    unsupported(what);
-}
-
 } // namespace Script

@@ -111,7 +111,6 @@ TEST(Language, TierCConstructsParseButRefuseToRun)
         {"Class C\nEnd Class\nFunction Main()\nSet Main = New C\nEnd Function", "error 445"},
         {"Function Main()\nMain = Eval(\"1\")\nEnd Function", "error 445"},
         {"Function Main()\nExecute \"x = 1\"\nEnd Function", "error 445"},
-        {"Function Main()\nStop\nEnd Function", "error 445"},
     };
     checkPrograms(programs, std::size(programs));
     Script::ScriptHost host;
@@ -119,6 +118,16 @@ TEST(Language, TierCConstructsParseButRefuseToRun)
     host.Run(QStringLiteral("Main"));
     EXPECT_EQ(host.Error().Description, QStringLiteral("Not supported in the test run: Eval"));
     EXPECT_EQ(host.Error().Line, 2);
+}
+
+// No debugger is attached to a test run: Stop goes on to the next statement.
+TEST(Language, StopDoesNothing)
+{
+    const Program programs[] = {
+        {"Function Main()\nStop\nMain = 1\nEnd Function", "Integer 1"},
+        {"Function Main()\nIf True Then Stop: Main = 2\nEnd Function", "Integer 2"},
+    };
+    checkPrograms(programs, std::size(programs));
 }
 
 TEST(Language, OptionExplicit)
