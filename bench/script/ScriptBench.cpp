@@ -1,7 +1,10 @@
-// Our VBScript against the machine's python3, side by side: recursive Fibonacci(27), a
-// 2,000,000-iteration loop of arithmetic and string concatenation, and compiling a 5,000-line
-// block (against python's compile() of an equivalent file). python3 times its own work, so its
-// start-up is not counted; without python3 only our side runs.
+// Our VBScript against the distribution's python3, side by side, the same program on each side:
+// recursive Fibonacci(27); a 2,000,000-iteration loop of arithmetic and string concatenation;
+// compiling a 5,000-line block (against python's compile() of an equivalent file); a
+// Scripting.Dictionary (a python dict) given 200,000 keys, then read and probed; a quick sort of
+// 50,000 numbers; and 100,000 pieces concatenated. python3 times its own work, so its start-up
+// is not counted, and prints its result, which is checked as ours is; without python3 nothing
+// runs.
 #include "bench/support/Comparison.h"
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptHost.h"
@@ -95,6 +98,126 @@ compile(src, "<block>", "exec")
 print(time.perf_counter() - start, len(lines))
 )PY";
 
+const QString VbDictionary = QStringLiteral(
+    "Function Work()\r\n"
+    "  Dim d, i, t, n\r\n"
+    "  Set d = CreateObject(\"Scripting.Dictionary\")\r\n"
+    "  For i = 1 To 200000\r\n"
+    "    d.Add \"k\" & i, i\r\n"
+    "  Next\r\n"
+    "  t = 0\r\n"
+    "  For i = 1 To 200000\r\n"
+    "    t = t + d(\"k\" & i)\r\n"
+    "  Next\r\n"
+    "  n = 0\r\n"
+    "  For i = 1 To 400000 Step 2\r\n"
+    "    If d.Exists(\"k\" & i) Then n = n + 1\r\n"
+    "  Next\r\n"
+    "  Work = t + n + d.Count\r\n"
+    "End Function");
+
+const char *const PyDictionary = R"PY(
+import time
+def work():
+    d = {}
+    for i in range(1, 200001):
+        d["k" + str(i)] = i
+    t = 0
+    for i in range(1, 200001):
+        t = t + d["k" + str(i)]
+    n = 0
+    for i in range(1, 400001, 2):
+        if ("k" + str(i)) in d:
+            n = n + 1
+    return t + n + len(d)
+start = time.perf_counter()
+r = work()
+print(time.perf_counter() - start, r)
+)PY";
+
+const QString VbSort = QStringLiteral(
+    "Sub QSort(a, lo, hi)\r\n"
+    "  Dim i, j, p, t\r\n"
+    "  i = lo: j = hi: p = a((lo + hi) \\ 2)\r\n"
+    "  Do While i <= j\r\n"
+    "    Do While a(i) < p: i = i + 1: Loop\r\n"
+    "    Do While a(j) > p: j = j - 1: Loop\r\n"
+    "    If i <= j Then\r\n"
+    "      t = a(i): a(i) = a(j): a(j) = t\r\n"
+    "      i = i + 1: j = j - 1\r\n"
+    "    End If\r\n"
+    "  Loop\r\n"
+    "  If lo < j Then QSort a, lo, j\r\n"
+    "  If i < hi Then QSort a, i, hi\r\n"
+    "End Sub\r\n"
+    "Function Work()\r\n"
+    "  Dim a(49999), i, x\r\n"
+    "  x = 12345\r\n"
+    "  For i = 0 To 49999\r\n"
+    "    x = (x * 1103 + 12345) Mod 65536\r\n"
+    "    a(i) = x\r\n"
+    "  Next\r\n"
+    "  QSort a, 0, 49999\r\n"
+    "  For i = 1 To 49999\r\n"
+    "    If a(i - 1) > a(i) Then\r\n"
+    "      Work = -1\r\n"
+    "      Exit Function\r\n"
+    "    End If\r\n"
+    "  Next\r\n"
+    "  Work = a(0) + a(49999)\r\n"
+    "End Function");
+
+const char *const PySort = R"PY(
+import time
+def qsort(a, lo, hi):
+    i = lo; j = hi; p = a[(lo + hi) // 2]
+    while i <= j:
+        while a[i] < p: i = i + 1
+        while a[j] > p: j = j - 1
+        if i <= j:
+            t = a[i]; a[i] = a[j]; a[j] = t
+            i = i + 1; j = j - 1
+    if lo < j: qsort(a, lo, j)
+    if i < hi: qsort(a, i, hi)
+def work():
+    a = [0] * 50000
+    x = 12345
+    for i in range(50000):
+        x = (x * 1103 + 12345) % 65536
+        a[i] = x
+    qsort(a, 0, 49999)
+    for i in range(1, 50000):
+        if a[i - 1] > a[i]:
+            return -1
+    return a[0] + a[49999]
+start = time.perf_counter()
+r = work()
+print(time.perf_counter() - start, r)
+)PY";
+
+// VBScript has no &=: the natural form appends the pieces to the variable itself.
+const QString VbConcat = QStringLiteral(
+    "Function Work()\r\n"
+    "  Dim s, i\r\n"
+    "  s = \"\"\r\n"
+    "  For i = 1 To 100000\r\n"
+    "    s = s & \"piece\" & i & \";\"\r\n"
+    "  Next\r\n"
+    "  Work = Len(s)\r\n"
+    "End Function");
+
+const char *const PyConcat = R"PY(
+import time
+def work():
+    s = ""
+    for i in range(1, 100001):
+        s += "piece" + str(i) + ";"
+    return len(s)
+start = time.perf_counter()
+r = work()
+print(time.perf_counter() - start, r)
+)PY";
+
 // The distribution's python3, named in the report; empty when it is not installed.
 QString python3()
 {
@@ -102,15 +225,33 @@ QString python3()
     return QFileInfo(path).isExecutable() ? path : QString();
 }
 
-// Runs a python script that prints "<seconds> <result>"; the seconds, or -1 on failure.
-double runPython(const char *script)
+// Runs a python script that prints "<seconds> <result>"; the seconds, or -1 when it failed or
+// its result is not the one expected.
+double runPython(const char *script, const char *expected)
 {
     QProcess p;
     p.start(python3(), {QStringLiteral("-c"), QString::fromUtf8(script)});
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return -1;
     const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-    return parts.isEmpty() ? -1 : parts[0].toDouble();
+    if (parts.size() != 2 || parts[1] != expected)
+        return -1;
+    return parts[0].toDouble();
+}
+
+// Runs `name` of the block in a host for each iteration, checking its result as CStr shows it.
+void vbBenchmark(benchmark::State &state, const QString &code, const QString &name, const char *expected)
+{
+    ScriptHost host;
+    if (!host.AddCode(code))
+        state.SkipWithError("compile failed");
+    for (auto _ : state) {
+        const Variant r = host.Run(name);
+        if (host.Error().Number != 0 || toString(r) != QString::fromLatin1(expected)) {
+            state.SkipWithError("wrong result");
+            break;
+        }
+    }
 }
 
 void BM_VBScript_Fib27(benchmark::State &state)
@@ -125,19 +266,6 @@ void BM_VBScript_Fib27(benchmark::State &state)
     }
 }
 
-void BM_VBScript_Loop2M(benchmark::State &state)
-{
-    ScriptHost host;
-    if (!host.AddCode(VbLoop))
-        state.SkipWithError("compile failed");
-    for (auto _ : state) {
-        const Variant r = host.Run(QStringLiteral("Work"));
-        if (host.Error().Number != 0)
-            state.SkipWithError("script failed");
-        benchmark::DoNotOptimize(r);
-    }
-}
-
 void BM_VBScript_Compile5000Lines(benchmark::State &state)
 {
     const QString code = vbBlock();
@@ -148,10 +276,10 @@ void BM_VBScript_Compile5000Lines(benchmark::State &state)
     }
 }
 
-void pythonBenchmark(benchmark::State &state, const char *script)
+void pythonBenchmark(benchmark::State &state, const char *script, const char *expected)
 {
     for (auto _ : state) {
-        const double seconds = runPython(script);
+        const double seconds = runPython(script, expected);
         if (seconds < 0) {
             state.SkipWithError("python3 failed");
             break;
@@ -160,9 +288,17 @@ void pythonBenchmark(benchmark::State &state, const char *script)
     }
 }
 
-void BM_Python3_Fib27(benchmark::State &state) { pythonBenchmark(state, PyFib); }
-void BM_Python3_Loop2M(benchmark::State &state) { pythonBenchmark(state, PyLoop); }
-void BM_Python3_Compile5000Lines(benchmark::State &state) { pythonBenchmark(state, PyCompile); }
+void BM_Python3_Fib27(benchmark::State &state) { pythonBenchmark(state, PyFib, "196418"); }
+void BM_VBScript_Loop2M(benchmark::State &state) { vbBenchmark(state, VbLoop, QStringLiteral("Work"), "16000026"); }
+void BM_Python3_Loop2M(benchmark::State &state) { pythonBenchmark(state, PyLoop, "16000026"); }
+void BM_Python3_Compile5000Lines(benchmark::State &state) { pythonBenchmark(state, PyCompile, "5000"); }
+
+void BM_VBScript_Dictionary200k(benchmark::State &state) { vbBenchmark(state, VbDictionary, QStringLiteral("Work"), "20000400000"); }
+void BM_Python3_Dictionary200k(benchmark::State &state) { pythonBenchmark(state, PyDictionary, "20000400000"); }
+void BM_VBScript_QuickSort50k(benchmark::State &state) { vbBenchmark(state, VbSort, QStringLiteral("Work"), "65529"); }
+void BM_Python3_QuickSort50k(benchmark::State &state) { pythonBenchmark(state, PySort, "65529"); }
+void BM_VBScript_Concat100k(benchmark::State &state) { vbBenchmark(state, VbConcat, QStringLiteral("Work"), "1088895"); }
+void BM_Python3_Concat100k(benchmark::State &state) { pythonBenchmark(state, PyConcat, "1088895"); }
 
 } // namespace
 
@@ -179,5 +315,11 @@ int main(int argc, char **argv)
                        Bench::Side::manualTime(BM_Python3_Loop2M));
     Bench::compareTime("VBScript vs /usr/bin/python3: compile 5,000 lines", 1.0, BM_VBScript_Compile5000Lines,
                        Bench::Side::manualTime(BM_Python3_Compile5000Lines));
+    Bench::compareTime("VBScript vs /usr/bin/python3: Scripting.Dictionary, 200,000 keys", 1.0,
+                       BM_VBScript_Dictionary200k, Bench::Side::manualTime(BM_Python3_Dictionary200k));
+    Bench::compareTime("VBScript vs /usr/bin/python3: quick sort of 50,000 numbers", 1.0, BM_VBScript_QuickSort50k,
+                       Bench::Side::manualTime(BM_Python3_QuickSort50k));
+    Bench::compareTime("VBScript vs /usr/bin/python3: 100,000 pieces concatenated", 1.0, BM_VBScript_Concat100k,
+                       Bench::Side::manualTime(BM_Python3_Concat100k));
     return Bench::run(argc, argv);
 }

@@ -191,10 +191,17 @@ struct AssignStmt : Stmt {
     bool isSet = false;
     Target target;
     ExprPtr value;
-    // `s = s & x` with x a literal or a variable: appended in place when s holds a string.
-    const Expr *appendOperand = nullptr;
-    const NameExpr *appendName = nullptr;
-    const Variant *appendConstant = nullptr;
+    // `s = s & x & y` where each piece is a literal or a name: the pieces are appended to s in
+    // place when s holds a string and every piece a plain value.
+    struct AppendPiece {
+        const Variant *constant = nullptr;
+        const NameExpr *name = nullptr;
+    };
+    static constexpr std::size_t MaxAppendPieces = 8;
+    std::vector<AppendPiece> appendPieces;
+    bool appendInPlace(Context &ctx, Variant &var) const;
+    // The general case, also when a piece turns out to be no plain value.
+    [[gnu::noinline]] Flow assign(Context &ctx) const;
 };
 
 // A call as a statement: `Foo a, b`, `Call Foo(a)`, `obj.Method a`.
@@ -269,15 +276,6 @@ struct ReDimStmt : Stmt {
 struct EraseStmt : Stmt {
     Flow exec(Context &ctx) const override;
     Binding variable;
-};
-
-struct UnsupportedStmt : Stmt {
-    Flow exec(Context &ctx) const override;
-    QString what;
-};
-
-struct NoOpStmt : Stmt {
-    Flow exec(Context &) const override { return Flow::Normal; }
 };
 
 } // namespace Script

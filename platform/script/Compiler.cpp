@@ -434,12 +434,7 @@ private:
             m_optionExplicit = true;
             return nullptr;
         }
-        case Kw::Stop: {
-            auto s = node<UnsupportedStmt>(t);
-            s->what = QStringLiteral("Stop");
-            advance();
-            return s;
-        }
+        case Kw::Stop: advance(); return nullptr;   // without a debugger it stops nothing
         case Kw::Function:
         case Kw::Sub:
             parseProcedure(depth, false);
@@ -737,23 +732,28 @@ private:
         return s;
     }
 
+    // s = s & a & b … with literals and names for pieces: appended in place at run time.
     static void markAppend(AssignStmt &s)
     {
         if (s.isSet || s.target.kind != Target::Kind::Name)
             return;
-        auto *concat = dynamic_cast<BinaryExpr *>(s.value.get());
-        if (!concat || concat->op != BinOp::Concat)
-            return;
-        auto *self = dynamic_cast<NameExpr *>(concat->left.get());
-        if (!self || self->binding.name.compare(s.target.binding.name, Qt::CaseInsensitive) != 0)
-            return;
-        if (auto *lit = dynamic_cast<LiteralExpr *>(concat->right.get())) {
-            s.appendOperand = lit;
-            s.appendConstant = &lit->value;
-        } else if (auto *name = dynamic_cast<NameExpr *>(concat->right.get())) {
-            s.appendOperand = name;
-            s.appendName = name;
+        std::vector<AssignStmt::AppendPiece> pieces;
+        const Expr *node = s.value.get();
+        while (auto *concat = dynamic_cast<const BinaryExpr *>(node)) {
+            if (concat->op != BinOp::Concat || pieces.size() == AssignStmt::MaxAppendPieces)
+                return;
+            if (auto *lit = dynamic_cast<const LiteralExpr *>(concat->right.get()))
+                pieces.push_back({&lit->value, nullptr});
+            else if (auto *name = dynamic_cast<const NameExpr *>(concat->right.get()))
+                pieces.push_back({nullptr, name});
+            else
+                return;
+            node = concat->left.get();
         }
+        auto *self = dynamic_cast<const NameExpr *>(node);
+        if (pieces.empty() || !self || self->binding.name.compare(s.target.binding.name, Qt::CaseInsensitive) != 0)
+            return;
+        s.appendPieces.assign(pieces.rbegin(), pieces.rend());
     }
 
     // If := "If" expression "Then" (lineStatements [Else lineStatements] | newline statementList

@@ -228,6 +228,14 @@ Variant CallExpr::eval(Context &ctx) const
 {
     switch (binding.kind) {
     case Binding::Kind::Local: {
+        if (args.size() == 1) {
+            // An element of an array, read without gathering the arguments.
+            Variant index = args[0]->eval(ctx);
+            const Variant &v = ctx.locals[binding.slot].deref();
+            if (v.isArray())
+                return v.arrayValue()->at(index);
+            return applyArgs(v, {&index, 1}, binding.name);
+        }
         Args a(ctx, args);
         return applyArgs(ctx.locals[binding.slot], a.span(), binding.name);
     }
@@ -461,23 +469,73 @@ Variant UnsupportedExpr::eval(Context &) const
 
 // ---- statements
 
+// The value a name holds when reading it runs nothing (no procedure call); null otherwise.
+const Variant *plainValue(Context &ctx, const Binding &b)
+{
+    switch (b.kind) {
+    case Binding::Kind::Local: return &ctx.locals[b.slot].deref();
+    case Binding::Kind::Global: return b.global->proc ? nullptr : &b.global->value;
+    case Binding::Kind::Literal: return &b.literal;
+    default: return nullptr;
+    }
+}
+
+bool AssignStmt::appendInPlace(Context &ctx, Variant &var) const
+{
+    if (appendPieces.size() == 1) {
+        // The common s = s & x with x a text: no room for written-out pieces needed.
+        const AppendPiece &piece = appendPieces.front();
+        const Variant *value = piece.constant ? piece.constant : plainValue(ctx, piece.name->binding);
+        if (value && value->isString()) {
+            ctx.checkTextLength(var.stringValue().size() + value->stringValue().size());
+            var.stringRef().append(value->stringValue());   // Qt copes with s.append(s)
+            return true;
+        }
+    }
+    // Texts are read where they are; only the other values are written out as text.
+    std::array<const QString *, MaxAppendPieces> texts;
+    std::array<QString, MaxAppendPieces> written;
+    qint64 length = var.stringValue().size();
+    for (std::size_t i = 0; i < appendPieces.size(); ++i) {
+        const AppendPiece &piece = appendPieces[i];
+        const Variant *value = piece.constant ? piece.constant : plainValue(ctx, piece.name->binding);
+        if (!value)
+            return false;
+        switch (value->type()) {
+        case Variant::Type::String:
+            if (value == &var) {   // s = s & s: the text as it was before this statement
+                written[i] = value->stringValue();
+                texts[i] = &written[i];
+            } else {
+                texts[i] = &value->stringValue();
+            }
+            break;
+        case Variant::Type::Empty:
+        case Variant::Type::Null: texts[i] = &written[i]; break;
+        case Variant::Type::Object:
+        case Variant::Type::Array:
+        case Variant::Type::Missing:
+        case Variant::Type::Ref: return false;
+        default:
+            written[i] = toString(*value);
+            texts[i] = &written[i];
+            break;
+        }
+        length += texts[i]->size();
+    }
+    ctx.checkTextLength(length);
+    QString &text = var.stringRef();
+    for (std::size_t i = 0; i < appendPieces.size(); ++i)
+        text.append(*texts[i]);
+    return true;
+}
+
 Flow AssignStmt::exec(Context &ctx) const
 {
-    if (appendOperand) {
+    if (!appendPieces.empty()) {
         Variant &var = variableOf(ctx, target.binding);
-        const bool plainVariable = !appendName || appendName->binding.kind == Binding::Kind::Local
-                                   || (appendName->binding.kind == Binding::Kind::Global && !appendName->binding.global->proc);
-        if (var.isString() && plainVariable) {
-            Variant scratch;
-            const Variant &tail = appendConstant ? *appendConstant : (scratch = appendOperand->eval(ctx));
-            if (tail.isString()) {
-                ctx.checkTextLength(var.stringValue().size() + tail.stringValue().size());
-                var.stringRef().append(tail.stringValue());
-            } else {
-                var = opConcat(var, tail);
-            }
+        if (var.isString() && appendInPlace(ctx, var))
             return Flow::Normal;
-        }
     }
     if (!isSet && target.kind == Target::Kind::Name && target.binding.kind == Binding::Kind::Local) {
         Variant v = value->eval(ctx);
@@ -486,6 +544,11 @@ Flow AssignStmt::exec(Context &ctx) const
         ctx.locals[target.binding.slot].deref() = std::move(v);
         return Flow::Normal;
     }
+    return assign(ctx);
+}
+
+Flow AssignStmt::assign(Context &ctx) const
+{
     Variant v = value->eval(ctx);
     if (isSet) {
         if (!v.isObject())
@@ -497,15 +560,24 @@ Flow AssignStmt::exec(Context &ctx) const
     case Target::Kind::Name: variableOf(ctx, target.binding) = std::move(v); break;
     case Target::Kind::Index: {
         Variant &var = variableOf(ctx, target.binding);
-        Args a(ctx, target.args);
-        if (var.isArray()) {
-            var.mutableArray().at(a.data(), a.size()) = std::move(v);
-        } else if (var.isObject()) {
-            std::vector<Variant> all(a.span().begin(), a.span().end());
-            all.push_back(std::move(v));
-            invokeMember(var, QString(), isSet ? InvokeKind::Set : InvokeKind::Let, all);
+        auto store = [&](std::span<Variant> indexes) {
+            if (var.isArray()) {
+                ArrayData &array = var.mutableArray();
+                (indexes.size() == 1 ? array.at(indexes[0]) : array.at(indexes.data(), indexes.size())) = std::move(v);
+            } else if (var.isObject()) {
+                std::vector<Variant> all(indexes.begin(), indexes.end());
+                all.push_back(std::move(v));
+                invokeMember(var, QString(), isSet ? InvokeKind::Set : InvokeKind::Let, all);
+            } else {
+                throw runtimeError(ErrTypeMismatch, target.binding.name);
+            }
+        };
+        if (target.args.size() == 1) {
+            Variant index = target.args[0]->eval(ctx);
+            store({&index, 1});
         } else {
-            throw runtimeError(ErrTypeMismatch, target.binding.name);
+            Args a(ctx, target.args);
+            store(a.span());
         }
         break;
     }
@@ -742,11 +814,6 @@ Flow EraseStmt::exec(Context &ctx) const
         var = Variant(ArrayData::make({}, false));
     }
     return Flow::Normal;
-}
-
-Flow UnsupportedStmt::exec(Context &) const
-{
-    unsupported(what);
 }
 
 } // namespace Script

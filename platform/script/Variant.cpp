@@ -3,8 +3,43 @@
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptErrors.h"
 
+#include <vector>
 
 namespace Script {
+
+namespace {
+
+// Releasing the last reference to an array or an object releases what it holds, which may hold
+// more. Past this depth the rest waits in a list that the outermost release works through, so
+// that a chain a million deep (a = Array(a) in a loop) cannot exhaust the stack.
+constexpr int MaxReleaseDepth = 256;
+thread_local int releaseDepth = 0;
+thread_local std::vector<std::shared_ptr<void>> deferred;
+
+template <class T>
+void releaseLast(std::shared_ptr<T> &held) noexcept
+{
+    if (held.use_count() != 1) {
+        held.reset();
+        return;
+    }
+    if (releaseDepth >= MaxReleaseDepth) {
+        deferred.push_back(std::move(held));
+        return;
+    }
+    ++releaseDepth;
+    held.reset();
+    if (releaseDepth == 1) {
+        while (!deferred.empty()) {
+            std::shared_ptr<void> next = std::move(deferred.back());
+            deferred.pop_back();
+            next.reset();
+        }
+    }
+    --releaseDepth;
+}
+
+} // namespace
 
 void Variant::copyPayload(const Variant &other)
 {
@@ -37,8 +72,14 @@ void Variant::release() noexcept
 {
     switch (m_type) {
     case Type::String: m_string.~QString(); break;
-    case Type::Object: m_object.~shared_ptr(); break;
-    case Type::Array: m_array.~shared_ptr(); break;
+    case Type::Object:
+        releaseLast(m_object);
+        m_object.~shared_ptr();
+        break;
+    case Type::Array:
+        releaseLast(m_array);
+        m_array.~shared_ptr();
+        break;
     default: break;
     }
     m_type = Type::Empty;

@@ -172,6 +172,14 @@ struct ArrayData {
     static std::shared_ptr<ArrayData> make(std::vector<qint32> bounds, bool fixedSize);
     // The element at the given indexes (9 when out of range).
     Variant &at(const Variant *indexes, std::size_t count);
+    // The same for one index, the common case kept short.
+    Variant &at(const Variant &index)
+    {
+        const qint32 i = index.isIntegerOrLong() ? index.longValue() : -1;
+        if (upper.size() == 1 && i >= 0 && i <= upper[0])
+            return data[static_cast<std::size_t>(i)];
+        return at(&index, 1);
+    }
 };
 
 } // namespace Script

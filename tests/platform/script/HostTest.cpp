@@ -116,6 +116,18 @@ TEST(Host, MemoryLimitEndsARunawayWithOutOfMemory)
     }
 }
 
+// A value nested a few hundred thousand deep is released without exhausting the stack.
+TEST(Host, DeeplyNestedValuesAreReleased)
+{
+    const char *const programs[] = {
+        "Function Main()\r\nFor i = 1 To 200000\r\na = Array(a)\r\nNext\r\nMain = UBound(a)\r\nEnd Function",
+        "Function Main()\r\nFor i = 1 To 100000\r\nSet e = CreateObject(\"Scripting.Dictionary\")\r\n"
+        "e.Add \"next\", d\r\nSet d = e\r\nNext\r\nMain = d.Count - 1\r\nEnd Function",
+    };
+    for (const char *program : programs)
+        EXPECT_EQ(ScriptTest::evalMain(QString::fromUtf8(program)), QStringLiteral("Long 0")) << program;
+}
+
 TEST(Host, CreateObjectFollowsTheAllowList)
 {
     ScriptHost host;

@@ -22,6 +22,24 @@ void checkPrograms(const Program *programs, std::size_t count)
 
 } // namespace
 
+// s = s & a & b … appends in place when it may; the result is always that of the plain rules.
+TEST(Language, AppendingToAText)
+{
+    const Program programs[] = {
+        {"Function Main()\ns = \"ab\"\ns = s & s & s\nMain = s\nEnd Function", "String ababab"},
+        {"Function Main()\ns = \"a\"\nn = 5\ns = s & n & Null & Empty & True & 1.5\nMain = s\nEnd Function",
+         "String a5True1.5"},
+        {"Function Main()\ns = s & \"x\" & 1\nMain = s\nEnd Function", "String x1"},
+        {"Dim s\nFunction F()\ns = \"changed\"\nF = \"x\"\nEnd Function\n"
+         "Function Main()\ns = \"a\"\ns = s & F\nMain = s\nEnd Function", "String ax"},
+        {"Function Main()\ns = \"a\"\nSet d = CreateObject(\"Scripting.Dictionary\")\ns = s & d\nEnd Function", "error 450"},
+        {"Function Main()\ns = \"a\"\nx = Array(1)\ns = s & x\nEnd Function", "error 13"},
+        {"Const K = \"k\"\nFunction Main()\ns = \"a\"\nFor i = 1 To 3\ns = s & K & i & \";\"\nNext\nMain = s\nEnd Function",
+         "String ak1;k2;k3;"},
+    };
+    checkPrograms(programs, std::size(programs));
+}
+
 TEST(Language, Statements)
 {
     const Program programs[] = {
@@ -93,7 +111,6 @@ TEST(Language, TierCConstructsParseButRefuseToRun)
         {"Class C\nEnd Class\nFunction Main()\nSet Main = New C\nEnd Function", "error 445"},
         {"Function Main()\nMain = Eval(\"1\")\nEnd Function", "error 445"},
         {"Function Main()\nExecute \"x = 1\"\nEnd Function", "error 445"},
-        {"Function Main()\nStop\nEnd Function", "error 445"},
     };
     checkPrograms(programs, std::size(programs));
     Script::ScriptHost host;
@@ -101,6 +118,16 @@ TEST(Language, TierCConstructsParseButRefuseToRun)
     host.Run(QStringLiteral("Main"));
     EXPECT_EQ(host.Error().Description, QStringLiteral("Not supported in the test run: Eval"));
     EXPECT_EQ(host.Error().Line, 2);
+}
+
+// No debugger is attached to a test run: Stop goes on to the next statement.
+TEST(Language, StopDoesNothing)
+{
+    const Program programs[] = {
+        {"Function Main()\nStop\nMain = 1\nEnd Function", "Integer 1"},
+        {"Function Main()\nIf True Then Stop: Main = 2\nEnd Function", "Integer 2"},
+    };
+    checkPrograms(programs, std::size(programs));
 }
 
 TEST(Language, OptionExplicit)
