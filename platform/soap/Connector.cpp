@@ -266,8 +266,10 @@ HttpReply httpGet(const QString &url, const ConnectorSettings &settings)
         if (reply.status < 300 || reply.status > 399 || location.isEmpty())
             return reply;
         QUrl next(location);
-        const bool downgrade = QUrl(current).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-                               && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+        const auto secure = [](const QUrl &address) {
+            return address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        };
+        const bool downgrade = secure(QUrl(current)) && !secure(next);
         if (!sameHost(origin, next) || downgrade)
             throw soapError(ErrRedirect,
                             QStringLiteral("%1 redirects to %2; redirects are followed only within "

@@ -113,9 +113,9 @@ void HttpSoapClient::setConnectorProperty(const QString &name, const QVariant &v
     } else if (is(name, "MaxReplySize")) {
         bool ok = false;
         const qint64 bytes = value.toLongLong(&ok);
-        if (!ok || bytes < 0)
+        if (!ok || bytes <= 0)
             throw soapError(ErrBadProperty, QStringLiteral("The property \"MaxReplySize\" takes a "
-                                                           "number of bytes"));
+                                                           "positive number of bytes"));
         m_settings.maxReplyBytes = bytes;
     } else {
         unknownProperty(name);

@@ -68,8 +68,17 @@ bool Document::load(const QString &path)
         replaceContent(self, nullptr, std::move(error));
         return false;
     }
+    // A device or pipe may never end: only regular files are read.
+    if (input.isSequential()) {
+        ParseError error;
+        error.url = file;
+        error.errorCode = detail::ErrorFileUnreadable;
+        error.reason = QStringLiteral("\"%1\" is not a regular file.").arg(file);
+        replaceContent(self, nullptr, std::move(error));
+        return false;
+    }
     // Too large a file is refused before any of it is read.
-    if (!input.isSequential() && input.size() > detail::MaxInputBytes) {
+    if (input.size() > detail::MaxInputBytes) {
         replaceContent(self, nullptr, detail::tooLarge(input.size(), file));
         return false;
     }

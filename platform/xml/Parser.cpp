@@ -124,6 +124,10 @@ void ensureInitialised()
         xmlSetExternalEntityLoader(denyExternalEntity);
         exsltRegisterAll();
         xsltSetGenericErrorFunc(nullptr, onXsltMessage);
+        // A second copy of this layer in the process (each shared library links its own)
+        // finds the prefs already set: making new ones would only leak the first.
+        if (xsltGetDefaultSecurityPrefs())
+            return;
         xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
         for (xsltSecurityOption option :
              {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,

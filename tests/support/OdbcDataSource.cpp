@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+// The leak checker's switches, present only when it is linked in.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
 namespace TestSupport {
 
 namespace {
@@ -57,6 +61,18 @@ OdbcDataSource::~OdbcDataSource()
     };
     restore("ODBCSYSINI", m_previousSysIni);
     restore("ODBCINI", m_previousIni);
+}
+
+OdbcDataSource::DriverAllocations::DriverAllocations()
+{
+    if (__lsan_disable)
+        __lsan_disable();
+}
+
+OdbcDataSource::DriverAllocations::~DriverAllocations()
+{
+    if (__lsan_enable)
+        __lsan_enable();
 }
 
 } // namespace TestSupport

@@ -21,6 +21,16 @@ public:
     // The driver's name in the temporary odbcinst.ini.
     static QString driverName() { return QStringLiteral("SQLite3 Test"); }
 
+    // SQLite's ODBC driver keeps what it reads of the ini files for good; under the leak
+    // checker, what is allocated while one of these lives is not counted as leaked.
+    class DriverAllocations {
+    public:
+        DriverAllocations();
+        ~DriverAllocations();
+        DriverAllocations(const DriverAllocations &) = delete;
+        DriverAllocations &operator=(const DriverAllocations &) = delete;
+    };
+
 private:
     QTemporaryDir m_dir;
     QByteArray m_previousSysIni;

@@ -100,6 +100,7 @@ TEST(RealOdbc, DataSourceNamesAndDriverStringsConnect)
         SCOPED_TRACE(c.text.toStdString());
         auto connection = std::make_shared<Connection>();
         const Com::ComError error = [&] {
+            const TestSupport::OdbcDataSource::DriverAllocations driver;
             try {
                 connection->Open(c.text, c.userId, c.password);
             } catch (const Com::ComError &e) {

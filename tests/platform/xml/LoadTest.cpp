@@ -51,6 +51,7 @@ TEST(XmlLoad, EveryFailureGivesACodeAndAReasonAndAnEmptyDocument)
     const std::vector<Case> cases = {
         {"missing file", [&](Document &d) { return d.load(missing); }, "missing.xml", 0},
         {"folder", [&](Document &d) { return d.load(folder); }, "", 0},
+        {"endless device", [](Document &d) { return d.load(QStringLiteral("/dev/zero")); }, "/dev/zero", 0},
         {"empty path", [&](Document &d) { return d.load(QString()); }, "", 0},
         {"mismatched tags in a file", [&](Document &d) { return d.load(dir.filePath(QStringLiteral("bad.xml"))); }, "mismatch", 1},
         {"empty text", [](Document &d) { return d.loadXML(QString()); }, "empty", 0},
