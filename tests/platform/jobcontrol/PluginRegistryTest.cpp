@@ -74,6 +74,8 @@ TEST(PluginRegistry, LoadsAControlByProgIdAndDrivesItThroughTheContract)
     PluginFolder plugins({RECORDING_PLUGIN});
     PluginRegistry registry(plugins.dir.path());
     EXPECT_EQ(registry.progIds(), QStringList{recordingId});
+    EXPECT_TRUE(registry.contains(QStringLiteral("TESTS.RECORDINGCONTROL")));
+    EXPECT_FALSE(registry.contains(QStringLiteral("../librecording_control.so")));
     EXPECT_TRUE(registry.skipped().isEmpty()) << registry.skipped().join(QLatin1Char('\n')).toStdString();
 
     QTemporaryDir jobType;
