@@ -45,17 +45,22 @@ function(ilb_qttest name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# ilb_benchmark(<name> SOURCES ... LIBS ...): a Google Benchmark program, also run once,
-# briefly, by CTest so that its comparisons are printed in every test run.
+# ilb_benchmark(<name> SOURCES ... LIBS ...): a Google Benchmark program of side-by-side
+# comparisons (bench/support), also run briefly by CTest; its comparison lines go to
+# bench-report/<name>.txt in the build folder, which ./test prints at the end.
 function(ilb_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   ilb_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
-  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.05)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} bench_support)
+  add_test(NAME ${name} COMMAND ${name})
   # Serial, so that side-by-side timings are not skewed by tests running beside them.
   set_tests_properties(${name} PROPERTIES LABELS bench RUN_SERIAL TRUE
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ILB_BENCH_REPORT_DIR=${CMAKE_BINARY_DIR}/bench-report")
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  add_dependencies(benchmarks ${name})
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/JobControl.cmake)

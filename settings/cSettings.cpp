@@ -172,7 +172,9 @@ QString cSettings::GetPathFunctions() const
 
 QString cSettings::GetValidPath(const QString &pPath) const
 {
-    return Com::trail(u" cSettings.GetValidPath() ", [&] { return Fs::validPath(pPath); });
+    return Com::trail(u" cSettings.GetValidPath() ", [&] {
+        return Fs::validPath(pPath);
+    });
 }
 
 Xml::Node cSettings::GetPattern(const QString &pPatternName, const QString &pPatternPath) const

@@ -1,7 +1,7 @@
 // Reading rows × 3 columns from a SQLite file: through the ADO recordset (MoveNext and
 // Fields(i).Value) against the raw SQLite C API, side by side. ILB_BENCH_ADO_ROWS sets the
 // row count (1,000,000 by default).
-#include "bench/support/TimeReporter.h"
+#include "bench/support/Comparison.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -81,16 +79,16 @@ void RawSqlite(benchmark::State &state)
         }
         sqlite3_finalize(select);
         sqlite3_close(db);
-        if (rows != rowCount())
+        if (rows != rowCount()) {
             state.SkipWithError("wrong row count");
+            break;
+        }
     }
-    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 
-void Recordset(benchmark::State &state)
+void Recordset(benchmark::State &state, qint32 location)
 {
     const QString connectionString = QStringLiteral("Provider=SQLite;Data Source=\"%1\"").arg(databaseFile());
-    const auto location = static_cast<qint32>(state.range(0));
     for (auto _ : state) {
         auto connection = std::make_shared<ADODB::Connection>();
         connection->setCursorLocation(location);
@@ -106,37 +104,23 @@ void Recordset(benchmark::State &state)
         }
         rs->Close();
         connection->Close();
-        if (rows != rowCount())
+        if (rows != rowCount()) {
             state.SkipWithError("wrong row count");
+            break;
+        }
     }
-    state.SetItemsProcessed(state.iterations() * rowCount());
 }
-
-BENCHMARK(RawSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(Recordset)->Arg(ADODB::adUseServer)->ArgName("server")->Unit(benchmark::kMillisecond);
-BENCHMARK(Recordset)->Arg(ADODB::adUseClient)->ArgName("client")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::printf("Rows: %d x 3 columns\n", rowCount());
     databaseFile();
-    Bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.ms("RawSqlite");
-    if (raw <= 0)
-        return 0;
-    const std::pair<const char *, const char *> compared[] = {
-        {"Recordset/server:2", "server-side recordset (reads as it moves)"},
-        {"Recordset/client:3", "client-side recordset (first copies every row into memory)"},
-    };
-    for (const auto &[name, what] : compared) {
-        if (const double ours = reporter.ms(name); ours > 0)
-            std::printf("%s / raw SQLite C API: %.2fx (target at most 2x)\n", what, ours / raw);
-    }
-    benchmark::Shutdown();
-    return 0;
+    const std::string rows = std::to_string(rowCount()) + " rows x 3 columns";
+    Bench::compareTime("recordset, server-side: " + rows, 2.0,
+                       [](benchmark::State &state) { Recordset(state, ADODB::adUseServer); }, RawSqlite);
+    Bench::compareTime("recordset, client-side: " + rows, 2.0,
+                       [](benchmark::State &state) { Recordset(state, ADODB::adUseClient); }, RawSqlite);
+    return Bench::run(argc, argv);
 }

@@ -2,16 +2,15 @@
 // 2,000,000-iteration loop of arithmetic and string concatenation, and compiling a 5,000-line
 // block (against python's compile() of an equivalent file). python3 times its own work, so its
 // start-up is not counted; without python3 only our side runs.
-#include "bench/support/TimeReporter.h"
+#include "bench/support/Comparison.h"
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptHost.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <string>
 
 using namespace Script;
 
@@ -96,10 +95,11 @@ compile(src, "<block>", "exec")
 print(time.perf_counter() - start, len(lines))
 )PY";
 
+// The distribution's python3, named in the report; empty when it is not installed.
 QString python3()
 {
-    static const QString path = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    return path;
+    static const QString path = QStringLiteral("/usr/bin/python3");
+    return QFileInfo(path).isExecutable() ? path : QString();
 }
 
 // Runs a python script that prints "<seconds> <result>"; the seconds, or -1 on failure.
@@ -116,7 +116,8 @@ double runPython(const char *script)
 void BM_VBScript_Fib27(benchmark::State &state)
 {
     ScriptHost host;
-    host.AddCode(VbFib);
+    if (!host.AddCode(VbFib))
+        state.SkipWithError("compile failed");
     for (auto _ : state) {
         const Variant r = host.Run(QStringLiteral("Fib"), {Variant(27)});
         if (toLong(r) != 196418)
@@ -127,7 +128,8 @@ void BM_VBScript_Fib27(benchmark::State &state)
 void BM_VBScript_Loop2M(benchmark::State &state)
 {
     ScriptHost host;
-    host.AddCode(VbLoop);
+    if (!host.AddCode(VbLoop))
+        state.SkipWithError("compile failed");
     for (auto _ : state) {
         const Variant r = host.Run(QStringLiteral("Work"));
         if (host.Error().Number != 0)
@@ -167,33 +169,15 @@ void BM_Python3_Compile5000Lines(benchmark::State &state) { pythonBenchmark(stat
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_VBScript_Fib27", BM_VBScript_Fib27)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_VBScript_Loop2M", BM_VBScript_Loop2M)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_VBScript_Compile5000Lines", BM_VBScript_Compile5000Lines)
-        ->Unit(benchmark::kMillisecond);
-    const bool havePython = !python3().isEmpty();
-    if (havePython) {
-        benchmark::RegisterBenchmark("BM_Python3_Fib27", BM_Python3_Fib27)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_Python3_Loop2M", BM_Python3_Loop2M)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_Python3_Compile5000Lines", BM_Python3_Compile5000Lines)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    } else {
-        std::printf("python3 not found: only the VBScript side runs, no ratios are printed.\n");
+    if (python3().isEmpty()) {
+        std::printf("/usr/bin/python3 not found: nothing to compare with.\n");
+        return 0;
     }
-    Bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (havePython) {
-        for (const char *name : {"Fib27", "Loop2M", "Compile5000Lines"}) {
-            const double vb = reporter.ms(std::string("BM_VBScript_") + name);
-            const double py = reporter.ms(std::string("BM_Python3_") + name + "/manual_time");
-            if (vb <= 0 || py <= 0)
-                continue;
-            std::printf("%-17s VBScript %9.2f ms   python3 %9.2f ms   VBScript/python3 = %.2f\n", name, vb,
-                        py, vb / py);
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
+    Bench::compareTime("VBScript vs /usr/bin/python3: Fib(27)", 1.0, BM_VBScript_Fib27,
+                       Bench::Side::manualTime(BM_Python3_Fib27));
+    Bench::compareTime("VBScript vs /usr/bin/python3: 2,000,000-step loop", 1.0, BM_VBScript_Loop2M,
+                       Bench::Side::manualTime(BM_Python3_Loop2M));
+    Bench::compareTime("VBScript vs /usr/bin/python3: compile 5,000 lines", 1.0, BM_VBScript_Compile5000Lines,
+                       Bench::Side::manualTime(BM_Python3_Compile5000Lines));
+    return Bench::run(argc, argv);
 }

@@ -1,19 +1,22 @@
 // One settings setter against the bare library work it cannot avoid: libxml2 parsing the
-// settings file, serialising it and writing it back (temporary file, then rename), on a file
-// with 500 recent files and 100 known servers.
-#include "bench/support/TimeReporter.h"
+// settings file, serialising it and writing it back the way the settings must be written (a
+// temporary file flushed to disk, then renamed), on a file with 500 recent files and 100 known
+// servers. Wall-clock time includes the disk's flush on both sides; processor time shows the
+// work itself.
+#include "bench/support/AtomicFile.h"
+#include "bench/support/Comparison.h"
 #include "platform/xml/Dom.h"
+#include "platform/xml/Parser.h"
 #include "settings/cSettings.h"
 #include "tests/support/TempSystemFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -45,58 +48,35 @@ bool growSettings()
     return true;
 }
 
-void BM_SettingsSetter(benchmark::State &state)
+int writeToBuffer(void *context, const char *data, int length)
 {
-    const Ilbrand::cSettings settings;
-    int i = 0;
-    for (auto _ : state)
-        settings.SetLastSaved(QStringLiteral("/home/user/saved/%1").arg(++i % 2));
+    static_cast<QByteArray *>(context)->append(data, length);
+    return length;
 }
 
-void BM_RawLibxml2(benchmark::State &state)
+// Parsed from memory as the DOM does it, serialised as a whole document as the settings are,
+// written atomically and flushed.
+bool rawRewrite()
 {
-    // Read and written the way the settings library does it: the file read whole and parsed
-    // from memory (the DOM's entity loader refuses files), the output flushed to disk and
-    // renamed over the original.
+    QFile input(settingsPath());
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = input.readAll();
+    input.close();
     const QByteArray path = QFile::encodeName(settingsPath());
-    const QByteArray temporary = path + ".tmp";
-    for (auto _ : state) {
-        QFile input(settingsPath());
-        if (!input.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("cannot read the settings file");
-            break;
-        }
-        const QByteArray text = input.readAll();
-        xmlDocPtr document = xmlReadMemory(text.constData(), static_cast<int>(text.size()), path.constData(),
-                                           nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
-        if (!document) {
-            state.SkipWithError("libxml2 cannot parse the settings file");
-            break;
-        }
-        xmlBufferPtr buffer = xmlBufferCreate();
-        xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
-        xmlSaveTree(save, xmlDocGetRootElement(document));
-        xmlSaveClose(save);
-        FILE *file = std::fopen(temporary.constData(), "wb");
-        std::fwrite(xmlBufferContent(buffer), 1, static_cast<size_t>(xmlBufferLength(buffer)), file);
-        std::fflush(file);
-        ::fdatasync(fileno(file));
-        std::fclose(file);
-        std::rename(temporary.constData(), path.constData());
-        xmlBufferFree(buffer);
-        xmlFreeDoc(document);
-    }
+    xmlDocPtr document = xmlReadMemory(text.constData(), static_cast<int>(text.size()), path.constData(), nullptr,
+                                       Xml::detail::ParseOptions);
+    if (!document)
+        return false;
+    QByteArray out;
+    xmlSaveCtxtPtr save = xmlSaveToIO(writeToBuffer, nullptr, &out, "UTF-8", XML_SAVE_NO_DECL);
+    xmlSaveDoc(save, document);
+    xmlSaveClose(save);
+    xmlFreeDoc(document);
+    Bench::AtomicFile output(path.toStdString());
+    return out.size() == text.size() && output.write(out.constData(), static_cast<size_t>(out.size()))
+        && output.commit();
 }
-
-// The least disturbed of three runs of each side: other work on the machine only ever
-// slows a run down.
-double fastest(const std::vector<double> &times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
-BENCHMARK(BM_SettingsSetter)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_RawLibxml2)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ComputeStatistics("min", fastest);
 
 } // namespace
 
@@ -107,14 +87,32 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot prepare the settings file\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    Bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double setter = reporter.ms("BM_SettingsSetter/repeats:3_min");
-    const double raw = reporter.ms("BM_RawLibxml2/repeats:3_min");
-    if (raw > 0)
-        std::printf("settings setter / raw libxml2 parse+serialise+write = %.2f (target at most 2.00)\n",
-                    setter / raw);
-    benchmark::Shutdown();
-    return 0;
+    const Ilbrand::cSettings settings;
+    settings.SetLastSaved(QStringLiteral("/home/user/saved/0"));
+    const qint64 size = QFileInfo(settingsPath()).size();
+    const auto sizeKept = [size] { return QFileInfo(settingsPath()).size() == size; };
+
+    Bench::compareTime(
+        "settings setter (SetLastSaved), 500 recent files",
+        1.5,
+        [&](benchmark::State &state) {
+            int i = 0;
+            for (auto _ : state) {
+                settings.SetLastSaved(QStringLiteral("/home/user/saved/%1").arg(++i % 2));
+                if (!sizeKept()) {
+                    state.SkipWithError("the settings file was not written whole");
+                    break;
+                }
+            }
+        },
+        [&](benchmark::State &state) {
+            for (auto _ : state) {
+                if (!rawRewrite() || !sizeKept()) {
+                    state.SkipWithError("the settings file was not rewritten");
+                    break;
+                }
+            }
+        },
+        {.cpuLine = true});
+    return Bench::run(argc, argv);
 }

@@ -1,5 +1,9 @@
-// JobGetAll through the server proxy (a new transport, a WSDL fetch and a SOAP call each time)
-// against the same GET-then-POST pairs made with raw libcurl on one reused handle.
+// JobGetAll over SOAP against raw libcurl talking to the same local service. Cold: through the
+// server proxy, which makes a new client, fetches and reads the WSDL and then calls, each time,
+// against a GET of the WSDL and a POST of the same request on one reused handle. Warm: one
+// client initialised once from its WSDL, calling, against the POST alone.
+#include "bench/support/Comparison.h"
+#include "platform/soap/HttpSoapClient.h"
 #include "sync/proxy/Engine.h"
 #include "tests/support/SyncService.h"
 
@@ -8,17 +12,13 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <chrono>
-#include <cstdio>
-#include <string>
-
 namespace {
 
-constexpr int Calls = 1000;
-constexpr double Limit = 2.5;
+constexpr double Target = 2.5;
 
-size_t discard(char *, size_t size, size_t count, void *)
+size_t collect(char *data, size_t size, size_t count, void *reply)
 {
+    static_cast<QByteArray *>(reply)->append(data, static_cast<qsizetype>(size * count));
     return size * count;
 }
 
@@ -51,81 +51,97 @@ Fixture &fixture()
     return f;
 }
 
-class RawPair {
+// A reply that lists the one job.
+bool listsTheJob(const QString &reply)
+{
+    return reply.contains(QLatin1String("Bench"));
+}
+
+class RawCurl {
 public:
-    RawPair()
+    RawCurl()
     {
         m_curl = curl_easy_init();
         m_headers = curl_slist_append(nullptr, "Content-Type: text/xml; charset=\"UTF-8\"");
         m_headers = curl_slist_append(m_headers, fixture().action.constData());
         m_headers = curl_slist_append(m_headers, "Expect:");
-        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &discard);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &m_reply);
         curl_easy_setopt(m_curl, CURLOPT_PROXY, "");
     }
-    ~RawPair()
+    ~RawCurl()
     {
         curl_slist_free_all(m_headers);
         curl_easy_cleanup(m_curl);
     }
-    void run()
+    RawCurl(const RawCurl &) = delete;
+    RawCurl &operator=(const RawCurl &) = delete;
+
+    bool getWsdl()
     {
         curl_easy_setopt(m_curl, CURLOPT_URL, fixture().wsdlUrl.constData());
         curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, nullptr);
-        curl_easy_perform(m_curl);
+        return perform() && m_reply.contains("JobGetAll");
+    }
+    bool post()
+    {
         curl_easy_setopt(m_curl, CURLOPT_URL, fixture().endpoint.constData());
         curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, fixture().body.constData());
         curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(fixture().body.size()));
         curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headers);
-        curl_easy_perform(m_curl);
+        return perform() && listsTheJob(QString::fromUtf8(m_reply));
     }
 
 private:
+    bool perform()
+    {
+        m_reply.clear();
+        long status = 0;
+        return curl_easy_perform(m_curl) == CURLE_OK
+            && curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
+    }
+
     CURL *m_curl = nullptr;
     curl_slist *m_headers = nullptr;
+    QByteArray m_reply;
 };
 
-void engineCall()
+void failOn(benchmark::State &state, bool ok)
 {
-    benchmark::DoNotOptimize(fixture().engine.JobGetAll(QStringLiteral("demo"), QStringLiteral("demo")));
+    if (!ok)
+        state.SkipWithError("the reply does not list the job");
 }
 
-void BM_EngineJobGetAll(benchmark::State &state)
+void engineCold(benchmark::State &state)
 {
     for (auto _ : state)
-        engineCall();
+        failOn(state, listsTheJob(fixture().engine.JobGetAll(QStringLiteral("demo"), QStringLiteral("demo"))));
 }
-BENCHMARK(BM_EngineJobGetAll);
 
-void BM_RawCurlGetThenPost(benchmark::State &state)
+void rawCold(benchmark::State &state)
 {
-    RawPair pair;
+    RawCurl curl;
     for (auto _ : state)
-        pair.run();
+        failOn(state, curl.getWsdl() && curl.post());
 }
-BENCHMARK(BM_RawCurlGetThenPost);
 
-// Side by side, in alternating blocks so both meet the same machine load.
-void compare()
+void clientWarm(benchmark::State &state)
 {
-    using Clock = std::chrono::steady_clock;
-    RawPair pair;
-    Clock::duration engineTime{}, rawTime{};
-    for (int block = 0; block < 10; ++block) {
-        auto start = Clock::now();
-        for (int i = 0; i < Calls / 10; ++i)
-            engineCall();
-        engineTime += Clock::now() - start;
-        start = Clock::now();
-        for (int i = 0; i < Calls / 10; ++i)
-            pair.run();
-        rawTime += Clock::now() - start;
-    }
-    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    const double ratio = ms(engineTime) / ms(rawTime);
-    std::printf("%d JobGetAll calls through the proxy: %.1f ms; %d raw libcurl GET-then-POST pairs: %.1f ms; "
-                "ratio %.2f (at most %.1f) %s\n",
-                Calls, ms(engineTime), Calls, ms(rawTime), ratio, Limit, ratio <= Limit ? "OK" : "TOO SLOW");
+    Soap::HttpSoapClient client;
+    const QString wsdl = QString::fromUtf8(fixture().wsdlUrl);
+    client.mssoapinit(wsdl);
+    // The proxy's arguments: user, password and the WSDL's address.
+    const QVariantList arguments{QStringLiteral("demo"), QStringLiteral("demo"), wsdl};
+    for (auto _ : state)
+        failOn(state, listsTheJob(client.invoke(QStringLiteral("JobGetAll"), arguments).toString()));
+}
+
+void rawWarm(benchmark::State &state)
+{
+    RawCurl curl;
+    for (auto _ : state)
+        failOn(state, curl.post());
 }
 
 } // namespace
@@ -136,9 +152,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("ILBRAND_HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
-    compare();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    fixture();
+    Bench::compareTime("SOAP JobGetAll, cold WSDL: proxy call vs GET + POST", Target, engineCold, rawCold);
+    Bench::compareTime("SOAP JobGetAll, warm WSDL: client call vs POST", Target, clientWarm, rawWarm);
+    return Bench::run(argc, argv);
 }

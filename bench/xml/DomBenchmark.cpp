@@ -1,7 +1,7 @@
 // Loading and serialising a 10 MB catalog through the DOM against the same work done with
-// libxml2 directly (same parse options), side by side; prints the ratio.
-#include "bench/support/TimeReporter.h"
+// libxml2 directly (same parse options), side by side.
 #include "CatalogGenerator.h"
+#include "bench/support/Comparison.h"
 #include "platform/xml/Dom.h"
 #include "platform/xml/Parser.h"
 
@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlsave.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -27,64 +27,75 @@ QString catalogPath()
     return path;
 }
 
-void domLoadAndSerialise(benchmark::State &state)
-{
-    const QString path = catalogPath();
-    for (auto _ : state) {
-        Xml::Document doc;
-        if (!doc.load(path))
-            state.SkipWithError("load failed");
-        const QString xml = doc.xml();
-        benchmark::DoNotOptimize(xml.size());
-    }
-    state.SetBytesProcessed(state.iterations() * QFile(path).size());
-}
-
 int writeToBuffer(void *context, const char *buffer, int length)
 {
     static_cast<QByteArray *>(context)->append(buffer, length);
     return length;
 }
 
-void rawLoadAndSerialise(benchmark::State &state)
+// The catalog loaded and serialised by libxml2 alone; empty when it does not load.
+QByteArray rawLoadAndSerialise()
 {
-    const QString path = catalogPath();
-    const QByteArray name = path.toUtf8();
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("open failed");
-        const QByteArray bytes = file.readAll();
-        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), name.constData(),
-                                      nullptr, Xml::detail::ParseOptions);
-        if (!doc)
-            state.SkipWithError("parse failed");
-        QByteArray out;
-        xmlSaveCtxtPtr save = xmlSaveToIO(writeToBuffer, nullptr, &out, "UTF-8", XML_SAVE_NO_DECL);
-        xmlSaveDoc(save, doc);
-        xmlSaveClose(save);
-        xmlFreeDoc(doc);
-        benchmark::DoNotOptimize(out.size());
-    }
-    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+    QFile file(catalogPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const QByteArray name = catalogPath().toUtf8();
+    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), name.constData(), nullptr,
+                                  Xml::detail::ParseOptions);
+    if (!doc)
+        return {};
+    QByteArray out;
+    xmlSaveCtxtPtr save = xmlSaveToIO(writeToBuffer, nullptr, &out, "UTF-8", XML_SAVE_NO_DECL);
+    xmlSaveDoc(save, doc);
+    xmlSaveClose(save);
+    xmlFreeDoc(doc);
+    return out;
 }
 
-BENCHMARK(rawLoadAndSerialise)->Unit(benchmark::kMillisecond);
-BENCHMARK(domLoadAndSerialise)->Unit(benchmark::kMillisecond);
+// Both sides must give the whole text: its length in UTF-16 units, as the DOM hands it out.
+qsizetype expectedLength()
+{
+    static const qsizetype length = QString::fromUtf8(rawLoadAndSerialise()).size();
+    return length;
+}
+
+void domLoadAndSerialise(benchmark::State &state)
+{
+    const QString path = catalogPath();
+    for (auto _ : state) {
+        Xml::Document doc;
+        if (!doc.load(path)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        const QString xml = doc.xml();
+        if (xml.size() != expectedLength()) {
+            state.SkipWithError("wrong output size");
+            break;
+        }
+    }
+}
+
+void rawSide(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QByteArray out = rawLoadAndSerialise();
+        if (out.isEmpty()) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out.size());
+    }
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     Xml::detail::ensureInitialised();
-    benchmark::Initialize(&argc, argv);
-    Bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.ms("rawLoadAndSerialise");
-    const double dom = reporter.ms("domLoadAndSerialise");
-    if (raw > 0 && dom > 0)
-        std::printf("DOM / raw libxml2, load + serialise of a 10 MB catalog: %.3fx (target <= 1.15x)\n",
-                    dom / raw);
-    benchmark::Shutdown();
-    return 0;
+    if (expectedLength() == 0)
+        return 1;
+    Bench::compareTime("DOM load + serialise, 10 MB catalog", 1.15, domLoadAndSerialise, rawSide);
+    return Bench::run(argc, argv);
 }

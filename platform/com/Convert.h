@@ -1,8 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace Com {
+
+// What a text holds as a number, read by the automation rules (as the C locale writes numbers):
+// - blanks (space, tab, CR, LF) around the number are ignored;
+// - a decimal number: a sign, digits with an optional fraction, and an optional exponent that
+//   starts with E or D ("1d3" is 1000);
+// - "&H" or "&O" followed by hexadecimal or octal digits, read as a 32-bit pattern, signed:
+//   "&HFFFF" is 65535, "&H8000" is 32768, "&HFFFFFFFF" is -1 (a script *literal* &HFFFF is the
+//   16-bit Integer -1; that is the lexer's rule, not a text conversion's);
+// - beyond 32 bits, or beyond the range of a double: Overflow.
+// The same reading serves Com::cvDouble and the script engine's coercions.
+enum class NumberText { Number, NotANumber, Overflow };
+NumberText readNumber(QStringView text, double &out);
 
 // The automation conversion of a text to a 32-bit signed integer: blanks around the number are
 // ignored, a sign, a fraction and an exponent are allowed, a fraction is rounded half to even,
@@ -10,7 +23,8 @@ namespace Com {
 // text raises 13 (type mismatch); a value out of range raises 6 (overflow).
 qint32 cvLong(const QString &text, const QString &source = {});
 
-// The automation conversion of a text to a double (13 when it is no number).
+// The automation conversion of a text to a double, as readNumber reads it: 13 when the text is no
+// number, 6 when it overflows.
 double cvDouble(const QString &text, const QString &source = {});
 
 // The automation conversion of a text to a boolean: a number is true unless it is 0; "True" and

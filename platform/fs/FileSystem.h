@@ -10,9 +10,8 @@ namespace Fs {
 // "\" turned into "/".
 QString nativePath(const QString &path);
 
-// The separators of a path made valid for its form: a path that contains ":" or begins with
-// two backslashes (a drive or a share) gets every "/" turned into "\", any other path every "\"
-// turned into "/". Nothing else changes.
+// The suite's rule for the separators of a stored path: a path holding a drive colon or
+// starting with two backslashes keeps the Windows form ("/" becomes "\"); any other takes "/".
 QString validPath(const QString &path);
 
 // True for an existing regular file only (a folder does not count).

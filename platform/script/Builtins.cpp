@@ -45,13 +45,6 @@ bool anyNull(Args a, std::size_t count)
     throw runtimeError(ErrInvalidCall);
 }
 
-[[noreturn]] void unsupported(const char *what)
-{
-    throw Com::ComError(ErrActionNotSupported,
-                        QStringLiteral("Not supported in the test run: ") + QString::fromLatin1(what),
-                        VBScriptRuntimeSource);
-}
-
 Variant str(QString s)
 {
     return Variant(std::move(s));
@@ -919,11 +912,11 @@ Variant fnMajor(Context &, Args) { return Variant(5); }
 Variant fnMinor(Context &, Args) { return Variant(8); }
 Variant fnBuild(Context &, Args) { return Variant(1); }
 
-Variant fnEval(Context &, Args) { unsupported("Eval"); }
-Variant fnExecute(Context &, Args) { unsupported("Execute"); }
-Variant fnExecuteGlobal(Context &, Args) { unsupported("ExecuteGlobal"); }
-Variant fnGetObject(Context &, Args) { unsupported("GetObject"); }
-Variant fnGetRef(Context &, Args) { unsupported("GetRef"); }
+Variant fnEval(Context &, Args) { unsupported(QStringLiteral("Eval")); }
+Variant fnExecute(Context &, Args) { unsupported(QStringLiteral("Execute")); }
+Variant fnExecuteGlobal(Context &, Args) { unsupported(QStringLiteral("ExecuteGlobal")); }
+Variant fnGetObject(Context &, Args) { unsupported(QStringLiteral("GetObject")); }
+Variant fnGetRef(Context &, Args) { unsupported(QStringLiteral("GetRef")); }
 
 constexpr qint8 Many = 64;
 

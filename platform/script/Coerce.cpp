@@ -3,6 +3,8 @@
 #include "platform/script/ScriptErrors.h"
 #include "platform/script/ScriptObject.h"
 
+#include "platform/com/Convert.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -24,84 +26,9 @@ Variant defaultValue(const Variant &value)
     return result;
 }
 
-namespace {
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-bool parseRadix(QStringView digits, int radix, double &out)
-{
-    if (digits.isEmpty())
-        return false;
-    quint64 value = 0;
-    for (QChar c : digits) {
-        const int d = c.isDigit() ? c.unicode() - u'0'
-                      : (c.toLower() >= u'a' && c.toLower() <= u'f') ? c.toLower().unicode() - u'a' + 10
-                                                                       : 99;
-        if (d >= radix)
-            return false;
-        value = value * static_cast<quint64>(radix) + static_cast<quint64>(d);
-        if (value > 0xFFFFFFFFull)
-            return false;
-    }
-    out = value <= 0xFFFF && digits.size() <= (radix == 16 ? 4 : 6)
-              ? static_cast<double>(static_cast<qint16>(value))
-              : static_cast<double>(static_cast<qint32>(static_cast<quint32>(value)));
-    return true;
-}
-
-} // namespace
-
 bool parseNumber(QStringView text, double &out)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    QStringView t = text.mid(begin, end - begin);
-    if (t.isEmpty())
-        return false;
-    if (t.size() > 2 && t[0] == u'&') {
-        const QChar p = t[1].toUpper();
-        if (p == u'H')
-            return parseRadix(t.mid(2), 16, out);
-        if (p == u'O')
-            return parseRadix(t.mid(2), 8, out);
-        return false;
-    }
-    qsizetype i = 0;
-    if (t[i] == u'+' || t[i] == u'-')
-        ++i;
-    qsizetype digits = 0;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
-    if (i < t.size() && t[i] == u'.') {
-        ++i;
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
-    }
-    if (digits == 0)
-        return false;
-    if (i < t.size() && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
-        ++i;
-        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
-            ++i;
-        qsizetype expDigits = 0;
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++expDigits; }
-        if (expDigits == 0)
-            return false;
-    }
-    if (i != t.size())
-        return false;
-    QByteArray latin = t.toLatin1();
-    for (char &c : latin)
-        if (c == 'd' || c == 'D')
-            c = 'e';
-    bool ok = false;
-    out = QByteArray(latin).toDouble(&ok);
-    return ok && std::isfinite(out);
+    return Com::readNumber(text, out) == Com::NumberText::Number;
 }
 
 double dateSerial(int year, int month, int day)
@@ -209,8 +136,11 @@ double toDouble(const Variant &value)
     case Variant::Type::Date: return v.doubleValue();
     case Variant::Type::String: {
         double d = 0;
-        if (parseNumber(v.stringValue(), d))
-            return d;
+        switch (Com::readNumber(v.stringValue(), d)) {
+        case Com::NumberText::Number: return d;
+        case Com::NumberText::Overflow: throw runtimeError(ErrOverflow);
+        case Com::NumberText::NotANumber: break;
+        }
         throw runtimeError(ErrTypeMismatch);
     }
     case Variant::Type::Object: return toDouble(defaultValue(v));

@@ -10,11 +10,11 @@ namespace Script {
 // The value of a variant for coercion: an object gives its default member (91 for Nothing).
 Variant defaultValue(const Variant &value);
 
-// Reads a numeric text the way the engine does: blanks around, a sign, digits, a fraction,
-// an exponent, or "&H"/"&O" digits. False when it is no number.
-bool parseNumber(QStringView text, double &out);
+// Reads a numeric text by the automation rules (Com::readNumber): false when it is no number
+// or overflows.
+[[nodiscard]] bool parseNumber(QStringView text, double &out);
 // Reads a date or time text (several common forms, the US order first); false when none fits.
-bool parseDate(QStringView text, double &out);
+[[nodiscard]] bool parseDate(QStringView text, double &out);
 
 double toDouble(const Variant &value);       // 13 for a non-numeric text, 94 for Null
 qint32 toLong(const Variant &value);         // rounded half to even; 6 out of range

@@ -322,6 +322,7 @@ private:
         return false;
     }
 
+    // statementList := { statement (newline | ":") } up to its ending word
     void parseList(Block &block, const Ending &e, int depth)
     {
         if (depth > MaxNesting)
@@ -380,6 +381,8 @@ private:
         return n;
     }
 
+    // statement := simpleStatement | Call | Set | Let | Dim | ReDim | Const | Erase | If | For | Do
+    //              | While | Select | With | Exit | On Error | Option Explicit | Stop | procedure | Class
     StmtPtr parseStatement(int depth)
     {
         const Token &t = cur();
@@ -453,6 +456,7 @@ private:
         }
     }
 
+    // visibility := (Public [Default] | Private) (procedure | Property … | Const … | variableList)
     StmtPtr parseVisibility(int depth)
     {
         const Token start = cur();
@@ -486,7 +490,7 @@ private:
         return nullptr;
     }
 
-    // Dim a, b(3), c()
+    // variableList := name ["(" [integer {"," integer}] ")"] {"," …}
     void parseDim()
     {
         for (;;) {
@@ -513,6 +517,7 @@ private:
         }
     }
 
+    // constList := name "=" constant {"," name "=" constant}
     void parseConst()
     {
         for (;;) {
@@ -533,6 +538,7 @@ private:
         }
     }
 
+    // constant := {"-" | "+"} (literal | built-in constant | constant name)
     Variant constantValue()
     {
         const Token start = cur();
@@ -567,6 +573,7 @@ private:
         return v;
     }
 
+    // ReDim := "ReDim" [Preserve] name "(" expression {"," expression} ")" {"," …}
     StmtPtr parseReDim(int)
     {
         auto s = node<ReDimStmt>(cur());
@@ -593,6 +600,7 @@ private:
         return s;
     }
 
+    // Erase := "Erase" name
     StmtPtr parseErase()
     {
         auto s = node<EraseStmt>(cur());
@@ -602,6 +610,7 @@ private:
         return s;
     }
 
+    // Call := "Call" postfix
     StmtPtr parseCall(int)
     {
         const Token start = cur();
@@ -613,6 +622,7 @@ private:
         return s;
     }
 
+    // simpleStatement := postfix "=" expression | postfix [bareArguments]
     // A statement that starts with a name: an assignment or a call.
     StmtPtr parseSimpleStatement(int depth)
     {
@@ -675,6 +685,7 @@ private:
         }
     }
 
+    // bareArguments := [expression] {"," [expression]}
     ExprList parseBareArguments()
     {
         ExprList args;
@@ -692,6 +703,7 @@ private:
         return args;
     }
 
+    // assignment := postfix "=" expression
     StmtPtr parseAssignment(bool isSet, int)
     {
         const Token start = cur();
@@ -742,6 +754,8 @@ private:
         }
     }
 
+    // If := "If" expression "Then" (lineStatements [Else lineStatements] | newline statementList
+    //        {ElseIf expression Then statementList} [Else statementList] End If)
     StmtPtr parseIf(int depth)
     {
         auto s = node<IfStmt>(cur());
@@ -778,6 +792,7 @@ private:
         }
     }
 
+    // lineStatements := statement {":" statement} up to Else or the end of the line
     void parseLineStatements(Block &block, int depth)
     {
         for (;;) {
@@ -794,6 +809,7 @@ private:
         }
     }
 
+    // For := "For" (Each name In expression | name "=" expression To expression [Step expression]) loopBody
     StmtPtr parseFor(int depth)
     {
         const Token start = cur();
@@ -822,6 +838,7 @@ private:
         return s;
     }
 
+    // loopBody := newline statementList Next [name]
     void parseLoopBody(Block &body, int depth)
     {
         endStatement();
@@ -833,6 +850,7 @@ private:
             advance();
     }
 
+    // Do := "Do" [(While | Until) expression] statementList Loop [(While | Until) expression]
     StmtPtr parseDo(int depth)
     {
         auto s = node<DoStmt>(cur());
@@ -859,6 +877,7 @@ private:
         return s;
     }
 
+    // While := "While" expression statementList Wend
     StmtPtr parseWhile(int depth)
     {
         auto s = node<DoStmt>(cur());
@@ -874,6 +893,8 @@ private:
         return s;
     }
 
+    // Select := "Select Case" expression {Case expression {"," expression} statementList}
+    //            [Case Else statementList] End Select
     StmtPtr parseSelect(int depth)
     {
         auto s = node<SelectStmt>(cur());
@@ -908,6 +929,7 @@ private:
         return s;
     }
 
+    // With := "With" expression statementList End With
     StmtPtr parseWith(int depth)
     {
         auto s = node<WithStmt>(cur());
@@ -930,6 +952,7 @@ private:
         return s;
     }
 
+    // Exit := "Exit" (Do | For | Function | Sub | Property)
     StmtPtr parseExit()
     {
         auto s = node<ExitStmt>(cur());
@@ -955,6 +978,7 @@ private:
         return s;
     }
 
+    // OnError := "On Error" (Resume Next | GoTo 0)
     StmtPtr parseOnError()
     {
         auto s = node<OnErrorStmt>(cur());
@@ -974,7 +998,8 @@ private:
         return s;
     }
 
-    // Function, Sub or Property (Get/Let/Set) with its body.
+    // procedure := (Function | Sub | Property (Get | Let | Set)) name ["(" [parameter {"," parameter}] ")"]
+    //              statementList End (Function | Sub | Property)
     void parseProcedure(int depth, bool property)
     {
         if (depth > 0 || (m_scope != m_global && !m_scope->inClass))
@@ -1040,6 +1065,7 @@ private:
         m_exits = savedExits;
     }
 
+    // Class := "Class" name {visibility | Dim … | procedure | Const …} End Class
     void parseClass(int depth)
     {
         if (depth > 0 || m_scope != m_global)
@@ -1085,12 +1111,111 @@ private:
 
     // ---- expressions
 
-    ExprPtr parseExpr()
+    // How tightly each operator binds, loosest first. `Not` and negation are prefix levels; every
+    // binary level is left-associative.
+    enum Level : int {
+        ImpLevel, EqvLevel, XorLevel, OrLevel, AndLevel, NotLevel, CompareLevel, ConcatLevel,
+        AdditiveLevel, ModLevel, IntDivLevel, MultiplicativeLevel, NegationLevel, PowerLevel, OperandLevel
+    };
+
+    enum class Makes : std::uint8_t { Binary, Compare, Is };
+
+    struct BinaryOperator {
+        Tok token;        // Tok::Ident for a word operator
+        Kw word;
+        Level level;
+        Makes makes;
+        BinOp binOp;
+        CompareOp compareOp;
+    };
+
+    static constexpr BinaryOperator binaryOperators[] = {
+        {Tok::Ident, Kw::Imp, ImpLevel, Makes::Binary, BinOp::Imp, CompareOp::Eq},
+        {Tok::Ident, Kw::Eqv, EqvLevel, Makes::Binary, BinOp::Eqv, CompareOp::Eq},
+        {Tok::Ident, Kw::Xor, XorLevel, Makes::Binary, BinOp::Xor, CompareOp::Eq},
+        {Tok::Ident, Kw::Or, OrLevel, Makes::Binary, BinOp::Or, CompareOp::Eq},
+        {Tok::Ident, Kw::And, AndLevel, Makes::Binary, BinOp::And, CompareOp::Eq},
+        {Tok::Eq, Kw::None, CompareLevel, Makes::Compare, BinOp::Add, CompareOp::Eq},
+        {Tok::Ne, Kw::None, CompareLevel, Makes::Compare, BinOp::Add, CompareOp::Ne},
+        {Tok::Lt, Kw::None, CompareLevel, Makes::Compare, BinOp::Add, CompareOp::Lt},
+        {Tok::Gt, Kw::None, CompareLevel, Makes::Compare, BinOp::Add, CompareOp::Gt},
+        {Tok::Le, Kw::None, CompareLevel, Makes::Compare, BinOp::Add, CompareOp::Le},
+        {Tok::Ge, Kw::None, CompareLevel, Makes::Compare, BinOp::Add, CompareOp::Ge},
+        {Tok::Ident, Kw::Is, CompareLevel, Makes::Is, BinOp::Add, CompareOp::Eq},
+        {Tok::Amp, Kw::None, ConcatLevel, Makes::Binary, BinOp::Concat, CompareOp::Eq},
+        {Tok::Plus, Kw::None, AdditiveLevel, Makes::Binary, BinOp::Add, CompareOp::Eq},
+        {Tok::Minus, Kw::None, AdditiveLevel, Makes::Binary, BinOp::Sub, CompareOp::Eq},
+        {Tok::Ident, Kw::Mod, ModLevel, Makes::Binary, BinOp::Mod, CompareOp::Eq},
+        {Tok::Backslash, Kw::None, IntDivLevel, Makes::Binary, BinOp::IntDiv, CompareOp::Eq},
+        {Tok::Star, Kw::None, MultiplicativeLevel, Makes::Binary, BinOp::Mul, CompareOp::Eq},
+        {Tok::Slash, Kw::None, MultiplicativeLevel, Makes::Binary, BinOp::Div, CompareOp::Eq},
+        {Tok::Caret, Kw::None, PowerLevel, Makes::Binary, BinOp::Pow, CompareOp::Eq},
+    };
+
+    // The binary operator at the current token, or null.
+    const BinaryOperator *binaryOperator() const
     {
-        if (++m_nesting > MaxNesting)
-            fail(ErrCompileOutOfMemory);
-        ExprPtr e = parseImp();
-        --m_nesting;
+        for (const BinaryOperator &op : binaryOperators)
+            if (cur().type == op.token && (op.token != Tok::Ident || cur().keyword == op.word))
+                return &op;
+        return nullptr;
+    }
+
+    // Counts one level of a recursive production; too deep a nesting is compile error 1001, never
+    // an overflow of the stack.
+    class Nesting {
+    public:
+        explicit Nesting(Compiler &compiler) : m_compiler(compiler)
+        {
+            if (++m_compiler.m_nesting > MaxNesting)
+                m_compiler.fail(ErrCompileOutOfMemory);
+        }
+        ~Nesting() { --m_compiler.m_nesting; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Compiler &m_compiler;
+    };
+
+    // expression := subExpression(Imp)
+    ExprPtr parseExpr() { return parseSubExpr(ImpLevel); }
+
+    // subExpression(p) := operand { binaryOperator(q >= p) subExpression(q + 1) }
+    ExprPtr parseSubExpr(Level least)
+    {
+        const Nesting nesting(*this);
+        ExprPtr left = parseOperand();
+        while (const BinaryOperator *op = binaryOperator()) {
+            if (op->level < least)
+                break;
+            const qint32 line = cur().line;
+            advance();
+            ExprPtr right = parseSubExpr(static_cast<Level>(op->level + 1));
+            left = combine(*op, std::move(left), std::move(right), line);
+        }
+        return left;
+    }
+
+    ExprPtr combine(const BinaryOperator &op, ExprPtr left, ExprPtr right, qint32 line)
+    {
+        switch (op.makes) {
+        case Makes::Binary: return binary(op.binOp, std::move(left), std::move(right), line);
+        case Makes::Is: {
+            auto e = std::make_unique<IsExpr>();
+            e->line = line;
+            e->left = std::move(left);
+            e->right = std::move(right);
+            return e;
+        }
+        case Makes::Compare: break;
+        }
+        auto e = std::make_unique<CompareExpr>();
+        e->line = line;
+        e->op = op.compareOp;
+        e->left = unparenthesised(std::move(left));
+        e->right = unparenthesised(std::move(right));
+        markOperands(*e);
         return e;
     }
 
@@ -1132,157 +1257,31 @@ private:
             call.argIsName.push_back(dynamic_cast<NameExpr *>(a.get()) ? 1 : 0);
     }
 
-    template <class Next>
-    ExprPtr leftAssoc(Kw word, BinOp op, Next next)
+    // operand := "Not" subExpression(Compare) | ("-" | "+") subExpression(Negation) | primary
+    ExprPtr parseOperand()
     {
-        ExprPtr left = (this->*next)();
-        while (atKw(word)) {
-            const qint32 line = cur().line;
-            advance();
-            left = binary(op, std::move(left), (this->*next)(), line);
-        }
-        return left;
-    }
-
-    ExprPtr parseImp() { return leftAssoc(Kw::Imp, BinOp::Imp, &Compiler::parseEqv); }
-    ExprPtr parseEqv() { return leftAssoc(Kw::Eqv, BinOp::Eqv, &Compiler::parseXor); }
-    ExprPtr parseXor() { return leftAssoc(Kw::Xor, BinOp::Xor, &Compiler::parseOr); }
-    ExprPtr parseOr() { return leftAssoc(Kw::Or, BinOp::Or, &Compiler::parseAnd); }
-    ExprPtr parseAnd() { return leftAssoc(Kw::And, BinOp::And, &Compiler::parseNot); }
-
-    ExprPtr parseNot()
-    {
-        if (atKw(Kw::Not)) {
-            auto u = std::make_unique<UnaryExpr>();
-            u->line = cur().line;
-            advance();
-            u->negate = false;
-            u->operand = parseNot();
-            return u;
-        }
-        return parseCompare();
-    }
-
-    ExprPtr parseCompare()
-    {
-        ExprPtr left = parseConcat();
-        for (;;) {
-            const qint32 line = cur().line;
-            if (acceptKw(Kw::Is)) {
-                auto e = std::make_unique<IsExpr>();
-                e->line = line;
-                e->left = std::move(left);
-                e->right = parseConcat();
-                left = std::move(e);
-                continue;
-            }
-            CompareOp op;
-            switch (cur().type) {
-            case Tok::Eq: op = CompareOp::Eq; break;
-            case Tok::Ne: op = CompareOp::Ne; break;
-            case Tok::Lt: op = CompareOp::Lt; break;
-            case Tok::Gt: op = CompareOp::Gt; break;
-            case Tok::Le: op = CompareOp::Le; break;
-            case Tok::Ge: op = CompareOp::Ge; break;
-            default: return left;
-            }
-            advance();
-            auto e = std::make_unique<CompareExpr>();
-            e->line = line;
-            e->op = op;
-            e->left = std::move(left);
-            e->right = parseConcat();
-            e->left = unparenthesised(std::move(e->left));
-            e->right = unparenthesised(std::move(e->right));
-            markOperands(*e);
-            left = std::move(e);
-        }
-    }
-
-    ExprPtr parseConcat()
-    {
-        ExprPtr left = parseAdditive();
-        while (at(Tok::Amp)) {
-            const qint32 line = cur().line;
-            advance();
-            left = binary(BinOp::Concat, std::move(left), parseAdditive(), line);
-        }
-        return left;
-    }
-
-    ExprPtr parseAdditive()
-    {
-        ExprPtr left = parseMod();
-        while (at(Tok::Plus) || at(Tok::Minus)) {
-            const BinOp op = at(Tok::Plus) ? BinOp::Add : BinOp::Sub;
-            const qint32 line = cur().line;
-            advance();
-            left = binary(op, std::move(left), parseMod(), line);
-        }
-        return left;
-    }
-
-    ExprPtr parseMod() { return leftAssoc(Kw::Mod, BinOp::Mod, &Compiler::parseIntDiv); }
-
-    ExprPtr parseIntDiv()
-    {
-        ExprPtr left = parseMultiplicative();
-        while (at(Tok::Backslash)) {
-            const qint32 line = cur().line;
-            advance();
-            left = binary(BinOp::IntDiv, std::move(left), parseMultiplicative(), line);
-        }
-        return left;
-    }
-
-    ExprPtr parseMultiplicative()
-    {
-        ExprPtr left = parseUnary();
-        while (at(Tok::Star) || at(Tok::Slash)) {
-            const BinOp op = at(Tok::Star) ? BinOp::Mul : BinOp::Div;
-            const qint32 line = cur().line;
-            advance();
-            left = binary(op, std::move(left), parseUnary(), line);
-        }
-        return left;
-    }
-
-    ExprPtr parseUnary()
-    {
-        if (at(Tok::Minus)) {
-            const qint32 line = cur().line;
-            advance();
-            if (++m_nesting > MaxNesting)
-                fail(ErrCompileOutOfMemory);
-            ExprPtr operand = parseUnary();
-            --m_nesting;
-            // Fold a negative literal so that it stays a hard-typed constant.
-            if (auto *lit = dynamic_cast<LiteralExpr *>(operand.get()); lit && lit->value.isNumber()) {
-                lit->value = opNegate(lit->value);
-                return operand;
-            }
+        const qint32 line = cur().line;
+        if (acceptKw(Kw::Not)) {
             auto u = std::make_unique<UnaryExpr>();
             u->line = line;
-            u->operand = std::move(operand);
+            u->negate = false;
+            u->operand = parseSubExpr(CompareLevel);
             return u;
         }
-        if (at(Tok::Plus)) {
-            advance();
-            return parseUnary();
+        if (accept(Tok::Plus))
+            return parseSubExpr(NegationLevel);
+        if (!accept(Tok::Minus))
+            return parsePrimary();
+        ExprPtr operand = parseSubExpr(NegationLevel);
+        // Fold a negative literal so that it stays a hard-typed constant.
+        if (auto *lit = dynamic_cast<LiteralExpr *>(operand.get()); lit && lit->value.isNumber()) {
+            lit->value = opNegate(lit->value);
+            return operand;
         }
-        return parsePower();
-    }
-
-    ExprPtr parsePower()
-    {
-        ExprPtr left = parsePrimary();
-        while (at(Tok::Caret)) {
-            const qint32 line = cur().line;
-            advance();
-            ExprPtr right = (at(Tok::Minus) || at(Tok::Plus)) ? parseUnary() : parsePrimary();
-            left = binary(BinOp::Pow, std::move(left), std::move(right), line);
-        }
-        return left;
+        auto u = std::make_unique<UnaryExpr>();
+        u->line = line;
+        u->operand = std::move(operand);
+        return u;
     }
 
     ExprPtr literal(Variant v, qint32 line)
@@ -1293,6 +1292,7 @@ private:
         return e;
     }
 
+    // primary := literal | "(" expression ")" | True | False | Empty | Null | Nothing | New name | postfix
     ExprPtr parsePrimary()
     {
         const Token &t = cur();
@@ -1321,7 +1321,6 @@ private:
         case Kw::Empty: return literal(Variant(), t.line);
         case Kw::Null: return literal(Variant::null(), t.line);
         case Kw::Nothing: return literal(Variant::nothing(), t.line);
-        case Kw::Not: return parseNot();
         case Kw::New: {
             advance();
             identifier();
@@ -1341,7 +1340,7 @@ private:
         }
     }
 
-    // (a, , b): arguments in parentheses; an empty place is an omitted argument.
+    // parenArguments := "(" [[expression] {"," [expression]}] ")"
     ExprList parseParenArguments()
     {
         ExprList args;
@@ -1360,8 +1359,9 @@ private:
         return args;
     }
 
-    // A name or With-dot followed by members and argument lists; stops before the token at
-    // index `stop` (used to read `Foo (a), b` as a call with two arguments).
+    // postfix := (name | "." name | Me) [parenArguments] {"." name [parenArguments] | parenArguments}
+    // Stops before the token at index `stop` (used to read `Foo (a), b` as a call with two
+    // arguments).
     ExprPtr parsePostfix(std::size_t stop)
     {
         const Token start = cur();

@@ -25,6 +25,6 @@ struct CompiledBlock {
 };
 
 // Parses and resolves a block; throws CompileError with the VBScript compile error number.
-std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module);
+[[nodiscard]] std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module);
 
 } // namespace Script

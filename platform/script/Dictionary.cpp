@@ -8,11 +8,6 @@ namespace Script {
 
 namespace {
 
-bool is(const QString &name, const char16_t *member)
-{
-    return name.compare(QStringView(member), Qt::CaseInsensitive) == 0;
-}
-
 Com::ComError dictionaryError(qint32 number)
 {
     return Com::ComError(number, errorText(number), QStringLiteral("Scripting.Dictionary"));
@@ -64,99 +59,87 @@ bool Dictionary::enumerate(std::vector<Variant> &items)
     return true;
 }
 
+Variant Dictionary::item(const Variant &key)
+{
+    const qsizetype i = find(key);
+    if (i >= 0)
+        return m_items[static_cast<std::size_t>(i)];
+    // Reading a missing key adds it with an empty item, as the platform's dictionary does.
+    add(key, Variant());
+    return {};
+}
+
+void Dictionary::setItem(const Variant &key, const Variant &value)
+{
+    const qsizetype i = find(key);
+    if (i < 0)
+        add(key, value);
+    else
+        m_items[static_cast<std::size_t>(i)] = value;
+}
+
+void Dictionary::setKey(const Variant &key, const Variant &newKey)
+{
+    const qsizetype i = find(key);
+    if (i < 0)
+        throw dictionaryError(ErrElementNotFound);
+    if (find(newKey) >= 0)
+        throw dictionaryError(ErrKeyExists);
+    m_keys[static_cast<std::size_t>(i)] = newKey;
+    reindex();
+}
+
+void Dictionary::remove(const Variant &key)
+{
+    const qsizetype i = find(key);
+    if (i < 0)
+        throw dictionaryError(ErrElementNotFound);
+    m_keys.erase(m_keys.begin() + i);
+    m_items.erase(m_items.begin() + i);
+    reindex();
+}
+
+const MemberTable<Dictionary> &Dictionary::members()
+{
+    using Args = std::span<Variant>;
+    static const Member<Dictionary> rows[] = {
+        {u"Item", 1, 1, true, [](Dictionary &d, Args a) { return d.item(a[0]); },
+         [](Dictionary &d, Args a, const Variant &v) { d.setItem(a[0], v); }},
+        {u"Add", 2, 2, true, [](Dictionary &d, Args a) { d.add(a[0], a[1]); return Variant(); }, nullptr},
+        {u"Exists", 1, 1, true, [](Dictionary &d, Args a) { return Variant(d.find(a[0]) >= 0); }, nullptr},
+        {u"Count", 0, 0, false, [](Dictionary &d, Args) { return Variant(static_cast<qint32>(d.m_keys.size())); },
+         nullptr},
+        {u"Keys", 0, 0, true, [](Dictionary &d, Args) { return makeArray(d.m_keys); }, nullptr},
+        {u"Items", 0, 0, true, [](Dictionary &d, Args) { return makeArray(d.m_items); }, nullptr},
+        {u"Key", 1, 1, true, nullptr, [](Dictionary &d, Args a, const Variant &v) { d.setKey(a[0], v); }},
+        {u"Remove", 1, 1, true, [](Dictionary &d, Args a) { d.remove(a[0]); return Variant(); }, nullptr},
+        {u"RemoveAll", 0, 0, true,
+         [](Dictionary &d, Args) {
+             d.m_keys.clear();
+             d.m_items.clear();
+             d.m_index.clear();
+             return Variant();
+         },
+         nullptr},
+        {u"CompareMode", 0, 0, false, [](Dictionary &d, Args) { return Variant(d.m_compareMode); },
+         [](Dictionary &d, Args, const Variant &v) {
+             if (!d.m_keys.empty())
+                 throw runtimeError(ErrInvalidCall);
+             d.m_compareMode = toLong(v);
+         }},
+    };
+    static const MemberTable<Dictionary> table(rows, MemberTable<Dictionary>::Default::FirstRow);
+    return table;
+}
+
 bool Dictionary::isCallable(const QString &name) const
 {
-    return !is(name, u"Count") && !is(name, u"CompareMode");
+    return members().isCallable(name);
 }
 
 Variant Dictionary::invoke(const QString &name, InvokeKind kind, std::span<Variant> args)
 {
-    const bool put = kind == InvokeKind::Let || kind == InvokeKind::Set;
-    const std::size_t n = args.size();
-    auto need = [&](std::size_t count) {
-        if (n != count)
-            throw runtimeError(ErrWrongArguments, name);
-    };
-    if (name.isEmpty() || is(name, u"Item")) {
-        if (put) {
-            need(2);
-            const qsizetype i = find(args[0]);
-            if (i < 0)
-                add(args[0], args[1]);
-            else
-                m_items[static_cast<std::size_t>(i)] = args[1].deref();
-            return {};
-        }
-        need(1);
-        const qsizetype i = find(args[0]);
-        if (i >= 0)
-            return m_items[static_cast<std::size_t>(i)];
-        // Reading a missing key adds it with an empty item, as the platform's dictionary does.
-        add(args[0], Variant());
-        return {};
-    }
-    if (is(name, u"Key") && put) {
-        need(2);
-        const qsizetype i = find(args[0]);
-        if (i < 0)
-            throw dictionaryError(ErrElementNotFound);
-        if (find(args[1]) >= 0)
-            throw dictionaryError(ErrKeyExists);
-        m_keys[static_cast<std::size_t>(i)] = args[1].deref();
-        reindex();
-        return {};
-    }
-    if (is(name, u"CompareMode")) {
-        if (put) {
-            need(1);
-            if (!m_keys.empty())
-                throw runtimeError(ErrInvalidCall);
-            m_compareMode = toLong(args[0]);
-            return {};
-        }
-        return Variant(m_compareMode);
-    }
-    if (put)
-        throw runtimeError(ErrNotSupported, name);
-    if (is(name, u"Add")) {
-        need(2);
-        add(args[0], args[1]);
-        return {};
-    }
-    if (is(name, u"Exists")) {
-        need(1);
-        return Variant(find(args[0]) >= 0);
-    }
-    if (is(name, u"Count")) {
-        need(0);
-        return Variant(static_cast<qint32>(m_keys.size()));
-    }
-    if (is(name, u"Keys")) {
-        need(0);
-        return makeArray(m_keys);
-    }
-    if (is(name, u"Items")) {
-        need(0);
-        return makeArray(m_items);
-    }
-    if (is(name, u"Remove")) {
-        need(1);
-        const qsizetype i = find(args[0]);
-        if (i < 0)
-            throw dictionaryError(ErrElementNotFound);
-        m_keys.erase(m_keys.begin() + i);
-        m_items.erase(m_items.begin() + i);
-        reindex();
-        return {};
-    }
-    if (is(name, u"RemoveAll")) {
-        need(0);
-        m_keys.clear();
-        m_items.clear();
-        m_index.clear();
-        return {};
-    }
-    throw runtimeError(ErrNotSupported, name);
+    return members().invoke(*this, name, kind, args);
 }
 
 } // namespace Script

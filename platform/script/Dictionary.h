@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/script/ScriptObject.h"
+#include "platform/script/MemberTable.h"
 
 #include <QHash>
 #include <vector>
@@ -17,9 +17,14 @@ public:
     bool isCallable(const QString &name) const override;
 
 private:
+    static const MemberTable<Dictionary> &members();
     QString keyOf(const Variant &key) const;
     qsizetype find(const Variant &key) const;
     void add(const Variant &key, const Variant &value);
+    Variant item(const Variant &key);
+    void setItem(const Variant &key, const Variant &value);
+    void setKey(const Variant &key, const Variant &newKey);
+    void remove(const Variant &key);
     void reindex();
 
     std::vector<Variant> m_keys;

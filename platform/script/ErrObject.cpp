@@ -19,46 +19,44 @@ void ErrObject::clear()
     set(0, QString(), QString());
 }
 
+void ErrObject::raise(std::span<Variant> args)
+{
+    auto given = [&](std::size_t i) { return args.size() > i && !args[i].isMissing(); };
+    const qint32 n = toLong(args[0]);
+    const QString src = given(1) ? toString(args[1]) : VBScriptRuntimeSource;
+    const QString desc = given(2) ? toString(args[2]) : errorText(n);
+    throw Com::ComError(n, desc, src, given(3) ? toString(args[3]) : QString(), given(4) ? toLong(args[4]) : 0);
+}
+
+const MemberTable<ErrObject> &ErrObject::members()
+{
+    using Args = std::span<Variant>;
+    static const Member<ErrObject> rows[] = {
+        {u"Number", 0, 0, false, [](ErrObject &e, Args) { return Variant(e.number); },
+         [](ErrObject &e, Args, const Variant &v) { e.number = toLong(v); }},
+        {u"Description", 0, 0, false, [](ErrObject &e, Args) { return Variant(e.description); },
+         [](ErrObject &e, Args, const Variant &v) { e.description = toString(v); }},
+        {u"Source", 0, 0, false, [](ErrObject &e, Args) { return Variant(e.source); },
+         [](ErrObject &e, Args, const Variant &v) { e.source = toString(v); }},
+        {u"HelpFile", 0, 0, false, [](ErrObject &e, Args) { return Variant(e.helpFile); },
+         [](ErrObject &e, Args, const Variant &v) { e.helpFile = toString(v); }},
+        {u"HelpContext", 0, 0, false, [](ErrObject &e, Args) { return Variant(e.helpContext); },
+         [](ErrObject &e, Args, const Variant &v) { e.helpContext = toLong(v); }},
+        {u"Clear", 0, 0, true, [](ErrObject &e, Args) { e.clear(); return Variant(); }, nullptr},
+        {u"Raise", 1, 5, true, [](ErrObject &, Args a) -> Variant { raise(a); }, nullptr},
+    };
+    static const MemberTable<ErrObject> table(rows, MemberTable<ErrObject>::Default::FirstRow);
+    return table;
+}
+
+bool ErrObject::isCallable(const QString &name) const
+{
+    return members().isCallable(name);
+}
+
 Variant ErrObject::invoke(const QString &name, InvokeKind kind, std::span<Variant> args)
 {
-    const bool put = kind == InvokeKind::Let;
-    auto is = [&](const char16_t *member) { return name.compare(QStringView(member), Qt::CaseInsensitive) == 0; };
-    if (name.isEmpty() || is(u"Number")) {
-        if (put) { number = toLong(args.back()); return {}; }
-        return Variant(number);
-    }
-    if (is(u"Description")) {
-        if (put) { description = toString(args.back()); return {}; }
-        return Variant(description);
-    }
-    if (is(u"Source")) {
-        if (put) { source = toString(args.back()); return {}; }
-        return Variant(source);
-    }
-    if (is(u"HelpFile")) {
-        if (put) { helpFile = toString(args.back()); return {}; }
-        return Variant(helpFile);
-    }
-    if (is(u"HelpContext")) {
-        if (put) { helpContext = toLong(args.back()); return {}; }
-        return Variant(helpContext);
-    }
-    if (is(u"Clear") && !put) {
-        clear();
-        return {};
-    }
-    if (is(u"Raise") && !put) {
-        if (args.empty() || args.size() > 5)
-            throw runtimeError(ErrWrongArguments, QStringLiteral("Raise"));
-        const qint32 n = toLong(args[0]);
-        auto given = [&](std::size_t i) { return args.size() > i && !args[i].isMissing(); };
-        const QString src = given(1) ? toString(args[1]) : VBScriptRuntimeSource;
-        const QString desc = given(2) ? toString(args[2]) : errorText(n);
-        Com::ComError error(n, desc, src, given(3) ? toString(args[3]) : QString(),
-                            given(4) ? toLong(args[4]) : 0);
-        throw error;
-    }
-    throw runtimeError(ErrNotSupported, name);
+    return members().invoke(*this, name, kind, args);
 }
 
 } // namespace Script

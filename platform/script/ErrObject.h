@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/script/ScriptObject.h"
+#include "platform/script/MemberTable.h"
 
 namespace Script {
 
@@ -9,6 +9,7 @@ class ErrObject : public ScriptObject {
 public:
     QString typeName() const override { return QStringLiteral("ErrObject"); }
     Variant invoke(const QString &name, InvokeKind kind, std::span<Variant> args) override;
+    bool isCallable(const QString &name) const override;
 
     void set(qint32 number, const QString &description, const QString &source);
     void clear();
@@ -18,6 +19,10 @@ public:
     QString source;
     QString helpFile;
     qint32 helpContext = 0;
+
+private:
+    static const MemberTable<ErrObject> &members();
+    [[noreturn]] static void raise(std::span<Variant> args);
 };
 
 } // namespace Script

@@ -31,13 +31,6 @@ private:
     std::size_t m_size = 0;
 };
 
-[[noreturn]] void unsupported(const QString &what)
-{
-    throw Com::ComError(ErrActionNotSupported,
-                        QStringLiteral("Not supported in the test run: ") + what,
-                        VBScriptRuntimeSource);
-}
-
 Variant &variableOf(Context &ctx, const Binding &b)
 {
     switch (b.kind) {

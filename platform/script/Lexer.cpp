@@ -3,6 +3,8 @@
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptErrors.h"
 
+#include "platform/com/Convert.h"
+
 #include <QHash>
 
 namespace Script {
@@ -269,13 +271,18 @@ private:
                    && (hex ? (m_src[m_pos].isDigit() || (m_src[m_pos].toUpper() >= u'A' && m_src[m_pos].toUpper() <= u'F'))
                            : (m_src[m_pos] >= u'0' && m_src[m_pos] <= u'7')))
                 ++m_pos;
+            const qsizetype count = m_pos - digits;
             double d = 0;
-            if (!parseNumber(m_src.mid(start, m_pos - start), d) || m_pos - digits > (hex ? 8 : 11))
+            if (count > (hex ? 8 : 11)
+                || Com::readNumber(QStringView(m_src).mid(start, m_pos - start), d) != Com::NumberText::Number)
                 fail(ErrInvalidNumber, start);
-            if (m_pos < m_src.size() && m_src[m_pos] == u'&')
+            const bool longSuffix = m_pos < m_src.size() && m_src[m_pos] == u'&';
+            if (longSuffix)
                 ++m_pos;
-            t.value = d >= -32768 && d <= 32767 && m_pos - digits <= (hex ? 4 : 6)
-                          ? Variant::integer(static_cast<qint16>(d))
+            // Up to four hexadecimal (six octal) digits make a 16-bit Integer: &HFFFF is -1,
+            // &H8000 is -32768; longer literals, and those marked with &, are Long.
+            t.value = !longSuffix && count <= (hex ? 4 : 6) && d >= 0 && d <= 0xFFFF
+                          ? Variant::integer(static_cast<qint16>(static_cast<quint16>(d)))
                           : Variant(static_cast<qint32>(d));
             return;
         }

@@ -17,10 +17,10 @@ public:
     virtual ~ScriptEngine() = default;
 
     // Compiles a block and runs its global code; its procedures replace earlier ones.
-    virtual bool addCode(const QString &code, ScriptError &error) = 0;
+    [[nodiscard]] virtual bool addCode(const QString &code, ScriptError &error) = 0;
     // Compiles a block without running anything or keeping anything.
-    virtual bool checkSyntax(const QString &code, ScriptError &error) = 0;
-    virtual bool run(const QString &name, std::span<const Variant> args, Variant &result, ScriptError &error) = 0;
+    [[nodiscard]] virtual bool checkSyntax(const QString &code, ScriptError &error) = 0;
+    [[nodiscard]] virtual bool run(const QString &name, std::span<const Variant> args, Variant &result, ScriptError &error) = 0;
 
     virtual void setTimeLimit(std::chrono::milliseconds limit) = 0;
     virtual void setMaxDepth(qint32 depth) = 0;

@@ -99,4 +99,10 @@ Com::ComError runtimeError(qint32 number, const QString &name)
                          VBScriptRuntimeSource);
 }
 
+void unsupported(const QString &what)
+{
+    throw Com::ComError(ErrActionNotSupported, QStringLiteral("Not supported in the test run: ") + what,
+                        VBScriptRuntimeSource);
+}
+
 } // namespace Script

@@ -96,6 +96,8 @@ QString errorText(qint32 number);
 Com::ComError runtimeError(qint32 number);
 // The same with the name VBScript appends for some errors: "Type mismatch: 'CDbl'".
 Com::ComError runtimeError(qint32 number, const QString &name);
+// 445 for a construct the test run does not run (Class, Eval …), naming it.
+[[noreturn]] void unsupported(const QString &what);
 
 // A compile error: where the parser stopped (1-based line, 0-based column) in its block.
 struct CompileError {

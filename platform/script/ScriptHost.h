@@ -27,12 +27,12 @@ public:
     // "VBScript" (the default) or "JScript", in any case. Another name leaves the language
     // unchanged and sets Error (5).
     QString Language() const { return m_language; }
-    bool setLanguage(const QString &language);
+    [[nodiscard]] bool setLanguage(const QString &language);
 
     // Compiles the block and runs its global statements; false with Error set when it fails.
-    bool AddCode(const QString &code);
+    [[nodiscard]] bool AddCode(const QString &code);
     // Compiles only: nothing runs and nothing is kept.
-    bool CheckSyntax(const QString &code);
+    [[nodiscard]] bool CheckSyntax(const QString &code);
     // Calls a procedure of the current language by name; Empty with Error set on failure.
     Variant Run(const QString &name, const QList<Variant> &args = {});
 

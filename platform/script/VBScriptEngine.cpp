@@ -3,6 +3,7 @@
 #include "platform/script/Compiler.h"
 
 #include <new>
+#include <tuple>
 
 namespace Script {
 
@@ -77,7 +78,7 @@ bool VBScriptEngine::checkSyntax(const QString &code, ScriptError &error)
 {
     Module scratch;
     try {
-        compileBlock(code, scratch);
+        std::ignore = compileBlock(code, scratch);   // compiled only: nothing is kept
         return true;
     } catch (const CompileError &e) {
         error = compileFailure(e, code);

@@ -124,7 +124,8 @@ QString readReply(const WsdlOperation &operation, long status, const QByteArray 
                   const QString &where)
 {
     Xml::Document reply;
-    const bool parsed = reply.loadXML(QString::fromUtf8(body));
+    // Read as a file would be: by its own BOM or declaration, invalid bytes refused.
+    const bool parsed = reply.loadBytes(body, where);
     const Xml::Node envelope = parsed ? reply.documentElement() : Xml::Node();
     const Xml::Node soapBody = envelope && localName(envelope.nodeName()) == QLatin1String("Envelope")
                                    ? elementNamed(envelope, QStringLiteral("Body"))
@@ -138,9 +139,12 @@ QString readReply(const WsdlOperation &operation, long status, const QByteArray 
                             .arg(where, operation.name).arg(status),
                         SourceConnector);
     if (!soapBody)
-        throw soapError(ErrBadReply, QStringLiteral("The reply of %1 to the operation \"%2\" is not "
-                                                    "a SOAP envelope")
-                                         .arg(where, operation.name));
+        throw soapError(ErrBadReply,
+                        QStringLiteral("The reply of %1 to the operation \"%2\" is not a SOAP "
+                                       "envelope%3")
+                            .arg(where, operation.name,
+                                 parsed ? QString()
+                                        : QStringLiteral(": ") + reply.parseError().reason.trimmed()));
     const QString wrapper = operation.name + QLatin1String("Response");
     if (content.isEmpty() || localName(content.first().nodeName()) != wrapper)
         throw soapError(ErrBadReply, QStringLiteral("The reply of %1 has no \"%2\" element")

@@ -13,7 +13,9 @@ namespace Soap {
 QByteArray buildRequest(const WsdlOperation &operation, const QVariantList &arguments);
 
 // The text of the first child of the "<operation>Response" wrapper ("" when it has none).
-// A SOAP Fault raises ErrFault; a reply that is no envelope or lacks the wrapper, ErrBadReply.
+// The body is decoded by its own BOM or XML declaration (UTF-8 without either); bytes invalid
+// in that encoding make it unreadable. A SOAP Fault raises ErrFault; a reply that cannot be
+// read, is no envelope or lacks the wrapper, ErrBadReply.
 // `status` is the HTTP status: anything but 200 without a Fault raises ErrHttpStatus.
 QString readReply(const WsdlOperation &operation, long status, const QByteArray &body,
                   const QString &where);

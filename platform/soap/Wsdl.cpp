@@ -224,7 +224,7 @@ WsdlPort bindWsdl(const QByteArray &description, const QString &serviceName,
         }
     }
     Xml::Document wsdl;
-    if (!wsdl.loadXML(QString::fromUtf8(description)))
+    if (!wsdl.loadBytes(description, where))
         throw soapError(ErrBadWsdl, QStringLiteral("The service description %1 is not well-formed "
                                                    "XML: %2")
                                         .arg(where, wsdl.parseError().reason.trimmed()));

@@ -9,11 +9,14 @@ namespace Toolbar {
 
 namespace {
 
-const std::array<std::pair<ToolKind, const char *>, 4> kindNames = {{
+const std::array<std::pair<ToolKind, const char *>, 7> kindNames = {{
     {ToolKind::Button, "Button"},
     {ToolKind::StateButton, "StateButton"},
     {ToolKind::Menu, "Menu"},
     {ToolKind::Separator, "Separator"},
+    {ToolKind::ComboBox, "ComboBox"},
+    {ToolKind::TextBox, "TextBox"},
+    {ToolKind::DropDownButton, "DropDownButton"},
 }};
 
 } // namespace
@@ -21,7 +24,7 @@ const std::array<std::pair<ToolKind, const char *>, 4> kindNames = {{
 Tool::Tool(QString id, ToolKind kind, QString caption)
     : m_id(std::move(id)), m_kind(kind), m_caption(std::move(caption))
 {
-    if (m_kind == ToolKind::Menu)
+    if (m_kind == ToolKind::Menu || m_kind == ToolKind::DropDownButton)
         m_menu = std::make_unique<ToolMenu>();
 }
 

@@ -74,8 +74,18 @@ bool Document::load(const QString &path)
         replaceContent(self, nullptr, std::move(error));
         return false;
     }
-    const QByteArray bytes = input.readAll();
-    detail::ParseOutcome outcome = detail::parseSafely(bytes, file, nullptr);
+    // Too large a file is refused before any of it is read.
+    if (!input.isSequential() && input.size() > detail::MaxInputBytes) {
+        replaceContent(self, nullptr, detail::tooLarge(input.size(), file));
+        return false;
+    }
+    return loadBytes(input.readAll(), file);
+}
+
+bool Document::loadBytes(const QByteArray &bytes, const QString &url)
+{
+    NodeRef &self = NodeRef::of(*this);
+    detail::ParseOutcome outcome = detail::parseSafely(bytes, url, nullptr);
     replaceContent(self, outcome.doc, std::move(outcome.error));
     return outcome.doc != nullptr;
 }

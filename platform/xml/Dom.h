@@ -112,11 +112,15 @@ class Document : public Node {
 public:
     Document();
 
-    // Parse a file or a text. Whitespace-only text between elements is dropped. No network,
-    // no external entity or DTD is read; a document that declares entities is refused.
-    // On failure the document is empty and parseError() says why.
+    // Parse a file, a text, or bytes as a file holds them (the encoding from their BOM or
+    // XML declaration, UTF-8 without either). Whitespace-only text between elements is
+    // dropped. No network, no external entity or DTD is read; a document that declares
+    // entities is refused. A load gives the whole document or fails: any parser error, bytes
+    // that are not valid in their encoding and inputs beyond 2 GiB included. On failure the
+    // document is empty and parseError() says why; `url` names the bytes in it.
     bool load(const QString &path);
     bool loadXML(const QString &text);
+    bool loadBytes(const QByteArray &bytes, const QString &url = {});
     const ParseError &parseError() const; // valid until the next load
 
     // Writes the root element alone, UTF-8, no declaration, atomically (a temporary file in the

@@ -136,10 +136,28 @@ void ensureInitialised()
 // Before main, so on the main thread ahead of any worker.
 [[maybe_unused]] const bool initialisedAtStart = (ensureInitialised(), true);
 
+ParseError tooLarge(qint64 size, const QString &url)
+{
+    ParseError error;
+    error.url = url;
+    error.errorCode = ErrorTooLarge;
+    const QString what = url.isEmpty() ? QStringLiteral("The document")
+                                       : QStringLiteral("The file \"%1\"").arg(url);
+    error.reason = QStringLiteral("%1 is %2 bytes long; at most %3 bytes can be parsed.")
+                       .arg(what)
+                       .arg(size)
+                       .arg(MaxInputBytes);
+    return error;
+}
+
 ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char *encoding)
 {
     ensureInitialised();
     ParseOutcome outcome;
+    if (bytes.size() > MaxInputBytes) {
+        outcome.error = tooLarge(bytes.size(), url);
+        return outcome;
+    }
     outcome.error.url = url;
     ErrorCapture capture;
     Refusal refusal;
@@ -158,7 +176,9 @@ ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char
                                       ParseOptions);
     if (doc && refusal.reason.isEmpty())
         refusal.reason = refusalOf(doc);
-    if (doc && refusal.reason.isEmpty()) {
+    // libxml2 hands back a document after some errors (a text cut at a limit, say): any error
+    // fails the load, so that no partial document is ever taken for the whole.
+    if (doc && refusal.reason.isEmpty() && !capture.failed()) {
         doc->_private = nullptr;
         markUtf8(doc);
         outcome.doc = doc;

@@ -8,15 +8,22 @@
 // Safe parsing and error capture around libxml2.
 namespace Xml::detail {
 
-// Network off, entities left unexpanded, no DTD loading or validation, no XInclude, default
-// size limits; whitespace-only text between elements dropped; errors captured, never printed.
+// Network off, entities left unexpanded, no DTD loading or validation, no XInclude;
+// whitespace-only text between elements dropped; errors captured, never printed. Texts may be
+// large (documentation with pictures runs to tens of MB): the huge-input option lifts the 10 MB
+// text limit, and what it also lifts, entity expansion, cannot happen since every entity
+// declaration stops the parse.
 constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR
-    | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+    | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES | XML_PARSE_HUGE;
+
+// The parser takes its input's length as an int.
+constexpr qint64 MaxInputBytes = 2147483647;
 
 // Codes of failures that libxml2 does not number itself.
 constexpr qint32 ErrorFileNotFound = XML_IO_ENOENT;
 constexpr qint32 ErrorFileUnreadable = XML_IO_EACCES;
 constexpr qint32 ErrorRefused = XML_ERR_USER_STOP;
+constexpr qint32 ErrorTooLarge = XML_ERR_NO_MEMORY;
 constexpr qint32 ErrorUnknown = XML_ERR_INTERNAL_ERROR;
 
 // Initialises libxml2 and libxslt once: parser, deny-all entity loader, EXSLT, security.
@@ -30,9 +37,13 @@ struct ParseOutcome {
     ParseError error;
 };
 
-// Parses `bytes`; `encoding` forces the encoding (null: from the document itself).
-// Refuses documents that declare entities or name an external DTD.
+// Parses `bytes`; `encoding` forces the encoding (null: from the document's BOM or declaration).
+// Refuses documents that declare entities or name an external DTD, inputs longer than
+// MaxInputBytes, and every document the parser reported an error on, even one it recovered.
 ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char *encoding);
+
+// The refusal of an input of `size` bytes, longer than MaxInputBytes; `url` names it.
+ParseError tooLarge(qint64 size, const QString &url);
 
 // Captures the errors libxml2 reports on this thread while it lives.
 class ErrorCapture {

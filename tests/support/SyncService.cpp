@@ -75,6 +75,14 @@ SyncFault SyncFault::rawBody(const QString &text)
     return f;
 }
 
+SyncFault SyncFault::rawBytes(const QByteArray &bytes)
+{
+    SyncFault f;
+    f.kind = Kind::RawBytes;
+    f.bytes = bytes;
+    return f;
+}
+
 namespace {
 
 const QString JobService = QStringLiteral("KorlidenJB");
@@ -549,6 +557,10 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                 if (faulty)
                     fault = state->faults.value(QStringLiteral("WSDL"));
             }
+            if (faulty && fault.kind == SyncFault::Kind::RawBytes) {
+                res.status = 200;
+                return res.set_content(fault.bytes.toStdString(), "text/xml");
+            }
             if (faulty && fault.kind == SyncFault::Kind::HttpStatus)
                 return send(res, fault.status, QStringLiteral("Not here"), "text/plain");
             if (faulty && fault.kind == SyncFault::Kind::RawBody)
@@ -602,6 +614,10 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                 case SyncFault::Kind::RawBody:
                     lock.unlock();
                     return send(res, 200, f.text, "text/xml; charset=utf-8");
+                case SyncFault::Kind::RawBytes:
+                    lock.unlock();
+                    res.status = 200;
+                    return res.set_content(f.bytes.toStdString(), "text/xml");
                 case SyncFault::Kind::RawResult: {
                     lock.unlock();
                     return send(res, 200, resultEnvelope(request.operation, MessageNamespace, f.text),

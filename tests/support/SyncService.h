@@ -51,6 +51,7 @@ struct SyncFault {
         Drop,          // closes the connection in the middle of the reply
         RawResult,     // `text` as the operation's result string, unchanged (not a FncReturn)
         RawBody,       // `text` as the whole HTTP body, status 200 (not a SOAP envelope)
+        RawBytes,      // `bytes` as the whole HTTP body, unchanged, status 200
     };
     Kind kind = Kind::ErrorEnvelope;
     int status = 500;
@@ -58,6 +59,7 @@ struct SyncFault {
     qint32 number = 0;
     QString text;
     QString source;
+    QByteArray bytes;
 
     static SyncFault errorEnvelope(qint32 number, const QString &description, const QString &source);
     static SyncFault soapFault(const QString &faultString);
@@ -66,6 +68,7 @@ struct SyncFault {
     static SyncFault drop();
     static SyncFault rawResult(const QString &text);
     static SyncFault rawBody(const QString &text);
+    static SyncFault rawBytes(const QByteArray &bytes);
 };
 
 // The synchronization service: a real HTTP/1.1 server on 127.0.0.1 that serves the job service

@@ -48,11 +48,6 @@ Variant toVariant(const QVariant &value)
     }
 }
 
-bool is(const QString &name, const char16_t *member)
-{
-    return name.compare(QStringView(member), Qt::CaseInsensitive) == 0;
-}
-
 bool given(std::span<Variant> args, std::size_t index)
 {
     if (index >= args.size())
@@ -69,12 +64,6 @@ QString textArg(std::span<Variant> args, std::size_t index)
 qint32 longArg(std::span<Variant> args, std::size_t index, qint32 fallback)
 {
     return given(args, index) ? Script::toLong(args[index].deref()) : fallback;
-}
-
-void requireArgs(std::span<Variant> args, std::size_t least, std::size_t most, const QString &name)
-{
-    if (args.size() < least || args.size() > most)
-        throw Script::runtimeError(Script::ErrWrongArguments, name);
 }
 
 } // namespace AdoScript

@@ -14,16 +14,10 @@ namespace AdoScript {
 // array of Bytes; an invalid QVariant is Empty.
 Script::Variant toVariant(const QVariant &value);
 
-// Member names compare without regard to case.
-bool is(const QString &name, const char16_t *member);
-
 // Argument `index` as text or number, or the fallback when it is omitted (or Empty).
 bool given(std::span<Script::Variant> args, std::size_t index);
 QString textArg(std::span<Script::Variant> args, std::size_t index);
 qint32 longArg(std::span<Script::Variant> args, std::size_t index, qint32 fallback);
-
-// 450 unless the member got between `least` and `most` arguments.
-void requireArgs(std::span<Script::Variant> args, std::size_t least, std::size_t most, const QString &name);
 
 // Runs a call into the data access layer. Its errors reach the script with their number and
 // description, the source being the object that raised them ("ADODB.Connection") rather than

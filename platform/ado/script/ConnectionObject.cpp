@@ -10,58 +10,44 @@ namespace AdoScript {
 using Script::InvokeKind;
 using Script::Variant;
 
+const Script::MemberTable<ConnectionObject> &ConnectionObject::members()
+{
+    using Args = std::span<Variant>;
+    using Self = ConnectionObject;
+    static const Script::Member<Self> rows[] = {
+        {u"ConnectionString", 0, 0, false, [](Self &c, Args) { return Variant(c.m_connection->ConnectionString()); },
+         [](Self &c, Args, const Variant &v) { c.m_connection->setConnectionString(Script::toString(v)); }},
+        {u"CursorLocation", 0, 0, false, [](Self &c, Args) { return Variant(c.m_connection->CursorLocation()); },
+         [](Self &c, Args, const Variant &v) { c.m_connection->setCursorLocation(Script::toLong(v)); }},
+        {u"State", 0, 0, false, [](Self &c, Args) { return Variant(c.m_connection->State()); }, nullptr},
+        {u"Open", 0, 4, true,
+         [](Self &c, Args a) {
+             c.m_connection->Open(textArg(a, 0), textArg(a, 1), textArg(a, 2), longArg(a, 3, -1));
+             return Variant();
+         },
+         nullptr},
+        // Execute(CommandText, [RecordsAffected], [Options]): the count is not reported.
+        {u"Execute", 1, 3, true,
+         [](Self &c, Args a) {
+             std::shared_ptr<ADODB::Recordset> recordset =
+                 c.m_connection->Execute(Script::toString(a[0].deref()), longArg(a, 2, -1));
+             return Variant(std::shared_ptr<Script::ScriptObject>(std::make_shared<RecordsetObject>(std::move(recordset))));
+         },
+         nullptr},
+        {u"Close", 0, 0, true, [](Self &c, Args) { c.m_connection->Close(); return Variant(); }, nullptr},
+    };
+    static const Script::MemberTable<Self> table(rows, Script::MemberTable<Self>::Default::FirstRow);
+    return table;
+}
+
 bool ConnectionObject::isCallable(const QString &name) const
 {
-    return is(name, u"Open") || is(name, u"Execute") || is(name, u"Close");
+    return members().isCallable(name);
 }
 
 Variant ConnectionObject::invoke(const QString &name, InvokeKind kind, std::span<Variant> args)
 {
-    return adoCall([&]() -> Variant {
-        const bool put = kind == InvokeKind::Let;
-        if (name.isEmpty() || is(name, u"ConnectionString")) {
-            if (put) {
-                requireArgs(args, 1, 1, name);
-                m_connection->setConnectionString(Script::toString(args[0].deref()));
-                return {};
-            }
-            requireArgs(args, 0, 0, name);
-            return Variant(m_connection->ConnectionString());
-        }
-        if (is(name, u"CursorLocation")) {
-            if (put) {
-                requireArgs(args, 1, 1, name);
-                m_connection->setCursorLocation(Script::toLong(args[0].deref()));
-                return {};
-            }
-            requireArgs(args, 0, 0, name);
-            return Variant(m_connection->CursorLocation());
-        }
-        if (kind == InvokeKind::Let || kind == InvokeKind::Set)
-            throw Script::runtimeError(Script::ErrNotSupported, name);
-        if (is(name, u"State")) {
-            requireArgs(args, 0, 0, name);
-            return Variant(m_connection->State());
-        }
-        if (is(name, u"Open")) {
-            requireArgs(args, 0, 4, name);
-            m_connection->Open(textArg(args, 0), textArg(args, 1), textArg(args, 2), longArg(args, 3, -1));
-            return {};
-        }
-        if (is(name, u"Execute")) {
-            // Execute(CommandText, [RecordsAffected], [Options]): the count is not reported.
-            requireArgs(args, 1, 3, name);
-            std::shared_ptr<ADODB::Recordset> recordset =
-                m_connection->Execute(Script::toString(args[0].deref()), longArg(args, 2, -1));
-            return Variant(std::shared_ptr<Script::ScriptObject>(std::make_shared<RecordsetObject>(std::move(recordset))));
-        }
-        if (is(name, u"Close")) {
-            requireArgs(args, 0, 0, name);
-            m_connection->Close();
-            return {};
-        }
-        throw Script::runtimeError(Script::ErrNotSupported, name);
-    });
+    return adoCall([&] { return members().invoke(*this, name, kind, args); });
 }
 
 } // namespace AdoScript

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ado/Connection.h"
-#include "platform/script/ScriptObject.h"
+#include "platform/script/MemberTable.h"
 
 #include <memory>
 
@@ -23,6 +23,8 @@ public:
     const std::shared_ptr<ADODB::Connection> &connection() const { return m_connection; }
 
 private:
+    static const Script::MemberTable<ConnectionObject> &members();
+
     std::shared_ptr<ADODB::Connection> m_connection;
 };
 

@@ -7,18 +7,22 @@ namespace AdoScript {
 using Script::InvokeKind;
 using Script::Variant;
 
+const Script::MemberTable<FieldObject> &FieldObject::members()
+{
+    using Args = std::span<Variant>;
+    using Self = FieldObject;
+    static const Script::Member<Self> rows[] = {
+        {u"Value", 0, 0, false,
+         [](Self &f, Args) { return toVariant(f.m_recordset->Fields().Item(f.m_index).Value()); }, nullptr},
+        {u"Name", 0, 0, false, [](Self &f, Args) { return Variant(f.m_name); }, nullptr},
+    };
+    static const Script::MemberTable<Self> table(rows, Script::MemberTable<Self>::Default::FirstRow);
+    return table;
+}
+
 Variant FieldObject::invoke(const QString &name, InvokeKind kind, std::span<Variant> args)
 {
-    return adoCall([&]() -> Variant {
-        if (kind == InvokeKind::Let || kind == InvokeKind::Set)
-            throw Script::runtimeError(Script::ErrNotSupported, name);
-        requireArgs(args, 0, 0, name);
-        if (name.isEmpty() || is(name, u"Value"))
-            return toVariant(m_recordset->Fields().Item(m_index).Value());
-        if (is(name, u"Name"))
-            return Variant(m_name);
-        throw Script::runtimeError(Script::ErrNotSupported, name);
-    });
+    return adoCall([&] { return members().invoke(*this, name, kind, args); });
 }
 
 } // namespace AdoScript

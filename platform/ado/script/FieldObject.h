@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ado/Recordset.h"
-#include "platform/script/ScriptObject.h"
+#include "platform/script/MemberTable.h"
 
 #include <memory>
 
@@ -20,6 +20,8 @@ public:
     Script::Variant invoke(const QString &name, Script::InvokeKind kind, std::span<Script::Variant> args) override;
 
 private:
+    static const Script::MemberTable<FieldObject> &members();
+
     std::shared_ptr<ADODB::Recordset> m_recordset;
     qint32 m_index;
     QString m_name;

@@ -9,11 +9,6 @@ namespace AdoScript {
 using Script::InvokeKind;
 using Script::Variant;
 
-bool FieldsObject::isCallable(const QString &name) const
-{
-    return is(name, u"Item");
-}
-
 Variant FieldsObject::field(qint32 index) const
 {
     const ADODB::Field &item = m_recordset->Fields().Item(index);
@@ -29,29 +24,39 @@ bool FieldsObject::enumerate(std::vector<Variant> &items)
     return true;
 }
 
+Variant FieldsObject::item(const Variant &value) const
+{
+    const Variant &key = value.deref();
+    if (!key.isString())
+        return field(Script::toLong(key));
+    const ADODB::Fields &fields = m_recordset->Fields();
+    const ADODB::Field &named = fields.Item(key.stringValue());
+    qint32 index = 0;
+    while (&fields.Item(index) != &named)
+        ++index;
+    return field(index);
+}
+
+const Script::MemberTable<FieldsObject> &FieldsObject::members()
+{
+    using Args = std::span<Variant>;
+    using Self = FieldsObject;
+    static const Script::Member<Self> rows[] = {
+        {u"Item", 1, 1, true, [](Self &f, Args a) { return f.item(a[0]); }, nullptr},
+        {u"Count", 0, 0, false, [](Self &f, Args) { return Variant(f.m_recordset->Fields().Count()); }, nullptr},
+    };
+    static const Script::MemberTable<Self> table(rows, Script::MemberTable<Self>::Default::FirstRow);
+    return table;
+}
+
+bool FieldsObject::isCallable(const QString &name) const
+{
+    return members().isCallable(name);
+}
+
 Variant FieldsObject::invoke(const QString &name, InvokeKind kind, std::span<Variant> args)
 {
-    return adoCall([&]() -> Variant {
-        if (kind == InvokeKind::Let || kind == InvokeKind::Set)
-            throw Script::runtimeError(Script::ErrNotSupported, name);
-        if (name.isEmpty() || is(name, u"Item")) {
-            requireArgs(args, 1, 1, name);
-            const Variant &key = args[0].deref();
-            if (!key.isString())
-                return field(Script::toLong(key));
-            const ADODB::Fields &fields = m_recordset->Fields();
-            const ADODB::Field &named = fields.Item(key.stringValue());
-            qint32 index = 0;
-            while (&fields.Item(index) != &named)
-                ++index;
-            return field(index);
-        }
-        if (is(name, u"Count")) {
-            requireArgs(args, 0, 0, name);
-            return Variant(m_recordset->Fields().Count());
-        }
-        throw Script::runtimeError(Script::ErrNotSupported, name);
-    });
+    return adoCall([&] { return members().invoke(*this, name, kind, args); });
 }
 
 } // namespace AdoScript

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ado/Recordset.h"
-#include "platform/script/ScriptObject.h"
+#include "platform/script/MemberTable.h"
 
 #include <memory>
 
@@ -19,7 +19,9 @@ public:
     bool isCallable(const QString &name) const override;
 
 private:
+    static const Script::MemberTable<FieldsObject> &members();
     Script::Variant field(qint32 index) const;
+    Script::Variant item(const Script::Variant &key) const;
 
     std::shared_ptr<ADODB::Recordset> m_recordset;
 };

@@ -27,16 +27,10 @@ std::shared_ptr<ADODB::Connection> connectionOf(const Variant &value)
 
 } // namespace
 
-bool RecordsetObject::isCallable(const QString &name) const
-{
-    return is(name, u"Open") || is(name, u"Close") || is(name, u"MoveNext") || is(name, u"MoveFirst");
-}
-
 void RecordsetObject::open(std::span<Variant> args)
 {
     // Open([Source], [ActiveConnection], [CursorType], [LockType], [Options]); the connection is a
     // Connection object or a connection string, for which the recordset opens its own.
-    requireArgs(args, 0, 5, QStringLiteral("Open"));
     std::shared_ptr<ADODB::Connection> connection;
     if (given(args, 1)) {
         if (args[1].deref().isObject()) {
@@ -51,66 +45,51 @@ void RecordsetObject::open(std::span<Variant> args)
                       longArg(args, 4, -1));
 }
 
+const Script::MemberTable<RecordsetObject> &RecordsetObject::members()
+{
+    using Args = std::span<Variant>;
+    using Self = RecordsetObject;
+    static const Script::Member<Self> rows[] = {
+        // The default member: rs("name") and rs(0) read a field.
+        {u"Fields", 0, 1, false,
+         [](Self &r, Args a) {
+             FieldsObject fields(r.m_recordset);
+             if (!a.empty())
+                 return fields.invoke(QString(), InvokeKind::Get, a);
+             return Variant(std::shared_ptr<Script::ScriptObject>(std::make_shared<FieldsObject>(std::move(fields))));
+         },
+         nullptr},
+        {u"CursorLocation", 0, 0, false, [](Self &r, Args) { return Variant(r.m_recordset->CursorLocation()); },
+         [](Self &r, Args, const Variant &v) { r.m_recordset->setCursorLocation(Script::toLong(v)); }},
+        {u"ActiveConnection", 0, 0, false,
+         [](Self &r, Args) {
+             if (!r.m_recordset->ActiveConnection())
+                 return Variant::nothing();
+             return Variant(std::shared_ptr<Script::ScriptObject>(
+                 std::make_shared<ConnectionObject>(r.m_recordset->ActiveConnection())));
+         },
+         [](Self &r, Args, const Variant &v) { r.m_recordset->setActiveConnection(connectionOf(v)); }},
+        {u"Open", 0, 5, true, [](Self &r, Args a) { r.open(a); return Variant(); }, nullptr},
+        {u"EOF", 0, 0, false, [](Self &r, Args) { return Variant(r.m_recordset->Eof()); }, nullptr},
+        {u"BOF", 0, 0, false, [](Self &r, Args) { return Variant(r.m_recordset->Bof()); }, nullptr},
+        {u"MoveNext", 0, 0, true, [](Self &r, Args) { r.m_recordset->MoveNext(); return Variant(); }, nullptr},
+        {u"MoveFirst", 0, 0, true, [](Self &r, Args) { r.m_recordset->MoveFirst(); return Variant(); }, nullptr},
+        {u"RecordCount", 0, 0, false, [](Self &r, Args) { return Variant(r.m_recordset->RecordCount()); }, nullptr},
+        {u"State", 0, 0, false, [](Self &r, Args) { return Variant(r.m_recordset->State()); }, nullptr},
+        {u"Close", 0, 0, true, [](Self &r, Args) { r.m_recordset->Close(); return Variant(); }, nullptr},
+    };
+    static const Script::MemberTable<Self> table(rows, Script::MemberTable<Self>::Default::FirstRow);
+    return table;
+}
+
+bool RecordsetObject::isCallable(const QString &name) const
+{
+    return members().isCallable(name);
+}
+
 Variant RecordsetObject::invoke(const QString &name, InvokeKind kind, std::span<Variant> args)
 {
-    return adoCall([&]() -> Variant {
-        const bool put = kind == InvokeKind::Let || kind == InvokeKind::Set;
-        if (is(name, u"CursorLocation")) {
-            if (put) {
-                requireArgs(args, 1, 1, name);
-                m_recordset->setCursorLocation(Script::toLong(args[0].deref()));
-                return {};
-            }
-            requireArgs(args, 0, 0, name);
-            return Variant(m_recordset->CursorLocation());
-        }
-        if (is(name, u"ActiveConnection")) {
-            if (put) {
-                requireArgs(args, 1, 1, name);
-                m_recordset->setActiveConnection(connectionOf(args[0]));
-                return {};
-            }
-            requireArgs(args, 0, 0, name);
-            if (!m_recordset->ActiveConnection())
-                return Variant::nothing();
-            return Variant(std::shared_ptr<Script::ScriptObject>(
-                std::make_shared<ConnectionObject>(m_recordset->ActiveConnection())));
-        }
-        if (put)
-            throw Script::runtimeError(Script::ErrNotSupported, name);
-        if (name.isEmpty() || is(name, u"Fields")) {
-            FieldsObject fields(m_recordset);
-            if (!args.empty())
-                return fields.invoke(QString(), InvokeKind::Get, args);
-            return Variant(std::shared_ptr<Script::ScriptObject>(std::make_shared<FieldsObject>(std::move(fields))));
-        }
-        if (is(name, u"Open")) {
-            open(args);
-            return {};
-        }
-        requireArgs(args, 0, 0, name);
-        if (is(name, u"EOF"))
-            return Variant(m_recordset->Eof());
-        if (is(name, u"BOF"))
-            return Variant(m_recordset->Bof());
-        if (is(name, u"MoveNext")) {
-            m_recordset->MoveNext();
-            return {};
-        }
-        if (is(name, u"MoveFirst")) {
-            m_recordset->MoveFirst();
-            return {};
-        }
-        if (is(name, u"RecordCount"))
-            return Variant(m_recordset->RecordCount());
-        if (is(name, u"State"))
-            return Variant(m_recordset->State());
-        if (is(name, u"Close")) {
-            m_recordset->Close();
-            return {};
-        }
-        throw Script::runtimeError(Script::ErrNotSupported, name);
-    });
+    return adoCall([&] { return members().invoke(*this, name, kind, args); });
 }
 
 } // namespace AdoScript

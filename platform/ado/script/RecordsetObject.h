@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ado/Recordset.h"
-#include "platform/script/ScriptObject.h"
+#include "platform/script/MemberTable.h"
 
 #include <memory>
 
@@ -19,6 +19,7 @@ public:
     bool isCallable(const QString &name) const override;
 
 private:
+    static const Script::MemberTable<RecordsetObject> &members();
     void open(std::span<Script::Variant> args);
 
     std::shared_ptr<ADODB::Recordset> m_recordset;

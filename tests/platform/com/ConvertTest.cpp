@@ -1,5 +1,6 @@
 #include "platform/com/Convert.h"
 #include "platform/com/ComError.h"
+#include "tests/support/NumberTexts.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -56,6 +57,19 @@ TEST(Convert, TextToLong)
         const std::optional<qint32> value = tryLong(c.text, error);
         EXPECT_EQ(value, c.value) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(Convert, TextToDoubleFollowsTheSharedTable)
+{
+    for (const NumberTexts::Case &c : NumberTexts::cases) {
+        const QString text = QString::fromUtf8(c.text);
+        try {
+            EXPECT_EQ(cvDouble(text), c.value) << c.text;
+            EXPECT_EQ(c.error, 0) << c.text;
+        } catch (const ComError &e) {
+            EXPECT_EQ(e.number(), c.error) << c.text;
+        }
     }
 }
 

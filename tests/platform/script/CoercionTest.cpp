@@ -1,5 +1,6 @@
 // Operators, precedence and coercions of VBScript values, as tables of expression → result.
 #include "ScriptTestSupport.h"
+#include "tests/support/NumberTexts.h"
 
 using ScriptTest::evalExpr;
 using ScriptTest::evalMain;
@@ -44,6 +45,11 @@ TEST(Coercion, PrecedenceTable)
         {"10 / 4", "Double 2.5"},
         {"5.5 \\ 1", "Long 6"},
         {"2.5 Mod 10", "Long 2"},
+        {"Not 1 + 1", "Integer -3"},
+        {"-2 ^ -2", "Double -0.25"},
+        {"- -3 * 2", "Integer 6"},
+        {"+-+2 & 1", "String -21"},
+        {"1 Or 2 And 0 Xor 3 Eqv 1 Imp 0", "Integer 3"},
     };
     checkTable(rows, std::size(rows));
 }
@@ -79,7 +85,13 @@ TEST(Coercion, ArithmeticTypesAndOverflow)
         {"CDbl(\"1e3\")", "Double 1000"},
         {"CDbl(\"&HFF\")", "Double 255"},
         {"&HFFFF", "Integer -1"},
+        {"&H8000", "Integer -32768"},
+        {"&O177777", "Integer -1"},
         {"&H10000", "Long 65536"},
+        {"&H0FFFF", "Long 65535"},
+        {"&HFFFF&", "Long 65535"},
+        {"&HFF&", "Long 255"},
+        {"&HFFFFFFFF", "Long -1"},
         {"&O17", "Integer 15"},
         {"#2026-12-14# + 1", "Date 12/15/2026"},
         {"#12/15/2026# - #12/14/2026#", "Double 1"},
@@ -167,4 +179,23 @@ TEST(Coercion, LevelIsReachedOnlyByTrueOrMinusOne)
     };
     for (const auto &row : rows)
         EXPECT_EQ(Script::reachesLevel(row.value), row.reached) << Script::typeName(row.value).toStdString();
+}
+
+// Texts become numbers by the same rules as Com::cvDouble: one table for both.
+TEST(Coercion, TextToNumberFollowsTheSharedTable)
+{
+    for (const NumberTexts::Case &c : NumberTexts::cases) {
+        QString literal = QString::fromUtf8(c.text);
+        literal.replace(u'"', QStringLiteral("\"\""));
+        literal = QStringLiteral("(\"") + literal.replace(QStringLiteral("\r"), QStringLiteral("\" & vbCr & \""))
+                                           .replace(QStringLiteral("\n"), QStringLiteral("\" & vbLf & \""))
+                  + QStringLiteral("\")");
+        const QString expected = c.error ? QStringLiteral("error %1").arg(c.error)
+                                         : QStringLiteral("Double ") + Script::formatDouble(c.value);
+        EXPECT_EQ(evalExpr(QStringLiteral("CDbl(") + literal + u')'), expected) << c.text;
+        EXPECT_EQ(evalExpr(literal + QStringLiteral(" + 0")), expected) << c.text;
+        EXPECT_EQ(evalExpr(QStringLiteral("IsNumeric(") + literal + u')'),
+                  c.error ? QStringLiteral("Boolean False") : QStringLiteral("Boolean True"))
+            << c.text;
+    }
 }

@@ -105,6 +105,32 @@ TEST(Host, DictionaryMembers)
               QStringLiteral("error 457"));
 }
 
+// The member table's rules: argument counts, read-only and write-only members, the default member.
+TEST(Host, DictionaryMemberRules)
+{
+    const std::pair<const char *, const char *> rows[] = {
+        {"d.Add \"k\"", "error 450"},
+        {"x = d.Exists()", "error 450"},
+        {"x = d.Count(1)", "error 13"},      // 1 applied to the Long that Count gives
+        {"d.Count = 3", "error 438"},
+        {"x = d.Key(\"a\")", "error 438"},
+        {"d.Key(\"a\") = \"z\"\r\nMain = d.Keys()(0) & d(\"z\")", "String z1"},
+        {"d.Key(\"q\") = \"z\"", "error 32811"},
+        {"d.Add \"b\", 2\r\nd.Key(\"a\") = \"b\"", "error 457"},
+        {"d.Remove \"q\"", "error 32811"},
+        {"d.CompareMode = 1", "error 5"},
+        {"Main = d(\"a\") + d.Item(\"b\") + d.Count", "Long 3"},   // reading "b" added it
+        {"Set d(\"o\") = d\r\nMain = d(\"o\") Is d", "Boolean True"},
+        {"Main = d.Frob", "error 438"},
+    };
+    for (const auto &[body, expected] : rows) {
+        const QString code = QStringLiteral("Function Main()\r\nSet d = CreateObject(\"Scripting.Dictionary\")\r\n"
+                                            "d.Add \"a\", 1\r\n")
+                             + QString::fromUtf8(body) + QStringLiteral("\r\nEnd Function");
+        EXPECT_EQ(ScriptTest::evalMain(code), QString::fromUtf8(expected)) << body;
+    }
+}
+
 TEST(Host, MessageBoxesGoThroughTheHost)
 {
     QStringList seen;

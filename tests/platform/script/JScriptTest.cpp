@@ -7,7 +7,7 @@ namespace {
 
 ScriptHost &jscript(ScriptHost &host)
 {
-    host.setLanguage(QStringLiteral("JScript"));
+    EXPECT_TRUE(host.setLanguage(QStringLiteral("JScript")));
     return host;
 }
 
@@ -67,7 +67,7 @@ TEST(JScript, CheckRunsNothing)
     jscript(host);
     ASSERT_TRUE(host.AddCode(QStringLiteral("var hits = 0; function Main() { return hits; }")));
     EXPECT_TRUE(host.CheckSyntax(QStringLiteral("hits = 100;")));
-    host.CheckSyntax(QStringLiteral("}); hits = 100; (function () {"));
+    EXPECT_FALSE(host.CheckSyntax(QStringLiteral("}); hits = 100; (function () {")));
     EXPECT_EQ(toString(host.Run(QStringLiteral("Main"))), QStringLiteral("0"));
 }
 

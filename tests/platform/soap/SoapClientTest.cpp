@@ -181,3 +181,84 @@ TEST(SoapClient, LiteralUseSendsNoTypes)
     EXPECT_EQ(request.arguments.at(2).type, QString());
     EXPECT_EQ(request.arguments.at(2).value, QStringLiteral("3"));
 }
+
+// Replies and descriptions are read by their own BOM or declaration; bytes that are not valid
+// text in it are refused, never replaced.
+TEST(SoapClient, RepliesAndDescriptionsAreDecodedByTheirOwnDeclaration)
+{
+    const QString result = QStringLiteral("caf\u00e9 \u20ac");
+    auto envelope = [](const QString &declaration, const QString &text) {
+        return declaration
+               + QStringLiteral("<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                                "<e:Body><m:ConnectResponse xmlns:m=\"x\"><Result>")
+               + text + QStringLiteral("</Result></m:ConnectResponse></e:Body></e:Envelope>");
+    };
+    auto utf16le = [](const QString &text) {
+        QByteArray out("\xff\xfe", 2);
+        for (QChar c : text)
+            out += char(c.unicode() & 0xff), out += char(c.unicode() >> 8);
+        return out;
+    };
+    const QString wsdl = fileOf(QStringLiteral("KorlidenJB.WSDL"));
+    struct Case {
+        const char *name;
+        bool description; // the bytes are the description, else the reply
+        QByteArray bytes;
+        qint32 number; // 0: read, and the result is `result`
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 reply", false, envelope(QString(), result).toUtf8(), 0},
+        {"UTF-16 reply with BOM", false, utf16le(envelope(QString(), result)), 0},
+        {"declared ISO-8859-1 reply", false,
+         envelope(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), QStringLiteral("caf\u00e9 &#8364;")).toLatin1(), 0},
+        {"invalid UTF-8 reply", false, envelope(QString(), QStringLiteral("caf\u00e9")).toLatin1(), ErrBadReply},
+        {"UTF-16 description", true, QByteArray(), 0},
+        {"invalid UTF-8 description", true, QByteArray(), ErrBadWsdl},
+    };
+    SyncService service;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearFaults();
+        QString description = wsdl;
+        description.replace(QLatin1String("@SERVICE_URL@"), service.baseUrl());
+        if (c.description) {
+            const QByteArray bytes = c.number == 0
+                ? utf16le(description.replace(QLatin1String("encoding=\"UTF-8\""), QLatin1String("encoding=\"UTF-16\"")))
+                : description.replace(QLatin1String("</definitions>"), QStringLiteral("<!-- caf\u00e9 --></definitions>")).toLatin1();
+            service.injectFault(QStringLiteral("WSDL"), SyncFault::rawBytes(bytes));
+        } else {
+            service.injectFault(QStringLiteral("Connect"), SyncFault::rawBytes(c.bytes));
+        }
+        HttpSoapClient client;
+        QString answer;
+        const Com::ComError error = errorOf([&] {
+            client.mssoapinit(service.jobWsdlUrl(), QStringLiteral("KorlidenJB"), QStringLiteral("EngineSoapPort"));
+            answer = client.invoke(QStringLiteral("Connect"), {QStringLiteral("demo"), QStringLiteral("demo")}).toString();
+        });
+        EXPECT_EQ(error.number(), c.number) << error.description().toStdString();
+        if (c.number == 0 && !c.description) {
+            EXPECT_EQ(answer, result);
+        }
+        if (c.number != 0) {
+            EXPECT_TRUE(error.description().contains(QStringLiteral("UTF-8"), Qt::CaseInsensitive)
+                        || error.description().contains(QStringLiteral("encoding"), Qt::CaseInsensitive))
+                << error.description().toStdString();
+        }
+    }
+}
+
+// A result of tens of MB comes back whole (beyond the parser's default 10 MB text limit).
+TEST(SoapClient, LargeResultsComeBackWhole)
+{
+    SyncService service;
+    QString text(11'000'000, QLatin1Char('x'));
+    text.replace(5'000'000, 1, QLatin1Char('<'));
+    service.injectFault(QStringLiteral("JobGetAll"), SyncFault::rawResult(text));
+    HttpSoapClient client;
+    client.mssoapinit(service.jobWsdlUrl(), QStringLiteral("KorlidenJB"), QStringLiteral("EngineSoapPort"));
+    const QString answer = client.invoke(QStringLiteral("JobGetAll"),
+                                         {QStringLiteral("demo"), QStringLiteral("demo"), QString()})
+                               .toString();
+    EXPECT_EQ(answer.size(), text.size());
+    EXPECT_EQ(answer, text);
+}

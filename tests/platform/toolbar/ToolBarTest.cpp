@@ -182,3 +182,31 @@ TEST(ToolBar, ASaveThatCannotBeWrittenRaises)
         errorOf([&] { sampleToolbar()->SaveLayout(dir.filePath(QStringLiteral("no/such/folder/JobDef.Atb"))); });
     EXPECT_NE(error.number(), 0);
 }
+
+TEST(ToolBar, EveryKindRoundTripsAndOnlyMenusAndDropDownsHoldTools)
+{
+    ToolBar saved;
+    ToolCollection &tools = saved.Tools();
+    auto colours = tools.Add(QStringLiteral("ID_FontColor"), ToolKind::DropDownButton, QStringLiteral("Font Color"));
+    colours->Menu().Tools().Add(tools.Add(QStringLiteral("ID_ColorRed"), ToolKind::Button, QStringLiteral("Red")));
+    auto size = tools.Add(QStringLiteral("ID_Size"), ToolKind::ComboBox, QStringLiteral("Font &Size"));
+    size->setItems({QStringLiteral("8"), QStringLiteral("10")});
+    size->setText(QStringLiteral("10"));
+    tools.Add(QStringLiteral("ID_FindWhat"), ToolKind::TextBox, QStringLiteral("Find &What"));
+    auto left = tools.Add(QStringLiteral("ID_Left"), ToolKind::StateButton, QStringLiteral("&Align Left"));
+    left->setGroup(QStringLiteral("Align"));
+    auto bar = saved.AddBar(QStringLiteral("Formato"));
+    for (const ToolPtr &tool : tools)
+        bar->Tools().Add(tool);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Formato.Atb"));
+    saved.SaveLayout(path);
+    ToolBar loaded;
+    loaded.LoadLayout(path);
+    EXPECT_EQ(describe(loaded), describe(saved));
+
+    EXPECT_TRUE(colours->hasMenu());
+    EXPECT_FALSE(size->hasMenu());
+    EXPECT_EQ(errorOf([&] { loaded.Tools().Item(QStringLiteral("ID_FindWhat"))->Menu(); }).number(), 91);
+}

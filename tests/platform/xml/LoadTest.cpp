@@ -78,3 +78,113 @@ TEST(XmlLoad, EveryFailureGivesACodeAndAReasonAndAnEmptyDocument)
         EXPECT_FALSE(doc.hasChildNodes()) << c.name;
     }
 }
+
+// Texts past libxml2's default 10 MB limit load whole, through every entry point, also when
+// character references split them into many pieces; nothing is ever cut off silently.
+TEST(XmlLoad, LargeTextsLoadWhole)
+{
+    struct Case {
+        const char *name;
+        qsizetype size;
+        bool escapes; // a few "&lt;" in the text
+    };
+    const std::vector<Case> cases = {
+        {"just under 10 MB", 10'000'000 - 1, false},
+        {"just over 10 MB", 10'000'001, false},
+        {"11 MB with references", 11'000'000, true},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.xml"));
+    for (const Case &c : cases) {
+        QByteArray text(c.size, 'x');
+        if (c.escapes) {
+            for (qsizetype at : {qsizetype(1), c.size / 2, c.size - 5})
+                text.replace(at, 4, "&lt;");
+        }
+        const qsizetype expected = c.escapes ? c.size - 9 : c.size;
+        const QByteArray markup = "<a>" + text + "</a>";
+        write(path, markup);
+
+        Document fromText, fromBytes, fromFile;
+        ASSERT_TRUE(fromText.loadXML(QString::fromLatin1(markup))) << c.name << ": "
+            << fromText.parseError().reason.toStdString();
+        ASSERT_TRUE(fromBytes.loadBytes(markup)) << c.name;
+        ASSERT_TRUE(fromFile.load(path)) << c.name;
+        for (const Document *doc : {&fromText, &fromBytes, &fromFile}) {
+            const QString loaded = doc->documentElement().text();
+            EXPECT_EQ(loaded.size(), expected) << c.name;
+            if (c.escapes) {
+                EXPECT_EQ(loaded.count(QLatin1Char('<')), 3) << c.name;
+                EXPECT_TRUE(loaded.endsWith(QLatin1String("<x"))) << c.name;
+            }
+        }
+    }
+}
+
+// A file beyond what the parser can take is refused before it is read (the file here is
+// sparse: a small document followed by 4 GiB of NUL bytes).
+TEST(XmlLoad, InputsBeyondTheParsersReachAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.mcf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Catalog/>");
+    ASSERT_TRUE(file.resize(qint64(4) << 30));
+    file.close();
+
+    Document doc;
+    EXPECT_FALSE(doc.load(path));
+    EXPECT_NE(doc.parseError().errorCode, 0);
+    EXPECT_TRUE(doc.parseError().reason.contains(path)) << doc.parseError().reason.toStdString();
+    EXPECT_TRUE(doc.parseError().reason.contains(QLatin1String("2147483647")));
+    EXPECT_TRUE(doc.documentElement().isNull());
+}
+
+// Bytes are read in the encoding their BOM or declaration names, UTF-8 without either; bytes
+// that are not valid in that encoding fail the load instead of turning into U+FFFD.
+TEST(XmlLoad, BytesAreDecodedByTheirOwnDeclarationAndInvalidBytesRefused)
+{
+    const QString text = QStringLiteral("caf\u00e9 \u20ac");
+    auto utf16 = [&](QSysInfo::Endian order, bool bom, const QString &markup) {
+        QByteArray out = bom ? (order == QSysInfo::LittleEndian ? QByteArray("\xff\xfe", 2)
+                                                                : QByteArray("\xfe\xff", 2))
+                             : QByteArray();
+        for (QChar c : markup) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xff);
+            out += order == QSysInfo::LittleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                                                   : QByteArray{&high, 1} + QByteArray{&low, 1};
+        }
+        return out;
+    };
+    const QString markup = QStringLiteral("<a>") + text + QStringLiteral("</a>");
+    const QString declared16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + markup;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", markup.toUtf8(), true},
+        {"UTF-8 with BOM", "\xef\xbb\xbf" + markup.toUtf8(), true},
+        {"UTF-16 LE with BOM", utf16(QSysInfo::LittleEndian, true, markup), true},
+        {"UTF-16 BE with BOM", utf16(QSysInfo::BigEndian, true, markup), true},
+        {"UTF-16 declared, LE, BOM", utf16(QSysInfo::LittleEndian, true, declared16), true},
+        {"ISO-8859-15 declared",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><a>caf\xe9 \xa4</a>", true},
+        {"invalid UTF-8", "<a>caf\xe9 \xe2\x82\xac</a>", false},
+        {"cut UTF-8 sequence", "<a>caf\xc3</a>", false},
+        {"UTF-16 without BOM or declaration", utf16(QSysInfo::LittleEndian, false, markup), false},
+    };
+    for (const Case &c : cases) {
+        Document doc;
+        EXPECT_EQ(doc.loadBytes(c.bytes, QStringLiteral("reply")), c.loads)
+            << c.name << ": " << doc.parseError().reason.toStdString();
+        if (c.loads) {
+            EXPECT_EQ(doc.documentElement().text(), text) << c.name;
+        } else {
+            EXPECT_NE(doc.parseError().errorCode, 0) << c.name;
+            EXPECT_EQ(doc.parseError().url, QStringLiteral("reply")) << c.name;
+        }
+    }
+}
