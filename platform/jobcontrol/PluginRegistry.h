@@ -39,7 +39,6 @@ public:
     // "plugins" beside the running program.
     static QString installedFolder();
 
-    const QString &folder() const { return m_folder; }
     // The ProgIDs served, as the plug-ins spell them, sorted.
     QStringList progIds() const;
     bool contains(const QString &progId) const;

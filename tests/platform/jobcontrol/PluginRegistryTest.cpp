@@ -4,6 +4,7 @@
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "tests/support/ComErrorTesting.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
 #include <QCoreApplication>
@@ -59,12 +60,6 @@ QString newJobExchange(qint32 fromFile, const QString &language, const QString &
     return exchange.GetDataExchangeXML().xml();
 }
 
-void saveScreenshot(QWidget *widget, const QString &name)
-{
-    QDir().mkpath(QStringLiteral(ILB_SCREENSHOT_DIR));
-    EXPECT_TRUE(widget->grab().save(QStringLiteral(ILB_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 // The designer's first activation and save, against the real plug-in loaded by its ProgID.
@@ -74,6 +69,8 @@ TEST(PluginRegistry, LoadsAControlByProgIdAndDrivesItThroughTheContract)
     PluginFolder plugins({RECORDING_PLUGIN});
     PluginRegistry registry(plugins.dir.path());
     EXPECT_EQ(registry.progIds(), QStringList{recordingId});
+    EXPECT_TRUE(registry.contains(QStringLiteral("TESTS.RECORDINGCONTROL")));
+    EXPECT_FALSE(registry.contains(QStringLiteral("../librecording_control.so")));
     EXPECT_TRUE(registry.skipped().isEmpty()) << registry.skipped().join(QLatin1Char('\n')).toStdString();
 
     QTemporaryDir jobType;
@@ -106,7 +103,7 @@ TEST(PluginRegistry, LoadsAControlByProgIdAndDrivesItThroughTheContract)
     EXPECT_EQ(label->text(), QStringLiteral("&Texto"));
     QTest::keyClicks(text, QStringLiteral("ab"));
     EXPECT_EQ(modified.count(), 2); // delivered inside the control's own calls
-    saveScreenshot(&window, QStringLiteral("RecordingControl"));
+    EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("RecordingControl")));
 
     ASSERT_TRUE(engine.Validate());
     const QString answer = engine.GetData();
