@@ -1,0 +1,494 @@
+#include "editors/DialogRunner.h"
+#include "editors/cProperties.h"
+#include "platform/jobcontrol/FormEventNotifier.h"
+#include "platform/jobcontrol/JobDataExchange.h"
+#include "platform/jobcontrol/PluginRegistry.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "settings/cSettings.h"
+#include "settings/cSkin.h"
+#include "tests/support/ComErrorTesting.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using TestSupport::errorIfAny;
+using TestSupport::errorOf;
+
+namespace {
+
+const QString sensorId = QStringLiteral("Tressik.UCScript");
+const QString title = QStringLiteral("Job - Sensor Script");
+
+// The job of an exchange text: the JobDefinition template, its free definition holding `sensor`.
+QString exchangeText(qint32 fromFile, const QString &language, const QString &sensor = {})
+{
+    Xml::Document job;
+    EXPECT_TRUE(job.load(TestSupport::dataDir() + QStringLiteral("/Templates/JobDefinition.xml")));
+    if (!sensor.isEmpty()) {
+        Xml::Document content;
+        EXPECT_TRUE(content.loadXML(sensor));
+        job.documentElement().selectSingleNode(QStringLiteral("FreeDefinition")).appendChild(content.documentElement());
+    }
+    Xml::Node wrapper = job.createElement(QStringLiteral("FreeDefinition"));
+    wrapper.appendChild(job.documentElement().cloneNode(true));
+    JobControl::JobDataExchange exchange;
+    exchange.Create(QStringLiteral("/data/exchange"));
+    exchange.SetJobFromFile(fromFile);
+    exchange.SetLanguage(language);
+    exchange.SetFreeDefinition(wrapper);
+    return exchange.GetDataExchangeXML().xml();
+}
+
+QString loadedSensor(const QString &unit = QStringLiteral("2"), const QString &dangerLanguage = QStringLiteral("JScript"))
+{
+    return QStringLiteral(
+               "<Sensor><Script><Language>JScript</Language><EvalCode><![CDATA[function Main() {\r\n\treturn \"it's\";\r\n}]]>"
+               "</EvalCode></Script><EvaluationData><Evaluation>1</Evaluation><Values>"
+               "<EvalData><Type>0</Type><Script><Language>vbscript</Language><EvalCode>good</EvalCode></Script><Events/>"
+               "<ReferenceValue>0,5</ReferenceValue></EvalData>"
+               "<EvalData><Type>2</Type><Script><Language>%2</Language><EvalCode>danger</EvalCode></Script><Events/>"
+               "<ReferenceValue>10</ReferenceValue></EvalData>"
+               "<EvalData><Type>1</Type><Script><Language>VBScript</Language><EvalCode>warning</EvalCode></Script>"
+               "<Events/><ReferenceValue>5.25</ReferenceValue></EvalData>"
+               "</Values></EvaluationData><Status>0</Status><ViewInMarquee>1</ViewInMarquee><Quantity>1</Quantity>"
+               "<DataPersistence><Quantity>12</Quantity><UnitTime>%1</UnitTime></DataPersistence></Sensor>")
+        .arg(unit, dangerLanguage);
+}
+
+// Plays the editors' dialogs: answers `cancel`, and edits the properties' author when accepting.
+class ScriptedDialogs : public Olmeret::DialogRunner {
+public:
+    bool cancel = false;
+    int shown = 0;
+
+    bool ShowProperties(const std::shared_ptr<Olmeret::cProperties> &oProperties, const Xml::Node &, bool,
+                        const QString &) override
+    {
+        ++shown;
+        if (!cancel)
+            oProperties->SetAuthor(QStringLiteral("edited"));
+        return cancel;
+    }
+    bool ShowDocumentation(Xml::Node &, const Xml::Node &) override
+    {
+        ++shown;
+        return cancel;
+    }
+    bool ShowSchedule(const std::shared_ptr<Olmeret::cScheduler> &, const QString &) override
+    {
+        ++shown;
+        return cancel;
+    }
+};
+
+// The designer's side of one sensor job window: the real plug-in by its ProgID, the system
+// folder laid from the installed data, answering prompts and scripted editor dialogs.
+class SensorControl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Outside::Prompts::install(prompts);
+        Olmeret::DialogRunner::install(dialogs);
+        control = registry.create(sensorId, &window);
+        ASSERT_NE(control.engine, nullptr);
+        window.resize(760, 520);
+        control.widget->resize(760, 520);
+        QApplication::clipboard()->clear();
+    }
+    void TearDown() override
+    {
+        Olmeret::DialogRunner::install(nullptr);
+        Outside::Prompts::install(nullptr);
+    }
+
+    // The first activation, in the designer's order.
+    void open(const QString &exchange, const QString &folder = {})
+    {
+        engine().SetPathData(folder.isNull() ? system.filePath(QStringLiteral("Jobs/Sensor")) : folder);
+        engine().InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
+        engine().SetData(exchange);
+        window.show();
+        engine().ShowData();
+    }
+
+    JobControl::Engine &engine() { return *control.engine; }
+    template <class T>
+    T *find(const char *name) const
+    {
+        T *found = control.widget->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QTextEdit *box(const char *name) const { return find<QTextEdit>(name); }
+    void selectTab(const char *tabs, const char *key)
+    {
+        auto *widget = find<QTabWidget>(tabs);
+        for (int index = 0; index < widget->count(); ++index)
+            if (widget->tabBar()->tabData(index).toString() == QLatin1String(key))
+                widget->setCurrentIndex(index);
+    }
+    QString currentKey(const char *tabs) const
+    {
+        auto *widget = find<QTabWidget>(tabs);
+        return widget->tabBar()->tabData(widget->currentIndex()).toString();
+    }
+    // The job of the exchange text GetData answers.
+    Xml::Node savedJob()
+    {
+        const QString text = engine().GetData();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("</FreeDefinition></DataExchange>")));
+        saved.SetDataExchangeXML(text);
+        return saved.GetFreeDefinition().selectSingleNode(QStringLiteral("JobDefinition"));
+    }
+    void triggerTool(const char *id)
+    {
+        auto *action = control.widget->findChild<QAction *>(QString::fromLatin1(id));
+        ASSERT_NE(action, nullptr) << id;
+        action->trigger();
+    }
+
+    TestSupport::TempSystemFolder system;
+    Ilbrand::cSettings settings;
+    std::shared_ptr<Outside::AnsweringPrompts> prompts = std::make_shared<Outside::AnsweringPrompts>();
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+    JobControl::PluginRegistry registry{QFileInfo(QStringLiteral(TRESSIK_PLUGIN)).path()};
+    QWidget window;
+    JobControl::HostedControl control;
+    JobControl::FormEventNotifier notifier;
+    QSignalSpy modified{&notifier, &JobControl::FormEventNotifier::FormModified};
+    JobControl::JobDataExchange saved;
+};
+
+} // namespace
+
+// A new job: the template's sensor in the window, English texts; typed into, refused while a
+// level is blank with evaluation on, then saved with every value in the job.
+TEST_F(SensorControl, NewJobIsFilledEditedValidatedAndSaved)
+{
+    open(exchangeText(0, QStringLiteral("ENG")));
+    EXPECT_EQ(engine().Caption(), title);
+    EXPECT_EQ(modified.count(), 0); // opening is no change
+    EXPECT_EQ(box("rtfScript")->toPlainText(), QStringLiteral("Function Main()\n\tMain=True\nEnd Function"));
+    EXPECT_EQ(find<QCheckBox>("chkEvalData")->text(), QStringLiteral("&Evaluate Data"));
+    EXPECT_EQ(find<QLineEdit>("pvDataPersistence")->text(), QStringLiteral("1"));
+    EXPECT_FALSE(find<QTabWidget>("ssTabValues")->isEnabled());
+    EXPECT_TRUE(find<QComboBox>("cmbLanguageScriptWarning")->isHidden());
+    EXPECT_FALSE(find<QComboBox>("cmbLanguageScriptDanger")->isHidden());
+    EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("UCScript-new")));
+
+    QTest::mouseClick(find<QCheckBox>("chkEvalData"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(find<QTabWidget>("ssTabValues")->isEnabled());
+    EXPECT_EQ(modified.count(), 1);
+    selectTab("ssTabDatos", "EvaluationData");
+    box("rtfScriptDanger")->setFocus();
+    QTest::keyClicks(box("rtfScriptDanger"), QStringLiteral("Function Main(v)"));
+    QTest::keyClick(box("rtfScriptDanger"), Qt::Key_Return);
+    QTest::keyClicks(box("rtfScriptDanger"), QStringLiteral("Main = v > 10"));
+    EXPECT_GT(modified.count(), 1);
+    selectTab("ssTabValues", "Good");
+
+    EXPECT_FALSE(engine().Validate());
+    ASSERT_EQ(prompts->questions().size(), 1);
+    EXPECT_EQ(prompts->questions()[0].prompt, QStringLiteral("Warning Script Must Be Filled In."));
+    EXPECT_EQ(prompts->questions()[0].title, title);
+    EXPECT_EQ(currentKey("ssTabValues"), QStringLiteral("Warning"));
+    EXPECT_FALSE(find<QComboBox>("cmbLanguageScriptWarning")->isHidden());
+    EXPECT_TRUE(find<QComboBox>("cmbLanguageScriptDanger")->isHidden());
+
+    QTest::keyClicks(box("rtfScriptWarning"), QStringLiteral("w"));
+    find<QComboBox>("cmbLanguageScriptWarning")->setCurrentIndex(1);
+    QTest::keyClicks(box("rtfScriptGood"), QStringLiteral("g"));
+    find<QLineEdit>("pvGoodRef")->setText(QStringLiteral("2,5"));
+    find<QLineEdit>("pvDataPersistence")->setText(QStringLiteral("3"));
+    find<QComboBox>("cmbDataPersistence")->setCurrentIndex(3);
+    ASSERT_TRUE(engine().Validate());
+
+    const Xml::Node job = savedJob();
+    // Scripts are stored with CR LF (a parser reads them back with LF).
+    EXPECT_TRUE(engine().GetData().contains(QStringLiteral("<![CDATA[Function Main(v)\r\nMain = v > 10]]>")));
+    EXPECT_EQ(job.selectSingleNode(QStringLiteral("Definition/Type")).text(), QStringLiteral("SENSOR"));
+    EXPECT_EQ(job.selectSingleNode(QStringLiteral("Definition/SubType")).text(), QStringLiteral("SCRIPT"));
+    EXPECT_EQ(job.selectSingleNode(QStringLiteral("Definition/ExecutionEngine")).text(), QStringLiteral("SENSOR"));
+    EXPECT_EQ(job.lastChild().nodeName(), QStringLiteral("FreeDefinition"));
+    const Xml::Node sensor = job.selectSingleNode(QStringLiteral("FreeDefinition/Sensor"));
+    ASSERT_FALSE(sensor.isNull());
+    const auto at = [&](const char *path) { return sensor.selectSingleNode(QString::fromLatin1(path)).text(); };
+    EXPECT_EQ(at("Script/EvalCode"), QStringLiteral("Function Main()\n\tMain=True\nEnd Function"));
+    EXPECT_EQ(at("EvaluationData/Evaluation"), QStringLiteral("1"));
+    EXPECT_EQ(at("DataPersistence/Quantity"), QStringLiteral("3"));
+    EXPECT_EQ(at("DataPersistence/UnitTime"), QStringLiteral("3"));
+    EXPECT_EQ(at("EvaluationData/Values/EvalData[Type='2']/Script/EvalCode"), QStringLiteral("Function Main(v)\nMain = v > 10"));
+    EXPECT_EQ(at("EvaluationData/Values/EvalData[Type='1']/Script/Language"), QStringLiteral("JScript"));
+    EXPECT_EQ(at("EvaluationData/Values/EvalData[Type='0']/ReferenceValue"), QStringLiteral("2.5"));
+    EXPECT_EQ(at("EvaluationData/Values/EvalData[Type='0']/Events/Event/Name"), QStringLiteral("OnReach"));
+    EXPECT_FALSE(sensor.selectSingleNode(QStringLiteral("Properties")).isNull());
+    EXPECT_FALSE(job.selectSingleNode(QStringLiteral("Schedule")).isNull());
+}
+
+// A loaded job fills the window from its sensor: exact list matches only, the persistence unit
+// by index, reference values read with either separator; saving changes nothing it did not show.
+TEST_F(SensorControl, LoadedJobFillsTheWindow)
+{
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(find<QComboBox>("cmbLanguageScript")->currentText(), QStringLiteral("JScript"));
+    EXPECT_EQ(box("rtfScript")->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")), QStringLiteral("function Main() {\r\n\treturn \"it's\";\r\n}"));
+    EXPECT_EQ(find<QComboBox>("cmbLanguageScriptGood")->currentText(), QStringLiteral("VBScript")); // "vbscript"
+    EXPECT_EQ(find<QComboBox>("cmbLanguageScriptDanger")->currentText(), QStringLiteral("JScript"));
+    EXPECT_EQ(find<QComboBox>("cmbDataPersistence")->currentIndex(), 2);
+    EXPECT_EQ(find<QLineEdit>("pvDataPersistence")->text(), QStringLiteral("12"));
+    EXPECT_EQ(find<QLineEdit>("pvGoodRef")->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(find<QLineEdit>("pvWarningRef")->text(), QStringLiteral("5.25"));
+    EXPECT_FALSE(find<QCheckBox>("chkActive")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkViewInMarquee")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkEvalData")->isChecked());
+    EXPECT_EQ(box("rtfScriptWarning")->toPlainText(), QStringLiteral("warning"));
+    selectTab("ssTabDatos", "EvaluationData");
+    EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("UCScript-loaded")));
+
+    ASSERT_TRUE(engine().Validate());
+    const Xml::Node sensor = savedJob().selectSingleNode(QStringLiteral("FreeDefinition/Sensor"));
+    EXPECT_EQ(sensor.selectSingleNode(QStringLiteral("Script/EvalCode")).text(),
+              QStringLiteral("function Main() {\n\treturn \"it's\";\n}"));
+    EXPECT_EQ(sensor.selectSingleNode(QStringLiteral("EvaluationData/Values/EvalData[Type='0']/Script/Language")).text(),
+              QStringLiteral("VBScript"));
+    EXPECT_EQ(sensor.selectSingleNode(QStringLiteral("EvaluationData/Values/EvalData[Type='0']/ReferenceValue")).text(),
+              QStringLiteral("0.5"));
+    EXPECT_EQ(sensor.selectSingleNode(QStringLiteral("Status")).text(), QStringLiteral("0"));
+    EXPECT_EQ(sensor.selectNodes(QStringLiteral("EvaluationData/Values/EvalData/Events/Event")).length(), 3);
+}
+
+// What the control cannot work with is refused with an error naming it; the job stays as it was.
+TEST_F(SensorControl, RefusesWhatItCannotRead)
+{
+    struct Case {
+        const char *name;
+        qint32 fromFile;
+        QString sensor;
+        bool emptyFolder;
+        qint32 number;
+        const char *description;
+    };
+    const Case cases[] = {
+        {"no Sensor", 1, QString(), false, 91, "holds no Sensor element"},
+        {"unit beyond the list", 1, loadedSensor(QStringLiteral("7")), false, 380, "DataPersistence/UnitTime 7"},
+        {"no template", 0, QString(), true, -1, "DOM : "},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir empty;
+        const JobControl::HostedControl other = registry.create(sensorId, &window);
+        std::unique_ptr<QWidget> owner(other.widget);
+        other.engine->SetPathData(c.emptyFolder ? empty.path() : system.filePath(QStringLiteral("Jobs/Sensor")));
+        other.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
+        other.engine->SetData(exchangeText(c.fromFile, QStringLiteral("ENG"), c.sensor));
+        const Com::ComError error = errorIfAny([&] { other.engine->ShowData(); });
+        EXPECT_NE(error.number(), 0) << c.name;
+        if (c.number >= 0) {
+            EXPECT_EQ(error.number(), c.number) << c.name;
+        }
+        EXPECT_TRUE(error.description().contains(QString::fromLatin1(c.description))) << c.name << ": " << error.description().toStdString();
+        EXPECT_TRUE(error.source().endsWith(QStringLiteral(" frmJob.FillDataToProcess()  UCScript.Engine_ShowData() ")))
+            << c.name << ": " << error.source().toStdString();
+        // Still pending: the next ShowData tries again.
+        EXPECT_EQ(errorOf([&] { other.engine->ShowData(); }).number(), error.number()) << c.name;
+        if (c.fromFile == 0 || c.sensor.isEmpty()) {
+            const Com::ComError getData = errorIfAny([&] { other.engine->GetData(); });
+            EXPECT_EQ(getData.source(), QStringLiteral(" UCScript.Engine_GetData() ")) << c.name;
+        }
+    }
+
+    // A value that is no number refuses the save with a box; the model keeps its old value.
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    find<QLineEdit>("pvWarningRef")->setText(QStringLiteral("five"));
+    EXPECT_FALSE(engine().Validate());
+    ASSERT_EQ(prompts->questions().size(), 1);
+    EXPECT_EQ(prompts->questions()[0].title, title);
+    EXPECT_EQ(prompts->questions()[0].buttons, Outside::vbCritical);
+    EXPECT_TRUE(prompts->questions()[0].prompt.startsWith(QStringLiteral("Error: 13\r"))) << prompts->questions()[0].prompt.toStdString();
+    EXPECT_TRUE(prompts->questions()[0].prompt.endsWith(QStringLiteral(" UCScript.Validate() ")));
+    const Xml::Node sensor = savedJob().selectSingleNode(QStringLiteral("FreeDefinition/Sensor"));
+    EXPECT_EQ(sensor.selectSingleNode(QStringLiteral("EvaluationData/Values/EvalData[Type='1']/ReferenceValue")).text(),
+              QStringLiteral("5.25"));
+}
+
+// The three editors of the editors library: an accepted edit goes into the job (and the
+// properties into the sensor too) and tells the host; a cancelled one changes nothing.
+TEST_F(SensorControl, CommonEditorsChangeTheJobOnlyWhenAccepted)
+{
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    ASSERT_TRUE(engine().Validate());
+    const QString before = engine().GetData();
+
+    dialogs->cancel = true;
+    for (const char *tool : {"ID_GeneralProperties", "ID_ScheduleProperties", "ID_Documentation"})
+        triggerTool(tool);
+    EXPECT_EQ(dialogs->shown, 3);
+    // Asking for the documentation gives a job without one an empty one; nothing else changed.
+    EXPECT_EQ(engine().GetData().remove(QStringLiteral("<Documentation><Languages/></Documentation>")), before);
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_TRUE(prompts->questions().isEmpty());
+
+    dialogs->cancel = false;
+    triggerTool("ID_GeneralProperties");
+    EXPECT_EQ(modified.count(), 1);
+    const Xml::Node job = savedJob();
+    EXPECT_EQ(job.selectSingleNode(QStringLiteral("Definition/Properties/Author")).text(), QStringLiteral("edited"));
+    EXPECT_EQ(job.selectSingleNode(QStringLiteral("FreeDefinition/Sensor/Properties/Author")).text(), QStringLiteral("edited"));
+    triggerTool("ID_ScheduleProperties");
+    triggerTool("ID_Documentation");
+    EXPECT_EQ(modified.count(), 3);
+    EXPECT_TRUE(prompts->questions().isEmpty());
+}
+
+// Copy, cut and paste act on the general box on the General tab and on the selected level's box
+// otherwise, from the tool bar's tools as from the buttons; the popup offers the same tools.
+TEST_F(SensorControl, ClipboardCommandsFollowTheSelectedTab)
+{
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    QClipboard *clipboard = QApplication::clipboard();
+    QTextEdit *general = box("rtfScript");
+    QTextCursor cursor = general->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    general->setTextCursor(cursor);
+    triggerTool("ID_Copy");
+    EXPECT_EQ(clipboard->text(), QStringLiteral("function"));
+
+    selectTab("ssTabDatos", "EvaluationData");
+    selectTab("ssTabValues", "Warning");
+    box("rtfScriptWarning")->selectAll();
+    triggerTool("ID_Cut");
+    EXPECT_EQ(clipboard->text(), QStringLiteral("warning"));
+    EXPECT_EQ(box("rtfScriptWarning")->toPlainText(), QString());
+    EXPECT_EQ(box("rtfScript")->toPlainText().left(8), QStringLiteral("function"));
+
+    QTest::mouseClick(find<QToolButton>("cmdPaste"), Qt::LeftButton);
+    QTest::mouseClick(find<QToolButton>("cmdPaste"), Qt::LeftButton);
+    EXPECT_EQ(box("rtfScriptWarning")->toPlainText(), QStringLiteral("warningwarning"));
+
+    // Nothing on the clipboard: a paste removes the selection.
+    clipboard->clear();
+    box("rtfScriptWarning")->selectAll();
+    triggerTool("ID_Paste");
+    EXPECT_EQ(box("rtfScriptWarning")->toPlainText(), QString());
+
+    auto *popup = control.widget->findChild<QMenu *>();
+    ASSERT_NE(popup, nullptr);
+    QStringList tools;
+    for (QAction *action : popup->actions())
+        tools.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    EXPECT_EQ(tools, (QStringList{QStringLiteral("ID_Cut"), QStringLiteral("ID_Copy"), QStringLiteral("ID_Paste"),
+                                  QStringLiteral("-"), QStringLiteral("ID_Colorize"), QStringLiteral("ID_CheckSyntax")}));
+}
+
+// The syntax check compiles the target box in its list's language and runs nothing; colouring
+// keeps the text and the caret.
+TEST_F(SensorControl, CheckSyntaxAndColouring)
+{
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    QTextEdit *general = box("rtfScript");
+    QTest::mouseClick(find<QToolButton>("cmdCheckSyntaxScript"), Qt::LeftButton);
+    EXPECT_TRUE(prompts->questions().isEmpty()); // valid JScript
+
+    find<QComboBox>("cmbLanguageScript")->setCurrentIndex(0); // the same text is no VBScript
+    QTest::mouseClick(find<QToolButton>("cmdCheckSyntaxScript"), Qt::LeftButton);
+    ASSERT_EQ(prompts->questions().size(), 1);
+    const QString message = prompts->questions()[0].prompt;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Code Error.\rError.\r\nNumber: "))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\r\nLine: 1\r\n"))) << message.toStdString();
+    EXPECT_EQ(prompts->questions()[0].title, title);
+    EXPECT_EQ(prompts->questions()[0].buttons, Outside::vbInformation);
+
+    // A script whose global code would fail when run only compiles.
+    prompts->clear();
+    selectTab("ssTabDatos", "EvaluationData");
+    selectTab("ssTabValues", "Good");
+    box("rtfScriptGood")->setPlainText(QStringLiteral("Err.Raise 5\nFunction Main(v)\n\tMain = v > 1\nEnd Function"));
+    triggerTool("ID_CheckSyntax");
+    EXPECT_TRUE(prompts->questions().isEmpty());
+
+    const QString text = general->toPlainText();
+    QTextCursor cursor = general->textCursor();
+    cursor.setPosition(5);
+    general->setTextCursor(cursor);
+    const int before = modified.count();
+    selectTab("ssTabDatos", "General");
+    triggerTool("ID_Colorize");
+    EXPECT_EQ(general->toPlainText(), text);
+    EXPECT_EQ(general->textCursor().position(), 5);
+    EXPECT_GT(modified.count(), before);
+    EXPECT_TRUE(general->toHtml().contains(QStringLiteral("#0000ff"))) << general->toHtml().toStdString();
+}
+
+// Texts come from the job type's language file; without one the built-in texts stay.
+TEST_F(SensorControl, TextsFromTheLanguageFile)
+{
+    open(exchangeText(1, QStringLiteral("ESP"), loadedSensor()));
+    EXPECT_EQ(find<QCheckBox>("chkEvalData")->text(), QStringLiteral("&Evaluar datos"));
+    EXPECT_EQ(find<QGroupBox>("fraStatus")->title(), QStringLiteral("Opciones del sensor"));
+    EXPECT_EQ(find<QToolButton>("cmdCopy")->toolTip(), QStringLiteral("Copiar"));
+    EXPECT_EQ(find<QTabWidget>("ssTabValues")->tabText(1), QStringLiteral("Valor de aviso"));
+    EXPECT_EQ(find<QComboBox>("cmbDataPersistence")->itemText(1), QStringLiteral("Día(s)"));
+    EXPECT_EQ(control.widget->findChild<QAction *>(QStringLiteral("ID_Cut"))->text(), QStringLiteral("Cortar"));
+    EXPECT_EQ(control.widget->findChild<QAction *>(QStringLiteral("ID_GeneralProperties"))->text(),
+              QStringLiteral("Propiedades generales"));
+    EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("UCScript-ESP")));
+
+    // No file for the language: the texts in use stay.
+    engine().ChangeInterfaceLanguage(QStringLiteral("XXX"));
+    EXPECT_EQ(find<QCheckBox>("chkEvalData")->text(), QStringLiteral("&Evaluar datos"));
+    engine().ChangeInterfaceLanguage(QStringLiteral("ENG"));
+    EXPECT_EQ(find<QCheckBox>("chkEvalData")->text(), QStringLiteral("&Evaluate Data"));
+
+    // A control in a folder without language files keeps its built-in texts.
+    QTemporaryDir bare;
+    QFile::copy(system.filePath(QStringLiteral("Jobs/Sensor/Tressik.xml")), bare.filePath(QStringLiteral("Tressik.xml")));
+    const JobControl::HostedControl other = registry.create(sensorId, &window);
+    std::unique_ptr<QWidget> owner(other.widget);
+    other.engine->SetPathData(bare.path());
+    other.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
+    other.engine->SetData(exchangeText(0, QStringLiteral("ESP")));
+    other.engine->ShowData();
+    EXPECT_EQ(other.widget->findChild<QCheckBox *>(QStringLiteral("chkEvalData"))->text(), QStringLiteral("Evaluate Data"));
+}
+
+// The skin's colours reach the control's surfaces; a colour the skin leaves unset changes nothing.
+TEST_F(SensorControl, SkinColours)
+{
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    const std::shared_ptr<Ilbrand::cSkin> skin = settings.GetSkin();
+    ASSERT_NE(skin, nullptr);
+    const auto expected = [](qint32 value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); };
+    const qint32 tab = skin->GetTabBackColor();
+    if (tab > -1) {
+        EXPECT_EQ(find<QCheckBox>("chkActive")->palette().color(QPalette::Window), expected(tab));
+    }
+    const qint32 toolbar = skin->GetToolbarBackColor();
+    if (toolbar > -1) {
+        EXPECT_EQ(find<QFrame>("panelToolbar")->palette().color(QPalette::Window), expected(toolbar));
+    }
+    EXPECT_GT(tab + toolbar, -2) << "the default skin sets some colour";
+
+    const QColor own = find<QLabel>("lblReferenceValue")->palette().color(QPalette::WindowText);
+    engine().ChangeSettings(nullptr);
+    EXPECT_EQ(find<QLabel>("lblReferenceValue")->palette().color(QPalette::WindowText), own);
+}
