@@ -90,6 +90,8 @@ private:
     void EditProperties();
     void EditSchedule();
     void EditDocumentation();
+    // The test run of the scripts the window shows; the result window or the error box.
+    void Evaluate();
 
     // Script boxes.
     QTextEdit *targetBox(bool general, const QString &levelKey) const;

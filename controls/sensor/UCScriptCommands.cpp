@@ -1,6 +1,8 @@
 #include "controls/sensor/SensorProfile.h"
 #include "controls/sensor/SensorTools.h"
 #include "controls/sensor/UCScript.h"
+#include "controls/sensor/SensorEvaluation.h"
+#include "controls/sensor/frmResultTest.h"
 #include "editors/cEngine.h"
 #include "platform/com/CaughtError.h"
 #include "platform/com/Registry.h"
@@ -70,6 +72,8 @@ void UCScript::ssToolBarJob_ToolClick(const QString &id)
             EditSchedule();
         else if (id == QLatin1String("ID_Documentation"))
             EditDocumentation();
+        else if (id == QLatin1String("ID_Evaluate"))
+            Evaluate();
         else if (id == QLatin1String("ID_Copy"))
             Copy(general);
         else if (id == QLatin1String("ID_Cut"))
@@ -248,6 +252,28 @@ void UCScript::EditDocumentation()
         m_contract.oJob().SetDocumentation(edited(text).cloneNode(true));
         FormModified();
     });
+}
+
+void UCScript::Evaluate()
+{
+    const EvaluationOutcome outcome = Tressik::Evaluate(
+        m_ScriptControl, {boxText(rtfScript), cmbLanguageScript->currentText()},
+        {EvaluationScript{boxText(rtfScriptDanger), cmbLanguageScriptDanger->currentText()},
+         EvaluationScript{boxText(rtfScriptWarning), cmbLanguageScriptWarning->currentText()},
+         EvaluationScript{boxText(rtfScriptGood), cmbLanguageScriptGood->currentText()}},
+        chkEvalData->isChecked(), m_sMsgNoComparable, m_sMsgNoEvaluate);
+    if (outcome.failed) {
+        Outside::Prompts::current().MsgBox(outcome.errorReport, Outside::vbInformation, QStringLiteral("Tressik"));
+        return;
+    }
+    frmResultTest result(this);
+    result.sValue = outcome.sValue;
+    result.sResult = outcome.sResult;
+    result.sImageKey = outcome.sImageKey;
+    result.sInterfaceLanguage = m_contract.sInterfaceLanguage();
+    result.sPathData = m_contract.sPathData();
+    result.oSkin = m_contract.oSkin();
+    result.Show();
 }
 
 QString UCScript::selectedLevelKey() const

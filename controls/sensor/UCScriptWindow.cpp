@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -92,6 +93,24 @@ void UCScript::createControls()
     QToolBar *bar = ssToolBarJob->bar(QStringLiteral("ToolBarJob"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setParent(this);
+    // The tools work from the keyboard anywhere in the control.
+    const struct {
+        const char *id;
+        QKeySequence keys;
+    } shortcuts[] = {
+        {"ID_GeneralProperties", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+        {"ID_ScheduleProperties", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"ID_Documentation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+        {"ID_Evaluate", QKeySequence(Qt::Key_F5)},
+        {"ID_Colorize", QKeySequence(Qt::Key_F6)},
+        {"ID_CheckSyntax", QKeySequence(Qt::Key_F7)},
+    };
+    for (const auto &shortcut : shortcuts) {
+        QAction *action = ssToolBarJob->action(QString::fromLatin1(shortcut.id));
+        action->setShortcut(shortcut.keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
 
     ssTabDatos = new QTabWidget(this);
     ssTabDatos->setObjectName(QStringLiteral("ssTabDatos"));

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -491,4 +493,104 @@ TEST_F(SensorControl, SkinColours)
     const QColor own = find<QLabel>("lblReferenceValue")->palette().color(QPalette::WindowText);
     engine().ChangeSettings(nullptr);
     EXPECT_EQ(find<QLabel>("lblReferenceValue")->palette().color(QPalette::WindowText), own);
+}
+
+namespace {
+
+// What one test run showed: the result window's values, or nothing when it did not open.
+struct RunResult {
+    bool shown = false;
+    QString title;
+    QString value;
+    QString result;
+    QString imageKey;
+};
+
+} // namespace
+
+// The test run: the general script gives the value, the first level whose Main answers true (a
+// Boolean true or -1, not 1) gives the outcome; any failure shows the error box instead. The
+// job is never changed and the host hears of no change.
+TEST_F(SensorControl, EvaluateRunsTheScriptsTheWindowShows)
+{
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    const QString good = QStringLiteral("Function Main(v)\nMain = True\nEnd Function");
+    struct Case {
+        const char *name;
+        bool evaluate;
+        QString general;
+        QString danger;
+        QString warning;
+        QString goodScript;
+        bool shown;
+        const char *value;
+        const char *result;
+        const char *key;
+    };
+    const QString vbMain42 = QStringLiteral("Function Main()\nMain = 42\nEnd Function");
+    const Case cases[] = {
+        {"off", false, vbMain42, QStringLiteral("broken ("), QString(), QString(), true, "42", "Data not evaluated.", "NoEvaluate"},
+        {"danger", true, vbMain42, QStringLiteral("Function Main(v)\nMain = v > 40\nEnd Function"),
+         QStringLiteral("not compiled ("), good, true, "42", "DANGER", "Danger"},
+        {"warning by -1", true, vbMain42, QStringLiteral("Function Main(v)\nMain = v > 50\nEnd Function"),
+         QStringLiteral("Function Main(v)\nMain = -1\nEnd Function"), good, true, "42", "WARNING", "Warning"},
+        {"1 is not true", true, vbMain42, QStringLiteral("Function Main(v)\nMain = 0\nEnd Function"),
+         QStringLiteral("Function Main(v)\nMain = 1\nEnd Function"), good, true, "42", "GOOD", "Good"},
+        {"none", true, QStringLiteral("Function Main()\nMain = \"x\"\nEnd Function"),
+         QStringLiteral("Function Main(v)\nMain = False\nEnd Function"), QStringLiteral("Function Main(v)\nEnd Function"),
+         QStringLiteral("Function Main(v)\nMain = \"no\"\nEnd Function"), true, "x", "No level was reached.", "NoComparable"},
+        {"later level fails", true, vbMain42, QStringLiteral("Function Main(v)\nMain = False\nEnd Function"),
+         QStringLiteral("Function Main(v)\nMain = 1 /\nEnd Function"), good, false, "", "", ""},
+        {"no Main", true, QStringLiteral("Function Other()\nOther = 1\nEnd Function"), good, good, good, false, "", "", ""},
+        {"fails at run", false, QStringLiteral("Function Main()\nMain = 1 / 0\nEnd Function"), good, good, good, false, "", "", ""},
+    };
+    const QString before = engine().GetData();
+    const int changes = modified.count();
+    bool pictureSaved = false;
+    for (const Case &c : cases) {
+        find<QCheckBox>("chkEvalData")->setChecked(c.evaluate);
+        box("rtfScript")->setPlainText(c.general);
+        box("rtfScriptDanger")->setPlainText(c.danger);
+        box("rtfScriptWarning")->setPlainText(c.warning);
+        box("rtfScriptGood")->setPlainText(c.goodScript);
+        for (const char *list : {"cmbLanguageScript", "cmbLanguageScriptDanger", "cmbLanguageScriptWarning", "cmbLanguageScriptGood"})
+            find<QComboBox>(list)->setCurrentIndex(0);
+        const int boxChanges = modified.count();
+        prompts->clear();
+
+        RunResult run;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            run.shown = true;
+            run.title = modal->windowTitle();
+            run.value = modal->findChild<QLineEdit *>(QStringLiteral("txtValue"))->text();
+            run.result = modal->findChild<QLineEdit *>(QStringLiteral("txtResult"))->text();
+            run.imageKey = modal->property("sImageKey").toString();
+            if (!pictureSaved)
+                pictureSaved = TestSupport::saveScreenshot(modal, QStringLiteral("frmResultTest"));
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
+        });
+        triggerTool("ID_Evaluate");
+        EXPECT_EQ(run.shown, c.shown) << c.name;
+        EXPECT_EQ(modified.count(), boxChanges) << c.name;
+        if (c.shown) {
+            EXPECT_EQ(run.title, QStringLiteral(" Result of the Test")) << c.name;
+            EXPECT_EQ(run.value, QString::fromUtf8(c.value)) << c.name;
+            EXPECT_EQ(run.result, QString::fromUtf8(c.result)) << c.name;
+            EXPECT_EQ(run.imageKey, QString::fromUtf8(c.key)) << c.name;
+            EXPECT_TRUE(prompts->questions().isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(prompts->questions().size(), 1) << c.name;
+            EXPECT_EQ(prompts->questions()[0].title, QStringLiteral("Tressik")) << c.name;
+            EXPECT_EQ(prompts->questions()[0].buttons, Outside::vbInformation) << c.name;
+            EXPECT_TRUE(prompts->questions()[0].prompt.startsWith(QStringLiteral("Error.\r\nNumber: "))) << c.name;
+            EXPECT_EQ(prompts->questions()[0].prompt.count(QStringLiteral("\r\n")), 6) << c.name;
+        }
+    }
+    EXPECT_TRUE(pictureSaved);
+    EXPECT_GT(modified.count(), changes);
+    // The model is written only by Validate: the test runs left the job as it was.
+    EXPECT_EQ(engine().GetData(), before);
 }
