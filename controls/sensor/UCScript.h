@@ -5,6 +5,7 @@
 #include "platform/jobcontrol/Engine.h"
 #include "platform/script/ScriptHost.h"
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     // Box text as stored: lines joined by CR LF.
     static QString boxText(const QTextEdit *box);
     static void setBoxText(QTextEdit *box, const QString &text);
+    // "Courier New" where the system has it, else the system's fixed font.
+    static QFont scriptFont();
 
 private:
     // Building the window.
@@ -105,6 +108,8 @@ private:
     void CheckSyntax(bool general);
     void chkEvalData_Click();
     void boxChanged();
+    // The events editor of the selected level.
+    void EditEvents();
     // Runs a box command; an error goes to the reporter with the command's label and a box.
     template <class Work>
     void command(const QString &label, Work &&work);

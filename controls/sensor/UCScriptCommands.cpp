@@ -2,6 +2,7 @@
 #include "controls/sensor/SensorTools.h"
 #include "controls/sensor/UCScript.h"
 #include "controls/sensor/SensorEvaluation.h"
+#include "controls/sensor/frmEditEvents.h"
 #include "controls/sensor/frmResultTest.h"
 #include "editors/cEngine.h"
 #include "platform/com/CaughtError.h"
@@ -387,6 +388,22 @@ void UCScript::chkEvalData_Click()
     Com::trail(u" frmMain.chkEvalData_Click() ", [&] {
         ChangeStatusTabValues(chkEvalData->isChecked());
         FormModified();
+    });
+}
+
+void UCScript::EditEvents()
+{
+    command(QStringLiteral(" frmJob.EditEvents() "), [&] {
+        frmEditEvents editor(this);
+        editor.sInterfaceLanguage = m_contract.sInterfaceLanguage();
+        editor.sPathData = m_contract.sPathData();
+        editor.oSensor = &m_oSensor;
+        editor.oSkin = m_contract.oSkin();
+        editor.sLevel = selectedLevelKey();
+        editor.Show();
+        // The editor changed the job: the host hears of it like any other change.
+        if (editor.Written())
+            FormModified();
     });
 }
 

@@ -44,8 +44,9 @@ QLineEdit *numericBox(const QString &name, QWidget *parent)
     return box;
 }
 
-// "Courier New" where the system has it, else the system's fixed font.
-QFont scriptFont()
+} // namespace
+
+QFont UCScript::scriptFont()
 {
     QFont font(QStringLiteral("Courier New"));
     if (!QFontDatabase::families().contains(font.family()))
@@ -53,8 +54,6 @@ QFont scriptFont()
     font.setStyleHint(QFont::TypeWriter);
     return font;
 }
-
-} // namespace
 
 QTextEdit *UCScript::createScriptBox(const QString &name)
 {
@@ -271,6 +270,7 @@ void UCScript::connectHandlers()
     connect(cmdColorizeCode, &QToolButton::clicked, this, [this] { ColorizeCode(false, selectedLevelKey()); });
     connect(cmdCheckSyntaxScript, &QToolButton::clicked, this, [this] { CheckSyntax(true); });
     connect(cmdCheckSyntax, &QToolButton::clicked, this, [this] { CheckSyntax(false); });
+    connect(cmdEvents, &QToolButton::clicked, this, &UCScript::EditEvents);
     connect(chkEvalData, &QCheckBox::toggled, this, &UCScript::chkEvalData_Click);
 
     for (QCheckBox *check : {chkActive, chkQuantity, chkViewInMarquee})

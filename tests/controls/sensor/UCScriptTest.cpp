@@ -573,6 +573,9 @@ TEST_F(SensorControl, EvaluateRunsTheScriptsTheWindowShows)
             QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
         });
         triggerTool("ID_Evaluate");
+        // A run that shows no window leaves the timer to fire here, while `run` lives.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_EQ(run.shown, c.shown) << c.name;
         EXPECT_EQ(modified.count(), boxChanges) << c.name;
         if (c.shown) {
@@ -593,4 +596,112 @@ TEST_F(SensorControl, EvaluateRunsTheScriptsTheWindowShows)
     EXPECT_GT(modified.count(), changes);
     // The model is written only by Validate: the test runs left the job as it was.
     EXPECT_EQ(engine().GetData(), before);
+}
+
+namespace {
+
+// The events of the danger level: two, the second in JScript.
+QString sensorWithEvents()
+{
+    return loadedSensor().replace(
+        QStringLiteral("<Type>2</Type><Script><Language>JScript</Language><EvalCode>danger</EvalCode></Script><Events/>"),
+        QStringLiteral("<Type>2</Type><Script><Language>JScript</Language><EvalCode>danger</EvalCode></Script><Events>"
+                       "<Event><Name>OnReach</Name><Script><Language>VBScript</Language><EvalCode>a</EvalCode></Script></Event>"
+                       "<Event><Name>it's late</Name><Script><Language>JScript</Language><EvalCode>b</EvalCode></Script></Event>"
+                       "</Events>"));
+}
+
+// Chooses an entry of a box of the events editor's tool bar as the user does.
+void choose(QWidget *editor, const char *tool, const QString &entry)
+{
+    auto *list = editor->findChild<QComboBox *>(QString::fromLatin1(tool));
+    ASSERT_NE(list, nullptr) << tool;
+    const int index = list->findText(entry);
+    ASSERT_GE(index, 0) << entry.toStdString();
+    list->setCurrentIndex(index);
+    Q_EMIT list->activated(index);
+}
+
+void clickTool(QWidget *editor, const char *tool)
+{
+    auto *action = editor->findChild<QAction *>(QString::fromLatin1(tool));
+    ASSERT_NE(action, nullptr) << tool;
+    action->trigger();
+}
+
+} // namespace
+
+// The events editor edits a copy of the level: OK writes every edited event back at once and
+// tells the host; Cancel and No at the close question leave the job exactly as it was.
+TEST_F(SensorControl, EventsEditorWritesTheLevelOnlyOnOk)
+{
+    open(exchangeText(1, QStringLiteral("ENG"), sensorWithEvents()));
+    selectTab("ssTabDatos", "EvaluationData");
+    selectTab("ssTabValues", "Danger");
+    const QString before = engine().GetData();
+    const int changes = modified.count();
+
+    // Cancel, then the close command answered No.
+    for (const char *how : {"cancel", "no"}) {
+        QTimer::singleShot(0, [&, how] {
+            QWidget *editor = QApplication::activeModalWidget();
+            ASSERT_NE(editor, nullptr);
+            auto *script = editor->findChild<QTextEdit *>(QStringLiteral("rtfScript"));
+            QTest::keyClicks(script, QStringLiteral("zzz"));
+            choose(editor, "ID_Events", QStringLiteral("it's late"));
+            if (QLatin1String(how) == QLatin1String("cancel")) {
+                clickTool(editor, "ID_Cancel");
+            } else {
+                prompts->answerMsgBox(Outside::vbNo);
+                editor->close();
+            }
+        });
+        QTest::mouseClick(find<QToolButton>("cmdEvents"), Qt::LeftButton);
+        EXPECT_EQ(engine().GetData(), before) << how;
+        EXPECT_EQ(modified.count(), changes) << how;
+    }
+    ASSERT_EQ(prompts->questions().size(), 1);
+    EXPECT_EQ(prompts->questions()[0].buttons, Outside::vbYesNo | Outside::vbQuestion);
+    EXPECT_EQ(prompts->questions()[0].prompt, QStringLiteral("Save the changes to the events?"));
+    EXPECT_EQ(prompts->questions()[0].title, QStringLiteral("Events - Danger Value"));
+
+    // Two events edited, the check run, then OK.
+    prompts->clear();
+    QTimer::singleShot(0, [&] {
+        QWidget *editor = QApplication::activeModalWidget();
+        ASSERT_NE(editor, nullptr);
+        auto *events = editor->findChild<QComboBox *>(QStringLiteral("ID_Events"));
+        ASSERT_NE(events, nullptr);
+        EXPECT_EQ(events->count(), 2);
+        EXPECT_EQ(events->currentText(), QStringLiteral("OnReach"));
+        auto *script = editor->findChild<QTextEdit *>(QStringLiteral("rtfScript"));
+        EXPECT_EQ(script->toPlainText(), QStringLiteral("a"));
+        script->setPlainText(QStringLiteral("Function Main(v)\nMain = v\nEnd Function"));
+        clickTool(editor, "ID_CheckSyntax");
+        choose(editor, "ID_Events", QStringLiteral("it's late"));
+        EXPECT_EQ(editor->findChild<QComboBox *>(QStringLiteral("ID_Language"))->currentText(), QStringLiteral("JScript"));
+        script->setPlainText(QStringLiteral("function Main(v) {"));
+        clickTool(editor, "ID_CheckSyntax");
+        choose(editor, "ID_Language", QStringLiteral("VBScript"));
+        TestSupport::saveScreenshot(editor, QStringLiteral("frmEditEvents"));
+        clickTool(editor, "ID_Ok");
+    });
+    QTest::mouseClick(find<QToolButton>("cmdEvents"), Qt::LeftButton);
+    ASSERT_EQ(prompts->questions().size(), 2);
+    EXPECT_EQ(prompts->questions()[0].prompt, QStringLiteral("Script Ok!"));
+    EXPECT_TRUE(prompts->questions()[1].prompt.startsWith(QStringLiteral("Code Error.\rError.\r\n")));
+    EXPECT_EQ(modified.count(), changes + 1);
+
+    const Xml::Node level = savedJob().selectSingleNode(
+        QStringLiteral("FreeDefinition/Sensor/EvaluationData/Values/EvalData[Type='2']"));
+    ASSERT_FALSE(level.isNull());
+    const Xml::NodeList events = level.selectNodes(QStringLiteral("Events/Event"));
+    ASSERT_EQ(events.length(), 2);
+    // Stored with CR LF; this event's script is a text node, which keeps its CRs.
+    EXPECT_EQ(events.item(0).selectSingleNode(QStringLiteral("Script/EvalCode")).text(),
+              QStringLiteral("Function Main(v)\r\nMain = v\r\nEnd Function"));
+    EXPECT_EQ(events.item(1).selectSingleNode(QStringLiteral("Name")).text(), QStringLiteral("it's late"));
+    EXPECT_EQ(events.item(1).selectSingleNode(QStringLiteral("Script/EvalCode")).text(), QStringLiteral("function Main(v) {"));
+    EXPECT_EQ(events.item(1).selectSingleNode(QStringLiteral("Script/Language")).text(), QStringLiteral("VBScript"));
+    EXPECT_EQ(level.selectSingleNode(QStringLiteral("Script/EvalCode")).text(), QStringLiteral("danger"));
 }
