@@ -1,4 +1,5 @@
 #include "controls/sensor/UCScript.h"
+#include "platform/ado/script/AdoScriptObjects.h"
 #include "platform/com/Registry.h"
 #include "platform/jobcontrol/ControlFactory.h"
 #include "platform/outside/CodeColourer.h"
@@ -19,6 +20,8 @@ public:
         // The plug-in keeps its own copy of the ProgID registry: what it creates by name is served here.
         if (!Com::Registry::contains(QStringLiteral("Brisvold.Engine")))
             Com::Registry::add<Brisvold::Engine>(QStringLiteral("Brisvold.Engine"));
+        // The scripts of a sensor reach databases ("ADODB.Connection").
+        AdoScript::registerAdoScriptObjects();
         return new UCScript(parent);
     }
 };

@@ -110,6 +110,10 @@ private:
     void boxChanged();
     // The events editor of the selected level.
     void EditEvents();
+    // The database query wizard: its script replaces the general script.
+    void WizardResult();
+    // The conditions wizard: its script replaces the selected level's script.
+    void cmdWizardValues_Click();
     // Runs a box command; an error goes to the reporter with the command's label and a box.
     template <class Work>
     void command(const QString &label, Work &&work);

@@ -4,6 +4,8 @@
 #include "controls/sensor/SensorEvaluation.h"
 #include "controls/sensor/frmEditEvents.h"
 #include "controls/sensor/frmResultTest.h"
+#include "controls/sensor/frmWizard.h"
+#include "controls/sensor/frmWizardValues.h"
 #include "editors/cEngine.h"
 #include "platform/com/CaughtError.h"
 #include "platform/com/Registry.h"
@@ -404,6 +406,38 @@ void UCScript::EditEvents()
         // The editor changed the job: the host hears of it like any other change.
         if (editor.Written())
             FormModified();
+    });
+}
+
+void UCScript::WizardResult()
+{
+    command(QStringLiteral(" frmJob.WizardResult() "), [&] {
+        frmWizard wizard(this);
+        wizard.sPathData = m_contract.sPathData();
+        wizard.sInterfaceLanguage = m_contract.sInterfaceLanguage();
+        wizard.oSkin = m_contract.oSkin();
+        wizard.Show();
+        if (wizard.Cancelado())
+            return;
+        setBoxText(rtfScript, wizard.Code());
+        ColorizeCode(true, QStringLiteral("Danger"));
+    });
+}
+
+void UCScript::cmdWizardValues_Click()
+{
+    // A language file the wizard cannot read ends here, reported, instead of in the event loop.
+    command(QStringLiteral(" frmJob.cmdWizardValues_Click() "), [&] {
+        frmWizardValues wizard(this);
+        wizard.sPathData = m_contract.sPathData();
+        wizard.sInterfaceLanguage = m_contract.sInterfaceLanguage();
+        wizard.oSkin = m_contract.oSkin();
+        wizard.Show();
+        if (wizard.Cancelado())
+            return;
+        if (QTextEdit *box = targetBox(false, selectedLevelKey()))
+            setBoxText(box, wizard.ConditionsCode());
+        ColorizeCode(false, selectedLevelKey());
     });
 }
 

@@ -271,6 +271,8 @@ void UCScript::connectHandlers()
     connect(cmdCheckSyntaxScript, &QToolButton::clicked, this, [this] { CheckSyntax(true); });
     connect(cmdCheckSyntax, &QToolButton::clicked, this, [this] { CheckSyntax(false); });
     connect(cmdEvents, &QToolButton::clicked, this, &UCScript::EditEvents);
+    connect(cmdWizard, &QToolButton::clicked, this, &UCScript::WizardResult);
+    connect(cmdWizardValues, &QToolButton::clicked, this, &UCScript::cmdWizardValues_Click);
     connect(chkEvalData, &QCheckBox::toggled, this, &UCScript::chkEvalData_Click);
 
     for (QCheckBox *check : {chkActive, chkQuantity, chkViewInMarquee})

@@ -4,6 +4,8 @@
 #include "platform/jobcontrol/JobDataExchange.h"
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
+#include "platform/script/Coerce.h"
+#include "platform/script/ScriptHost.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "tests/support/ComErrorTesting.h"
@@ -26,6 +28,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
@@ -704,4 +710,147 @@ TEST_F(SensorControl, EventsEditorWritesTheLevelOnlyOnOk)
     EXPECT_EQ(events.item(1).selectSingleNode(QStringLiteral("Script/EvalCode")).text(), QStringLiteral("function Main(v) {"));
     EXPECT_EQ(events.item(1).selectSingleNode(QStringLiteral("Script/Language")).text(), QStringLiteral("VBScript"));
     EXPECT_EQ(level.selectSingleNode(QStringLiteral("Script/EvalCode")).text(), QStringLiteral("danger"));
+}
+
+namespace {
+
+void typeInto(QWidget *dialog, const char *name, const QString &text)
+{
+    auto *box = dialog->findChild<QPlainTextEdit *>(QString::fromLatin1(name));
+    ASSERT_NE(box, nullptr) << name;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+QPushButton *button(QWidget *dialog, const char *name)
+{
+    auto *found = dialog->findChild<QPushButton *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+} // namespace
+
+// The database query wizard: Test and OK follow the boxes, Test opens the connection for real,
+// OK replaces the general script, anything but OK changes nothing.
+TEST_F(SensorControl, DatabaseWizardWritesTheGeneralScript)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("values.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wizard-ui"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE readings (value REAL)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO readings VALUES (21.5)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("wizard-ui"));
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    const QString before = box("rtfScript")->toPlainText();
+
+    // Escape: cancelled.
+    QTimer::singleShot(0, [&] {
+        QWidget *wizard = QApplication::activeModalWidget();
+        ASSERT_NE(wizard, nullptr);
+        typeInto(wizard, "rtfCnnString", QStringLiteral("Provider=SQLite;Data Source=x"));
+        QTest::keyClick(wizard, Qt::Key_Escape);
+    });
+    QTest::mouseClick(find<QToolButton>("cmdWizard"), Qt::LeftButton);
+    EXPECT_EQ(box("rtfScript")->toPlainText(), before);
+
+    QTimer::singleShot(0, [&] {
+        QWidget *wizard = QApplication::activeModalWidget();
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(wizard->windowTitle(), QStringLiteral(" Query Wizard"));
+        EXPECT_FALSE(button(wizard, "cmdOk")->isEnabled());
+        EXPECT_FALSE(button(wizard, "cmdTestCnnString")->isEnabled());
+        typeInto(wizard, "rtfCnnString", QStringLiteral("Provider=SQLite;Data Source=") + folder.filePath(QStringLiteral("gone.db")) +
+                                             QStringLiteral(";Password=secret"));
+        EXPECT_TRUE(button(wizard, "cmdTestCnnString")->isEnabled());
+        EXPECT_FALSE(button(wizard, "cmdOk")->isEnabled());
+        QTest::mouseClick(button(wizard, "cmdTestCnnString"), Qt::LeftButton);
+        typeInto(wizard, "rtfCnnString", QStringLiteral("  Provider=SQLite;Data Source=") + file + QStringLiteral("  "));
+        QTest::mouseClick(button(wizard, "cmdTestCnnString"), Qt::LeftButton);
+        typeInto(wizard, "rtfQuery", QStringLiteral("SELECT value FROM readings"));
+        TestSupport::saveScreenshot(wizard, QStringLiteral("frmWizard"));
+        QTest::mouseClick(button(wizard, "cmdOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(find<QToolButton>("cmdWizard"), Qt::LeftButton);
+    ASSERT_EQ(prompts->questions().size(), 2);
+    EXPECT_TRUE(prompts->questions()[0].prompt.startsWith(QStringLiteral("Error: "))) << prompts->questions()[0].prompt.toStdString();
+    EXPECT_EQ(prompts->questions()[0].prompt.count(QLatin1Char('\r')), 2);
+    EXPECT_FALSE(prompts->questions()[0].prompt.contains(QStringLiteral("secret")));
+    EXPECT_EQ(prompts->questions()[0].title, QStringLiteral(" Query Wizard"));
+    EXPECT_EQ(prompts->questions()[1].prompt, QStringLiteral("Ok!"));
+    EXPECT_EQ(prompts->questions()[1].title, QStringLiteral("Tressik"));
+
+    const QString script = box("rtfScript")->toPlainText();
+    EXPECT_TRUE(script.startsWith(QStringLiteral("Function Main()\n\t'Get Result From Database"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("\tCnn.ConnectionString=\"  Provider=SQLite;Data Source=") + file + QStringLiteral("  \"")));
+
+    // Its test run gives the first field.
+    prompts->clear();
+    find<QCheckBox>("chkEvalData")->setChecked(false);
+    find<QComboBox>("cmbLanguageScript")->setCurrentIndex(0);
+    QString value;
+    QTimer::singleShot(0, [&] {
+        QWidget *result = QApplication::activeModalWidget();
+        ASSERT_NE(result, nullptr);
+        value = result->findChild<QLineEdit *>(QStringLiteral("txtValue"))->text();
+        QTest::keyClick(result, Qt::Key_Escape);
+    });
+    triggerTool("ID_Evaluate");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value, QStringLiteral("21.5")) << (prompts->questions().isEmpty() ? std::string() : prompts->questions()[0].prompt.toStdString());
+}
+
+// The conditions wizard: the check refuses no rows, incomplete and duplicated rows; OK replaces
+// the selected level's script with one that runs.
+TEST_F(SensorControl, ConditionsWizardWritesTheLevelScript)
+{
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    selectTab("ssTabDatos", "EvaluationData");
+    selectTab("ssTabValues", "Warning");
+
+    QTimer::singleShot(0, [&] {
+        QWidget *wizard = QApplication::activeModalWidget();
+        ASSERT_NE(wizard, nullptr);
+        auto *grid = wizard->findChild<QTableWidget *>(QStringLiteral("dtConditions"));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Compared With"));
+        QTest::mouseClick(button(wizard, "cmdOk"), Qt::LeftButton); // no rows
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_FALSE(grid->cellWidget(0, 0)->isEnabled());
+        QTest::mouseClick(button(wizard, "cmdOk"), Qt::LeftButton); // incomplete
+        static_cast<QComboBox *>(grid->cellWidget(0, 2))->setCurrentText(QStringLiteral(">"));
+        grid->item(0, 3)->setText(QStringLiteral(" 10 "));
+        static_cast<QComboBox *>(grid->cellWidget(1, 0))->setCurrentText(QStringLiteral("Or"));
+        static_cast<QComboBox *>(grid->cellWidget(1, 2))->setCurrentText(QStringLiteral(">"));
+        grid->item(1, 3)->setText(QStringLiteral("10"));
+        QTest::mouseClick(button(wizard, "cmdOk"), Qt::LeftButton); // duplicated
+        EXPECT_EQ(grid->currentRow(), 1);
+        static_cast<QComboBox *>(grid->cellWidget(1, 2))->setCurrentText(QStringLiteral("="));
+        grid->item(1, 3)->setText(QStringLiteral("a\"b"));
+        TestSupport::saveScreenshot(wizard, QStringLiteral("frmWizardValues"));
+        QTest::mouseClick(button(wizard, "cmdOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(find<QToolButton>("cmdWizardValues"), Qt::LeftButton);
+    QStringList messages;
+    for (const Outside::AnsweringPrompts::Question &question : prompts->questions())
+        messages.append(question.prompt);
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Add at least one condition."), QStringLiteral("The selected condition is incomplete."),
+                                     QStringLiteral("The selected condition is duplicated.")}));
+    const QString script = box("rtfScriptWarning")->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    EXPECT_EQ(script, QStringLiteral("Function Main(pSsrValue)\r\nIF cdbl(pSsrValue) >  10  Or pSsrValue = \"a\"\"b\" THEN\r\n"
+                                     "\t\tMain=TRUE\r\nELSE\r\n\t\tMain=FALSE\r\nEND IF\r\nEnd Function"));
+    EXPECT_EQ(box("rtfScriptDanger")->toPlainText(), QStringLiteral("danger"));
+    Script::ScriptHost host;
+    ASSERT_TRUE(host.AddCode(script)) << host.errorReport().toStdString();
+    EXPECT_TRUE(Script::reachesLevel(host.Run(QStringLiteral("Main"), {Script::Variant(11)})));
+    EXPECT_FALSE(Script::reachesLevel(host.Run(QStringLiteral("Main"), {Script::Variant(3)})));
 }
