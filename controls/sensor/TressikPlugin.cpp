@@ -1,8 +1,6 @@
+#include "controls/sensor/SensorProfile.h"
 #include "controls/sensor/UCScript.h"
-#include "platform/ado/script/AdoScriptObjects.h"
-#include "platform/com/Registry.h"
 #include "platform/jobcontrol/ControlFactory.h"
-#include "platform/outside/CodeColourer.h"
 
 namespace Tressik {
 
@@ -17,11 +15,7 @@ public:
     {
         if (progId.compare(QLatin1String("Tressik.UCScript"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        // The plug-in keeps its own copy of the ProgID registry: what it creates by name is served here.
-        if (!Com::Registry::contains(QStringLiteral("Brisvold.Engine")))
-            Com::Registry::add<Brisvold::Engine>(QStringLiteral("Brisvold.Engine"));
-        // The scripts of a sensor reach databases ("ADODB.Connection").
-        AdoScript::registerAdoScriptObjects();
+        registerComponents();
         return new UCScript(parent);
     }
 };

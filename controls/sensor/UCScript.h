@@ -57,11 +57,6 @@ public:
     void UpdateLanguagesOwn(const Xml::Node &pLanguages);
     bool ValidateOwn();
 
-    // Read by the evaluation: texts of "MsgNoComparable" and "MsgNoEvaluate" once loaded.
-    const QString &sMsgNoComparable() const { return m_sMsgNoComparable; }
-    const QString &sMsgNoEvaluate() const { return m_sMsgNoEvaluate; }
-    const cSensor &oSensor() const { return m_oSensor; }
-
     // Box text as stored: lines joined by CR LF.
     static QString boxText(const QTextEdit *box);
     static void setBoxText(QTextEdit *box, const QString &text);

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -67,29 +68,29 @@ void UCScript::command(const QString &label, Work &&work)
 
 void UCScript::ssToolBarJob_ToolClick(const QString &id)
 {
+    // Tool ID -> command; the clipboard and script tools act on the general script on the
+    // General tab and on the selected level's script otherwise.
+    using Command = void (*)(UCScript &, bool general);
+    static const QHash<QString, Command> commands{
+        {QStringLiteral("ID_GeneralProperties"), [](UCScript &control, bool) { control.EditProperties(); }},
+        {QStringLiteral("ID_ScheduleProperties"), [](UCScript &control, bool) { control.EditSchedule(); }},
+        {QStringLiteral("ID_Documentation"), [](UCScript &control, bool) { control.EditDocumentation(); }},
+        {QStringLiteral("ID_Evaluate"), [](UCScript &control, bool) { control.Evaluate(); }},
+        {QStringLiteral("ID_Copy"), [](UCScript &control, bool general) { control.Copy(general); }},
+        {QStringLiteral("ID_Cut"), [](UCScript &control, bool general) { control.Cut(general); }},
+        {QStringLiteral("ID_Paste"), [](UCScript &control, bool general) { control.Paste(general); }},
+        {QStringLiteral("ID_Colorize"),
+         [](UCScript &control, bool general) {
+             control.ColorizeCode(general, general ? QStringLiteral("Danger") : control.selectedLevelKey());
+         }},
+        {QStringLiteral("ID_CheckSyntax"), [](UCScript &control, bool general) { control.CheckSyntax(general); }},
+    };
     try {
-        const bool general = tabKey(ssTabDatos, ssTabDatos->currentIndex()) == QLatin1String("General");
-        if (id == QLatin1String("ID_GeneralProperties"))
-            EditProperties();
-        else if (id == QLatin1String("ID_ScheduleProperties"))
-            EditSchedule();
-        else if (id == QLatin1String("ID_Documentation"))
-            EditDocumentation();
-        else if (id == QLatin1String("ID_Evaluate"))
-            Evaluate();
-        else if (id == QLatin1String("ID_Copy"))
-            Copy(general);
-        else if (id == QLatin1String("ID_Cut"))
-            Cut(general);
-        else if (id == QLatin1String("ID_Paste"))
-            Paste(general);
-        else if (id == QLatin1String("ID_Colorize"))
-            ColorizeCode(general, general ? QStringLiteral("Danger") : selectedLevelKey());
-        else if (id == QLatin1String("ID_CheckSyntax"))
-            CheckSyntax(general);
+        if (const Command command = commands.value(id))
+            command(*this, tabKey(ssTabDatos, ssTabDatos->currentIndex()) == QLatin1String("General"));
     } catch (const std::exception &) {
-        Tressik::general().ShowError(Com::caughtError(), QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "),
-                                     Tressik::general().profile().title, true);
+        general().ShowError(Com::caughtError(), QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "), general().profile().title,
+                            true);
     }
 }
 

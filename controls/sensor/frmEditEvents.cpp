@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
@@ -239,21 +240,19 @@ void frmEditEvents::ssToolEvents_CtlClick(const QString &id)
 
 void frmEditEvents::ssToolEvents_ToolClick(const QString &id)
 {
+    using Command = void (frmEditEvents::*)();
+    static const QHash<QString, Command> commands{
+        {QStringLiteral("ID_Copy"), &frmEditEvents::Copy},
+        {QStringLiteral("ID_Cut"), &frmEditEvents::Cut},
+        {QStringLiteral("ID_Paste"), &frmEditEvents::Paste},
+        {QStringLiteral("ID_ColorizeCode"), &frmEditEvents::ColorizeCode},
+        {QStringLiteral("ID_CheckSyntax"), &frmEditEvents::CheckSyntax},
+        {QStringLiteral("ID_Ok"), &frmEditEvents::Ok},
+        {QStringLiteral("ID_Cancel"), &frmEditEvents::finish},
+    };
     command(QStringLiteral(" frmEditEvents.ssToolEvents_ToolClick() "), [&] {
-        if (id == QLatin1String("ID_Copy"))
-            Copy();
-        else if (id == QLatin1String("ID_Cut"))
-            Cut();
-        else if (id == QLatin1String("ID_Paste"))
-            Paste();
-        else if (id == QLatin1String("ID_ColorizeCode"))
-            ColorizeCode();
-        else if (id == QLatin1String("ID_CheckSyntax"))
-            CheckSyntax();
-        else if (id == QLatin1String("ID_Ok"))
-            Ok();
-        else if (id == QLatin1String("ID_Cancel"))
-            finish();
+        if (const Command command = commands.value(id))
+            (this->*command)();
     });
 }
 
