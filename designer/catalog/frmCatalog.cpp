@@ -1,0 +1,736 @@
+#include "designer/catalog/frmCatalog.h"
+
+#include "designer/catalog/CatalogToolbar.h"
+#include "designer/catalog/DisplayLanguages.h"
+#include "designer/catalog/ProfileRules.h"
+#include "designer/shell/AppTitle.h"
+#include "designer/shell/ErrorReport.h"
+#include "designer/shell/LanguageStep.h"
+#include "designer/shell/Pictures.h"
+#include "designer/shell/frmInputDialog.h"
+#include "editors/cEngine.h"
+#include "model/cCatalog.h"
+#include "model/cProfile.h"
+#include "model/cProfiles.h"
+#include "platform/com/RuntimeError.h"
+#include "platform/com/Trail.h"
+#include "platform/commands/CommandTable.h"
+#include "platform/outside/Prompts.h"
+#include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/ToolBarView.h"
+#include "settings/cSettings.h"
+#include "settings/cSkin.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace Halvane {
+
+namespace {
+
+const QString Section = QStringLiteral("frmCatalog");
+const QString TitleBuiltIn = QStringLiteral("Catalog []  ");
+
+// Key codes and shift states of the grids' key events.
+constexpr int KeyEnter = 13;
+constexpr int KeyInsert = 45;
+constexpr int KeyDelete = 46;
+constexpr int KeyC = 67;
+constexpr int ShiftCtrl = 2;
+constexpr int RightButton = 2;
+
+int keyCode(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyEnter;
+    case Qt::Key_Insert:
+        return KeyInsert;
+    case Qt::Key_Delete:
+        return KeyDelete;
+    default:
+        return event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z ? event.key() : 0;
+    }
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+        | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+// The root of an editor's result; the element is kept when the text does not parse.
+Xml::Node parsedRoot(const QString &text, const QString &what)
+{
+    Xml::Document document;
+    if (!document.loadXML(text))
+        throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The edited ") + what
+                                                      + QStringLiteral(" are not valid XML: ")
+                                                      + document.parseError().reason);
+    return document.documentElement().cloneNode(true);
+}
+
+QLabel *paneHeader(const QString &name, const QString &caption)
+{
+    auto *header = new QLabel(caption);
+    header->setObjectName(name);
+    header->setAutoFillBackground(true);
+    header->setFrameShape(QFrame::Panel);
+    header->setFrameShadow(QFrame::Raised);
+    return header;
+}
+
+QWidget *pane(const QString &name, QLabel *header, QWidget *list)
+{
+    auto *box = new QWidget;
+    box->setObjectName(name);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(list, 1);
+    return box;
+}
+
+} // namespace
+
+frmCatalog::frmCatalog(QWidget *parent)
+    : QWidget(parent)
+    , m_toolbar(CatalogToolbar::make())
+    , m_view(new Widgets::ToolBarView(m_toolbar, this))
+    , m_commands(new Commands::CommandTable(General::guard(QStringLiteral(" frmCatalog.ssToolCatalog_ToolClick() "), true),
+                                            this))
+    , PanelCatalogType(new QLabel(TitleBuiltIn))
+    , splitter(new QSplitter(Qt::Horizontal))
+    , PanelProfiles(paneHeader(QStringLiteral("PanelProfiles"), QStringLiteral(" Profiles")))
+    , PanelMenues(paneHeader(QStringLiteral("PanelMenues"), QStringLiteral(" Menues")))
+    , PanelJobs(paneHeader(QStringLiteral("PanelJobs"), QStringLiteral(" Jobs")))
+    , dtProfiles(new QTableWidget(0, 1))
+    , TreeMenues(new QTreeWidget)
+    , dtJobs(new QTableWidget(0, 4))
+{
+    setObjectName(QStringLiteral("frmCatalog"));
+    resize(900, 560);
+    m_view->setObjectName(QStringLiteral("ssToolCatalog"));
+    QToolBar *band = m_view->bar(CatalogToolbar::GeneralBar);
+    band->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    PanelCatalogType->setObjectName(QStringLiteral("PanelCatalogType"));
+    PanelCatalogType->setAutoFillBackground(true);
+    QFont titleFont = PanelCatalogType->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    PanelCatalogType->setFont(titleFont);
+    PanelCatalogType->setContentsMargins(6, 4, 6, 4);
+
+    dtProfiles->setObjectName(QStringLiteral("dtProfiles"));
+    dtProfiles->setHorizontalHeaderLabels({QStringLiteral("Profiles")});
+    dtJobs->setObjectName(QStringLiteral("dtJobs"));
+    dtJobs->setHorizontalHeaderLabels({QStringLiteral("Exist in Disk"), QStringLiteral("Description"),
+                                       QStringLiteral("Id"), QStringLiteral("Path")});
+    for (QTableWidget *grid : {dtProfiles, dtJobs}) {
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setStretchLastSection(true);
+        grid->setTabKeyNavigation(false);
+    }
+    dtProfiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    dtJobs->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dtJobs->setAutoFillBackground(true);
+    TreeMenues->setObjectName(QStringLiteral("TreeMenues"));
+    TreeMenues->setHeaderHidden(true);
+
+    splitter->setObjectName(QStringLiteral("splitter"));
+    picProfiles = pane(QStringLiteral("picProfiles"), PanelProfiles, dtProfiles);
+    picMenues = pane(QStringLiteral("picMenues"), PanelMenues, TreeMenues);
+    picJobs = pane(QStringLiteral("picJobs"), PanelJobs, dtJobs);
+    splitter->addWidget(picProfiles);
+    splitter->addWidget(picMenues);
+    splitter->addWidget(picJobs);
+    splitter->setSizes({200, 300, 400});
+    splitter->setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(band);
+    layout->addWidget(PanelCatalogType);
+    layout->addWidget(splitter, 1);
+    setTabOrder(band, dtProfiles);
+    setTabOrder(dtProfiles, TreeMenues);
+    setTabOrder(TreeMenues, dtJobs);
+
+    const std::initializer_list<std::pair<const char *, void (frmCatalog::*)()>> commands = {
+        {"ID_GeneralProperties", &frmCatalog::EditGeneralProperties},
+        {"ID_Documentation", &frmCatalog::EditDocumentation},
+        {"ID_NewProfile", &frmCatalog::NewProfile},
+        {"ID_DuplicateProfile", &frmCatalog::DuplicateProfile},
+        {"ID_EditProfile", &frmCatalog::EditProfile},
+        {"ID_DeleteProfile", &frmCatalog::DeleteProfile},
+        {"ID_RefreshJobs", &frmCatalog::RefreshJobs},
+    };
+    for (const auto &[id, command] : commands) {
+        const QString toolId = QString::fromLatin1(id);
+        m_commands->add(toolId, [this, command = command] { (this->*command)(); });
+        m_commands->bind(m_toolbar->Tools().Item(toolId));
+    }
+
+    connect(m_view, &Widgets::ToolBarView::ToolClick, this, &frmCatalog::ssToolCatalog_ToolClick);
+    connect(m_view, &Widgets::ToolBarView::CtlClick, this, &frmCatalog::ssToolCatalog_CtlClick);
+    connect(dtProfiles, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (!m_selectingRow)
+            dtProfiles_RowSel(selectedProfileRow());
+    });
+    connect(dtProfiles, &QTableWidget::cellDoubleClicked, this, [this] { dtProfiles_LfDblClick(); });
+    dtProfiles->installEventFilter(this);
+    dtProfiles->viewport()->installEventFilter(this);
+
+    Form_Load();
+}
+
+frmCatalog::~frmCatalog() = default;
+
+void frmCatalog::setCatalogType(const QString &type)
+{
+    m_CatalogType = type;
+    if (m_textsRead)
+        ShowTitle();
+}
+
+void frmCatalog::Form_Load()
+{
+    m_filling = true;
+    General::guard(QStringLiteral(" frmCatalog.Form_Load() "), false)([&] {
+        for (const QString &id : CatalogToolbar::buttonIds()) {
+            const QIcon picture = Pictures::picture(id);
+            if (!picture.isNull())
+                m_view->setPicture(id, picture);
+        }
+        ChangeSettings();
+        try {
+            ChangeLanguage();
+        } catch (const Com::ComError &) {
+            // A language file that cannot be read leaves the built-in texts.
+        }
+    });
+}
+
+void frmCatalog::Form_Activate()
+{
+    General::guard(QStringLiteral(" frmCatalog.Form_Activate() "), true)([&] {
+        if (m_filling) {
+            m_languages = Ilbrand::cSettings().GetLanguages().cloneNode(true);
+            m_oProfiles = m_oCatalog->oProfiles();
+            m_oJobsCatalog = m_oCatalog->oJobsCatalog();
+            FillLanguages();
+            FillProfiles(m_oProfiles);
+            FillJobs();
+            if (m_Operation == 0)
+                m_oCatalog->SetProperties(Olmeret::cEngine().GetNewPropertyDefinition().cloneNode(true));
+            m_filling = false;
+            if (dtProfiles->rowCount() > 0)
+                selectProfileRow(0);
+            ToolbarChangeStatus(0);
+            ToolbarChangeStatus(2);
+        }
+        Q_EMIT ActivateForm();
+    });
+}
+
+bool frmCatalog::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && isWindow())
+        Form_Activate();
+    return done;
+}
+
+void frmCatalog::Unload()
+{
+    m_unloading = true;
+    close();
+}
+
+void frmCatalog::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading) {
+        event->accept();
+        return;
+    }
+    Q_EMIT CloseForm();
+    if (m_BaUnload != 0)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void frmCatalog::RaiseModified()
+{
+    Q_EMIT Modified();
+}
+
+void frmCatalog::ToolbarChangeStatus(qint16 area)
+{
+    Com::trail(u" frmCatalog.ToolbarChangeStatus() ", [&] {
+        const QStringList tools = CatalogToolbar::areaTools(area);
+        for (const QString &id : tools)
+            m_toolbar->Tools().Item(id)->setEnabled(false);
+        auto enable = [&](const char *id, bool condition) {
+            if (condition)
+                m_toolbar->Tools().Item(QString::fromLatin1(id))->setEnabled(true);
+        };
+        if (area == 0) {
+            const bool selected = selectedProfileRow() >= 0;
+            for (const char *id : {"ID_EditProfile", "ID_DuplicateProfile", "ID_DeleteProfile"})
+                enable(id, selected);
+        } else if (area == 1) {
+            const bool current = !m_currentProfileId.isEmpty();
+            const bool nodes = current && TreeMenues->topLevelItemCount() > 0;
+            for (const char *id : {"ID_ExpandAll", "ID_CollapseAll", "ID_Languages"})
+                enable(id, nodes);
+            enable("ID_NewRootMenuItem", current);
+            const QTreeWidgetItem *node = TreeMenues->currentItem();
+            const QString tag = node ? node->data(0, Qt::UserRole + 1).toString() : QString();
+            enable("ID_NewMenuItem", current && tag == QLatin1String("MenuItem"));
+            enable("ID_EditMenuItem", current && (tag == QLatin1String("MenuItem") || tag == QLatin1String("MenuJob")));
+            enable("ID_DeleteMenuItem", current
+                                            && (tag == QLatin1String("MenuItem") || tag == QLatin1String("MenuJob")
+                                                || tag == QLatin1String("Job")));
+        } else if (area == 2) {
+            const bool selected = !dtJobs->selectedItems().isEmpty();
+            enable("ID_RemoveJobs", selected);
+            enable("ID_RefreshJobs", selected);
+        }
+    });
+}
+
+void frmCatalog::ssToolCatalog_ToolClick(const QString &id)
+{
+    m_commands->run(id);
+}
+
+void frmCatalog::ssToolCatalog_CtlClick(const QString &id)
+{
+    General::guard(QStringLiteral(" frmCatalog.ssToolCatalog_CtlClick() "), true)([&] {
+        if (!m_filling && id == CatalogToolbar::LanguagesTool && !m_currentProfileId.isEmpty())
+            ChangeMenuItemsDecriptionLanguage();
+    });
+}
+
+void frmCatalog::EditGeneralProperties()
+{
+    Com::trail(u" frmCatalog.EditGeneralProperties() ", [&] {
+        QString text = m_oCatalog->GetProperties().cloneNode(true).xml();
+        if (!Olmeret::cEngine().EditProperties(text, true))
+            return;
+        m_oCatalog->SetProperties(parsedRoot(text, QStringLiteral("catalog properties")));
+        RaiseModified();
+    });
+}
+
+void frmCatalog::EditDocumentation()
+{
+    Com::trail(u" frmCatalog.EditDocumentation() ", [&] {
+        QString text = m_oCatalog->GetDocumentation().cloneNode(true).xml();
+        if (!Olmeret::cEngine().EditDocumentation(text))
+            return;
+        m_oCatalog->SetDocumentation(parsedRoot(text, QStringLiteral("catalog documentation")));
+        RaiseModified();
+    });
+}
+
+void frmCatalog::RefreshJobs()
+{
+    FillJobs();
+    RaiseModified();
+}
+
+// Texts, colours and the display language.
+
+void frmCatalog::ChangeLanguage()
+{
+    const std::unique_ptr<Outside::LanguageManager> texts =
+        Com::trail(u" frmCatalog.ChangeLanguage() ", [] { return General::CurrentLanguage(); });
+    if (!texts)
+        return;
+    auto read = [&](const QString &key, auto &&set) {
+        if (const std::optional<QString> text = texts->FindText(Section, key))
+            set(*text);
+        else
+            set(QString());
+    };
+    const std::initializer_list<std::pair<const char *, QString *>> messages = {
+        {"MsgRemoveItem", &MsgRemoveItem},
+        {"MsgRemoveProfile", &MsgRemoveProfile},
+        {"MsgDuplicateProfile", &MsgDuplicateProfile},
+        {"MsgDuplicateProfileCaption", &MsgDuplicateProfileCaption},
+        {"MsgProfileExist", &MsgProfileExist},
+        {"MsgEditProfile", &MsgEditProfile},
+        {"MsgEditProfileCaption", &MsgEditProfileCaption},
+        {"MsgNewProfile", &MsgNewProfile},
+        {"MsgNewProfileCaption", &MsgNewProfileCaption},
+        {"MsgRemoveJobs", &MsgRemoveJobs},
+        {"MsgUpdatePathJobs", &MsgUpdatePathJobs},
+        {"MsgNoUpdatePathJobsForType", &MsgNoUpdatePathJobsForType},
+        {"MsgNotConnected", &MsgNotConnected},
+    };
+    for (const auto &[key, message] : messages)
+        read(QString::fromLatin1(key), [message = message](const QString &text) { *message = text; });
+    for (int column = 0; column < dtJobs->columnCount(); ++column) {
+        read(QStringLiteral("dtJobsHeading") + QString::number(column), [&](const QString &text) {
+            dtJobs->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+        });
+    }
+    for (const Toolbar::ToolPtr &tool : m_toolbar->Tools()) {
+        if (tool->kind() != Toolbar::ToolKind::Separator)
+            read(tool->id(), [&](const QString &text) { tool->setCaption(text); });
+    }
+    m_textsRead = true;
+    ShowTitle();
+}
+
+void frmCatalog::ShowTitle()
+{
+    PanelCatalogType->setText(QStringLiteral("Catalog [") + m_CatalogType + QStringLiteral("] "));
+}
+
+void frmCatalog::ChangeSettings()
+{
+    General::guard(QStringLiteral(" frmCatalog.ChangeSettings() "), false)([&] {
+        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
+        if (!skin)
+            return;
+        QToolBar *band = m_view->bar(CatalogToolbar::GeneralBar);
+        Widgets::setBackColor(band, skin->GetToolbarBackColor());
+        Widgets::setForeColor(band, skin->GetToolbarColorFont());
+        Widgets::setForeColor(PanelCatalogType, skin->GetTitleNetColorFont());
+        const qint32 splitterBack = skin->GetSplitterBackColor();
+        Widgets::setBackColor(splitter, splitterBack);
+        Widgets::setBackColor(PanelCatalogType, splitterBack);
+        const qint32 tab = skin->GetTabBackColor();
+        for (QLabel *header : {PanelProfiles, PanelMenues, PanelJobs})
+            Widgets::setBackColor(header, tab);
+        const qint32 form = skin->GetFormBackColor();
+        Widgets::setBackColor(this, form);
+        if (form >= 0) {
+            QPalette palette = dtJobs->palette();
+            palette.setColor(QPalette::Base, Widgets::colorFromLong(form));
+            dtJobs->setPalette(palette);
+        }
+        const qint32 font = skin->GetColorFont();
+        Widgets::setForeColor(dtJobs, font);
+        for (QLabel *header : {PanelProfiles, PanelMenues, PanelJobs})
+            Widgets::setForeColor(header, font);
+    });
+}
+
+void frmCatalog::FillLanguages()
+{
+    m_filling = true;
+    Com::trail(u" frmCatalog.FillLanguages() ", [&] {
+        const Toolbar::ToolPtr combo = m_toolbar->Tools().Item(CatalogToolbar::LanguagesTool);
+        combo->setItems({});
+        combo->setText(QString());
+        const DisplayLanguages languages = DisplayLanguages::read(m_languages);
+        combo->setItems(languages.ids);
+        if (!languages.ids.isEmpty())
+            combo->setText(languages.ids.at(languages.selected));
+    });
+    m_filling = false;
+}
+
+void frmCatalog::ChangeMenuItemsDecriptionLanguage()
+{
+    Com::trail(u" frmCatalog.ChangeMenuItemsDecriptionLanguage() ", [&] {
+        const QString language = m_toolbar->Tools().Item(CatalogToolbar::LanguagesTool)->text();
+        const std::shared_ptr<Castowe::cProfile> profile = m_oProfiles->GetProfile(m_currentProfileId);
+        for (QTreeWidgetItemIterator it(TreeMenues); *it; ++it) {
+            const QString tag = (*it)->data(0, Qt::UserRole + 1).toString();
+            if (tag != QLatin1String("MenuItem") && tag != QLatin1String("MenuJob"))
+                continue;
+            const QString key = (*it)->data(0, Qt::UserRole).toString();
+            (*it)->setText(0, profile->GetMenuItemFromTree(key)->GetDescriptionInLanguage(language));
+        }
+    });
+}
+
+void frmCatalog::UpdateLanguages()
+{
+    Com::trail(u" frmCatalog.UpdateLanguages() ", [&] {
+        const int row = selectedProfileRow();
+        m_languages = Ilbrand::cSettings().GetLanguages().cloneNode(true);
+        m_filling = true;
+        FillLanguages();
+        FillProfiles(m_oCatalog->oProfiles());
+        FillJobs();
+        m_filling = false;
+        // Without a row selected before, the refill's first row stays the current profile.
+        if (dtProfiles->rowCount() > 0 && row >= 0 && row < dtProfiles->rowCount())
+            selectProfileRow(row);
+        RaiseModified();
+    });
+}
+
+// Profiles.
+
+int frmCatalog::selectedProfileRow() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = dtProfiles->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+}
+
+void frmCatalog::selectProfileRow(int row)
+{
+    m_selectingRow = true;
+    dtProfiles->clearSelection();
+    dtProfiles->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selectingRow = false;
+    dtProfiles_RowSel(row);
+}
+
+QString frmCatalog::profileCell(int row) const
+{
+    const QTableWidgetItem *cell = dtProfiles->item(row, 0);
+    return cell ? cell->text() : QString();
+}
+
+void frmCatalog::setProfileCell(int row, const QString &id)
+{
+    dtProfiles->setItem(row, 0, new QTableWidgetItem(id));
+}
+
+void frmCatalog::addProfileRow(const QString &id)
+{
+    const int row = dtProfiles->rowCount();
+    m_selectingRow = true;
+    dtProfiles->insertRow(row);
+    setProfileCell(row, id);
+    m_selectingRow = false;
+}
+
+void frmCatalog::FillProfiles(const std::shared_ptr<Castowe::cProfiles> &pProfiles)
+{
+    Com::trail(u" frmCatalog.FillProfiles() ", [&] {
+        m_oProfiles = pProfiles;
+        m_filling = true;
+        m_selectingRow = true;
+        dtProfiles->setRowCount(0);
+        m_selectingRow = false;
+        for (const std::shared_ptr<Castowe::cProfile> &profile : m_oProfiles->GetProfilesAsCollection())
+            addProfileRow(profile->GetProfileId());
+        m_filling = false;
+        if (dtProfiles->rowCount() > 0)
+            selectProfileRow(0);
+        ToolbarChangeStatus(1);
+    });
+}
+
+void frmCatalog::dtProfiles_RowSel(int row)
+{
+    General::guard(QStringLiteral(" frmCatalog.dtProfiles_RowSel() "), true)([&] {
+        if (row < 0)
+            return;
+        m_currentProfileId = profileCell(row);
+        FillMenuFromProfile();
+        ToolbarChangeStatus(0);
+    });
+}
+
+void frmCatalog::NewProfile()
+{
+    Com::trail(u" frmCatalog.NewProfile() ", [&] {
+        QString id;
+        QString title = MsgNewProfileCaption;
+        if (!General::InputDialog(MsgNewProfile, id, title, ProfileIdCharacters))
+            return;
+        id = id.trimmed();
+        if (m_oProfiles->ExistProfile(id)) {
+            Outside::Prompts::current().MsgBox(MsgProfileExist, Outside::vbInformation, General::AppTitle());
+            return;
+        }
+        auto profile = std::make_shared<Castowe::cProfile>();
+        profile->Create();
+        profile->SetProfileId(id);
+        m_oProfiles->AddProfile(profile);
+        addProfileRow(id);
+        RaiseModified();
+        ToolbarChangeStatus(0);
+    });
+}
+
+void frmCatalog::DuplicateProfile()
+{
+    Com::trail(u" frmCatalog.DuplicateProfile() ", [&] {
+        const int row = selectedProfileRow();
+        if (row < 0)
+            return;
+        const QString oldId = profileCell(row);
+        QString newId = oldId + QStringLiteral("2");
+        QString title = MsgDuplicateProfileCaption;
+        if (!General::InputDialog(MsgDuplicateProfile, newId, title, ProfileIdCharacters))
+            return;
+        if (m_oProfiles->ExistProfile(newId)) {
+            Outside::Prompts::current().MsgBox(MsgProfileExist, Outside::vbInformation, General::AppTitle());
+            return;
+        }
+        const std::shared_ptr<Castowe::cProfile> source = m_oProfiles->GetProfile(oldId);
+        if (!source)
+            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The catalog has no profile '") + oldId
+                                                          + QStringLiteral("'."));
+        auto copy = std::make_shared<Castowe::cProfile>();
+        copy->SetProfileXML(source->GetXMLNode().cloneNode(true));
+        copy->SetProfileId(newId);
+        m_oProfiles->AddProfile(copy);
+        addProfileRow(newId);
+        RaiseModified();
+    });
+}
+
+void frmCatalog::EditProfile()
+{
+    Com::trail(u" frmCatalog.EditProfile() ", [&] {
+        const int row = selectedProfileRow();
+        if (row < 0)
+            return;
+        const QString oldId = profileCell(row).trimmed();
+        QString newId = oldId;
+        QString title = MsgEditProfileCaption;
+        if (!General::InputDialog(MsgEditProfile, newId, title, ProfileIdCharacters))
+            return;
+        newId = newId.trimmed();
+        const bool sameProfile = newId.compare(oldId, Qt::CaseInsensitive) == 0;
+        if (!sameProfile && m_oProfiles->ExistProfile(newId)) {
+            Outside::Prompts::current().MsgBox(MsgProfileExist, Outside::vbInformation, General::AppTitle());
+            return;
+        }
+        const std::shared_ptr<Castowe::cProfile> profile = m_oProfiles->GetProfile(oldId);
+        if (!profile)
+            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The catalog has no profile '") + oldId
+                                                          + QStringLiteral("'."));
+        // A change of letter case alone is a change of the stored id too, and must reach the file.
+        const bool changed = profile->GetProfileId() != newId;
+        setProfileCell(row, newId);
+        profile->SetProfileId(newId);
+        if (changed)
+            RaiseModified();
+        m_currentProfileId = newId;
+    });
+}
+
+void frmCatalog::DeleteProfile()
+{
+    Com::trail(u" frmCatalog.DeleteProfile() ", [&] {
+        const int row = selectedProfileRow();
+        if (row >= 0) {
+            const QString id = profileCell(row);
+            const qint32 answer = Outside::Prompts::current().MsgBox(
+                MsgRemoveProfile + QStringLiteral("'") + id + QStringLiteral("'?"),
+                Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2, General::AppTitle());
+            if (answer == Outside::vbYes) {
+                m_oProfiles->DeleteProfile(id);
+                m_selectingRow = true;
+                dtProfiles->removeRow(row);
+                m_selectingRow = false;
+                RaiseModified();
+            }
+        }
+        dtProfiles->setFocus();
+        if (dtProfiles->rowCount() > 0) {
+            selectProfileRow(0);
+        } else {
+            m_currentProfileId.clear();
+            FillMenuFromProfile();
+        }
+        ToolbarChangeStatus(0);
+    });
+}
+
+void frmCatalog::dtProfiles_KeyDown(int keyCode, int shift)
+{
+    General::guard(QStringLiteral(" frmCatalog.dtProfiles_KeyDown() "), true)([&] {
+        if (keyCode == KeyEnter)
+            EditProfile();
+        else if (keyCode == KeyInsert)
+            NewProfile();
+        else if (keyCode == KeyDelete)
+            DeleteProfile();
+        else if (keyCode == KeyC && shift == ShiftCtrl)
+            DuplicateProfile();
+    });
+}
+
+void frmCatalog::dtProfiles_LfDblClick()
+{
+    General::guard(QStringLiteral(" frmCatalog.dtProfiles_LfDblClick() "), true)([&] { EditProfile(); });
+}
+
+void frmCatalog::dtProfiles_MouseUp(int button)
+{
+    General::guard(QStringLiteral(" frmCatalog.dtProfiles_MouseUp() "), true)([&] {
+        if (button == RightButton)
+            showPopUp(CatalogToolbar::ProfilesMenu);
+    });
+}
+
+void frmCatalog::showPopUp(const QString &menuId)
+{
+    if (QMenu *menu = m_view->menu(menuId))
+        menu->popup(QCursor::pos());
+}
+
+bool frmCatalog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dtProfiles && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = keyCode(*key);
+        if (code == KeyEnter || code == KeyInsert || code == KeyDelete
+            || (code == KeyC && shiftState(key->modifiers()) == ShiftCtrl)) {
+            dtProfiles_KeyDown(code, shiftState(key->modifiers()));
+            return true;
+        }
+    } else if (watched == dtProfiles->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            dtProfiles_MouseUp(RightButton);
+    } else if (watched == dtProfiles && event->type() == QEvent::ContextMenu
+               && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        if (QMenu *menu = m_view->menu(CatalogToolbar::ProfilesMenu))
+            menu->popup(dtProfiles->mapToGlobal(dtProfiles->visualRect(dtProfiles->currentIndex()).center()));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The menu tree and the job references.
+
+void frmCatalog::FillMenuFromProfile()
+{
+    Com::trail(u" frmCatalog.FillMenuFromProfile() ", [&] {
+        TreeMenues->clear();
+        ToolbarChangeStatus(1);
+    });
+}
+
+void frmCatalog::FillJobs()
+{
+    Com::trail(u" frmCatalog.FillJobs() ", [&] {
+        if (!m_filling)
+            FillMenuFromProfile();
+        ToolbarChangeStatus(2);
+    });
+}
+
+} // namespace Halvane

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "platform/xml/Dom.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QSplitter;
+class QTableWidget;
+class QTreeWidget;
+
+namespace Castowe {
+class cCatalog;
+class cJobsCatalog;
+class cProfiles;
+} // namespace Castowe
+namespace Commands {
+class CommandTable;
+}
+namespace Toolbar {
+class ToolBar;
+}
+namespace Widgets {
+class ToolBarView;
+}
+
+namespace Halvane {
+
+// The window of one catalog document: the catalog's profiles, the menu tree of the current
+// profile and the catalog's job references, under a title panel and the tool bar that carries
+// every command. It keeps no copy of the catalog: each change goes into the catalog's XML and is
+// told to the document by Modified.
+//
+// The document creates the window (which loads it: pictures, colours, texts), sets Operation,
+// CatalogType and oCatalog, then shows it; the first activation fills the panes.
+class frmCatalog : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCatalog(QWidget *parent = nullptr);
+    ~frmCatalog() override;
+
+    const std::shared_ptr<Castowe::cCatalog> &oCatalog() const { return m_oCatalog; }
+    void setOCatalog(const std::shared_ptr<Castowe::cCatalog> &catalog) { m_oCatalog = catalog; }
+    const QString &CatalogType() const { return m_CatalogType; }
+    // Also shows the type in the title panel once a language file has given the window's texts.
+    void setCatalogType(const QString &type);
+    // 1 for a document opened from a file, 0 for a new one.
+    qint32 Operation() const { return m_Operation; }
+    void setOperation(qint32 operation) { m_Operation = operation; }
+    // The document's answer to CloseForm: non-zero keeps the window open.
+    qint32 BaUnload() const { return m_BaUnload; }
+    void setBaUnload(qint32 value) { m_BaUnload = value; }
+
+    void ChangeLanguage();
+    void ChangeSettings();
+    void UpdateLanguages();
+    void RefreshJobs();
+    void FillProfiles(const std::shared_ptr<Castowe::cProfiles> &pProfiles);
+    void EditGeneralProperties();
+    void EditDocumentation();
+
+    void RaiseModified();
+    // Sets the enabled state of an area's tools: 0 profiles, 1 menu tree, 2 jobs.
+    void ToolbarChangeStatus(qint16 area);
+
+    // Every activation: the first fills the window from oCatalog, each raises ActivateForm. A
+    // top-level window runs it on its own activation; an MDI child's document calls it when its
+    // sub-window is activated.
+    void Form_Activate();
+    // Closes the window from code: raises nothing and is never refused.
+    void Unload();
+
+    // The id of the profile whose menu tree is shown; empty when none is.
+    const QString &CurrentProfileId() const { return m_currentProfileId; }
+    Widgets::ToolBarView *ssToolCatalog() const { return m_view; }
+
+Q_SIGNALS:
+    void CloseForm();
+    void ActivateForm();
+    void ActivateMe();
+    void Modified();
+    void OpenJob(const QString &pPathJob);
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void ssToolCatalog_ToolClick(const QString &id);
+    void ssToolCatalog_CtlClick(const QString &id);
+
+    void FillLanguages();
+    void ChangeMenuItemsDecriptionLanguage();
+    void ShowTitle();
+
+    void NewProfile();
+    void DuplicateProfile();
+    void EditProfile();
+    void DeleteProfile();
+    void dtProfiles_RowSel(int row);
+    void dtProfiles_KeyDown(int keyCode, int shift);
+    void dtProfiles_LfDblClick();
+    void dtProfiles_MouseUp(int button);
+
+    void FillMenuFromProfile();
+    void FillJobs();
+
+    // Marks a profile row selected and reports it as a selection by the user would be.
+    void selectProfileRow(int row);
+    int selectedProfileRow() const;
+    void addProfileRow(const QString &id);
+    QString profileCell(int row) const;
+    void setProfileCell(int row, const QString &id);
+    void showPopUp(const QString &menuId);
+
+    std::shared_ptr<Castowe::cCatalog> m_oCatalog;
+    QString m_CatalogType;
+    qint32 m_Operation = 0;
+    qint32 m_BaUnload = 0;
+
+    Xml::Node m_languages;
+    std::shared_ptr<Castowe::cProfiles> m_oProfiles;
+    std::shared_ptr<Castowe::cJobsCatalog> m_oJobsCatalog;
+    QString m_currentProfileId;
+    bool m_filling = false;
+    bool m_textsRead = false;
+    bool m_unloading = false;
+    bool m_selectingRow = false;
+
+    QString MsgRemoveItem;
+    QString MsgRemoveProfile;
+    QString MsgDuplicateProfile;
+    QString MsgDuplicateProfileCaption;
+    QString MsgProfileExist;
+    QString MsgEditProfile;
+    QString MsgEditProfileCaption;
+    QString MsgNewProfile;
+    QString MsgNewProfileCaption;
+    QString MsgRemoveJobs;
+    QString MsgUpdatePathJobs;
+    QString MsgNoUpdatePathJobsForType;
+    QString MsgNotConnected;
+
+    std::shared_ptr<Toolbar::ToolBar> m_toolbar;
+    Widgets::ToolBarView *m_view;
+    Commands::CommandTable *m_commands;
+    QLabel *PanelCatalogType;
+    QSplitter *splitter;
+    QWidget *picProfiles;
+    QWidget *picMenues;
+    QWidget *picJobs;
+    QLabel *PanelProfiles;
+    QLabel *PanelMenues;
+    QLabel *PanelJobs;
+    QTableWidget *dtProfiles;
+    QTreeWidget *TreeMenues;
+    QTableWidget *dtJobs;
+};
+
+} // namespace Halvane
