@@ -2,6 +2,8 @@
 
 #include "designer/catalog/CatalogToolbar.h"
 #include "designer/catalog/DisplayLanguages.h"
+#include "designer/catalog/MenuKeys.h"
+#include "designer/catalog/frmEditText.h"
 #include "designer/catalog/ProfileRules.h"
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ErrorReport.h"
@@ -10,6 +12,10 @@
 #include "designer/shell/frmInputDialog.h"
 #include "editors/cEngine.h"
 #include "model/cCatalog.h"
+#include "model/cJobCatalog.h"
+#include "model/cJobsCatalog.h"
+#include "model/cMenuItem.h"
+#include "model/cMenuItems.h"
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
 #include "platform/com/RuntimeError.h"
@@ -34,6 +40,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace Halvane {
@@ -64,6 +71,14 @@ int keyCode(const QKeyEvent &event)
     default:
         return event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z ? event.key() : 0;
     }
+}
+
+int nodeLevel(const QTreeWidgetItem *node)
+{
+    int level = 0;
+    for (const QTreeWidgetItem *parent = node->parent(); parent; parent = parent->parent())
+        ++level;
+    return level;
 }
 
 int shiftState(Qt::KeyboardModifiers modifiers)
@@ -182,6 +197,12 @@ frmCatalog::frmCatalog(QWidget *parent)
         {"ID_EditProfile", &frmCatalog::EditProfile},
         {"ID_DeleteProfile", &frmCatalog::DeleteProfile},
         {"ID_RefreshJobs", &frmCatalog::RefreshJobs},
+        {"ID_ExpandAll", &frmCatalog::ExpandAll},
+        {"ID_CollapseAll", &frmCatalog::CollapseAll},
+        {"ID_NewRootMenuItem", &frmCatalog::NewRootItem},
+        {"ID_NewMenuItem", &frmCatalog::NewItem},
+        {"ID_EditMenuItem", &frmCatalog::EditItem},
+        {"ID_DeleteMenuItem", &frmCatalog::DeleteItem},
     };
     for (const auto &[id, command] : commands) {
         const QString toolId = QString::fromLatin1(id);
@@ -196,6 +217,10 @@ frmCatalog::frmCatalog(QWidget *parent)
             dtProfiles_RowSel(selectedProfileRow());
     });
     connect(dtProfiles, &QTableWidget::cellDoubleClicked, this, [this] { dtProfiles_LfDblClick(); });
+    connect(TreeMenues, &QTreeWidget::currentItemChanged, this, [this] { TreeMenues_AfterSelChange(); });
+    connect(TreeMenues, &QTreeWidget::itemDoubleClicked, this, [this] { TreeMenues_LButtonDblClick(); });
+    TreeMenues->installEventFilter(this);
+    TreeMenues->viewport()->installEventFilter(this);
     dtProfiles->installEventFilter(this);
     dtProfiles->viewport()->installEventFilter(this);
 
@@ -304,7 +329,7 @@ void frmCatalog::ToolbarChangeStatus(qint16 area)
                 enable(id, nodes);
             enable("ID_NewRootMenuItem", current);
             const QTreeWidgetItem *node = TreeMenues->currentItem();
-            const QString tag = node ? node->data(0, Qt::UserRole + 1).toString() : QString();
+            const QString tag = node ? node->data(0, TagRole).toString() : QString();
             enable("ID_NewMenuItem", current && tag == QLatin1String("MenuItem"));
             enable("ID_EditMenuItem", current && (tag == QLatin1String("MenuItem") || tag == QLatin1String("MenuJob")));
             enable("ID_DeleteMenuItem", current
@@ -459,10 +484,10 @@ void frmCatalog::ChangeMenuItemsDecriptionLanguage()
         const QString language = m_toolbar->Tools().Item(CatalogToolbar::LanguagesTool)->text();
         const std::shared_ptr<Castowe::cProfile> profile = m_oProfiles->GetProfile(m_currentProfileId);
         for (QTreeWidgetItemIterator it(TreeMenues); *it; ++it) {
-            const QString tag = (*it)->data(0, Qt::UserRole + 1).toString();
+            const QString tag = (*it)->data(0, TagRole).toString();
             if (tag != QLatin1String("MenuItem") && tag != QLatin1String("MenuJob"))
                 continue;
-            const QString key = (*it)->data(0, Qt::UserRole).toString();
+            const QString key = (*it)->data(0, KeyRole).toString();
             (*it)->setText(0, profile->GetMenuItemFromTree(key)->GetDescriptionInLanguage(language));
         }
     });
@@ -711,18 +736,287 @@ bool frmCatalog::eventFilter(QObject *watched, QEvent *event)
             menu->popup(dtProfiles->mapToGlobal(dtProfiles->visualRect(dtProfiles->currentIndex()).center()));
         return true;
     }
+    if (watched == TreeMenues && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = keyCode(*key);
+        if (code == KeyEnter || code == KeyDelete) {
+            TreeMenues_KeyDown(code, shiftState(key->modifiers()));
+            return true;
+        }
+    } else if (watched == TreeMenues->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton)
+            TreeMenues_RButtonUp(TreeMenues->itemAt(mouse->position().toPoint()));
+    } else if (watched == TreeMenues && event->type() == QEvent::ContextMenu
+               && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        TreeMenues_RButtonUp(TreeMenues->currentItem());
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-// The menu tree and the job references.
+// The menu tree.
+
+QString frmCatalog::displayLanguage() const
+{
+    return m_toolbar->Tools().Item(CatalogToolbar::LanguagesTool)->text();
+}
+
+std::shared_ptr<Castowe::cProfile> frmCatalog::currentProfile() const
+{
+    const std::shared_ptr<Castowe::cProfile> profile = m_oProfiles->GetProfile(m_currentProfileId);
+    if (!profile)
+        throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The catalog has no profile '") + m_currentProfileId
+                                                      + QStringLiteral("'."));
+    return profile;
+}
+
+QTreeWidgetItem *frmCatalog::addItemNode(QTreeWidgetItem *parent, const QString &text, const QString &key)
+{
+    auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeMenues);
+    node->setText(0, text);
+    node->setData(0, KeyRole, key);
+    return node;
+}
 
 void frmCatalog::FillMenuFromProfile()
 {
     Com::trail(u" frmCatalog.FillMenuFromProfile() ", [&] {
         TreeMenues->clear();
+        const QString language = displayLanguage();
+        if (!m_currentProfileId.isEmpty()) {
+            const std::shared_ptr<Castowe::cProfile> profile = currentProfile();
+            for (const std::shared_ptr<Castowe::cMenuItem> &item :
+                 profile->GetMenuItems()->GetMenuItemsAsCollection()) {
+                QTreeWidgetItem *node =
+                    addItemNode(nullptr, item->GetDescriptionInLanguage(language), item->GetMenuItemKey());
+                const QString type = item->GetType();
+                if (type == QLatin1String("MenuJob")) {
+                    node->setIcon(0, Pictures::picture(QStringLiteral("MenuJob")));
+                    node->setData(0, TagRole, type);
+                    FillJobsInMenu(item, node);
+                } else if (type == QLatin1String("MenuItem")) {
+                    node->setIcon(0, Pictures::picture(QStringLiteral("MenuNode")));
+                    node->setData(0, TagRole, type);
+                    FillSubMenuItems(item, node);
+                }
+            }
+            TreeMenues->expandAll();
+        }
         ToolbarChangeStatus(1);
     });
 }
+
+void frmCatalog::FillSubMenuItems(const std::shared_ptr<Castowe::cMenuItem> &item, QTreeWidgetItem *node)
+{
+    if (!item->HasChildMenus())
+        return;
+    const QString language = displayLanguage();
+    for (const std::shared_ptr<Castowe::cMenuItem> &child : item->GetMenuItems()->GetMenuItemsAsCollection()) {
+        QTreeWidgetItem *childNode = addItemNode(node, child->GetDescriptionInLanguage(language), child->GetMenuItemKey());
+        const QString type = child->GetType();
+        if (type == QLatin1String("MenuJob")) {
+            childNode->setIcon(0, Pictures::picture(QStringLiteral("MenuJob")));
+            childNode->setData(0, TagRole, type);
+            FillJobsInMenu(child, childNode);
+        } else if (type == QLatin1String("MenuItem")) {
+            childNode->setIcon(0, Pictures::picture(QStringLiteral("MenuItem")));
+            childNode->setData(0, TagRole, type);
+            FillSubMenuItems(child, childNode);
+        }
+    }
+}
+
+bool frmCatalog::editDescription(Xml::Node &description)
+{
+    return frmEditText::Edit(description, m_languages);
+}
+
+void frmCatalog::NewRootItem()
+{
+    Com::trail(u" frmCatalog.NewRootItem() ", [&] {
+        const std::shared_ptr<Castowe::cMenuItems> items = currentProfile()->GetMenuItems();
+        const qint32 id = items->GetNewMenuItemId();
+        auto item = std::make_shared<Castowe::cMenuItem>();
+        item->Create();
+        item->SetType(QStringLiteral("MenuItem"));
+        Xml::Node description = item->GetDescription().cloneNode(true);
+        if (!editDescription(description))
+            return;
+        item->SetMenuItemId(id);
+        item->SetDescription(description.cloneNode(true));
+        QTreeWidgetItem *node = addItemNode(nullptr, item->GetDescriptionInLanguage(displayLanguage()), QString());
+        const QString key = MakeKeyMenuItem(0, id, QString());
+        node->setData(0, KeyRole, key);
+        node->setData(0, TagRole, QStringLiteral("MenuItem"));
+        node->setIcon(0, Pictures::picture(QStringLiteral("MenuItemRoot")));
+        item->SetMenuItemKey(key);
+        items->AddMenuItem(item);
+        TreeMenues->setCurrentItem(node);
+        RaiseModified();
+    });
+}
+
+void frmCatalog::NewItem()
+{
+    Com::trail(u" frmCatalog.NewItem() ", [&] {
+        QTreeWidgetItem *selected = TreeMenues->currentItem();
+        if (!selected)
+            return;
+        const QString parentKey = selected->data(0, KeyRole).toString();
+        const std::shared_ptr<Castowe::cMenuItem> parent = currentProfile()->GetMenuItemFromTree(parentKey);
+        const qint32 id = parent->GetMenuItems()->GetNewMenuItemId();
+        auto item = std::make_shared<Castowe::cMenuItem>();
+        item->Create();
+        item->SetType(QStringLiteral("MenuItem"));
+        Xml::Node description = item->GetDescription().cloneNode(true);
+        if (editDescription(description)) {
+            item->SetMenuItemId(id);
+            item->SetDescription(description.cloneNode(true));
+            QTreeWidgetItem *node =
+                addItemNode(selected, item->GetDescriptionInLanguage(displayLanguage()), QString());
+            const QString key = MakeKeyMenuItem(static_cast<qint16>(nodeLevel(node)), id, parentKey);
+            node->setData(0, KeyRole, key);
+            node->setData(0, TagRole, QStringLiteral("MenuItem"));
+            node->setIcon(0, Pictures::picture(QStringLiteral("MenuItem")));
+            item->SetMenuItemKey(key);
+            parent->GetMenuItems()->AddMenuItem(item);
+            selected->setExpanded(true);
+            TreeMenues->setCurrentItem(node);
+            RaiseModified();
+        }
+        ToolbarChangeStatus(1);
+        TreeMenues->setFocus();
+    });
+}
+
+void frmCatalog::EditItem()
+{
+    Com::trail(u" frmCatalog.EditItem() ", [&] {
+        QTreeWidgetItem *selected = TreeMenues->currentItem();
+        if (selected && selected->data(0, TagRole).toString() != QLatin1String("Job")) {
+            const std::shared_ptr<Castowe::cMenuItem> item =
+                currentProfile()->GetMenuItemFromTree(selected->data(0, KeyRole).toString());
+            Xml::Node description = item->GetDescription().cloneNode(true);
+            if (editDescription(description)) {
+                item->SetDescription(description.cloneNode(true));
+                selected->setText(0, item->GetDescriptionInLanguage(displayLanguage()));
+                RaiseModified();
+            }
+        }
+        TreeMenues->setFocus();
+    });
+}
+
+void frmCatalog::DeleteItem()
+{
+    Com::trail(u" frmCatalog.DeleteItem() ", [&] {
+        QTreeWidgetItem *selected = TreeMenues->currentItem();
+        if (!selected)
+            return;
+        if (selected->data(0, TagRole).toString() == QLatin1String("Job")) {
+            DeleteJobItem(selected);
+        } else {
+            const std::shared_ptr<Castowe::cMenuItem> item =
+                currentProfile()->GetMenuItemFromTree(selected->data(0, KeyRole).toString());
+            const qint32 answer = Outside::Prompts::current().MsgBox(
+                MsgRemoveItem + QStringLiteral(" '") + selected->text(0) + QStringLiteral("'?"),
+                Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2, General::AppTitle());
+            if (answer == Outside::vbYes) {
+                Castowe::cMenuItems container;
+                container.SetMenuItemsXML(item->GetXMLNode().parentNode());
+                if (container.DeleteMenuItem(item->GetMenuItemId())) {
+                    delete selected;
+                    RaiseModified();
+                }
+            }
+        }
+        ToolbarChangeStatus(1);
+        TreeMenues->setFocus();
+    });
+}
+
+void frmCatalog::ExpandAll()
+{
+    TreeMenues->expandAll();
+}
+
+void frmCatalog::CollapseAll()
+{
+    TreeMenues->collapseAll();
+}
+
+void frmCatalog::TreeMenues_AfterSelChange()
+{
+    General::guard(QStringLiteral(" frmCatalog.TreeMenues_AfterSelChange() "), false)([&] { ToolbarChangeStatus(1); });
+}
+
+void frmCatalog::TreeMenues_LButtonDblClick()
+{
+    General::guard(QStringLiteral(" frmCatalog.TreeMenues_LButtonDblClick() "), true)([&] { EditItem(); });
+}
+
+void frmCatalog::TreeMenues_KeyDown(int keyCode, int)
+{
+    General::guard(QStringLiteral(" frmCatalog.TreeMenues_KeyDown() "), true)([&] {
+        if (keyCode == KeyEnter && m_toolbar->Tools().Item(QStringLiteral("ID_EditMenuItem"))->enabled())
+            EditItem();
+        else if (keyCode == KeyDelete && m_toolbar->Tools().Item(QStringLiteral("ID_DeleteMenuItem"))->enabled())
+            DeleteItem();
+    });
+}
+
+void frmCatalog::TreeMenues_RButtonUp(QTreeWidgetItem *node)
+{
+    General::guard(QStringLiteral(" frmCatalog.TreeMenues_RButtonUp() "), true)([&] {
+        if (node)
+            showPopUp(CatalogToolbar::MenuItemsMenu);
+    });
+}
+
+// Jobs on menu items.
+
+void frmCatalog::FillJobsInMenu(const std::shared_ptr<Castowe::cMenuItem> &item, QTreeWidgetItem *node)
+{
+    Com::trail(u" frmCatalog.FillJobsInMenu() ", [&] {
+        qDeleteAll(node->takeChildren());
+        for (const std::shared_ptr<Castowe::cJobCatalog> &reference : item->oJobs()->GetJobsAsCollection()) {
+            const qint32 id = reference->GetJobCatalogId();
+            const std::shared_ptr<Castowe::cJobCatalog> entry = m_oJobsCatalog->GetJob(id, QString());
+            if (!entry)
+                throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The catalog has no job with the id ")
+                                                              + QString::number(id) + QLatin1Char('.'));
+            auto *jobNode = new QTreeWidgetItem(node);
+            jobNode->setText(0, entry->GetDefaultDescription());
+            jobNode->setIcon(0, Pictures::picture(QStringLiteral("Job")));
+            jobNode->setData(0, TagRole, QStringLiteral("Job"));
+            jobNode->setData(0, JobIdRole, id);
+        }
+    });
+}
+
+void frmCatalog::DeleteJobItem(QTreeWidgetItem *node)
+{
+    QTreeWidgetItem *parentNode = node->parent();
+    const std::shared_ptr<Castowe::cMenuItem> item =
+        currentProfile()->GetMenuItemFromTree(parentNode->data(0, KeyRole).toString());
+    const qint32 answer = Outside::Prompts::current().MsgBox(
+        MsgRemoveItem + QStringLiteral(" '") + node->text(0) + QStringLiteral("'?"),
+        Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2, General::AppTitle());
+    if (answer != Outside::vbYes)
+        return;
+    item->oJobs()->DeleteJobCatalog(node->data(0, JobIdRole).toInt(), QString());
+    if (item->oJobs()->GetJobsAsCollection().isEmpty()) {
+        item->SetType(QStringLiteral("MenuItem"));
+        parentNode->setIcon(0, Pictures::picture(parentNode->parent() ? QStringLiteral("MenuItem")
+                                                                       : QStringLiteral("MenuItemRoot")));
+        parentNode->setData(0, TagRole, QStringLiteral("MenuItem"));
+    }
+    delete node;
+    RaiseModified();
+}
+
+// The job references.
 
 void frmCatalog::FillJobs()
 {

@@ -10,10 +10,13 @@ class QLabel;
 class QSplitter;
 class QTableWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace Castowe {
 class cCatalog;
 class cJobsCatalog;
+class cMenuItem;
+class cProfile;
 class cProfiles;
 } // namespace Castowe
 namespace Commands {
@@ -107,6 +110,21 @@ private:
     void dtProfiles_MouseUp(int button);
 
     void FillMenuFromProfile();
+    void FillSubMenuItems(const std::shared_ptr<Castowe::cMenuItem> &item, QTreeWidgetItem *node);
+    void NewRootItem();
+    void NewItem();
+    void EditItem();
+    void DeleteItem();
+    void ExpandAll();
+    void CollapseAll();
+    void TreeMenues_AfterSelChange();
+    void TreeMenues_LButtonDblClick();
+    void TreeMenues_KeyDown(int keyCode, int shift);
+    void TreeMenues_RButtonUp(QTreeWidgetItem *node);
+
+    void FillJobsInMenu(const std::shared_ptr<Castowe::cMenuItem> &item, QTreeWidgetItem *node);
+    void DeleteJobItem(QTreeWidgetItem *node);
+
     void FillJobs();
 
     // Marks a profile row selected and reports it as a selection by the user would be.
@@ -116,6 +134,12 @@ private:
     QString profileCell(int row) const;
     void setProfileCell(int row, const QString &id);
     void showPopUp(const QString &menuId);
+    QString displayLanguage() const;
+    std::shared_ptr<Castowe::cProfile> currentProfile() const;
+    // A node of the tree for an item, last under `parent` (the tree's top when nothing).
+    QTreeWidgetItem *addItemNode(QTreeWidgetItem *parent, const QString &text, const QString &key);
+    // Edits a description in the description editor; true when the user confirmed.
+    bool editDescription(Xml::Node &description);
 
     std::shared_ptr<Castowe::cCatalog> m_oCatalog;
     QString m_CatalogType;
