@@ -12,6 +12,7 @@
 #include "designer/shell/frmInputDialog.h"
 #include "editors/cEngine.h"
 #include "model/cCatalog.h"
+#include "model/cJob.h"
 #include "model/cJobCatalog.h"
 #include "model/cJobsCatalog.h"
 #include "model/cMenuItem.h"
@@ -21,6 +22,7 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/commands/CommandTable.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/SkinColours.h"
@@ -32,13 +34,17 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -197,6 +203,8 @@ frmCatalog::frmCatalog(QWidget *parent)
         {"ID_EditProfile", &frmCatalog::EditProfile},
         {"ID_DeleteProfile", &frmCatalog::DeleteProfile},
         {"ID_RefreshJobs", &frmCatalog::RefreshJobs},
+        {"ID_AddJobs", &frmCatalog::AddJobs},
+        {"ID_RemoveJobs", &frmCatalog::RemoveJobs},
         {"ID_ExpandAll", &frmCatalog::ExpandAll},
         {"ID_CollapseAll", &frmCatalog::CollapseAll},
         {"ID_NewRootMenuItem", &frmCatalog::NewRootItem},
@@ -221,6 +229,10 @@ frmCatalog::frmCatalog(QWidget *parent)
     connect(TreeMenues, &QTreeWidget::itemDoubleClicked, this, [this] { TreeMenues_LButtonDblClick(); });
     TreeMenues->installEventFilter(this);
     TreeMenues->viewport()->installEventFilter(this);
+    connect(dtJobs, &QTableWidget::itemSelectionChanged, this, [this] { dtJobs_RowSel(); });
+    connect(dtJobs, &QTableWidget::cellDoubleClicked, this, [this](int row) { dtJobs_LfDblClick(row); });
+    dtJobs->installEventFilter(this);
+    dtJobs->viewport()->installEventFilter(this);
     dtProfiles->installEventFilter(this);
     dtProfiles->viewport()->installEventFilter(this);
 
@@ -736,6 +748,20 @@ bool frmCatalog::eventFilter(QObject *watched, QEvent *event)
             menu->popup(dtProfiles->mapToGlobal(dtProfiles->visualRect(dtProfiles->currentIndex()).center()));
         return true;
     }
+    if (watched == dtJobs && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (keyCode(*key) == KeyDelete) {
+            dtJobs_KeyDown(KeyDelete, shiftState(key->modifiers()));
+            return true;
+        }
+    } else if (watched == dtJobs->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            dtJobs_MouseUp(RightButton);
+    } else if (watched == dtJobs && event->type() == QEvent::ContextMenu
+               && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        showPopUp(CatalogToolbar::JobsMenu);
+        return true;
+    }
     if (watched == TreeMenues && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int code = keyCode(*key);
@@ -1018,13 +1044,230 @@ void frmCatalog::DeleteJobItem(QTreeWidgetItem *node)
 
 // The job references.
 
+namespace {
+
+const QString JobFilter = QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf");
+constexpr int PathColumn = 3;
+
+// The job of a job file; an error naming the file when it does not load or lacks what a
+// reference copies.
+struct LoadedJob {
+    Castowe::cJob job;
+    Xml::Node description;
+    Xml::Node servers;
+
+    explicit LoadedJob(const QString &path)
+    {
+        Xml::Document document;
+        if (!document.load(path))
+            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job file \"") + path
+                                                          + QStringLiteral("\" could not be read: ")
+                                                          + document.parseError().reason);
+        job.SetJobNodeXML(document.documentElement().cloneNode(true));
+        description = job.GetDescription();
+        servers = job.GetJobNodeXML().selectSingleNode(QStringLiteral("Definition/Synchronize/Servers"));
+        if (!description || !servers)
+            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job file \"") + path
+                                                          + QStringLiteral("\" lacks its description or its servers."));
+    }
+};
+
+} // namespace
+
+bool frmCatalog::JobFits(const QString &jobType) const
+{
+    return m_CatalogType.trimmed().toUpper() == QLatin1String("GENERAL") || jobType == m_CatalogType;
+}
+
+void frmCatalog::showJobRow(int row, bool exists, const QString &description, qint32 id, const QString &path)
+{
+    auto *status = new QTableWidgetItem;
+    status->setIcon(Pictures::picture(exists ? QStringLiteral("OK") : QStringLiteral("NOOK")));
+    dtJobs->setItem(row, 0, status);
+    auto *descriptionCell = new QTableWidgetItem(description);
+    auto *pathCell = new QTableWidgetItem(path);
+    if (!exists) {
+        descriptionCell->setForeground(QColor(255, 0, 0));
+        pathCell->setForeground(QColor(255, 0, 0));
+    }
+    dtJobs->setItem(row, 1, descriptionCell);
+    dtJobs->setItem(row, 2, new QTableWidgetItem(QString::number(id)));
+    dtJobs->setItem(row, PathColumn, pathCell);
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("cmdJobPath"));
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(path);
+    connect(button, &QToolButton::clicked, this, [this, button] {
+        General::guard(QStringLiteral(" frmCatalog.dtJobs_ClickCellButton() "), true)([&] {
+            const QModelIndex at = dtJobs->indexAt(button->parentWidget()->pos());
+            UpdateJobPath(at.isValid() ? at.row() : dtJobs->currentRow());
+        });
+    });
+    auto *holder = new QWidget;
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(button);
+    dtJobs->setCellWidget(row, PathColumn, holder);
+}
+
 void frmCatalog::FillJobs()
 {
     Com::trail(u" frmCatalog.FillJobs() ", [&] {
+        const QList<std::shared_ptr<Castowe::cJobCatalog>> references = m_oJobsCatalog->GetJobsAsCollection();
+        dtJobs->setRowCount(0);
+        dtJobs->setUpdatesEnabled(false);
+        const auto updates = qScopeGuard([this] { dtJobs->setUpdatesEnabled(true); });
+        for (const std::shared_ptr<Castowe::cJobCatalog> &reference : references) {
+            const int row = dtJobs->rowCount();
+            dtJobs->insertRow(row);
+            const bool exists = reference->ExistInDisk();
+            if (exists) {
+                const LoadedJob loaded(reference->GetPath());
+                reference->SetDescription(loaded.description.cloneNode(true));
+                reference->SetServersXML(loaded.servers.cloneNode(true));
+            }
+            showJobRow(row, exists, reference->GetDefaultDescription(), reference->GetJobCatalogId(),
+                       reference->GetPath());
+        }
         if (!m_filling)
             FillMenuFromProfile();
         ToolbarChangeStatus(2);
     });
+}
+
+void frmCatalog::AddJobs()
+{
+    Com::trail(u" frmCatalog.AddJobs() ", [&] {
+        QStringList listed;
+        for (int row = 0; row < dtJobs->rowCount(); ++row)
+            listed.append(dtJobs->item(row, PathColumn)->text());
+        Outside::FileDialog dialog;
+        dialog.title = General::AppTitle();
+        dialog.filter = JobFilter;
+        dialog.multiSelect = true;
+        for (const QString &chosen : Outside::Prompts::current().ShowOpen(dialog)) {
+            if (!Fs::FileExists(chosen))
+                throw Com::ComError(Com::ErrFileNotFound, QStringLiteral("File not found: \"") + chosen
+                                                              + QStringLiteral("\"."));
+            const QString path = QFileInfo(chosen).absoluteFilePath();
+            // Listed means the same path; a path inside a longer listed one is another file.
+            if (listed.contains(path))
+                continue;
+            const LoadedJob loaded(path);
+            if (!JobFits(loaded.job.GetType()))
+                continue;
+            auto reference = std::make_shared<Castowe::cJobCatalog>();
+            reference->Create();
+            const qint32 id = m_oJobsCatalog->GetNewJobCatalogId();
+            reference->SetJobCatalogId(id);
+            reference->SetPath(path);
+            reference->SetPathIcon(path);
+            reference->SetDescription(loaded.description.cloneNode(true));
+            reference->SetServersXML(loaded.servers.cloneNode(true));
+            m_oJobsCatalog->AddJobCatalog(reference);
+            const int row = dtJobs->rowCount();
+            dtJobs->insertRow(row);
+            showJobRow(row, true, loaded.job.GetDefaultDescription(), id, path);
+        }
+        ToolbarChangeStatus(2);
+        RaiseModified();
+    });
+}
+
+void frmCatalog::RemoveJobs()
+{
+    Com::trail(u" frmCatalog.RemoveJobs() ", [&] {
+        if (!dtJobs->selectedItems().isEmpty()
+            && Outside::Prompts::current().MsgBox(MsgRemoveJobs,
+                                                  Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2,
+                                                  General::AppTitle())
+                == Outside::vbYes) {
+            while (!dtJobs->selectedItems().isEmpty()) {
+                const int row = dtJobs->selectedRanges().first().topRow();
+                const qint32 id = dtJobs->item(row, 2)->text().toInt();
+                for (const std::shared_ptr<Castowe::cProfile> &profile : m_oProfiles->GetProfilesAsCollection())
+                    profile->DeleteMenuItemsByJob(id);
+                dtJobs->removeRow(row);
+                m_oJobsCatalog->DeleteJobCatalog(id, QString());
+            }
+        }
+        const int profileRow = selectedProfileRow();
+        if (profileRow >= 0)
+            selectProfileRow(profileRow);
+        ToolbarChangeStatus(2);
+        RaiseModified();
+    });
+}
+
+void frmCatalog::UpdateJobPath(int row)
+{
+    Com::trail(u" frmCatalog.UpdateJobPath() ", [&] {
+        Outside::FileDialog dialog;
+        dialog.title = General::AppTitle();
+        dialog.filter = JobFilter;
+        const QStringList chosen = Outside::Prompts::current().ShowOpen(dialog);
+        if (chosen.isEmpty() || row < 0)
+            return;
+        if (!Fs::FileExists(chosen.first()))
+            throw Com::ComError(Com::ErrFileNotFound, QStringLiteral("File not found: \"") + chosen.first()
+                                                          + QStringLiteral("\"."));
+        const QString path = QFileInfo(chosen.first()).absoluteFilePath();
+        const LoadedJob loaded(path);
+        if (!JobFits(loaded.job.GetType())) {
+            Outside::Prompts::current().MsgBox(MsgNoUpdatePathJobsForType + QStringLiteral(" '") + m_CatalogType
+                                                   + QStringLiteral("'"),
+                                               Outside::vbInformation, General::AppTitle());
+            return;
+        }
+        if (Outside::Prompts::current().MsgBox(MsgUpdatePathJobs,
+                                               Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2,
+                                               General::AppTitle())
+            != Outside::vbYes)
+            return;
+        const qint32 id = dtJobs->item(row, 2)->text().toInt();
+        const std::shared_ptr<Castowe::cJobCatalog> reference = m_oJobsCatalog->GetJob(id, QString());
+        if (!reference)
+            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The catalog has no job with the id ")
+                                                          + QString::number(id) + QLatin1Char('.'));
+        reference->SetPath(path);
+        reference->SetPathIcon(path);
+        reference->SetDescription(loaded.description.cloneNode(true));
+        reference->SetServersXML(loaded.servers.cloneNode(true));
+        showJobRow(row, true, loaded.job.GetDefaultDescription(), id, path);
+        FillJobs();
+        ToolbarChangeStatus(2);
+        RaiseModified();
+    });
+}
+
+void frmCatalog::dtJobs_KeyDown(int keyCode, int)
+{
+    General::guard(QStringLiteral(" frmCatalog.dtJobs_KeyDown() "), true)([&] {
+        if (keyCode == KeyDelete)
+            RemoveJobs();
+    });
+}
+
+void frmCatalog::dtJobs_LfDblClick(int row)
+{
+    General::guard(QStringLiteral(" frmCatalog.dtJobs_LfDblClick() "), true)([&] {
+        if (row > -1)
+            Q_EMIT OpenJob(dtJobs->item(row, PathColumn)->text());
+    });
+}
+
+void frmCatalog::dtJobs_MouseUp(int button)
+{
+    General::guard(QStringLiteral(" frmCatalog.dtJobs_MouseUp() "), true)([&] {
+        if (button == RightButton)
+            showPopUp(CatalogToolbar::JobsMenu);
+    });
+}
+
+void frmCatalog::dtJobs_RowSel()
+{
+    General::guard(QStringLiteral(" frmCatalog.dtJobs_RowSel() "), true)([&] { ToolbarChangeStatus(2); });
 }
 
 } // namespace Halvane

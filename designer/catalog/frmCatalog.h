@@ -126,6 +126,18 @@ private:
     void DeleteJobItem(QTreeWidgetItem *node);
 
     void FillJobs();
+    void AddJobs();
+    void RemoveJobs();
+    void UpdateJobPath(int row);
+    void dtJobs_KeyDown(int keyCode, int shift);
+    void dtJobs_LfDblClick(int row);
+    void dtJobs_MouseUp(int button);
+    void dtJobs_RowSel();
+
+    // Puts a reference's status, description, id and path into a row of the jobs grid.
+    void showJobRow(int row, bool exists, const QString &description, qint32 id, const QString &path);
+    // Whether a job of that type may stand in this catalog.
+    bool JobFits(const QString &jobType) const;
 
     // Marks a profile row selected and reports it as a selection by the user would be.
     void selectProfileRow(int row);
