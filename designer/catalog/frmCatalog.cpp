@@ -30,10 +30,13 @@
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDrag>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,6 +51,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace Halvane {
 
@@ -55,6 +59,8 @@ namespace {
 
 const QString Section = QStringLiteral("frmCatalog");
 const QString TitleBuiltIn = QStringLiteral("Catalog []  ");
+// What a drag of job rows carries: the name of the grid it comes from.
+const QString JobsMimeType = QStringLiteral("application/x-halvane-catalog-jobs");
 
 // Key codes and shift states of the grids' key events.
 constexpr int KeyEnter = 13;
@@ -227,6 +233,8 @@ frmCatalog::frmCatalog(QWidget *parent)
     connect(dtProfiles, &QTableWidget::cellDoubleClicked, this, [this] { dtProfiles_LfDblClick(); });
     connect(TreeMenues, &QTreeWidget::currentItemChanged, this, [this] { TreeMenues_AfterSelChange(); });
     connect(TreeMenues, &QTreeWidget::itemDoubleClicked, this, [this] { TreeMenues_LButtonDblClick(); });
+    TreeMenues->setAcceptDrops(true);
+    TreeMenues->viewport()->setAcceptDrops(true);
     TreeMenues->installEventFilter(this);
     TreeMenues->viewport()->installEventFilter(this);
     connect(dtJobs, &QTableWidget::itemSelectionChanged, this, [this] { dtJobs_RowSel(); });
@@ -754,6 +762,13 @@ bool frmCatalog::eventFilter(QObject *watched, QEvent *event)
             dtJobs_KeyDown(KeyDelete, shiftState(key->modifiers()));
             return true;
         }
+    } else if (watched == dtJobs->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_dragStart = static_cast<QMouseEvent *>(event)->position().toPoint();
+    } else if (watched == dtJobs->viewport() && event->type() == QEvent::MouseMove) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if ((mouse->buttons() & Qt::LeftButton)
+            && (mouse->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance())
+            dtJobs_MouseMove();
     } else if (watched == dtJobs->viewport() && event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
             dtJobs_MouseUp(RightButton);
@@ -769,6 +784,19 @@ bool frmCatalog::eventFilter(QObject *watched, QEvent *event)
             TreeMenues_KeyDown(code, shiftState(key->modifiers()));
             return true;
         }
+    } else if (watched == TreeMenues->viewport()
+               && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (carriesJobs(drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    } else if (watched == TreeMenues->viewport() && event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        TreeMenues_DragDrop(drop->mimeData());
+        drop->acceptProposedAction();
+        return true;
     } else if (watched == TreeMenues->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton)
@@ -1040,6 +1068,78 @@ void frmCatalog::DeleteJobItem(QTreeWidgetItem *node)
     }
     delete node;
     RaiseModified();
+}
+
+void frmCatalog::AddJobsDroped()
+{
+    Com::trail(u" frmCatalog.AddJobsDroped() ", [&] {
+        QTreeWidgetItem *selected = TreeMenues->currentItem();
+        if (!selected || selected->data(0, TagRole).toString() == QLatin1String("Job"))
+            return;
+        const std::shared_ptr<Castowe::cMenuItem> item =
+            currentProfile()->GetMenuItemFromTree(selected->data(0, KeyRole).toString());
+        const bool holdsJobs = selected->data(0, TagRole).toString() == QLatin1String("MenuJob");
+        if (!holdsJobs) {
+            if (item->HasChildMenus())
+                return;
+            selected->setData(0, TagRole, QStringLiteral("MenuJob"));
+            item->SetType(QStringLiteral("MenuJob"));
+            selected->setIcon(0, Pictures::picture(QStringLiteral("MenuJob")));
+        }
+        QList<int> rows;
+        for (const QTableWidgetSelectionRange &range : dtJobs->selectedRanges()) {
+            for (int row = range.topRow(); row <= range.bottomRow(); ++row)
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end());
+        for (int row : rows) {
+            const qint32 id = dtJobs->item(row, 2)->text().toInt();
+            if (holdsJobs && item->oJobs()->ExistJobById(id))
+                continue;
+            const std::shared_ptr<Castowe::cJobCatalog> entry = m_oJobsCatalog->GetJob(id, QString());
+            if (!entry)
+                throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The catalog has no job with the id ")
+                                                              + QString::number(id) + QLatin1Char('.'));
+            auto copy = std::make_shared<Castowe::cJobCatalog>();
+            copy->SetJobXML(entry->GetXMLNode().cloneNode(true));
+            item->oJobs()->AddJobCatalog(copy);
+        }
+        FillJobsInMenu(item, selected);
+        TreeMenues->setCurrentItem(selected);
+        TreeMenues->scrollToItem(selected);
+        selected->setExpanded(true);
+        ToolbarChangeStatus(1);
+        RaiseModified();
+    });
+}
+
+bool frmCatalog::carriesJobs(const QMimeData *data)
+{
+    return data && data->data(JobsMimeType) == QByteArrayLiteral("dtJobs");
+}
+
+void frmCatalog::TreeMenues_DragDrop(const QMimeData *data)
+{
+    General::guard(QStringLiteral(" frmCatalog.TreeMenues_DragDrop() "), true)([&] {
+        if (carriesJobs(data))
+            AddJobsDroped();
+    });
+}
+
+void frmCatalog::dtJobs_MouseMove()
+{
+    General::guard(QStringLiteral(" frmCatalog.dtJobs_MouseMove() "), true)([&] {
+        if (dtJobs->selectedItems().isEmpty() || dtJobs->currentColumn() >= 3)
+            return;
+        auto *drag = new QDrag(dtJobs);
+        auto *data = new QMimeData;
+        // The drag names its source only; the drop reads the grid's selection itself.
+        data->setData(JobsMimeType, QByteArrayLiteral("dtJobs"));
+        drag->setMimeData(data);
+        drag->setPixmap(Pictures::picture(QStringLiteral("DRAG")).pixmap(24, 24));
+        drag->setDragCursor(Pictures::picture(QStringLiteral("DROP")).pixmap(24, 24), Qt::CopyAction);
+        drag->exec(Qt::CopyAction);
+    });
 }
 
 // The job references.

@@ -2,11 +2,13 @@
 
 #include "platform/xml/Dom.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 class QLabel;
+class QMimeData;
 class QSplitter;
 class QTableWidget;
 class QTreeWidget;
@@ -124,6 +126,11 @@ private:
 
     void FillJobsInMenu(const std::shared_ptr<Castowe::cMenuItem> &item, QTreeWidgetItem *node);
     void DeleteJobItem(QTreeWidgetItem *node);
+    void AddJobsDroped();
+    // Whether a drag carries jobs from this window's jobs grid.
+    static bool carriesJobs(const QMimeData *data);
+    void TreeMenues_DragDrop(const QMimeData *data);
+    void dtJobs_MouseMove();
 
     void FillJobs();
     void AddJobs();
@@ -166,6 +173,7 @@ private:
     bool m_textsRead = false;
     bool m_unloading = false;
     bool m_selectingRow = false;
+    QPoint m_dragStart;
 
     QString MsgRemoveItem;
     QString MsgRemoveProfile;

@@ -5,13 +5,22 @@
 #include "designer/catalog/frmEditText.h"
 #include "designer/shell/AppTitle.h"
 #include "model/cCatalog.h"
+#include "model/cJobCatalog.h"
+#include "model/cJobsCatalog.h"
+#include "model/cMenuItem.h"
+#include "model/cProfile.h"
+#include "model/cProfiles.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -49,19 +58,21 @@ QString jobReference(int id, const char *description)
 }
 
 // A catalog whose profile SALES holds: "Sales" (0-1) with the child "Reports" (0-1|1-1) holding
-// the job 7, and "Odd" (0-2), an item of an unknown type.
+// the job 7, "Odd" (0-2), an item of an unknown type, and "Empty" (0-3); the catalog lists the
+// jobs 7, 8 and 9.
 QString writeMenuCatalog(const QString &folder)
 {
     const QString menus = menuItem(1, QStringLiteral("0-1"), "MenuItem", "Sales",
                                    menuItem(1, QStringLiteral("0-1|1-1"), "MenuJob", "Reports", {},
                                             jobReference(7, "Daily report")))
-        + menuItem(2, QStringLiteral("0-2"), "Other", "Odd");
+        + menuItem(2, QStringLiteral("0-2"), "Other", "Odd") + menuItem(3, QStringLiteral("0-3"), "MenuItem", "Empty");
     const QString text = QStringLiteral("<Catalog><Type><![CDATA[GENERAL]]></Type><FileName><![CDATA[]]></FileName>"
                                         "<Properties/><Documentation><Languages/></Documentation><Profiles><Profile>"
                                         "<PrfId><![CDATA[SALES]]></PrfId><Documentation><Languages/></Documentation>"
                                         "<MenuItems>%1</MenuItems></Profile></Profiles><JobsCatalog>%2</JobsCatalog>"
                                         "<Synchronize><Servers/></Synchronize></Catalog>")
-                             .arg(menus, jobReference(7, "Daily report"));
+                             .arg(menus, jobReference(7, "Daily report") + jobReference(8, "Weekly report")
+                                             + jobReference(9, "Stock"));
     const QString path = QDir(folder).filePath(QStringLiteral("Menus.mcf"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -166,7 +177,8 @@ private slots:
         Window opened = open(writeMenuCatalog(m_home->path()));
         QCOMPARE(opened.nodes(), QStringList({QStringLiteral("Sales[MenuItem]{0-1}"),
                                               QStringLiteral("Reports[MenuJob]{0-1|1-1}"),
-                                              QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}")}));
+                                              QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}"),
+                                              QStringLiteral("Empty[MenuItem]{0-3}")}));
         QVERIFY(opened.node(QStringLiteral("Reports"))->isExpanded());
         QVERIFY(opened.enabled("ID_ExpandAll"));
         QVERIFY(opened.enabled("ID_Languages"));
@@ -177,7 +189,8 @@ private slots:
         combo->setCurrentIndex(combo->findText(QStringLiteral("ESP")));
         Q_EMIT combo->activated(combo->currentIndex());
         QCOMPARE(opened.nodes(), QStringList({QStringLiteral("[MenuItem]{0-1}"), QStringLiteral("[MenuJob]{0-1|1-1}"),
-                                              QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}")}));
+                                              QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}"),
+                                              QStringLiteral("[MenuItem]{0-3}")}));
         QCOMPARE(opened.modified->count(), 0);
     }
 
@@ -231,7 +244,7 @@ private slots:
         const QPoint odd = opened.tree()->visualItemRect(opened.node(QStringLiteral("Odd"))).center();
         QTest::mouseClick(opened.tree()->viewport(), Qt::LeftButton, {}, odd);
         QTest::mouseDClick(opened.tree()->viewport(), Qt::LeftButton, {}, odd);
-        QCOMPARE(opened.nodes().last(), QStringLiteral("Even[]{0-2}"));
+        QCOMPARE(opened.nodes().at(3), QStringLiteral("Even[]{0-2}"));
         QCOMPARE(opened.modified->count(), 1);
 
         opened.tree()->setCurrentItem(opened.node(QStringLiteral("Daily report")));
@@ -242,8 +255,86 @@ private slots:
         QCOMPARE(item->GetType(), QStringLiteral("MenuItem"));
         QVERIFY(item->oJobs()->GetJobsAsCollection().isEmpty());
         QCOMPARE(opened.node(QStringLiteral("Reports"))->data(0, TagRole).toString(), QStringLiteral("MenuItem"));
-        QCOMPARE(opened.catalog->oJobsCatalog()->GetJobsAsCollection().size(), 1);
+        QCOMPARE(opened.catalog->oJobsCatalog()->GetJobsAsCollection().size(), 3);
         QCOMPARE(opened.modified->count(), 2);
+    }
+
+    void droppingJobsFollowsTheSelectedItem()
+    {
+        struct Case {
+            const char *name;
+            const char *target;
+            QStringList rows;  // the grid rows selected, by job id
+            QStringList after; // the target's subtree, or the tree when the drop changes nothing
+            int modified;
+        };
+        const QList<Case> cases = {
+            {"a job item gets the jobs it lacks, in grid order", "Reports",
+             {QStringLiteral("9"), QStringLiteral("7"), QStringLiteral("8")},
+             {QStringLiteral("Reports[MenuJob]{0-1|1-1}"), QStringLiteral("Daily report[Job]{}"),
+              QStringLiteral("Weekly report[Job]{}"), QStringLiteral("Stock[Job]{}")},
+             1},
+            {"a childless item becomes a job item", "Empty", {QStringLiteral("8")},
+             {QStringLiteral("Empty[MenuJob]{0-3}"), QStringLiteral("Weekly report[Job]{}")}, 1},
+            {"an item with children takes nothing", "Sales", {QStringLiteral("8")}, {}, 0},
+            {"a job node takes nothing", "Daily report", {QStringLiteral("8")}, {}, 0},
+        };
+        for (const Case &c : cases) {
+            Window opened = open(writeMenuCatalog(m_home->path()));
+            const QStringList before = opened.nodes();
+            auto *grid = opened.window->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
+            grid->clearSelection();
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                if (c.rows.contains(grid->item(row, 2)->text()))
+                    grid->selectionModel()->select(grid->model()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+            opened.tree()->setCurrentItem(opened.node(QLatin1String(c.target)));
+
+            QMimeData foreign;
+            foreign.setText(QStringLiteral("dtJobs"));
+            QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(opened.tree()->viewport(), &refused);
+            QVERIFY(!refused.isAccepted());
+
+            QMimeData jobs;
+            jobs.setData(QStringLiteral("application/x-halvane-catalog-jobs"), QByteArrayLiteral("dtJobs"));
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &jobs, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(opened.tree()->viewport(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &jobs, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(opened.tree()->viewport(), &drop);
+
+            QStringList subtree;
+            if (c.after.isEmpty()) {
+                subtree = opened.nodes();
+                QVERIFY2(subtree == before, c.name);
+            } else {
+                QTreeWidgetItem *target = opened.node(QLatin1String(c.target));
+                for (QTreeWidgetItemIterator it(target); *it && (*it == target || (*it)->parent() == target); ++it)
+                    subtree.append((*it)->text(0) + QLatin1Char('[') + (*it)->data(0, TagRole).toString()
+                                   + QStringLiteral("]{") + (*it)->data(0, KeyRole).toString() + QLatin1Char('}'));
+                QVERIFY2(subtree == c.after, qPrintable(subtree.join(u',')));
+                QVERIFY2(target->isExpanded() && opened.tree()->currentItem() == target, c.name);
+            }
+            QVERIFY2(opened.modified->count() == c.modified, c.name);
+        }
+        // The model follows: the empty item holds the job now.
+        Window opened = open(writeMenuCatalog(m_home->path()));
+        auto *grid = opened.window->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
+        grid->selectRow(2);
+        opened.tree()->setCurrentItem(opened.node(QStringLiteral("Empty")));
+        QMimeData jobs;
+        jobs.setData(QStringLiteral("application/x-halvane-catalog-jobs"), QByteArrayLiteral("dtJobs"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &jobs, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(opened.tree()->viewport(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &jobs, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(opened.tree()->viewport(), &drop);
+        const auto item = opened.catalog->oProfiles()->GetProfile(QStringLiteral("SALES"))->GetMenuItemFromTree(
+            QStringLiteral("0-3"));
+        QCOMPARE(item->GetType(), QStringLiteral("MenuJob"));
+        QCOMPARE(item->oJobs()->GetJobsAsCollection().size(), 1);
+        QCOMPARE(item->oJobs()->GetJobsAsCollection().first()->GetJobCatalogId(), 9);
     }
 };
 
