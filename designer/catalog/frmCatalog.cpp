@@ -3,6 +3,8 @@
 #include "designer/catalog/CatalogToolbar.h"
 #include "designer/catalog/DisplayLanguages.h"
 #include "designer/catalog/MenuKeys.h"
+#include "designer/catalog/ProfileService.h"
+#include "designer/catalog/frmCrearPerfiles.h"
 #include "designer/catalog/frmEditText.h"
 #include "designer/catalog/ProfileRules.h"
 #include "designer/shell/AppTitle.h"
@@ -29,6 +31,7 @@
 #include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
+#include "sync/client/cSynchronize.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,6 +41,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -208,6 +212,7 @@ frmCatalog::frmCatalog(QWidget *parent)
         {"ID_DuplicateProfile", &frmCatalog::DuplicateProfile},
         {"ID_EditProfile", &frmCatalog::EditProfile},
         {"ID_DeleteProfile", &frmCatalog::DeleteProfile},
+        {"ID_ImportProfiles", &frmCatalog::ImportProfiles},
         {"ID_RefreshJobs", &frmCatalog::RefreshJobs},
         {"ID_AddJobs", &frmCatalog::AddJobs},
         {"ID_RemoveJobs", &frmCatalog::RemoveJobs},
@@ -700,6 +705,40 @@ void frmCatalog::DeleteProfile()
             m_currentProfileId.clear();
             FillMenuFromProfile();
         }
+        ToolbarChangeStatus(0);
+    });
+}
+
+void frmCatalog::ImportProfiles()
+{
+    Com::trail(u" frmCatalog.ImportProfiles() ", [&] {
+        if (!m_synchronize || !m_synchronize->IsConnected()) {
+            Outside::Prompts::current().MsgBox(MsgNotConnected, Outside::vbInformation, windowTitle());
+            return;
+        }
+        frmCrearPerfiles dialog;
+        dialog.setConnection(ProfileService::Connection::of(*m_synchronize));
+        const QString ids = dialog.Abrir(m_synchronize->Url(), m_synchronize->UsrId(), m_synchronize->Password());
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        for (const QString &id : ProfileService::splitIds(ids))
+            NewProfileServer(id);
+    });
+}
+
+void frmCatalog::NewProfileServer(const QString &serverId)
+{
+    Com::trail(u" frmCatalog.NewProfileServer() ", [&] {
+        const QString id = ProfileService::catalogId(serverId);
+        // An id with no letter or digit names no profile a user could tell apart.
+        if (id.isEmpty() || m_oProfiles->ExistProfile(id))
+            return;
+        auto profile = std::make_shared<Castowe::cProfile>();
+        profile->Create();
+        profile->SetProfileId(id);
+        m_oProfiles->AddProfile(profile);
+        addProfileRow(id);
+        RaiseModified();
         ToolbarChangeStatus(0);
     });
 }

@@ -21,6 +21,9 @@ class cMenuItem;
 class cProfile;
 class cProfiles;
 } // namespace Castowe
+namespace Gorstel {
+class cSynchronize;
+}
 namespace Commands {
 class CommandTable;
 }
@@ -77,6 +80,9 @@ public:
     // Closes the window from code: raises nothing and is never refused.
     void Unload();
 
+    // The server connection whose profiles ID_ImportProfiles offers (the application's).
+    void setSynchronize(const std::shared_ptr<Gorstel::cSynchronize> &sync) { m_synchronize = sync; }
+
     // The id of the profile whose menu tree is shown; empty when none is.
     const QString &CurrentProfileId() const { return m_currentProfileId; }
     Widgets::ToolBarView *ssToolCatalog() const { return m_view; }
@@ -106,6 +112,8 @@ private:
     void DuplicateProfile();
     void EditProfile();
     void DeleteProfile();
+    void ImportProfiles();
+    void NewProfileServer(const QString &serverId);
     void dtProfiles_RowSel(int row);
     void dtProfiles_KeyDown(int keyCode, int shift);
     void dtProfiles_LfDblClick();
@@ -165,6 +173,7 @@ private:
     qint32 m_Operation = 0;
     qint32 m_BaUnload = 0;
 
+    std::shared_ptr<Gorstel::cSynchronize> m_synchronize;
     Xml::Node m_languages;
     std::shared_ptr<Castowe::cProfiles> m_oProfiles;
     std::shared_ptr<Castowe::cJobsCatalog> m_oJobsCatalog;
