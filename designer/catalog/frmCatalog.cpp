@@ -2,6 +2,7 @@
 
 #include "designer/catalog/CatalogToolbar.h"
 #include "designer/catalog/DisplayLanguages.h"
+#include "designer/catalog/JobPathDelegate.h"
 #include "designer/catalog/MenuKeys.h"
 #include "designer/catalog/ProfileService.h"
 #include "designer/catalog/frmCrearPerfiles.h"
@@ -10,6 +11,8 @@
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
+#include "designer/shell/Main.h"
+#include "designer/shell/cApplication.h"
 #include "designer/shell/Pictures.h"
 #include "designer/shell/frmInputDialog.h"
 #include "editors/cEngine.h"
@@ -42,7 +45,6 @@
 #include <QMimeData>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,7 +53,6 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -242,6 +243,11 @@ frmCatalog::frmCatalog(QWidget *parent)
     TreeMenues->viewport()->setAcceptDrops(true);
     TreeMenues->installEventFilter(this);
     TreeMenues->viewport()->installEventFilter(this);
+    auto *paths = new JobPathDelegate(dtJobs);
+    dtJobs->setItemDelegateForColumn(3, paths);
+    connect(paths, &JobPathDelegate::ClickCellButton, this, [this](int row) {
+        General::guard(QStringLiteral(" frmCatalog.dtJobs_ClickCellButton() "), true)([&] { UpdateJobPath(row); });
+    });
     connect(dtJobs, &QTableWidget::itemSelectionChanged, this, [this] { dtJobs_RowSel(); });
     connect(dtJobs, &QTableWidget::cellDoubleClicked, this, [this](int row) { dtJobs_LfDblClick(row); });
     dtJobs->installEventFilter(this);
@@ -712,13 +718,16 @@ void frmCatalog::DeleteProfile()
 void frmCatalog::ImportProfiles()
 {
     Com::trail(u" frmCatalog.ImportProfiles() ", [&] {
-        if (!m_synchronize || !m_synchronize->IsConnected()) {
+        std::shared_ptr<Gorstel::cSynchronize> sync = m_synchronize;
+        if (!sync && General::App())
+            sync = General::App()->GetSynchronize();
+        if (!sync || !sync->IsConnected()) {
             Outside::Prompts::current().MsgBox(MsgNotConnected, Outside::vbInformation, windowTitle());
             return;
         }
         frmCrearPerfiles dialog;
-        dialog.setConnection(ProfileService::Connection::of(*m_synchronize));
-        const QString ids = dialog.Abrir(m_synchronize->Url(), m_synchronize->UsrId(), m_synchronize->Password());
+        dialog.setConnection(ProfileService::Connection::of(*sync));
+        const QString ids = dialog.Abrir(sync->Url(), sync->UsrId(), sync->Password());
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         for (const QString &id : ProfileService::splitIds(ids))
@@ -1232,22 +1241,6 @@ void frmCatalog::showJobRow(int row, bool exists, const QString &description, qi
     dtJobs->setItem(row, 1, descriptionCell);
     dtJobs->setItem(row, 2, new QTableWidgetItem(QString::number(id)));
     dtJobs->setItem(row, PathColumn, pathCell);
-    auto *button = new QToolButton;
-    button->setObjectName(QStringLiteral("cmdJobPath"));
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(path);
-    connect(button, &QToolButton::clicked, this, [this, button] {
-        General::guard(QStringLiteral(" frmCatalog.dtJobs_ClickCellButton() "), true)([&] {
-            const QModelIndex at = dtJobs->indexAt(button->parentWidget()->pos());
-            UpdateJobPath(at.isValid() ? at.row() : dtJobs->currentRow());
-        });
-    });
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    layout->addWidget(button);
-    dtJobs->setCellWidget(row, PathColumn, holder);
 }
 
 void frmCatalog::FillJobs()

@@ -80,7 +80,8 @@ public:
     // Closes the window from code: raises nothing and is never refused.
     void Unload();
 
-    // The server connection whose profiles ID_ImportProfiles offers (the application's).
+    // The server connection whose profiles ID_ImportProfiles offers; the application's when none
+    // is set.
     void setSynchronize(const std::shared_ptr<Gorstel::cSynchronize> &sync) { m_synchronize = sync; }
 
     // The id of the profile whose menu tree is shown; empty when none is.

@@ -1,3 +1,4 @@
+#include "designer/catalog/JobPathDelegate.h"
 #include "designer/catalog/frmCatalog.h"
 #include "designer/shell/AppTitle.h"
 #include "model/cCatalog.h"
@@ -18,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
-#include <QToolButton>
 
 using namespace Halvane;
 
@@ -281,8 +281,9 @@ private slots:
             m_prompts->answerOpen(c.chosen);
             if (c.answer)
                 m_prompts->answerMsgBox(c.answer);
-            auto *button = opened.grid()->cellWidget(0, 3)->findChild<QToolButton *>(QStringLiteral("cmdJobPath"));
-            QTest::mouseClick(button, Qt::LeftButton);
+            const QRect cell = opened.grid()->visualRect(opened.grid()->model()->index(0, 3));
+            QTest::mouseClick(opened.grid()->viewport(), Qt::LeftButton, {},
+                              JobPathDelegate::buttonRect(cell).center());
             QVERIFY2(opened.references() == QStringList({c.after}), c.name);
             QVERIFY2(opened.modified->count() == c.modified, c.name);
             const QString message = m_prompts->questions().size() > 1 ? m_prompts->questions().last().prompt : QString();
