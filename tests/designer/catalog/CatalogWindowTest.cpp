@@ -452,6 +452,33 @@ private slots:
         }
     }
 
+    void changedDescriptionLanguagesRefillAndKeepTheSelectedProfile()
+    {
+        Opened opened = open(fixture({QStringLiteral("A"), QStringLiteral("B")}), 1, QStringLiteral("GENERAL"));
+        auto *grid = child<QTableWidget>(opened.window.get(), "dtProfiles");
+        auto *combo = child<QComboBox>(opened.window.get(), "ID_Languages");
+        Xml::Document languages;
+        QVERIFY(languages.loadXML(QStringLiteral(
+            "<Languages><Language><LanguageId>ENG</LanguageId><Default>0</Default></Language>"
+            "<Language><LanguageId>FRA</LanguageId><Default>1</Default></Language></Languages>")));
+        Ilbrand::cSettings().SetLanguages(languages.documentElement());
+
+        grid->selectRow(1);
+        QCOMPARE(opened.window->CurrentProfileId(), QStringLiteral("B"));
+        opened.window->UpdateLanguages();
+        QCOMPARE(opened.window->CurrentProfileId(), QStringLiteral("B"));
+        QCOMPARE(combo->currentText(), QStringLiteral("FRA"));
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(opened.modified->count(), 1);
+
+        // Without a selected row the refill's first row stays current.
+        grid->clearSelection();
+        opened.window->UpdateLanguages();
+        QCOMPARE(opened.window->CurrentProfileId(), QStringLiteral("A"));
+        QCOMPARE(grid->selectedItems().first()->row(), 0);
+        QCOMPARE(opened.modified->count(), 2);
+    }
+
     void aUserCloseIsRefusedWhileTheDocumentSaysSo()
     {
         Opened opened = open(fixture({QStringLiteral("SALES")}), 1, QStringLiteral("GENERAL"));
