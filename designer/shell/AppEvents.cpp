@@ -4,8 +4,10 @@
 #include "designer/shell/RecentFiles.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/cDocument.h"
+#include "designer/shell/frmMain.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/ToolBarView.h"
 
 namespace Halvane {
 
@@ -121,6 +123,7 @@ void cApplication::oNotifier_DocChangeCaption(const QString &pOldCaption, const 
             for (const Toolbar::ToolPtr &tool : order)
                 menu.Add(tool == old ? renamed : tool);
             windowListChanged();
+            m_frmMain->toolBarView()->setPicture(pNewCaption, frmMain::imgGraphicTool(QStringLiteral("CHECK")));
         }
         m_recentFiles.AddMRUItem(pNewCaption);
         MakeMRU();
