@@ -1,12 +1,13 @@
 // Opening a 2 MB job into its job window and saving it back, against the object model's own
-// open and save of the same file. The designer side loads the file, builds the data-exchange
-// text, hands it to the recording control (SetData, ShowData) when the window first activates,
-// takes the control's data back and writes the file; the baseline loads the file into a cJob and
-// saves it.
+// open and save of the same file. The designer side is the job document: it loads the file, its
+// window builds the data-exchange text and hands it to the recording control (SetData, ShowData)
+// on its first activation, takes the control's data back and the document writes the file; the
+// baseline loads the file into a cJob and saves it.
 #include "bench/support/Comparison.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/cDocument.h"
+#include "designer/shell/cObjectFactory.h"
 #include "designer/shell/frmJob.h"
 #include "model/cJob.h"
 #include "platform/jobcontrol/PluginRegistry.h"
@@ -53,13 +54,16 @@ QByteArray largeJob(qsizetype bytes)
            activities + "</Activities></Recording></FreeDefinition><Documentation/></JobDefinition>";
 }
 
+// The job document as the open command drives it, without the command's recent-files upkeep.
 bool openAndSaveInWindow(const QString &path)
 {
     Halvane::cApplication *app = Halvane::General::App();
-    app->AppDocOpenByParameter(path);
-    const std::shared_ptr<Halvane::cDocument> doc = app->ActiveDocument();
-    if (!doc || app->Documents().Count() != 1)
+    const std::shared_ptr<Halvane::cDocument> doc = Halvane::cObjectFactory::GetDocument(QStringLiteral("Job"));
+    doc->setONotifier(app->oNotifier());
+    if (!doc->DocLoad(app->GetNextDocId(), path))
         return false;
+    app->Documents().Add(doc, doc->DocKey());
+    doc->DocShow();
     const bool saved = doc->DocSave(false);
     doc->DocClose(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -110,7 +110,8 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
                                     QStringLiteral("The job file %1 cannot be read: %2")
                                         .arg(pDocFileName, file.parseError().reason),
                                     Source);
-            m_job->SetJobNodeXML(file.documentElement().cloneNode(true));
+            // The file's document is ours alone: its root becomes the job without a copy.
+            m_job->SetJobNodeXML(file.documentElement());
             setCaption(pDocFileName);
             operation = 1;
             const QString type = m_job->GetType();

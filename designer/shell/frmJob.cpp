@@ -229,10 +229,11 @@ bool frmJob::GetDataForSave()
         if (!definition)
             throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job control's data holds no job definition."),
                                 QStringLiteral("Halvane"));
+        // The exchange is ours alone: its parts move into the document's job without copies.
         Castowe::cJob job;
-        job.SetJobNodeXML(definition.cloneNode(true));
+        job.SetJobNodeXML(definition);
         oJob->SetExecutionEngine(job.GetExecutionEngine());
-        oJob->SetFreeDefinition(job.GetFreeDefinition().cloneNode(true));
+        oJob->SetFreeDefinition(job.GetFreeDefinition());
         oJob->SetProperties(job.GetProperties().cloneNode(true));
         oJob->SetSchedule(job.GetSchedule().cloneNode(true));
         oJob->SetSubType(job.GetSubType());
