@@ -79,6 +79,7 @@ cApplication::cApplication()
         m_notifier = std::make_unique<Outside::ApplicationNotifier>();
         m_synchronize = std::make_shared<Gorstel::cSynchronize>();
         m_numberDoc = 0;
+        connectNotifier();
         setUpCommands();
     });
 }
@@ -190,11 +191,18 @@ void cApplication::ofrmMain_Destroy()
 void cApplication::setUpCommands()
 {
     // Commands whose windows are still to come say so.
-    for (const char *id : {"ID_New", "ID_Open", "ID_Close", "ID_CloseAll", "ID_Save", "ID_SaveAs", "ID_SaveAll",
-                           "ID_Connect", "ID_Manage", "ID_Synchronize", "ID_Options", "ID_DocumentationLanguages"}) {
+    for (const char *id : {"ID_Connect", "ID_Manage", "ID_Options", "ID_DocumentationLanguages"}) {
         const QString tool = QString::fromLatin1(id);
         m_commands.add(tool, [this, tool] { notAvailable(tool); });
     }
+    m_commands.add(QStringLiteral("ID_New"), [this] { AppDocNew(); });
+    m_commands.add(QStringLiteral("ID_Open"), [this] { AppDocOpen(QString()); });
+    m_commands.add(QStringLiteral("ID_Close"), [this] { AppDocClose(false); });
+    m_commands.add(QStringLiteral("ID_CloseAll"), [this] { AppDocCloseAll(); });
+    m_commands.add(QStringLiteral("ID_Save"), [this] { AppDocSave(); });
+    m_commands.add(QStringLiteral("ID_SaveAs"), [this] { AppDocSaveAs(); });
+    m_commands.add(QStringLiteral("ID_SaveAll"), [this] { AppDocSaveAll(); });
+    m_commands.add(QStringLiteral("ID_Synchronize"), [this] { Synchronize(); });
     m_commands.add(QStringLiteral("ID_Exit"), [this] { AppClose(); });
     m_commands.add(QStringLiteral("ID_About"), [this] {
         frmAbout about(m_frmMain);
@@ -214,20 +222,15 @@ void cApplication::oToolMain_ToolClick(const QString &id)
         m_commands.run(id);
     const Com::SlotGuard guard = General::guard(QStringLiteral(" cApplication.oToolMain_ToolClick() "), true);
     guard([&] {
-        // A recent-files tool opens the path it holds.
-        if (!m_commands.contains(id) && id.startsWith(QLatin1String("ID_MRU")))
-            notAvailable(QStringLiteral("ID_Open"));
-
-        // A window-list tool brings its window forward.
-        if (!m_oToolMain || !m_oToolMain->Tools().Exists(id)
-            || m_oToolMain->Tools().Item(id)->group() != MainToolbar::WindowListGroup || !m_frmMain)
+        if (m_commands.contains(id) || !m_oToolMain || !m_oToolMain->Tools().Exists(id))
             return;
-        for (QMdiSubWindow *window : m_frmMain->mdiArea()->subWindowList()) {
-            if (window->windowTitle() == id) {
-                m_frmMain->mdiArea()->setActiveSubWindow(window);
-                break;
-            }
-        }
+        const Toolbar::ToolPtr tool = m_oToolMain->Tools().Item(id);
+        // A recent-files tool opens the path it holds.
+        if (id.startsWith(QLatin1String("ID_MRU")))
+            AppDocOpen(tool->tag());
+        // A window-list tool brings its window forward.
+        else if (tool->group() == MainToolbar::WindowListGroup)
+            focusWindow(id);
     });
 }
 
@@ -314,23 +317,6 @@ void cApplication::ChangeSettings()
         m_frmMain->ChangeSettings();
         for (const auto &document : m_documents.All())
             document->ChangeSettings();
-    });
-}
-
-void cApplication::AppDocOpenByParameter(const QString &pDocPath)
-{
-    Com::trail(u" cApplication.AppDocOpenByParameter() ", [&] {
-        if (toolbar().Tools().Exists(pDocPath)) {
-            Prompts::current().MsgBox(QLatin1Char('\'') + pDocPath + QStringLiteral("' already Open!"),
-                                      Outside::vbInformation, General::AppTitle());
-            return;
-        }
-        if (Fs::FileExists(pDocPath)) {
-            notAvailable(QStringLiteral("ID_Open"));
-            return;
-        }
-        Prompts::current().MsgBox(QLatin1Char('\'') + pDocPath + QStringLiteral("' not exist in disk!"),
-                                  Outside::vbInformation, General::AppTitle());
     });
 }
 

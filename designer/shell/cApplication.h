@@ -67,8 +67,29 @@ public:
     void ChangeLanguageApplication();
     void ChangeSettings();
 
-    // Opens the document at a path without a dialog.
+    // The next document number, from 1, never given twice in a run.
+    qint32 GetNextDocId();
+    // True when an open document has that caption (blanks around and letter case aside).
+    bool ExistFileInApp(const QString &pFileName) const;
+
+    // The document commands: a new document from the new-document selector, a document from
+    // the open dialog (an empty path) or from a recent-files path, a document from a path
+    // without a dialog, and the active or every document saved or closed.
+    void AppDocNew();
+    void AppDocOpen(const QString &pDocByMRU);
     void AppDocOpenByParameter(const QString &pDocPath);
+    void AppDocClose(bool pAll);
+    void AppDocCloseAll();
+    void AppDocSave();
+    void AppDocSaveAll();
+    void AppDocSaveAs();
+    // Forgets the server: the status bar shows "Offline" and the server tools follow.
+    void Disconnect();
+    // Saves the active document, then publishes it; a catalog is refused while a job is open.
+    void Synchronize();
+
+    // Adds a document's tool to the window list of the "Window" menu.
+    void AddToWindowList(const QString &caption);
 
     void MakeMRU();
     void DeleteMRUs();
@@ -78,6 +99,32 @@ public:
     RecentFiles &MRU() { return m_recentFiles; }
 
 private:
+    // The handlers of the application notifier's events.
+    void oNotifier_ChangeLanguage(bool changed);
+    void oNotifier_ChangeLanguageNow();
+    void oNotifier_ChangeSkin(bool changed);
+    void oNotifier_ChangeSkinNow();
+    void oNotifier_ChangeStatusProfileWindow(bool pVisible);
+    void oNotifier_DisconnectByError();
+    void oNotifier_DocActivate(const QString &pDocKey);
+    void oNotifier_DocChangeCaption(const QString &pOldCaption, const QString &pNewCaption);
+    void oNotifier_DocDestroy(const QString &pDocKey);
+    void oNotifier_OpenJob(const QString &pPathJob);
+    void oNotifier_SyncJob();
+    void connectNotifier();
+
+    // The common tail of the new and open commands: the document tools go on with the first
+    // document.
+    void documentsAdded();
+    // Opens a document from a path (its kind from its ending) and adds it; false when the
+    // ending names no kind.
+    bool openDocument(const QString &path);
+    // The tools of the "Window" menu changed: the widgets follow.
+    void windowListChanged();
+    // The document whose window is the active one of the main window, or nothing.
+    std::shared_ptr<cDocument> documentOfActiveWindow() const;
+    void focusWindow(const QString &caption);
+
     void ofrmMain_Destroy();
     void setUpCommands();
     void notAvailable(const QString &id);
@@ -99,6 +146,11 @@ private:
     QPointer<QStatusBar> m_oStatusBar;
     RecentFiles m_recentFiles;
     bool m_busy = false;
+    // The document being added is new (its window-list tool shows its whole caption).
+    bool m_newDocument = false;
+    // Raised by the options dialog: the language or the skin changed.
+    bool m_languageChanged = false;
+    bool m_skinChanged = false;
     // The command of each tool ID that does something.
     Commands::CommandTable m_commands;
 };

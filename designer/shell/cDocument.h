@@ -1,27 +1,94 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+#include <variant>
+
+namespace Castowe {
+class cCatalog;
+class cCatalogDisk;
+class cJob;
+class cJobDisk;
+} // namespace Castowe
+namespace Outside {
+class ApplicationNotifier;
+}
 
 namespace Halvane {
 
+// The type entry a new document is made of: a job type or a catalog type.
+using DocumentEntry =
+    std::variant<std::monostate, std::shared_ptr<Castowe::cJobDisk>, std::shared_ptr<Castowe::cCatalogDisk>>;
+// The model object of a document: its job or its catalog.
+using DocumentObject = std::variant<std::monostate, std::shared_ptr<Castowe::cJob>, std::shared_ptr<Castowe::cCatalog>>;
+
 // An open document of the designer (a job or a catalog) as the application object drives it.
+// The properties are plain values that the application and the document set; the operations
+// are the document's own.
 class cDocument {
 public:
     virtual ~cDocument() = default;
 
-    // The key under which the document stands in the application's documents.
-    virtual QString DocKey() const = 0;
-    // The path of its file, or the caption of a new document; unique among open documents.
-    virtual QString Caption() const = 0;
+    // The key under which the document stands in the application's documents; never changes
+    // once loaded.
+    const QString &DocKey() const { return m_docKey; }
+    void setDocKey(const QString &key) { m_docKey = key; }
+    // True while the document is closing.
+    bool Unloading() const { return m_unloading; }
+    void setUnloading(bool unloading) { m_unloading = unloading; }
+    // Where the document reports its activation, caption changes and end.
+    Outside::ApplicationNotifier *oNotifier() const { return m_notifier; }
+    void setONotifier(Outside::ApplicationNotifier *notifier) { m_notifier = notifier; }
+    // Type and sub-type of the document's kind (a new document's caption shows them).
+    const QString &CaptionType() const { return m_captionType; }
+    void setCaptionType(const QString &type) { m_captionType = type; }
+    const QString &CaptionInterfaceType() const { return m_captionInterfaceType; }
+    void setCaptionInterfaceType(const QString &type) { m_captionInterfaceType = type; }
+    // The path of its file, or "Document #n - TYPE [SUBTYPE]" for a new document; unique among
+    // open documents, and the caption of its window.
+    const QString &Caption() const { return m_caption; }
+    void setCaption(const QString &caption) { m_caption = caption; }
+    // The type entry a new document is made of.
+    const DocumentEntry &oObject() const { return m_object; }
+    void setOObject(const DocumentEntry &entry) { m_object = entry; }
 
     // Applies the current interface language to the document's window.
     virtual void ChangeLanguage() = 0;
     // Applies the current skin to the document's window.
     virtual void ChangeSettings() = 0;
+    // Part of the contract, asked by no one: false.
+    virtual bool DocAskSave(bool pCloseApp) = 0;
     // Closes the document, asking first whether to save it when it is modified (Yes and No only
-    // when the whole application closes). A closed document reports DocDestroy, which takes it
-    // out of the application's documents.
+    // when the whole application or all documents close). A closed document reports DocDestroy,
+    // which takes it out of the application's documents; Cancel leaves everything as it was.
     virtual void DocClose(bool pCloseApp) = 0;
+    // A new document of the kind of oObject when the file name is empty, else the document of
+    // that file. False when it cannot be shown.
+    virtual bool DocLoad(qint32 pDocId, const QString &pDocFileName) = 0;
+    // Saves, asking for a file first when the document has none; true when saved.
+    virtual bool DocSave(bool pCloseApp) = 0;
+    // Saves under a name the user chooses; true when saved.
+    virtual bool DocSaveAs() = 0;
+    // Shows the document's window in the main window.
+    virtual void DocShow() = 0;
+    // The XML text of the document's root element.
+    virtual QString GetDocumentAsXML() = 0;
+    // "Job" or "Catalog".
+    virtual QString GetDocumentType() = 0;
+    virtual DocumentObject GetObject() = 0;
+    // Redisplays what the document shows.
+    virtual void Refresh() = 0;
+    // Takes over the changed description languages.
+    virtual void UpdateLanguages() = 0;
+
+private:
+    QString m_docKey;
+    bool m_unloading = false;
+    Outside::ApplicationNotifier *m_notifier = nullptr;
+    QString m_captionType;
+    QString m_captionInterfaceType;
+    QString m_caption;
+    DocumentEntry m_object;
 };
 
 } // namespace Halvane

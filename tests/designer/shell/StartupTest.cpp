@@ -65,21 +65,32 @@ void writeFile(const QString &path, const QByteArray &content)
 // documents when closed, as a closing document does.
 class TestDocument : public cDocument {
 public:
-    TestDocument(QString key, QStringList *calls) : m_key(std::move(key)), m_calls(calls) {}
-    QString DocKey() const override { return m_key; }
-    QString Caption() const override { return QStringLiteral("/jobs/") + m_key + QStringLiteral(".mjf"); }
-    void ChangeLanguage() override { m_calls->append(m_key + QStringLiteral(" language")); }
-    void ChangeSettings() override { m_calls->append(m_key + QStringLiteral(" skin")); }
+    TestDocument(const QString &key, QStringList *calls) : m_calls(calls)
+    {
+        setDocKey(key);
+        setCaption(QStringLiteral("/jobs/") + key + QStringLiteral(".mjf"));
+    }
+    void ChangeLanguage() override { m_calls->append(DocKey() + QStringLiteral(" language")); }
+    void ChangeSettings() override { m_calls->append(DocKey() + QStringLiteral(" skin")); }
     void DocClose(bool pCloseApp) override
     {
         const bool layoutSaved = QFile::exists(QString::fromLocal8Bit(qgetenv("ILBRAND_HOME")) + QStringLiteral("/JobDef.Atb"));
-        m_calls->append(m_key + QStringLiteral(" close ") + (pCloseApp ? QStringLiteral("app") : QStringLiteral("one")) +
+        m_calls->append(DocKey() + QStringLiteral(" close ") + (pCloseApp ? QStringLiteral("app") : QStringLiteral("one")) +
                         (layoutSaved ? QStringLiteral(" after layout") : QString()));
-        General::App()->Documents().Remove(m_key);
+        General::App()->Documents().Remove(DocKey());
     }
+    bool DocAskSave(bool) override { return false; }
+    bool DocLoad(qint32, const QString &) override { return true; }
+    bool DocSave(bool) override { return true; }
+    bool DocSaveAs() override { return true; }
+    void DocShow() override {}
+    QString GetDocumentAsXML() override { return {}; }
+    QString GetDocumentType() override { return QStringLiteral("Job"); }
+    DocumentObject GetObject() override { return {}; }
+    void Refresh() override {}
+    void UpdateLanguages() override {}
 
 private:
-    QString m_key;
     QStringList *m_calls;
 };
 
@@ -313,26 +324,28 @@ private slots:
             });
         };
 
-        const QStringList notYet = {QStringLiteral("ID_New"),     QStringLiteral("ID_Open"),     QStringLiteral("ID_Close"),
-                                    QStringLiteral("ID_CloseAll"), QStringLiteral("ID_Save"),    QStringLiteral("ID_SaveAs"),
-                                    QStringLiteral("ID_SaveAll"), QStringLiteral("ID_Connect"), QStringLiteral("ID_Manage"),
-                                    QStringLiteral("ID_Synchronize"), QStringLiteral("ID_Options"),
+        const QStringList notYet = {QStringLiteral("ID_Connect"), QStringLiteral("ID_Manage"), QStringLiteral("ID_Options"),
                                     QStringLiteral("ID_DocumentationLanguages")};
         for (const Toolbar::ToolPtr &tool : window()->oToolBarMain()->Tools()) {
             const QString id = tool->id();
-            if (id == QLatin1String("ID_Exit") || tool->kind() == Toolbar::ToolKind::Separator)
+            // The new-document selector has its own tests.
+            if (id == QLatin1String("ID_Exit") || id == QLatin1String("ID_New")
+                || tool->kind() == Toolbar::ToolKind::Separator)
                 continue;
             m_prompts->clear();
             if (id == QLatin1String("ID_About"))
                 closeAbout();
             app()->oToolMain_ToolClick(id);
-            const QStringList shown = boxes();
+            // The open dialog (of "ID_Open" and of the hidden, empty recent-files tools) is cancelled.
+            QStringList shown;
+            for (const auto &question : m_prompts->questions()) {
+                if (question.kind == AnsweringPrompts::Kind::MsgBox)
+                    shown.append(question.prompt);
+            }
             if (notYet.contains(id)) {
                 QCOMPARE(shown.size(), 1);
                 QVERIFY2(shown.first().endsWith(QLatin1String(": This command is not available yet.")), qPrintable(id));
                 QCOMPARE(m_prompts->questions().first().buttons, Outside::vbInformation);
-            } else if (id.startsWith(QLatin1String("ID_MRU"))) {
-                QCOMPARE(shown, QStringList{QStringLiteral("Open: This command is not available yet.")});
             } else {
                 QVERIFY2(shown.isEmpty(), qPrintable(id + QStringLiteral(": ") + shown.join(QLatin1Char('|'))));
             }
@@ -439,10 +452,12 @@ private slots:
         General::EndApplication();
         QCoreApplication::processEvents();
 
+        // A file that is no document cannot be opened: start-up ends with the error.
         m_prompts->clear();
         General::SetCommand(homeFile("Ilbrand.xml"));
-        start();
-        QCOMPARE(boxes(), QStringList{QStringLiteral("Open: This command is not available yet.")});
+        QVERIFY(!General::Main());
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first().contains(QLatin1String("neither a job")), qPrintable(boxes().first()));
     }
 
     void closingTheMainWindowShutsTheApplicationDown()

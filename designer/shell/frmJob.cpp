@@ -1,0 +1,246 @@
+#include "designer/shell/frmJob.h"
+
+#include "designer/shell/ChangeListMerge.h"
+#include "designer/shell/ErrorReport.h"
+#include "model/cJob.h"
+#include "model/cJobDisk.h"
+#include "platform/com/RuntimeError.h"
+#include "platform/com/Trail.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/jobcontrol/Engine.h"
+#include "platform/jobcontrol/FormEventNotifier.h"
+#include "platform/jobcontrol/JobDataExchange.h"
+#include "platform/jobcontrol/PluginRegistry.h"
+#include "settings/cSettings.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QSplitter>
+#include <QTimer>
+
+namespace Halvane {
+
+namespace {
+
+JobControl::PluginRegistry *g_registry = nullptr;
+
+JobControl::PluginRegistry &registry()
+{
+    return g_registry ? *g_registry : JobControl::PluginRegistry::installed();
+}
+
+// The element of a change list in the control's data, when it sent one.
+QString changeListOf(const QString &text)
+{
+    if (!text.contains(QLatin1String("<ItemsChange>"), Qt::CaseInsensitive))
+        return {};
+    Xml::Document data;
+    if (!data.loadXML(text))
+        throw Com::ComError(data.parseError().errorCode,
+                            QStringLiteral("The job control's data cannot be read: ") + data.parseError().reason,
+                            QStringLiteral("Halvane"));
+    const Xml::Node list = data.selectSingleNode(QStringLiteral("//ItemsChange"));
+    if (!list)
+        throw Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Halvane"));
+    return list.xml();
+}
+
+} // namespace
+
+frmJob::frmJob(QWidget *parent)
+    : DocumentWindow(parent)
+    , ssSplitterContainer(new QSplitter)
+{
+    setObjectName(QStringLiteral("frmJob"));
+    ssSplitterContainer->setObjectName(QStringLiteral("ssSplitterContainer"));
+    setWidget(ssSplitterContainer);
+    resize(640, 480);
+    Form_Load();
+}
+
+frmJob::~frmJob()
+{
+    restoreCursor();
+}
+
+void frmJob::setControlRegistry(JobControl::PluginRegistry *registry)
+{
+    g_registry = registry;
+}
+
+void frmJob::Form_Load()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+    m_firstActivation = true;
+}
+
+void frmJob::restoreCursor()
+{
+    if (m_waitCursor) {
+        QApplication::restoreOverrideCursor();
+        m_waitCursor = false;
+    }
+}
+
+void frmJob::Form_Activate()
+{
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        const bool created = General::guard(QStringLiteral(" frmJob.Form_Activate() "), true)([&] {
+            InitData();
+            const Ilbrand::cSettings settings;
+            m_engine->InitControl(oEventNotifier.get(), m_languages, settings.GetSkin());
+            m_engine->SetData(m_dataExchange);
+            EmbeddedControl->setVisible(true);
+            m_engine->ShowData();
+        });
+        if (!created) {
+            restoreCursor();
+            // The window goes once this activation is over; its document stays without it.
+            QTimer::singleShot(0, this, [this] { Unload(); });
+            return;
+        }
+    }
+    emit ActivateForm();
+    restoreCursor();
+}
+
+void frmJob::InitData()
+{
+    try {
+        Com::trail(u" frmJob.InitData() ", [&] {
+            JobControl::JobDataExchange exchange;
+            const Ilbrand::cSettings settings;
+            oEventNotifier = std::make_unique<JobControl::FormEventNotifier>();
+            connect(oEventNotifier.get(), &JobControl::FormEventNotifier::FormActivate, this,
+                    &frmJob::oEventNotifier_FormActivate);
+            connect(oEventNotifier.get(), &JobControl::FormEventNotifier::FormModified, this,
+                    &frmJob::oEventNotifier_FormModified);
+            m_languages = settings.GetLanguages().cloneNode(true);
+
+            exchange.Create(settings.GetPathDataExchange());
+            exchange.SetJobFromFile(Operation);
+            exchange.SetLanguage(settings.GetCurrentLanguage());
+            exchange.SetPathData(settings.GetPathDataExchange());
+            exchange.SetPathApplication(settings.GetPathApplication() + QLatin1Char('/')
+                                        + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+            exchange.SetPathFunctions(settings.GetPathFunctions());
+            exchange.SetFunctionsExeName(settings.GetFunctionsExeName());
+            exchange.SetFunctionsAppId(settings.GetFunctionsAppId());
+            Xml::Node wrapper = settings.GetNewNode(1, QStringLiteral("FreeDefinition"));
+            wrapper.appendChild(oJob->GetJobNodeXML().cloneNode(true));
+            exchange.SetFreeDefinition(wrapper);
+            m_dataExchange = exchange.GetDataExchangeXML().xml();
+
+            // Only the local job types list names the control, and only the registry resolves it.
+            m_progId = oJobDisk->GetExeName();
+            if (EmbeddedControl) {
+                delete EmbeddedControl;
+                m_engine = nullptr;
+            }
+            const JobControl::HostedControl control = registry().create(m_progId, ssSplitterContainer);
+            EmbeddedControl = control.widget;
+            m_engine = control.engine;
+            EmbeddedControl->setObjectName(QStringLiteral("Embedded"));
+            ssSplitterContainer->insertWidget(0, EmbeddedControl);
+            m_engine->SetPathData(oJobDisk->GetPath());
+
+            // An icon setting without "." or naming no file leaves the default icon.
+            const QString icon = oJobDisk->GetIco().trimmed();
+            const qsizetype dot = icon.indexOf(QLatin1Char('.'));
+            if (dot >= 0) {
+                const QString path = icon.left(dot) + QStringLiteral(".ico");
+                if (Fs::FileExists(path))
+                    setWindowIcon(QIcon(path));
+            }
+        });
+    } catch (...) {
+        restoreCursor();
+        throw;
+    }
+}
+
+void frmJob::oEventNotifier_FormActivate()
+{
+    if (QMdiArea *area = mdiArea())
+        area->setActiveSubWindow(this);
+    raise();
+    emit ActivateMe();
+}
+
+void frmJob::oEventNotifier_FormModified()
+{
+    emit Modified();
+}
+
+void frmJob::ChangeLanguage()
+{
+    if (!m_engine)
+        return;
+    try {
+        m_engine->ChangeInterfaceLanguage(Ilbrand::cSettings().GetCurrentLanguage());
+    } catch (const std::exception &) {
+        // A control that cannot take the language keeps its texts.
+    }
+}
+
+void frmJob::ChangeSettings()
+{
+    if (!m_engine)
+        return;
+    try {
+        m_engine->ChangeSettings(Ilbrand::cSettings().GetSkin());
+    } catch (const std::exception &) {
+        // A control that cannot take the skin keeps its colours.
+    }
+}
+
+void frmJob::UpdateLanguages()
+{
+    Com::trail(u" frmJob.UpdateLanguages() ", [&] {
+        if (!m_engine)
+            throw Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Halvane"));
+        m_engine->UpdateLanguages(Ilbrand::cSettings().GetLanguages().cloneNode(true).cloneNode(true));
+        emit Modified();
+    });
+}
+
+bool frmJob::GetDataForSave()
+{
+    return Com::trail(u" frmJob.GetDataForSave() ", [&] {
+        if (!m_engine)
+            throw Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Halvane"));
+        QString text = m_engine->GetData();
+        m_dataExchange = text;
+        const QString latest = changeListOf(text);
+        if (text.contains(QLatin1String("<ItemsChange>"), Qt::CaseInsensitive)) {
+            mszUserChoose = ChangeListMerge::Append(mszUserChoose, latest);
+            mszVistrel = 1;
+        } else {
+            mszVistrel = 0;
+        }
+        if (!latest.isEmpty())
+            text.remove(latest);
+        JobControl::JobDataExchange exchange;
+        exchange.SetDataExchangeXML(text);
+        const Xml::Node definition = exchange.GetFreeDefinition().selectSingleNode(QStringLiteral("JobDefinition"));
+        if (!definition)
+            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job control's data holds no job definition."),
+                                QStringLiteral("Halvane"));
+        // The exchange is ours alone: its parts move into the document's job without copies.
+        Castowe::cJob job;
+        job.SetJobNodeXML(definition);
+        oJob->SetExecutionEngine(job.GetExecutionEngine());
+        oJob->SetFreeDefinition(job.GetFreeDefinition());
+        oJob->SetProperties(job.GetProperties().cloneNode(true));
+        oJob->SetSchedule(job.GetSchedule().cloneNode(true));
+        oJob->SetSubType(job.GetSubType());
+        oJob->SetType(job.GetType());
+        oJob->SetDocumentation(job.GetDocumentation());
+        return true;
+    });
+}
+
+} // namespace Halvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/xml/Dom.h"
+
+#include "designer/shell/DocumentWindow.h"
+
+#include <QPointer>
+#include <memory>
+
+class QSplitter;
+
+namespace Castowe {
+class cJob;
+class cJobDisk;
+} // namespace Castowe
+namespace JobControl {
+class Engine;
+class FormEventNotifier;
+class PluginRegistry;
+} // namespace JobControl
+
+namespace Halvane {
+
+// The window of one job document in the main window. On its first activation it creates the
+// job control of the job's type through the plug-in registry (by the ProgID of the local job
+// types list only), hands it the job as a data-exchange text and shows it; on save it takes the
+// control's data back into the document's job. Its events reach the job document.
+class frmJob : public DocumentWindow {
+    Q_OBJECT
+public:
+    explicit frmJob(QWidget *parent = nullptr);
+    ~frmJob() override;
+
+    // The registry job windows take their controls from: the installation's by default.
+    static void setControlRegistry(JobControl::PluginRegistry *registry);
+
+    // 1 for a job loaded from a file, 0 for a new job; set before the first activation.
+    qint32 Operation = 0;
+    std::shared_ptr<Castowe::cJob> oJob;
+    // The change list the control sent with its data and that no completed save has applied
+    // yet; each new list is appended to it.
+    QString mszUserChoose;
+    // 1 when the control's last data held a change list, else 0.
+    qint16 mszVistrel = 0;
+    std::shared_ptr<Castowe::cJobDisk> oJobDisk;
+    // The hosted control's contract; nothing until the first activation.
+    JobControl::Engine *oComponentEngine() const { return m_engine; }
+
+    void ChangeLanguage();
+    void ChangeSettings();
+    // Hands the control the settings' description languages; the document becomes modified.
+    void UpdateLanguages();
+    // Copies the control's data into the document's job.
+    bool GetDataForSave();
+    // A save completed: the change list it applied is done with.
+    void ChangeListSaved() { mszUserChoose.clear(); }
+    // The data-exchange text last given to or taken from the control.
+    const QString &DataExchangeText() const { return m_dataExchange; }
+
+protected:
+    void Form_Activate() override;
+
+private:
+    void Form_Load();
+    void InitData();
+    void oEventNotifier_FormActivate();
+    void oEventNotifier_FormModified();
+    void restoreCursor();
+
+    QSplitter *ssSplitterContainer;
+    QPointer<QWidget> EmbeddedControl;
+    JobControl::Engine *m_engine = nullptr;
+    std::unique_ptr<JobControl::FormEventNotifier> oEventNotifier;
+    bool m_firstActivation = true;
+    bool m_waitCursor = false;
+    QString m_dataExchange;
+    QString m_progId;
+    Xml::Node m_languages;
+};
+
+} // namespace Halvane

@@ -1,0 +1,474 @@
+#include "designer/shell/CatalogWindow.h"
+#include "designer/shell/CommandLine.h"
+#include "designer/shell/Main.h"
+#include "designer/shell/MainToolbar.h"
+#include "designer/shell/cApplication.h"
+#include "designer/shell/cDocCatalog.h"
+#include "designer/shell/cDocJob.h"
+#include "designer/shell/frmDocSelector.h"
+#include "designer/shell/frmJob.h"
+#include "designer/shell/frmMain.h"
+#include "model/cJob.h"
+#include "platform/jobcontrol/JobDataExchange.h"
+#include "platform/jobcontrol/PluginRegistry.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/outside/ApplicationNotifier.h"
+#include "platform/toolbar/ToolBar.h"
+#include "settings/cSettings.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TempSystemFolder.h"
+#include "tests/designer/shell/WhenModal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Halvane;
+using Outside::AnsweringPrompts;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// A job of the recording control's type, its free definition as given.
+QByteArray recordingJob(const QByteArray &freeDefinition, const QByteArray &type = "TEST")
+{
+    return "<JobDefinition><Definition><Type>" + type + "</Type><SubType>RECORDING</SubType>"
+           "<ExecutionEngine>TEST</ExecutionEngine><Properties><Description><Languages><Language>"
+           "<LanguageId>ENG</LanguageId><Default>1</Default><Description>Night run</Description></Language>"
+           "</Languages></Description></Properties><Synchronize><Servers><Server><ServerId>S1</ServerId></Server>"
+           "</Servers></Synchronize></Definition><Schedule/><Documentation/><FreeDefinition>" +
+           freeDefinition + "</FreeDefinition></JobDefinition>";
+}
+
+} // namespace
+
+class JobDocumentTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestSupport::TempSystemFolder> m_home;
+    std::shared_ptr<AnsweringPrompts> m_prompts;
+    QTemporaryDir m_plugins;
+    std::unique_ptr<JobControl::PluginRegistry> m_registry;
+
+    cApplication *app() { return General::App(); }
+    frmMain *window() { return app()->ofrmMain(); }
+    QString file(const QString &name) { return m_home->filePath(name); }
+
+    QStringList boxes() const
+    {
+        QStringList texts;
+        for (const auto &question : m_prompts->questions()) {
+            if (question.kind == AnsweringPrompts::Kind::MsgBox)
+                texts.append(question.prompt);
+        }
+        return texts;
+    }
+
+    QStringList controlCalls(frmJob *job)
+    {
+        return job->findChild<QWidget *>(QStringLiteral("Embedded"))->property("calls").toStringList();
+    }
+
+    // The installed job types, with the recording control's and one whose control is missing.
+    void installJobTypes(const QString &icon)
+    {
+        const QByteArray entry = "<Job><Type>TEST</Type><InterfaceType>RECORDING</InterfaceType><AppId>9</AppId>"
+                                 "<Description>Recording</Description><ExeName>Tests.RecordingControl</ExeName>"
+                                 "<Path>" + m_home->path().toUtf8() + "/Jobs/Test</Path><JobIcon>" + icon.toUtf8() +
+                                 "</JobIcon></Job>"
+                                 "<Job><Type>GONE</Type><InterfaceType>RECORDING</InterfaceType><AppId>8</AppId>"
+                                 "<Description>Missing</Description><ExeName>No.Such.Control</ExeName>"
+                                 "<Path>/nowhere</Path><JobIcon></JobIcon></Job>";
+        const QString list = file(QStringLiteral("Jobs/Jobs.xml"));
+        writeFile(list, readAll(list).replace("</Jobs>", entry + "</Jobs>"));
+    }
+
+    std::shared_ptr<cDocJob> newJob(const QString &type = QStringLiteral("TEST"))
+    {
+        whenModal<frmDocSelector>(this, [type](frmDocSelector *selector) {
+            auto *grid = selector->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
+            QStringList types;
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                types.append(grid->item(row, 0)->text());
+                if (grid->item(row, 0)->text() == type) {
+                    grid->selectRow(row);
+                    // A double-click on a row takes it.
+                    const QPoint cell = grid->visualItemRect(grid->item(row, 1)).center();
+                    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cell);
+                    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+                    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+                    if (selector->isVisible()) {
+                        QTest::keyClick(selector, Qt::Key_Escape);
+                        QFAIL("the double-click did not take the row");
+                    }
+                    return;
+                }
+            }
+            QTest::keyClick(selector, Qt::Key_Escape);
+            QFAIL(qPrintable(QStringLiteral("no row of type ") + type + QStringLiteral(" in ") + types.join(QLatin1Char(','))));
+        });
+        app()->AppDocNew();
+        return std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+    }
+
+    std::shared_ptr<cDocJob> openJob(const QString &path)
+    {
+        app()->AppDocOpenByParameter(path);
+        return std::dynamic_pointer_cast<cDocJob>(app()->Documents().Find(app()->ActiveDocument()->DocKey()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The application's end must not end the test's event loops.
+        General::setProcessEnd([](int) {});
+        QVERIFY(QFile::copy(QStringLiteral(RECORDING_PLUGIN), m_plugins.filePath(QStringLiteral("librecording_control.so"))));
+        m_registry = std::make_unique<JobControl::PluginRegistry>(m_plugins.path());
+        frmJob::setControlRegistry(m_registry.get());
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<TestSupport::TempSystemFolder>();
+        QVERIFY(QDir().mkpath(file(QStringLiteral("Jobs/Test"))));
+        installJobTypes(QString());
+        m_prompts = std::make_shared<AnsweringPrompts>();
+        Outside::Prompts::install(m_prompts);
+        General::SetCommand(QString());
+        QVERIFY(General::Main());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+
+    void cleanup()
+    {
+        if (app()) {
+            General::EndApplication();
+            QCoreApplication::processEvents();
+        }
+        m_home.reset();
+    }
+
+    void aNewJobHostsItsControlAndSavesThroughTheDialog()
+    {
+        const auto doc = newJob();
+        QVERIFY(doc);
+        QCOMPARE(doc->Caption(), QStringLiteral("Document #1 - TEST [RECORDING]"));
+        frmJob *job = doc->Window();
+        QVERIFY(job);
+        QCOMPARE(job->windowTitle(), doc->Caption());
+        const QStringList calls = controlCalls(job);
+        QCOMPARE(calls.mid(0, 4), QStringList({QStringLiteral("SetPathData(") + file(QStringLiteral("Jobs/Test")) +
+                                                   QLatin1Char(')'),
+                                               QStringLiteral("InitControl"), QStringLiteral("SetData"),
+                                               QStringLiteral("ShowData")}));
+
+        // The exchange text the control got, byte for byte.
+        const Ilbrand::cSettings settings;
+        JobControl::JobDataExchange expected;
+        expected.Create(settings.GetPathDataExchange());
+        expected.SetJobFromFile(0);
+        expected.SetLanguage(settings.GetCurrentLanguage());
+        expected.SetPathData(settings.GetPathDataExchange());
+        expected.SetPathApplication(settings.GetPathApplication() + QStringLiteral("/test_designer_shell_job"));
+        expected.SetPathFunctions(settings.GetPathFunctions());
+        expected.SetFunctionsExeName(settings.GetFunctionsExeName());
+        expected.SetFunctionsAppId(settings.GetFunctionsAppId());
+        Xml::Node wrapper = settings.GetNewNode(1, QStringLiteral("FreeDefinition"));
+        wrapper.appendChild(std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject())->GetJobNodeXML().cloneNode(true));
+        expected.SetFreeDefinition(wrapper);
+        QCOMPARE(job->DataExchangeText(), expected.GetDataExchangeXML().xml());
+        QVERIFY(TestSupport::saveScreenshot(job, QStringLiteral("frmJob")));
+
+        // A change in the control marks the document modified.
+        QVERIFY(!doc->Modified());
+        QTest::keyClicks(job->findChild<QLineEdit *>(QStringLiteral("txtText")), QStringLiteral("first"));
+        QVERIFY(doc->Modified());
+
+        // A control that refuses the save: nothing is asked, nothing written.
+        job->findChild<QWidget *>(QStringLiteral("Embedded"))->setProperty("validateResult", false);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QVERIFY(m_prompts->questions().isEmpty());
+        job->findChild<QWidget *>(QStringLiteral("Embedded"))->setProperty("validateResult", true);
+
+        // Saved through the dialog: the proposal is the caption without blanks in the
+        // application folder; a name without extension gets ".mjf".
+        const QString target = file(QStringLiteral("nightly"));
+        m_prompts->answerSave(target);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QCOMPARE(m_prompts->questions().size(), 1);
+        QCOMPARE(QFileInfo(m_prompts->questions().first().dialog.fileName).fileName(),
+                 QStringLiteral("Document#1-TEST[RECORDING]"));
+        QCOMPARE(m_prompts->questions().first().dialog.filter, QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf"));
+        const QString saved = target + QStringLiteral(".mjf");
+        QCOMPARE(doc->Caption(), saved);
+        QCOMPARE(job->windowTitle(), saved);
+        QVERIFY(!doc->Modified());
+        QVERIFY(readAll(saved).contains("<Recording><Text>first</Text></Recording>"));
+        QVERIFY(readAll(saved).contains("TEST]]></Type>"));
+        QVERIFY(app()->ExistFileInApp(saved));
+        QCOMPARE(app()->MRU().Entries().first(), saved);
+        QCOMPARE(Ilbrand::cSettings().GetPathLastSaved(), m_home->path());
+
+        // From now on the job saves without a dialog; the calls reach the control in order.
+        m_prompts->clear();
+        QTest::keyClicks(job->findChild<QLineEdit *>(QStringLiteral("txtText")), QStringLiteral("+"));
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QVERIFY(m_prompts->questions().isEmpty());
+        QVERIFY(readAll(saved).contains("<Text>first+</Text>"));
+        QCOMPARE(controlCalls(job).filter(QRegularExpression(QStringLiteral("^(Validate|GetData)$"))),
+                 QStringList({QStringLiteral("Validate"), QStringLiteral("Validate"), QStringLiteral("GetData"),
+                              QStringLiteral("Validate"), QStringLiteral("GetData")}));
+    }
+
+    void aFailedWriteLeavesTheDocumentAsItWas()
+    {
+        const auto doc = newJob();
+        QTest::keyClicks(doc->Window()->findChild<QLineEdit *>(QStringLiteral("txtText")), QStringLiteral("x"));
+        const QString caption = doc->Caption();
+
+        // A folder that has gone.
+        m_prompts->answerSave(file(QStringLiteral("gone/job.mjf")));
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first().contains(QLatin1String("cDocJob.cDocument_DocSave()")), qPrintable(boxes().first()));
+        QCOMPARE(doc->Caption(), caption);
+        QCOMPARE(doc->Window()->windowTitle(), caption);
+        QVERIFY(doc->Modified());
+        QVERIFY(app()->ExistFileInApp(caption));
+
+        // A read-only file (when the user is not one whom permissions do not stop): the message,
+        // and the old file stays.
+        const QString locked = file(QStringLiteral("locked.mjf"));
+        writeFile(locked, "<old/>");
+        QFile::setPermissions(locked, QFileDevice::ReadOwner);
+        if (!QFileInfo(locked).isWritable()) {
+            m_prompts->clear();
+            m_prompts->answerSave(locked);
+            m_prompts->answerMsgBox(Outside::vbYes); // replace it?
+            app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+            QCOMPARE(boxes().last(), QStringLiteral("The file is read-only. The document was not saved."));
+            QCOMPARE(readAll(locked), QByteArray("<old/>"));
+            QCOMPARE(doc->Caption(), caption);
+        }
+
+        // The path of another open document: the message, then the dialog again with that name.
+        const QString other = file(QStringLiteral("other.mjf"));
+        writeFile(other, recordingJob("<Recording><Text>o</Text></Recording>"));
+        openJob(other);
+        app()->oNotifier()->DocActivate(doc->DocKey());
+        m_prompts->clear();
+        m_prompts->answerSave(other);
+        m_prompts->answerMsgBox(Outside::vbYes);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QCOMPARE(boxes().last(), QStringLiteral("A document with that name is open. Please choose another name."));
+        const auto &questions = m_prompts->questions();
+        QCOMPARE(questions.last().kind, AnsweringPrompts::Kind::Save);
+        QCOMPARE(questions.last().dialog.fileName, other);
+        QCOMPARE(doc->Caption(), caption);
+    }
+
+    void anOpenedJobIsCheckedAndItsChangeListKeptUntilASaveCompletes()
+    {
+        // Not installed: both values in the message, nothing opened.
+        const QString unknown = file(QStringLiteral("unknown.mjf"));
+        writeFile(unknown, recordingJob("<Recording><Text>u</Text></Recording>", "OTHER"));
+        app()->AppDocOpenByParameter(unknown);
+        QCOMPARE(boxes(), QStringList{QStringLiteral("No editor is installed for this job type.\rJob Type : OTHER\r"
+                                                     "Job Interface Type : RECORDING")});
+        QCOMPARE(app()->Documents().Count(), 0);
+
+        // The control hands back the change list it found in the job.
+        const QString path = file(QStringLiteral("panel.mjf"));
+        const QByteArray changes = "<ItemsChange><Data><id>A</id><TraceTime>1</TraceTime><ActivityTime>0</ActivityTime>"
+                                   "<CountInstanceActivity>0</CountInstanceActivity></Data></ItemsChange>";
+        writeFile(path, recordingJob("<Recording><Text>p</Text>" + changes + "</Recording><VistrelControlPanel>"
+                                     "<BusinessProcess><Activities><Activity><ActId>A</ActId><Control>"
+                                     "<TraceTime>0</TraceTime><ActivityTime>0</ActivityTime>"
+                                     "<CountInstanceActivity>0</CountInstanceActivity></Control></Activity>"
+                                     "</Activities><AllControl><TraceTime>1</TraceTime>"
+                                     "<ActivityTime>1</ActivityTime><CountInstanceActivity>1</CountInstanceActivity>"
+                                     "</AllControl></BusinessProcess></VistrelControlPanel>"));
+        m_prompts->clear();
+        const auto doc = openJob(path);
+        QVERIFY(doc && doc->Window());
+        QCOMPARE(controlCalls(doc->Window()).at(0), QStringLiteral("SetPathData(") + file(QStringLiteral("Jobs/Test")) +
+                                                        QLatin1Char(')'));
+        // A cancelled Save As keeps the list; the servers stay with the job.
+        app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
+        QCOMPARE(m_prompts->questions().last().dialog.fileName, path);
+        QCOMPARE(doc->Window()->mszVistrel, 1);
+        QCOMPARE(doc->Window()->mszUserChoose, QString::fromUtf8(changes));
+        QVERIFY(!doc->GetDocumentAsXML().contains(QLatin1String("ItemsChange")));
+        // A completed save applies the gathered list to the stored definition and clears it.
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QVERIFY(doc->Window()->mszUserChoose.isEmpty());
+        const QByteArray written = readAll(path);
+        QVERIFY(written.contains("<Activity><ActId>A</ActId>"));
+        QVERIFY2(written.contains("<AllControl><TraceTime>0</TraceTime><ActivityTime>0</ActivityTime>"
+                                  "<CountInstanceActivity>0</CountInstanceActivity></AllControl>"),
+                 written.constData());
+        QVERIFY(written.contains("<ServerId>S1</ServerId>"));
+
+        // Save As writes a copy without server records.
+        const QString copy = file(QStringLiteral("copy.mjf"));
+        m_prompts->answerSave(copy);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
+        QCOMPARE(doc->Caption(), copy);
+        QVERIFY(!readAll(copy).contains("ServerId"));
+        QVERIFY(readAll(path).contains("<ServerId>S1</ServerId>"));
+    }
+
+    void closingAModifiedJobAsksFirst()
+    {
+        const auto doc = newJob();
+        QPointer<frmJob> job = doc->Window();
+        QTest::keyClicks(job->findChild<QLineEdit *>(QStringLiteral("txtText")), QStringLiteral("x"));
+
+        // The window's close button with Cancel: everything stays.
+        m_prompts->answerMsgBox(Outside::vbCancel);
+        job->close();
+        QCOMPARE(m_prompts->questions().first().buttons, Outside::vbYesNoCancel + Outside::vbQuestion);
+        QCOMPARE(m_prompts->questions().first().prompt,
+                 QStringLiteral("Do you want to save the changes to '") + doc->Caption() + QStringLiteral("' ?"));
+        QVERIFY(job && job->isVisible());
+        QCOMPARE(app()->Documents().Count(), 1);
+        // Yes, then a cancelled dialog: still there.
+        m_prompts->answerMsgBox(Outside::vbYes);
+        job->close();
+        QVERIFY(job && job->isVisible());
+        QCOMPARE(app()->Documents().Count(), 1);
+        // Closing all: Yes and No only; No drops the changes.
+        m_prompts->clear();
+        m_prompts->answerMsgBox(Outside::vbNo);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_CloseAll"));
+        QCOMPARE(m_prompts->questions().first().buttons, Outside::vbYesNo + Outside::vbQuestion);
+        QTRY_VERIFY(!job);
+        QCOMPARE(app()->Documents().Count(), 0);
+        QCOMPARE(app()->ActiveDocument(), nullptr);
+    }
+
+    void aJobWhoseControlCannotBeMadeKeepsNoWindow()
+    {
+        const auto doc = newJob(QStringLiteral("GONE"));
+        QVERIFY(doc);
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first().contains(QLatin1String("No.Such.Control")), qPrintable(boxes().first()));
+        QVERIFY2(boxes().first().contains(QLatin1String(" frmJob.InitData()  frmJob.Form_Activate() ")),
+                 qPrintable(boxes().first()));
+        QTRY_VERIFY(!doc->Window());
+        QCOMPARE(app()->Documents().Count(), 1);
+        // It cannot be saved, and closes.
+        m_prompts->clear();
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QCOMPARE(boxes().size(), 1);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Close"));
+        QCOMPARE(app()->Documents().Count(), 0);
+    }
+
+    void anIconWithoutAPointIsSkipped()
+    {
+        EndAndRestartWithIcon(QStringLiteral("NoPointHere"));
+        const auto doc = newJob();
+        QVERIFY(doc->Window());
+        QVERIFY(boxes().isEmpty());
+        EndAndRestartWithIcon(file(QStringLiteral("Icons.old/Recording.bmp")));
+        QVERIFY(QDir().mkpath(file(QStringLiteral("Icons.old"))));
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(file(QStringLiteral("Icons.ico")), "ICO"));
+        const auto withIcon = newJob();
+        QVERIFY(boxes().isEmpty());
+        QCOMPARE(withIcon->Window()->windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    }
+
+    void aCatalogOpensItsWindowAndSavesAsACatalogFile()
+    {
+        whenModal<frmDocSelector>(this, [](frmDocSelector *selector) {
+            auto *grid = selector->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                if (grid->item(row, 1)->text() == QLatin1String("SENSOR") && grid->item(row, 0)->text() == QLatin1String("CATALOG"))
+                    grid->selectRow(row);
+            }
+            selector->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+        });
+        app()->AppDocNew();
+        const auto doc = std::dynamic_pointer_cast<cDocCatalog>(app()->ActiveDocument());
+        QVERIFY(doc);
+        QCOMPARE(doc->Caption(), QStringLiteral("Document #1 - CATALOG [SENSOR]"));
+        QCOMPARE(doc->Window()->CatalogType, QStringLiteral("SENSOR"));
+        QCOMPARE(doc->Window()->Operation, 0);
+        QVERIFY(TestSupport::saveScreenshot(doc->Window(), QStringLiteral("frmCatalog")));
+
+        // Saved under a name with another extension: ".mcf" follows it.
+        m_prompts->answerSave(file(QStringLiteral("sensors.txt")));
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        const QString saved = file(QStringLiteral("sensors.txt.mcf"));
+        QCOMPARE(doc->Caption(), saved);
+        QCOMPARE(m_prompts->questions().first().dialog.filter, QStringLiteral("MORVEX Catalog Files (*.mcf)|*.mcf"));
+        QVERIFY(readAll(saved).contains("SENSOR"));
+
+        // Save As onto its own path is refused.
+        m_prompts->clear();
+        m_prompts->answerSave(saved);
+        m_prompts->answerMsgBox(Outside::vbYes);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
+        QCOMPARE(boxes().last(), QStringLiteral("A document with that name is open. Please choose another name."));
+        QCOMPARE(doc->Caption(), saved);
+
+        // A job the catalog asks for opens through the application.
+        const QString jobPath = file(QStringLiteral("asked.mjf"));
+        writeFile(jobPath, recordingJob("<Recording><Text>a</Text></Recording>"));
+        emit doc->Window()->OpenJob(jobPath);
+        QCOMPARE(app()->Documents().Count(), 2);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_CloseAll"));
+        QCOMPARE(app()->Documents().Count(), 0);
+
+        // Opened again from its file.
+        app()->AppDocOpenByParameter(saved);
+        const auto opened = std::dynamic_pointer_cast<cDocCatalog>(app()->ActiveDocument());
+        QVERIFY(opened);
+        QCOMPARE(opened->Window()->Operation, 1);
+        QCOMPARE(opened->Window()->CatalogType, QStringLiteral("SENSOR"));
+    }
+
+private:
+    void EndAndRestartWithIcon(const QString &icon)
+    {
+        General::EndApplication();
+        QCoreApplication::processEvents();
+        const QString list = file(QStringLiteral("Jobs/Jobs.xml"));
+        QByteArray text = readAll(list);
+        const qsizetype start = text.indexOf("<JobIcon>", text.indexOf("<ExeName>Tests.RecordingControl"));
+        const qsizetype end = text.indexOf("</JobIcon>", start);
+        text.replace(start + 9, end - start - 9, icon.toUtf8());
+        writeFile(list, text);
+        m_prompts->clear();
+        QVERIFY(General::Main());
+    }
+};
+
+QTEST_MAIN(JobDocumentTest)
+#include "JobDocumentTest.moc"
