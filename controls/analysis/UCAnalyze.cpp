@@ -20,13 +20,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <functional>
 
 namespace Pindrel {
 
 namespace {
-
-const QString captionText = QStringLiteral("Job - Analyze");
 
 std::shared_ptr<Olmeret::cEngine> editorsEngine()
 {
@@ -91,6 +90,31 @@ void UCAnalyze::connectHandlers()
             m_contract.FormModified();
             RefreshTabs();
         });
+
+    for (QComboBox *combo : {cmbAgregationType, cmbFooterType})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { m_contract.FormModified(); });
+    for (QTableWidget *grid : fieldGrids()) {
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+        grid->viewport()->setAcceptDrops(true);
+    }
+    connect(ssTabDatos, &QTabWidget::currentChanged, this, &UCAnalyze::ssTabDatos_Click);
+    connect(cmdGetFields, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral(" frmJob.cmdGetFields_Click() "), [&] { GetFields(); }); });
+    connect(treeFields, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
+        guarded(QStringLiteral(" frmJob.treeFields_NodeClick() "), [&] { treeFields_NodeClick(node); });
+    });
+    connect(cmdAssing, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral(" frmJob.cmdAssing_Click() "), [&] { cmdAssing_Click(); }); });
+}
+
+void UCAnalyze::guarded(const QString &label, const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &) {
+        ShowError(Com::caughtError(), label, QString(), true);
+    }
 }
 
 void UCAnalyze::setTabShown(const QString &key, bool shown)
@@ -120,7 +144,7 @@ bool UCAnalyze::Validate()
 
 QString UCAnalyze::Caption()
 {
-    return Com::trail(u" UCAnalyze.Engine_Caption() ", [&] { return captionText; });
+    return Com::trail(u" UCAnalyze.Engine_Caption() ", [&] { return QString::fromUtf16(CaptionText); });
 }
 
 void UCAnalyze::SetPathData(const QString &pData)
@@ -406,7 +430,7 @@ void UCAnalyze::ssToolBarJob_ToolClick(const QString &id)
         if (const auto command = commands.value(id))
             (this->*command)();
     } catch (const std::exception &) {
-        ShowError(Com::caughtError(), QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "), captionText, true);
+        ShowError(Com::caughtError(), QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "), QString::fromUtf16(CaptionText), true);
     }
 }
 
@@ -450,14 +474,23 @@ void UCAnalyze::chkActive_Click()
     }
 }
 
-void UCAnalyze::ShowError(const Com::ComError &error, const QString &label, const QString &title, bool show) const
+Com::ComError UCAnalyze::withoutConnectionString(Com::ComError error) const
 {
-    QString plain;
+    QStringList secrets{rtfCnnString->toPlainText(), Com::vbTrim(rtfCnnString->toPlainText())};
     try {
-        plain = m_oCube.GetCubeXML().isNull() ? QString() : m_oCube.GetCnnString();
+        if (m_oCube.GetCubeXML())
+            secrets << m_oCube.GetCnnString();
+        secrets << DecipherText(Com::vbTrim(rtfCnnString->toPlainText()));
     } catch (const std::exception &) {
     }
-    general().ShowError(withoutSecret(withoutSecret(error, plain), rtfCnnString->toPlainText()), label, title, show);
+    for (const QString &secret : std::as_const(secrets))
+        error = withoutSecret(std::move(error), secret);
+    return error;
+}
+
+void UCAnalyze::ShowError(const Com::ComError &error, const QString &label, const QString &title, bool show) const
+{
+    general().ShowError(withoutConnectionString(error), label, title, show);
 }
 
 } // namespace Pindrel

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -23,6 +24,7 @@ class QTableWidget;
 class QTextEdit;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 QT_END_NAMESPACE
 
 namespace Toolbar {
@@ -112,14 +114,33 @@ private:
     QString DecipherText(const QString &text) const;
     QString EncipherText(const QString &text) const;
 
+    // Fields and areas.
+    void GetFields();
+    void FillTree();
+    void DropField(QTableWidget *target, QTableWidget *source);
+    void UnassignField(QTableWidget *grid);
+    void DragField(QTableWidget *grid);
+    void MoveFieldRow(QTableWidget *grid, bool pUp);
+    void UpdateOperationsTab();
+    void treeFields_NodeClick(QTreeWidgetItem *node);
+    void cmdAssing_Click();
+    qint32 areaOf(const QTableWidget *grid) const;
+    QTableWidget *gridNamed(const QString &name) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // Handlers.
     void ssToolBarJob_ToolClick(const QString &id);
     void rtfCnnString_Change();
     void rtfQuery_Change();
     void chkActive_Click();
+    void ssTabDatos_Click(int index);
     // Reports an error that a handler caught: the log and, when `show`, a box; the connection
     // string never reaches either.
     void ShowError(const Com::ComError &error, const QString &label, const QString &title, bool show) const;
+    // Runs a handler's work; an error goes to the report with a box.
+    void guarded(const QString &label, const std::function<void()> &work);
+    // The error with the connection string (plain or as the box shows it) blanked out.
+    Com::ComError withoutConnectionString(Com::ComError error) const;
 
     Controls::ControlContract m_contract;
     Texts m_texts;
