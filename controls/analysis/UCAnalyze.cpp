@@ -104,6 +104,10 @@ void UCAnalyze::connectHandlers()
     connect(treeFields, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
         guarded(QStringLiteral(" frmJob.treeFields_NodeClick() "), [&] { treeFields_NodeClick(node); });
     });
+    connect(cmdEditCnnString, &QPushButton::clicked, this, &UCAnalyze::EditCnnString);
+    connect(cmdTestCnnString, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral(" frmJob.cmdTestCnnString_Click() "), [&] { TestCnnString(); }); });
+    connect(cmdTestQuery, &QPushButton::clicked, this, &UCAnalyze::TestQuery);
     connect(cmdAssing, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral(" frmJob.cmdAssing_Click() "), [&] { cmdAssing_Click(); }); });
 }

@@ -128,6 +128,11 @@ private:
     QTableWidget *gridNamed(const QString &name) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Connection string and query tests.
+    void EditCnnString();
+    void TestCnnString();
+    void TestQuery();
+
     // Handlers.
     void ssToolBarJob_ToolClick(const QString &id);
     void rtfCnnString_Change();

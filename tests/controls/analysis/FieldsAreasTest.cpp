@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace AnalysisTests;
@@ -220,4 +222,80 @@ TEST_F(FieldsAndAreas, TreeShowsPlacedFieldsAndAssignStoresTheDetail)
 
     tree->setCurrentItem(tree->topLevelItem(3));
     EXPECT_FALSE(find<QGroupBox>("fraFieldDetail")->isVisible());
+}
+
+TEST_F(FieldsAndAreas, ConnectionAndQueryTestsReportInBoxesAndShowTheRows)
+{
+    const QString connection = salesDatabase();
+    JobControl::Engine *engine = open(jobText(storedAnalyze()), 1);
+    auto *box = find<QPlainTextEdit>("rtfCnnString");
+    auto *query = find<QPlainTextEdit>("rtfQuery");
+    box->setPlainText(connection);
+    prompts->clear();
+    QTest::mouseClick(find<QPushButton>("cmdTestCnnString"), Qt::LeftButton);
+    box->setPlainText(QStringLiteral("Provider=SQLite;Data Source=") + home.filePath(QStringLiteral("gone.db"))
+                      + QStringLiteral(";Password=s3cret"));
+    QTest::mouseClick(find<QPushButton>("cmdTestCnnString"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("cmdTestQuery"), Qt::LeftButton);
+    ASSERT_EQ(prompts->questions().size(), 3);
+    EXPECT_EQ(prompts->questions().at(0).prompt, QStringLiteral("The test succeeded."));
+    EXPECT_EQ(prompts->questions().at(0).title, QStringLiteral("Pindrel"));
+    EXPECT_EQ(prompts->questions().at(0).buttons, Outside::vbInformation);
+    EXPECT_TRUE(prompts->questions().at(1).prompt.startsWith(QStringLiteral("The test failed.\rError: ")));
+    EXPECT_TRUE(prompts->questions().at(2).prompt.startsWith(QStringLiteral("Error.\rNumber: ")));
+    for (const Outside::AnsweringPrompts::Question &question : prompts->questions())
+        EXPECT_FALSE(question.prompt.contains(QStringLiteral("s3cret")));
+
+    // The cube keeps the query without the blanks around it; the box keeps them.
+    box->setPlainText(connection);
+    query->setPlainText(QStringLiteral("  SELECT Region, Amount FROM sales  "));
+    EXPECT_EQ(analyzeOf(engine->GetData()).selectSingleNode(QStringLiteral("Query")).text(),
+              QStringLiteral("SELECT Region, Amount FROM sales"));
+    EXPECT_EQ(query->toPlainText(), QStringLiteral("  SELECT Region, Amount FROM sales  "));
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        QWidget *result = QApplication::activeModalWidget();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->objectName(), QStringLiteral("frmQueryResult"));
+        const auto *grid = result->findChild<QTableView *>(QStringLiteral("dtResult"));
+        ASSERT_NE(grid, nullptr);
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            shown << grid->model()->headerData(column, Qt::Horizontal).toString() + QLatin1Char('=')
+                         + grid->model()->index(0, column).data().toString();
+        EXPECT_TRUE(TestSupport::saveScreenshot(result, QStringLiteral("frmQueryResult")));
+        QTest::keyClick(result, Qt::Key_Escape);
+    });
+    prompts->clear();
+    QTest::mouseClick(find<QPushButton>("cmdTestQuery"), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Region=North"), QStringLiteral("Amount=1.5")}));
+    EXPECT_TRUE(prompts->questions().isEmpty());
+
+    // A query the data source refuses goes to the error report.
+    query->setPlainText(QStringLiteral("SELECT nothing FROM nowhere"));
+    QTest::mouseClick(find<QPushButton>("cmdTestQuery"), Qt::LeftButton);
+    ASSERT_EQ(prompts->questions().size(), 1);
+    EXPECT_EQ(prompts->questions().first().buttons, Outside::vbCritical | Outside::vbOKOnly);
+    EXPECT_TRUE(prompts->questions().first().prompt.endsWith(QStringLiteral(" frmJob.TestQuery() ")));
+}
+
+// Cancelling the connection prompt writes the box again, enciphered, without surrounding blanks.
+TEST_F(FieldsAndAreas, EditConnectionStringCancelledKeepsTheString)
+{
+    JobControl::Engine *engine = open(jobText(storedAnalyze()), 1);
+    auto *box = find<QPlainTextEdit>("rtfCnnString");
+    box->setPlainText(QStringLiteral("  Provider=SQLite;Data Source=/srv/a.db  "));
+    QString prompt;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        prompt = dialog->objectName();
+        EXPECT_TRUE(TestSupport::saveScreenshot(dialog, QStringLiteral("UCAnalyze_EditCnnString")));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(find<QPushButton>("cmdEditCnnString"), Qt::LeftButton);
+    EXPECT_FALSE(prompt.isEmpty());
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("ENC1:")));
+    EXPECT_EQ(analyzeOf(engine->GetData()).selectSingleNode(QStringLiteral("CnnString")).text(),
+              QStringLiteral("Provider=SQLite;Data Source=/srv/a.db"));
+    EXPECT_TRUE(prompts->questions().isEmpty());
 }
