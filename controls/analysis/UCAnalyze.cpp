@@ -104,6 +104,8 @@ void UCAnalyze::connectHandlers()
     connect(treeFields, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
         guarded(QStringLiteral(" frmJob.treeFields_NodeClick() "), [&] { treeFields_NodeClick(node); });
     });
+    connect(cmdLoadCnnString, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral(" frmJob.cmdLoadCnnString_Click() "), [&] { LoadCnnString(); }); });
     connect(cmdEditCnnString, &QPushButton::clicked, this, &UCAnalyze::EditCnnString);
     connect(cmdTestCnnString, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral(" frmJob.cmdTestCnnString_Click() "), [&] { TestCnnString(); }); });

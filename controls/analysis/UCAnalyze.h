@@ -129,6 +129,7 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Connection string and query tests.
+    void LoadCnnString();
     void EditCnnString();
     void TestCnnString();
     void TestQuery();

@@ -1,6 +1,7 @@
 // The analysis control's connection-string editor and its connection and query tests.
 #include "controls/analysis/PindrelModule.h"
 #include "controls/analysis/UCAnalyze.h"
+#include "controls/analysis/frmConnections.h"
 #include "controls/analysis/frmQueryResult.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -9,6 +10,7 @@
 #include "platform/com/Convert.h"
 #include "platform/outside/Prompts.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
 
 namespace Pindrel {
@@ -18,6 +20,19 @@ namespace {
 const QString cr = QStringLiteral("\r");
 
 } // namespace
+
+void UCAnalyze::LoadCnnString()
+{
+    frmConnections picker(this);
+    picker.setGSkin(m_contract.oSkin());
+    picker.setLanguageId(sLanguageId);
+    picker.setGPathData(m_contract.sPathData());
+    picker.exec();
+    if (picker.Cancelled())
+        return;
+    rtfCnnString->setPlainText(picker.CnnStringSelected());
+    CheckCnnString->setChecked(!rtfCnnString->toPlainText().isEmpty());
+}
 
 void UCAnalyze::EditCnnString()
 {
