@@ -78,8 +78,25 @@ TEST_F(Picker, OkPutsTheStoredStringInTheBoxAndThePlainOneInTheCube)
     EXPECT_GT(modified.count(), 0);
 }
 
+// The installed demo list names the demo database of the job type's folder.
+TEST_F(Picker, DemoListOpensTheDemoDatabase)
+{
+    open(jobText(storedAnalyze()), 1);
+    pick([&](QWidget *picker) {
+        auto *list = picker->findChild<QTreeWidget *>(QStringLiteral("lstvConnections"));
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Demo sales"));
+        QTest::keyClick(picker, Qt::Key_Return);
+    });
+    prompts->clear();
+    QTest::mouseClick(find<QPushButton>("cmdTestCnnString"), Qt::LeftButton);
+    ASSERT_EQ(prompts->questions().size(), 1);
+    EXPECT_EQ(prompts->questions().first().prompt, QStringLiteral("The test succeeded."));
+}
+
 TEST_F(Picker, WithoutAListOrWithAnotherFileNothingIsTaken)
 {
+    QFile::remove(QDir(jobTypeFolder()).filePath(QStringLiteral("ConnectionsList.xml")));
     JobControl::Engine *engine = open(jobText(storedAnalyze()), 1);
     const QString before = find<QPlainTextEdit>("rtfCnnString")->toPlainText();
     const QString other = home.filePath(QStringLiteral("other.xml"));
