@@ -1,6 +1,9 @@
 // The analysis control as the designer's job window drives it: the real plug-in, loaded by its
 // ProgID through the plug-in registry, with the real notifier, exchange and editors engine.
 #include "tests/controls/analysis/AnalysisHost.h"
+#include "tests/support/ComErrorTesting.h"
+
+#include <QTemporaryDir>
 
 using namespace AnalysisTests;
 
@@ -302,4 +305,58 @@ TEST_F(AnalysisControl, PartialSkinChangesOnlyWhatItSets)
     engine->ChangeSettings(morvex);
     EXPECT_EQ(find<QLabel>("lblQuery")->palette().color(QPalette::WindowText), QColor(0x20, 0x20, 0x20));
     EXPECT_TRUE(TestSupport::saveScreenshot(widget->window(), QStringLiteral("UCAnalyze_skin_Morvex")));
+}
+
+// ShowData fails with its labels on a job it cannot show, and tries again at the next call.
+TEST_F(AnalysisControl, ShowDataRefusesWhatItCannotShow)
+{
+    struct Bad {
+        const char *name;
+        QString job;
+        qint32 fromFile;
+        bool emptyFolder;
+        qint32 number;
+    };
+    const Bad cases[] = {
+        {"loaded without Analyze", jobText(), 1, false, 91},
+        {"Analyze without Query", jobText(storedAnalyze().replace(QStringLiteral("<Query><![CDATA[SELECT * FROM sales]]></Query>"), QString())), 1,
+         false, 91},
+        {"style that is no number",
+         jobText(storedAnalyze().replace(QStringLiteral("<Grid>3</Grid>"), QStringLiteral("<Grid>three</Grid>"))), 1,
+         false, 13},
+        {"new job without templates", jobText(), 0, true, 0},
+    };
+    for (const Bad &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir empty;
+        auto window = std::make_unique<QWidget>();
+        const JobControl::HostedControl control = registry->create(QStringLiteral("Pindrel.UCAnalyze"), window.get());
+        control.engine->SetPathData(c.emptyFolder ? empty.path() : jobTypeFolder());
+        control.engine->InitControl(&notifier, Xml::Document().createElement(QStringLiteral("Languages")), {});
+        control.engine->SetData(exchangeText(c.job, c.fromFile, QStringLiteral("ENG")));
+        try {
+            control.engine->ShowData();
+            ADD_FAILURE() << "no error";
+        } catch (const Com::ComError &error) {
+            if (c.number != 0) {
+                EXPECT_EQ(error.number(), c.number);
+            }
+            EXPECT_TRUE(error.source().endsWith(QStringLiteral(" frmJob.FillDataToProcess()  UCAnalyze.Engine_ShowData() ")))
+                << error.source().toStdString();
+        }
+        EXPECT_THROW(control.engine->ShowData(), Com::ComError);
+    }
+}
+
+TEST_F(AnalysisControl, ExchangeWithoutTheJobIsRefused)
+{
+    auto window = std::make_unique<QWidget>();
+    const JobControl::HostedControl control = registry->create(QStringLiteral("Pindrel.UCAnalyze"), window.get());
+    const QString withoutFreeDefinition = QStringLiteral("<DataExchange><JobFromFile>0</JobFromFile></DataExchange>");
+    const QString withoutJob = exchangeText(QStringLiteral("<Other/>"), 0, QStringLiteral("ENG"));
+    for (const QString &text : {withoutFreeDefinition, withoutJob}) {
+        const Com::ComError error = TestSupport::errorOf([&] { control.engine->SetData(text); });
+        EXPECT_NE(error.number(), 0);
+        EXPECT_TRUE(error.source().endsWith(QStringLiteral(" UCAnalyze.Engine_SetData() "))) << error.source().toStdString();
+    }
 }
