@@ -1,0 +1,15 @@
+#pragma once
+
+#include "controls/common/General.h"
+
+namespace Pindrel {
+
+// The library's title: of its boxes and of error reports given no title.
+inline constexpr char16_t LibraryTitle[] = u"Pindrel";
+// The control's caption: the title of its tool errors and questions.
+inline constexpr char16_t CaptionText[] = u"Job - Analyze";
+
+// The helper module of this control library (skin getters, templates, error reporter).
+Controls::General &general();
+
+} // namespace Pindrel

@@ -1,0 +1,204 @@
+#include "controls/analysis/frmConnections.h"
+
+#include "connections/cConnections.h"
+#include "controls/analysis/PindrelModule.h"
+#include "platform/com/CaughtError.h"
+#include "platform/com/Trail.h"
+#include "platform/outside/ErrorLogger.h"
+#include "platform/outside/LanguageStep.h"
+#include "platform/outside/Prompts.h"
+#include "platform/widgets/SkinColours.h"
+#include "platform/xml/Dom.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <dlfcn.h>
+
+namespace Pindrel {
+
+namespace {
+
+const QString section = QStringLiteral("frmConnections");
+
+// The log of this library: its file's name with ".Log", in its folder.
+QString libraryLogBase()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&libraryLogBase), &info) == 0 || !info.dli_fname)
+        return {};
+    const QFileInfo file(QString::fromLocal8Bit(info.dli_fname));
+    return file.dir().filePath(file.completeBaseName());
+}
+
+// The connections of a list file: a missing file is an empty list; one that does not parse raises
+// the parser's error.
+QList<std::shared_ptr<Fenmirk::cConnection>> connectionsOf(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    Xml::Document document;
+    if (!document.load(path))
+        throw Com::ComError(document.parseError().errorCode, QStringLiteral("DOM : ") + document.parseError().reason);
+    Fenmirk::cConnections list;
+    list.Load(path);
+    return list.GetConnections();
+}
+
+} // namespace
+
+frmConnections::frmConnections(QWidget *parent)
+    : QDialog(parent),
+      lblConnections(new QLabel(QStringLiteral("Connections Availables"), this)),
+      lstvConnections(new QTreeWidget(this)),
+      cmdOpenFile(new QPushButton(QStringLiteral("&Open File..."), this)),
+      cmdSelect(new QPushButton(QStringLiteral("&Ok"), this)),
+      cmdCancelar(new QPushButton(QStringLiteral("&Cancelar"), this))
+{
+    setObjectName(QStringLiteral("frmConnections"));
+    setWindowTitle(QStringLiteral("Connections List"));
+    lblConnections->setObjectName(QStringLiteral("lblConnections"));
+    lstvConnections->setObjectName(QStringLiteral("lstvConnections"));
+    cmdOpenFile->setObjectName(QStringLiteral("cmdOpenFile"));
+    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    lblConnections->setBuddy(lstvConnections);
+    lstvConnections->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Description")});
+    lstvConnections->setRootIsDecorated(false);
+    cmdSelect->setEnabled(false);
+    cmdSelect->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOpenFile);
+    buttons->addStretch();
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdCancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblConnections);
+    layout->addWidget(lstvConnections);
+    layout->addLayout(buttons);
+    resize(520, 340);
+
+    connect(lstvConnections, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *item) { cmdSelect->setEnabled(cmdSelect->isEnabled() || item); });
+    connect(cmdOpenFile, &QPushButton::clicked, this, &frmConnections::cmdOpenFile_Click);
+    connect(cmdSelect, &QPushButton::clicked, this, &frmConnections::cmdSelect_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmConnections::cmdCancelar_Click);
+}
+
+void frmConnections::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
+    try {
+        if (m_gSkin) {
+            const auto colour = [&](qint32 (Controls::General::*getter)(const std::shared_ptr<Ilbrand::cSkin> &) const) {
+                return (general().*getter)(m_gSkin);
+            };
+            Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
+            const qint32 button = colour(&Controls::General::GetButtonBackColor);
+            const qint32 text = colour(&Controls::General::GetColorFont);
+            for (QPushButton *each : {cmdOpenFile, cmdSelect, cmdCancelar}) {
+                Widgets::setBackColor(each, button);
+                Widgets::setForeColor(each, text);
+            }
+            Widgets::setForeColor(lblConnections, text);
+        }
+        ChangeLanguage();
+        LoadList(QString());
+    } catch (const std::exception &) {
+        reportError(QStringLiteral("  frmConnections.Form_Activate() "));
+    }
+}
+
+void frmConnections::ChangeLanguage()
+{
+    Com::trail(u" frmConnections.ChangeLanguage() ", [&] {
+        const Outside::LanguageStep step(m_languageId, m_gPathData);
+        if (!step.loaded())
+            return;
+        step.apply(section, QStringLiteral("Caption"), [&](const QString &text) { setWindowTitle(text); });
+        step.apply(section, QStringLiteral("msgFileInvalid"), m_msgFileInvalid);
+        for (QLabel *label : {lblConnections})
+            step.apply(section, label->objectName(), [&](const QString &text) { label->setText(text); });
+        for (QPushButton *button : {cmdOpenFile, cmdSelect, cmdCancelar})
+            step.apply(section, button->objectName(), [&](const QString &text) { button->setText(text); });
+        for (int column = 0; column < lstvConnections->columnCount(); ++column)
+            step.apply(section, QStringLiteral("lstvConnectionsHeading") + QString::number(column + 1),
+                       [&](const QString &text) { lstvConnections->headerItem()->setText(column, text); });
+    });
+}
+
+void frmConnections::LoadList(const QString &path)
+{
+    Com::trail(u" frmConnections.LoadList() ", [&] {
+        const QString file = path.isEmpty() ? QDir(m_gPathData).filePath(QStringLiteral("ConnectionsList.xml")) : path;
+        const QList<std::shared_ptr<Fenmirk::cConnection>> connections = connectionsOf(file);
+        lstvConnections->clear();
+        for (const std::shared_ptr<Fenmirk::cConnection> &connection : connections) {
+            auto *item = new QTreeWidgetItem(lstvConnections, {connection->GetName(), connection->GetDescription()});
+            item->setData(0, Qt::UserRole, connection->GetCnnString());
+        }
+        if (lstvConnections->topLevelItemCount() > 0) {
+            lstvConnections->setCurrentItem(lstvConnections->topLevelItem(0));
+            cmdSelect->setEnabled(true);
+        }
+    });
+}
+
+void frmConnections::cmdOpenFile_Click()
+{
+    try {
+        Outside::FileDialog dialog;
+        dialog.fileName = QStringLiteral("ConnectionsList.xml");
+        dialog.filter = QStringLiteral("*.xml|*.xml");
+        const QStringList chosen = Outside::Prompts::current().ShowOpen(dialog);
+        if (chosen.isEmpty())
+            return;
+        Xml::Document document;
+        if (!document.load(chosen.first()))
+            throw Com::ComError(document.parseError().errorCode,
+                                QStringLiteral("DOM : ") + document.parseError().reason);
+        if (document.documentElement().nodeName() != QLatin1String("Connections")) {
+            Outside::Prompts::current().MsgBox(m_msgFileInvalid, Outside::vbInformation, windowTitle());
+            return;
+        }
+        LoadList(chosen.first());
+    } catch (const std::exception &) {
+        reportError(QStringLiteral("  frmConnections.cmdOpenFile_Click() "));
+    }
+}
+
+void frmConnections::cmdSelect_Click()
+{
+    const QTreeWidgetItem *item = lstvConnections->currentItem();
+    m_cancelled = false;
+    m_cnnStringSelected = item ? item->data(0, Qt::UserRole).toString() : QString();
+    hide();
+}
+
+void frmConnections::cmdCancelar_Click()
+{
+    m_cancelled = true;
+    hide();
+}
+
+void frmConnections::reportError(const QString &label)
+{
+    Com::ComError error = Com::caughtError();
+    const QString crlf = QStringLiteral("\r\n");
+    Outside::Prompts::current().MsgBox(QStringLiteral("Error.") + crlf + QStringLiteral("Desc: ") + error.description()
+                                           + crlf + QStringLiteral("Source: ") + error.source(),
+                                       Outside::vbCritical, windowTitle());
+    Outside::ErrorLogger().RecordError(0, error.description(), windowTitle(), error.source() + label, error, 0,
+                                       libraryLogBase(), 1000000.0, 0, 0, QString(), 0);
+}
+
+} // namespace Pindrel
