@@ -1,5 +1,8 @@
+#include "designer/catalog/CatalogEditorWindow.h"
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/Main.h"
+#include "editors/Registration.h"
+#include "editors/windows/Dialogs.h"
 #include "platform/outside/QtPrompts.h"
 #include "sync/client/Registration.h"
 
@@ -11,8 +14,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane"));
     Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
-    // What the program creates by name: the synchronization client and what it creates.
+    // What the program creates by name (the synchronization client and what it creates, the
+    // editors), the editors' dialogs, and the catalog editor as the catalog documents' window.
     Gorstel::registerAll();
+    Olmeret::registerAll();
+    Olmeret::installDialogs();
+    Halvane::installCatalogWindow();
     Halvane::General::SetCommand(Halvane::General::commandLineOf(QApplication::arguments().mid(1), QDir::currentPath()));
     if (!Halvane::General::Main())
         return 1;
