@@ -60,9 +60,6 @@ public:
     QString mszModify() const { return m_mszModify; }
     void setMszModify(const QString &value) { m_mszModify = value; }
 
-    // The panel as it stands (for the designer's tests and tools).
-    const cVistrel &panel() const { return m_oVistrel; }
-
 private:
     // The control's own Validate; its errors are reported, giving false.
     bool ValidateControl();

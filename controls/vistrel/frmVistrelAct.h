@@ -14,6 +14,7 @@ namespace Wrenfal {
 // no link. Escape closes it.
 class frmVistrelAct : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(QString Filename MEMBER Filename)
 
 public:
     explicit frmVistrelAct(QWidget *parent = nullptr);
