@@ -26,6 +26,30 @@ void addKeyed(ActivityList &list, QSet<qint32> &keys, std::shared_ptr<cActivity>
     list.append(std::move(activity));
 }
 
+// The description of the activity's language marked Default 1 (as a number), as the path
+// "Description/Languages/Language[Default=1]/Description" selects it; 91 when there is none.
+QString defaultDescription(const Xml::Node &activity)
+{
+    const Xml::Node languages = Values::required(activity, QStringLiteral("Description/Languages"));
+    for (Xml::Node language = languages.firstChild(); !language.isNull(); language = language.nextSibling()) {
+        if (language.nodeName() != QLatin1String("Language"))
+            continue;
+        bool isDefault = false;
+        Xml::Node description;
+        for (Xml::Node child = language.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            double value = 0;
+            if (child.nodeName() == QLatin1String("Default") && Com::readNumber(child.text(), value) == Com::NumberText::Number
+                && value == 1)
+                isDefault = true;
+            else if (description.isNull() && child.nodeName() == QLatin1String("Description"))
+                description = child;
+        }
+        if (isDefault && !description.isNull())
+            return description.text();
+    }
+    return Values::required(activity, QStringLiteral("Description/Languages/Language[Default=1]/Description")).text();
+}
+
 } // namespace
 
 Xml::Node cVistrel::node(const QString &path) const
@@ -261,8 +285,7 @@ ActivityList cVistrel::GetActivitiesFromBP(const QString &pPath) const
         for (const Xml::Node &source : found) {
             auto activity = std::make_shared<cActivity>();
             activity->SetActivityXML(pattern.cloneNode(true));
-            activity->setActDescription(
-                Values::required(source, QStringLiteral("Description/Languages/Language[Default=1]/Description")).text());
+            activity->setActDescription(defaultDescription(source));
             activity->setActId(Com::cvLong(Values::required(source, QStringLiteral("ActId")).text(), QStringLiteral("Wrenfal")));
             activity->setActType(Values::trimmed(Values::required(source, QStringLiteral("Type")).text()));
             activity->setActivityTime(false);
