@@ -47,10 +47,15 @@ Controls::General &general()
     return module;
 }
 
+// The picture of a key, made once: a process shows thousands of rows of a few types.
 QIcon picture(const QString &key)
 {
+    static QHash<QString, QIcon> pictures;
+    const auto found = pictures.constFind(key);
+    if (found != pictures.constEnd())
+        return *found;
     const QString path = QStringLiteral(":/wrenfal/") + key + QStringLiteral(".svg");
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    return *pictures.insert(key, QFile::exists(path) ? QIcon(path) : QIcon());
 }
 
 const QStringList toolIds{QStringLiteral("ID_GeneralProperties"), QStringLiteral("ID_ScheduleProperties"),
