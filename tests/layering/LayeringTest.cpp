@@ -31,7 +31,7 @@ TEST(Layering, NamesFileAndLineOfEachBreach)
                   QStringLiteral("connections/frmList.cpp:5: \"model/cJob.h\": connections includes only from its own "
                                  "folder and platform/"),
                   QStringLiteral("controls/sensor/cSensor.cpp:3: \"designer/shell/frmMain.h\": controls/* includes only "
-                                 "from its own folder and platform/, controls/common/, model/, settings/"),
+                                 "from its own folder and platform/, controls/common/, model/, settings/, editors/"),
                   QStringLiteral("editors/cEditor.cpp:5: \"designer/catalog/frmCatalog.h\": editors never includes designer/"),
               }));
 }
