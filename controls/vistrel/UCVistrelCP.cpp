@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -30,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace Wrenfal {
 
@@ -483,14 +486,19 @@ void UCVistrelCP::FillActivitiesGrid()
         return;
 
     const ActivityList activities = m_oVistrel.GetActivitiesFromBP(m_contract.sPathData());
-    const bool setting = m_bSettingCells;
-    m_bSettingCells = true;
-    QHash<qint32, int> rowOfId; // the first row of each identifier
+    // The stored flags of each identifier: a row of the process shows the flags stored for it.
+    QHash<qint32, std::array<bool, 3>> storedFlags;
+    for (const std::shared_ptr<cActivity> &stored : m_oVistrel.GetActivitiesSelected())
+        storedFlags.insert(stored->ActId(), {stored->TraceTime(), stored->ActivityTime(), stored->CountInstanceActivity()});
+
+    // The rows are the control's own writes: no cell-edit behaviour runs for them.
+    const QSignalBlocker quiet(dtActivities);
+    dtActivities->setUpdatesEnabled(false);
+    const auto updates = qScopeGuard([&] { dtActivities->setUpdatesEnabled(true); });
     dtActivities->setRowCount(static_cast<int>(activities.size()));
     for (int row = 0; row < activities.size(); ++row) {
         const cActivity &activity = *activities.at(row);
         const qint32 id = activity.ActId();
-        rowOfId.insert(id, row);
         auto *idItem = new QTableWidgetItem(QString::number(id));
         idItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         const QString type = activity.ActType();
@@ -502,22 +510,14 @@ void UCVistrelCP::FillActivitiesGrid()
         dtActivities->setItem(row, ColActId, idItem);
         dtActivities->setItem(row, ColActivity, description);
         dtActivities->setItem(row, ColType, typeItem);
+        const std::array<bool, 3> flags = storedFlags.value(id, {false, false, false});
         for (int column : {ColTraceTime, ColActivityTime, ColCountInstances}) {
             auto *check = new QTableWidgetItem;
             check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            check->setCheckState(Qt::Unchecked);
+            check->setCheckState(flags.at(column - ColTraceTime) ? Qt::Checked : Qt::Unchecked);
             dtActivities->setItem(row, column, check);
         }
     }
-    for (const std::shared_ptr<cActivity> &stored : m_oVistrel.GetActivitiesSelected()) {
-        const auto found = rowOfId.constFind(stored->ActId());
-        if (found == rowOfId.constEnd())
-            continue;
-        setCell(*found, ColTraceTime, stored->TraceTime());
-        setCell(*found, ColActivityTime, stored->ActivityTime());
-        setCell(*found, ColCountInstances, stored->CountInstanceActivity());
-    }
-    m_bSettingCells = setting;
 }
 
 void UCVistrelCP::CellChanged(QTableWidgetItem *item)

@@ -450,7 +450,11 @@ TEST(VistrelControl, ActivityView)
         QTest::keyClick(grid, Qt::Key_Return);
         return host.questions();
     };
-    EXPECT_EQ(viewRow(2), QStringList{QStringLiteral("Job - Vistrel Control Panel: This activity holds no view data.")});
+    host.prompts->clear();
+    const QPoint cell = grid->visualItemRect(grid->item(2, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(host.questions(), QStringList{QStringLiteral("Job - Vistrel Control Panel: This activity holds no view data.")});
     replaceTransform(QStringLiteral("Blank.xslt"));
     EXPECT_EQ(viewRow(0), QStringList{QStringLiteral("Job - Vistrel Control Panel: There is no data to show for this activity.")});
     replaceTransform(QStringLiteral("Broken.xslt"));
