@@ -1,0 +1,180 @@
+// The sensor job control against bare Qt: opening a loaded sensor job until its first picture
+// (the plug-in loaded once; SetPathData, InitControl, SetData, ShowData with its colouring, one
+// grab) against a bare QWidget holding the same widgets and texts; and the syntax check of a
+// 2,000-line script from its box (box read, CR LF, check) against the script host's bare check.
+#include "bench/support/Comparison.h"
+#include "platform/jobcontrol/FormEventNotifier.h"
+#include "platform/jobcontrol/JobDataExchange.h"
+#include "platform/jobcontrol/PluginRegistry.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/script/ScriptHost.h"
+#include "platform/xml/Dom.h"
+#include "settings/cSettings.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+QString script(int lines)
+{
+    QStringList text{QStringLiteral("Function Main()")};
+    for (int line = 1; line < lines - 1; ++line)
+        text.append(QStringLiteral("\tIf Len(\"value %1\") > %1 Then Main = %1 ' line %1").arg(line));
+    text.append(QStringLiteral("End Function"));
+    return text.join(QStringLiteral("\r\n"));
+}
+
+QString sensorJob()
+{
+    const QString general = script(60);
+    Xml::Document job;
+    Xml::Document sensor;
+    if (!job.load(TestSupport::dataDir() + QStringLiteral("/Templates/JobDefinition.xml"))
+        || !sensor.load(TestSupport::dataDir() + QStringLiteral("/Jobs/Sensor/Tressik.xml")))
+        qFatal("the job or sensor template does not load");
+    sensor.documentElement().selectSingleNode(QStringLiteral("Script/EvalCode")).setText(general);
+    job.documentElement().selectSingleNode(QStringLiteral("FreeDefinition")).appendChild(sensor.documentElement());
+    Xml::Node wrapper = job.createElement(QStringLiteral("FreeDefinition"));
+    wrapper.appendChild(job.documentElement().cloneNode(true));
+    JobControl::JobDataExchange exchange;
+    exchange.Create(QString());
+    exchange.SetJobFromFile(1);
+    exchange.SetLanguage(QStringLiteral("ENG"));
+    exchange.SetFreeDefinition(wrapper);
+    return exchange.GetDataExchangeXML().xml();
+}
+
+// The same widgets and texts as the control's window, built and filled bare.
+void bareWindow(const QString &general)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *bar = new QToolBar(&window);
+    for (const char *caption : {"General Properties", "Schedule Properties", "Documentation", "Evaluate"})
+        bar->addAction(QString::fromLatin1(caption));
+    layout->addWidget(bar);
+    auto *tabs = new QTabWidget(&window);
+    layout->addWidget(tabs);
+    auto *page = new QWidget;
+    auto *pageLayout = new QVBoxLayout(page);
+    auto *description = new QGroupBox(QStringLiteral("Default Description"));
+    (new QVBoxLayout(description))->addWidget(new QTextEdit);
+    pageLayout->addWidget(description);
+    auto *frame = new QGroupBox(QStringLiteral("Script"));
+    auto *frameLayout = new QVBoxLayout(frame);
+    auto *list = new QComboBox;
+    list->addItems({QStringLiteral("VBScript"), QStringLiteral("JScript")});
+    frameLayout->addWidget(list);
+    for (int button = 0; button < 6; ++button)
+        frameLayout->addWidget(new QToolButton);
+    auto *box = new QTextEdit;
+    box->setPlainText(QString(general).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    frameLayout->addWidget(box);
+    pageLayout->addWidget(frame);
+    for (const char *caption : {"Active", "In Marquee", "Numeric Values"})
+        pageLayout->addWidget(new QCheckBox(QString::fromLatin1(caption)));
+    pageLayout->addWidget(new QLineEdit(QStringLiteral("1")));
+    tabs->addTab(page, QStringLiteral("General"));
+    auto *values = new QWidget;
+    auto *valuesLayout = new QVBoxLayout(values);
+    valuesLayout->addWidget(new QCheckBox(QStringLiteral("Evaluate Data")));
+    valuesLayout->addWidget(new QLabel(QStringLiteral("Reference Value:")));
+    auto *levels = new QTabWidget;
+    for (const char *caption : {"Danger Value", "Warning Value", "Good Value"}) {
+        levels->addTab(new QTextEdit, QString::fromLatin1(caption));
+        valuesLayout->addWidget(new QLineEdit(QStringLiteral("0")));
+        auto *language = new QComboBox;
+        language->addItems({QStringLiteral("VBScript"), QStringLiteral("JScript")});
+        valuesLayout->addWidget(language);
+    }
+    for (int button = 0; button < 7; ++button)
+        valuesLayout->addWidget(new QToolButton);
+    valuesLayout->addWidget(levels);
+    tabs->addTab(values, QStringLiteral("Evaluation Data"));
+    window.resize(760, 520);
+    window.show();
+    benchmark::DoNotOptimize(window.grab());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestSupport::TempSystemFolder system;
+    Outside::Prompts::install(std::make_shared<Outside::AnsweringPrompts>());
+    const Ilbrand::cSettings settings;
+    const QString folder = system.filePath(QStringLiteral("Jobs/Sensor"));
+    const QString exchange = sensorJob();
+    static JobControl::PluginRegistry registry(QFileInfo(QStringLiteral(TRESSIK_PLUGIN)).path());
+    const QString general = script(60);
+
+    Bench::compareTime(
+        "sensor job: open to first paint (plug-in control vs bare widgets)", 1.5,
+        [&](benchmark::State &state) {
+            for (auto _ : state) {
+                QWidget window;
+                const JobControl::HostedControl control = registry.create(QStringLiteral("Tressik.UCScript"), &window);
+                if (!control.engine) {
+                    state.SkipWithError("the control was not made");
+                    return;
+                }
+                JobControl::FormEventNotifier notifier;
+                control.engine->SetPathData(folder);
+                control.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
+                control.engine->SetData(exchange);
+                control.widget->resize(760, 520);
+                window.resize(760, 520);
+                window.show();
+                control.engine->ShowData();
+                benchmark::DoNotOptimize(window.grab());
+            }
+        },
+        [&](benchmark::State &state) {
+            for (auto _ : state)
+                bareWindow(general);
+        });
+
+    const QString longScript = script(2000);
+    QWidget host;
+    const JobControl::HostedControl control = registry.create(QStringLiteral("Tressik.UCScript"), &host);
+    JobControl::FormEventNotifier notifier;
+    control.engine->SetPathData(folder);
+    control.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
+    control.engine->SetData(exchange);
+    control.engine->ShowData();
+    auto *box = control.widget->findChild<QTextEdit *>(QStringLiteral("rtfScript"));
+    box->setPlainText(QString(longScript).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    auto *check = control.widget->findChild<QToolButton *>(QStringLiteral("cmdCheckSyntaxScript"));
+    Bench::compareTime(
+        "syntax check of a 2,000-line script from its box vs ScriptHost::CheckSyntax", 1.2,
+        [&](benchmark::State &state) {
+            for (auto _ : state)
+                check->click();
+        },
+        [&](benchmark::State &state) {
+            Script::ScriptHost bare;
+            for (auto _ : state) {
+                if (!bare.CheckSyntax(longScript)) {
+                    state.SkipWithError("the script did not compile");
+                    return;
+                }
+            }
+        });
+    return Bench::run(argc, argv);
+}

@@ -1,0 +1,299 @@
+#include "controls/sensor/UCScript.h"
+
+#include "controls/sensor/SensorNodes.h"
+#include "controls/sensor/SensorProfile.h"
+#include "editors/cEngine.h"
+#include "platform/com/Convert.h"
+#include "platform/com/Trail.h"
+#include "platform/outside/Prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace Tressik {
+
+namespace {
+
+// Sets a flag for the length of a scope and puts its value back, whatever leaves it.
+class FlagScope {
+public:
+    explicit FlagScope(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = m_before; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_before;
+};
+
+// Selects the first item whose text equals the value exactly; else the selection stays.
+void selectItem(QComboBox *list, const QString &value)
+{
+    for (int index = 0; index < list->count(); ++index) {
+        if (list->itemText(index) == value) {
+            list->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+bool isBlank(const QString &text)
+{
+    return Com::vbTrim(text).isEmpty();
+}
+
+} // namespace
+
+UCScript::UCScript(QWidget *parent)
+    : QWidget(parent), m_contract(general(), sensorIdentity())
+{
+    setObjectName(QStringLiteral("UCScript"));
+    createControls();
+    connectHandlers();
+}
+
+UCScript::~UCScript() = default;
+
+QString UCScript::boxText(const QTextEdit *box)
+{
+    QString text = box->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+void UCScript::setBoxText(QTextEdit *box, const QString &text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box->setPlainText(plain);
+}
+
+void UCScript::SetData(const QString &pData)
+{
+    m_contract.LoadExchange(pData);
+    InitDataToProcess();
+}
+
+QString UCScript::GetData()
+{
+    return Com::trail(u" UCScript.Engine_GetData() ", [&] { return m_contract.GetData(m_oSensor.GetSensorXML()); });
+}
+
+bool UCScript::Validate()
+{
+    return Com::trail(u" UCScript.Engine_Validate() ", [&] { return ValidateOwn(); });
+}
+
+QString UCScript::Caption()
+{
+    return Com::trail(u" UCScript.Engine_Caption() ", [&] { return general().profile().title; });
+}
+
+void UCScript::SetPathData(const QString &pData)
+{
+    Com::trail(u" UCScript.Engine_SetPathData() ", [&] { m_contract.SetPathData(pData); });
+}
+
+void UCScript::ShowData()
+{
+    Com::trail(u" UCScript.Engine_ShowData() ", [&] {
+        m_contract.ShowData([&](const QString &languageId) {
+            ChangeLanguage(languageId);
+            FillDataToProcess();
+        });
+    });
+}
+
+void UCScript::UpdateLanguages(const Xml::Node &pLanguages)
+{
+    Com::trail(u" UCScript.Engine_UpdateLanguages() ", [&] {
+        m_contract.setLanguages(pLanguages);
+        UpdateLanguagesOwn(pLanguages.cloneNode(true));
+    });
+}
+
+void UCScript::ChangeInterfaceLanguage(const QString &pLanguageId)
+{
+    Com::trail(u" UCScript.Engine_ChangeInterfaceLanguage() ", [&] {
+        m_contract.ChangeInterfaceLanguage(pLanguageId);
+        ChangeLanguage(pLanguageId);
+    });
+}
+
+void UCScript::ChangeSettings(const std::shared_ptr<Ilbrand::cSkin> &pSkin)
+{
+    Com::trail(u" UCScript.Engine_ChangeSettings() ", [&] {
+        m_contract.ChangeSettings(pSkin);
+        ApplySkin();
+    });
+}
+
+void UCScript::InitControl(JobControl::FormEventNotifier *pNotifier, const Xml::Node &pLanguages,
+                           const std::shared_ptr<Ilbrand::cSkin> &pSkin)
+{
+    QList<std::function<void()>> steps;
+    steps.append([this] { setToolPictures(); });
+    steps.append([this] { ApplySkin(); });
+    m_contract.InitControl(pNotifier, pLanguages, pSkin, QStringLiteral(" UCScript.Engine_InitControl() "), steps);
+}
+
+void UCScript::UpdateLanguagesOwn(const Xml::Node &) {}
+
+bool UCScript::ValidateOwn()
+{
+    try {
+        if (chkEvalData->isChecked()) {
+            const struct {
+                QTextEdit *box;
+                const char *key;
+                const char *message;
+            } levels[] = {
+                {rtfScriptDanger, "Danger", "Danger Script Must Be Filled In."},
+                {rtfScriptWarning, "Warning", "Warning Script Must Be Filled In."},
+                {rtfScriptGood, "Good", "Good Script Must Be Filled In."},
+            };
+            for (const auto &level : levels) {
+                if (!isBlank(boxText(level.box)))
+                    continue;
+                Outside::Prompts::current().MsgBox(QString::fromLatin1(level.message), Outside::vbInformation,
+                                                   general().profile().title);
+                for (int index = 0; index < ssTabValues->count(); ++index)
+                    if (ssTabValues->tabBar()->tabData(index).toString() == QLatin1String(level.key))
+                        ssTabValues->setCurrentIndex(index);
+                level.box->setFocus();
+                return false;
+            }
+        }
+        m_oSensor.SetPersistenceQuantity(Com::cvLong(pvDataPersistence->text()));
+        m_oSensor.SetPersistenceUnitTime(cmbDataPersistence->currentIndex());
+        m_oSensor.SetStatus(chkActive->isChecked() ? 1 : 0);
+        m_oSensor.SetMarquee(chkViewInMarquee->isChecked() ? 1 : 0);
+        m_oSensor.SetNumeric(chkQuantity->isChecked() ? 1 : 0);
+        m_oSensor.SetEvaluation(chkEvalData->isChecked() ? 1 : 0);
+        const QString script = boxText(rtfScript);
+        if (isBlank(script)) {
+            m_oSensor.SetEvalCode(SensorNodes::defaultScript());
+            m_oSensor.SetLanguage(QStringLiteral("VBScript"));
+        } else {
+            m_oSensor.SetEvalCode(script);
+            m_oSensor.SetLanguage(cmbLanguageScript->currentText());
+        }
+        const struct {
+            qint32 type;
+            QTextEdit *box;
+            QComboBox *language;
+            QLineEdit *reference;
+        } levels[] = {
+            {2, rtfScriptDanger, cmbLanguageScriptDanger, pvDangerRef},
+            {1, rtfScriptWarning, cmbLanguageScriptWarning, pvWarningRef},
+            {0, rtfScriptGood, cmbLanguageScriptGood, pvGoodRef},
+        };
+        for (const auto &level : levels) {
+            const std::shared_ptr<cEvalData> evalData = m_oSensor.GetEvalData(level.type);
+            if (!evalData)
+                throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The sensor has no evaluation level of type %1.")
+                                                              .arg(level.type));
+            evalData->SetEvalCode(boxText(level.box));
+            evalData->SetLanguage(level.language->currentText());
+            evalData->SetType(level.type);
+            evalData->SetReferenceValue(SensorNodes::readDecimal(level.reference->text()));
+        }
+        return true;
+    } catch (const std::exception &) {
+        general().ShowError(Com::caughtError(), QStringLiteral(" UCScript.Validate() "), general().profile().title, true);
+        return false;
+    }
+}
+
+void UCScript::InitDataToProcess()
+{
+    Com::trail(u" UCScript.InitDataToProcess() ", [&] { m_contract.InitDataToProcess(); });
+}
+
+void UCScript::FillDataToProcess()
+{
+    Com::trail(u" frmJob.FillDataToProcess() ", [&] {
+        if (m_contract.oDataExchange().GetJobFromFile() != 0) {
+            const Xml::Node sensor = m_contract.oJob().GetFreeDefinition().isNull()
+                                         ? Xml::Node()
+                                         : m_contract.oJob().GetFreeDefinition().selectSingleNode(QStringLiteral("Sensor"));
+            if (sensor.isNull())
+                throw Com::ComError(Com::ErrObjectNotSet,
+                                    QStringLiteral("The job's FreeDefinition holds no Sensor element."));
+            m_oSensor.SetSensorXML(sensor);
+        } else {
+            Olmeret::cEngine engine;
+            m_contract.oJob().SetProperties(engine.GetNewPropertyDefinition().cloneNode(true));
+            m_contract.oJob().SetSchedule(engine.GetNewScheduleDefinition().cloneNode(true));
+            m_oSensor.Create(m_contract.sPathData());
+            m_oSensor.SetProperties(engine.GetNewPropertyDefinition().cloneNode(true));
+        }
+        fillWindow();
+    });
+}
+
+void UCScript::fillWindow()
+{
+    const FlagScope filling(m_bFilling);
+    for (QComboBox *list : {cmbLanguageScriptDanger, cmbLanguageScriptWarning, cmbLanguageScriptGood, cmbLanguageScript})
+        list->setCurrentIndex(0);
+
+    pvDataPersistence->setText(QString::number(m_oSensor.GetPersistenceQuantity()));
+    const qint32 unit = m_oSensor.GetPersistenceUnitTime();
+    if (unit < -1 || unit >= cmbDataPersistence->count())
+        throw Com::ComError(380, QStringLiteral("Invalid property value (DataPersistence/UnitTime %1).").arg(unit));
+    cmbDataPersistence->setCurrentIndex(unit);
+    chkActive->setChecked(m_oSensor.GetStatus() != 0);
+    chkViewInMarquee->setChecked(m_oSensor.GetMarquee() != 0);
+    chkQuantity->setChecked(m_oSensor.GetNumeric() != 0);
+    rtfDescription->setPlainText(m_contract.oJob().GetDefaultDescription());
+    const QString script = m_oSensor.GetEvalCode();
+    setBoxText(rtfScript, isBlank(script) ? SensorNodes::defaultScript() : script);
+    selectItem(cmbLanguageScript, m_oSensor.GetLanguage());
+    chkEvalData->setChecked(m_oSensor.GetEvaluation() != 0);
+    ChangeStatusTabValues(chkEvalData->isChecked());
+
+    const struct {
+        qint32 type;
+        QTextEdit *box;
+        QComboBox *language;
+        QLineEdit *reference;
+    } levels[] = {
+        {2, rtfScriptDanger, cmbLanguageScriptDanger, pvDangerRef},
+        {1, rtfScriptWarning, cmbLanguageScriptWarning, pvWarningRef},
+        {0, rtfScriptGood, cmbLanguageScriptGood, pvGoodRef},
+    };
+    for (const auto &level : levels) {
+        const std::shared_ptr<cEvalData> evalData = m_oSensor.GetEvalData(level.type);
+        if (!evalData)
+            throw Com::ComError(Com::ErrObjectNotSet,
+                                QStringLiteral("The sensor has no evaluation level of type %1.").arg(level.type));
+        setBoxText(level.box, evalData->GetEvalCode());
+        selectItem(level.language, evalData->GetLanguage());
+        level.reference->setText(SensorNodes::decimalText(evalData->GetReferenceValue()));
+    }
+
+    ColorizeCode(true, QStringLiteral("Danger"));
+    ColorizeCode(false, QStringLiteral("Danger"));
+    ColorizeCode(false, QStringLiteral("Warning"));
+    ColorizeCode(false, QStringLiteral("Good"));
+
+    for (QWidget *level : std::initializer_list<QWidget *>{cmbLanguageScriptDanger, cmbLanguageScriptWarning,
+                                                           cmbLanguageScriptGood, pvDangerRef, pvWarningRef, pvGoodRef})
+        level->setVisible(false);
+    cmbLanguageScriptDanger->setVisible(true);
+    pvDangerRef->setVisible(true);
+}
+
+void UCScript::FormModified()
+{
+    if (!m_bFilling)
+        m_contract.FormModified();
+}
+
+} // namespace Tressik

@@ -1,0 +1,450 @@
+#include "controls/sensor/SensorProfile.h"
+#include "controls/sensor/SensorTools.h"
+#include "controls/sensor/UCScript.h"
+#include "controls/sensor/SensorEvaluation.h"
+#include "controls/sensor/frmEditEvents.h"
+#include "controls/sensor/frmResultTest.h"
+#include "controls/sensor/frmWizard.h"
+#include "controls/sensor/frmWizardValues.h"
+#include "editors/cEngine.h"
+#include "platform/com/CaughtError.h"
+#include "platform/com/Registry.h"
+#include "platform/com/Trail.h"
+#include "platform/outside/CodeColourer.h"
+#include "platform/outside/LanguageStep.h"
+#include "platform/outside/Prompts.h"
+#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/ToolBarView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+// The window's procedures: tool commands, texts, colours, the common editors and the script boxes.
+namespace Tressik {
+
+namespace {
+
+const QString Section = QStringLiteral("frmJob");
+
+QString tabKey(const QTabWidget *tabs, int index)
+{
+    return tabs->tabBar()->tabData(index).toString();
+}
+
+// The root of the text an editor gave back; a text that does not load raises the parser's error.
+Xml::Node edited(const QString &text)
+{
+    Xml::Document document;
+    if (!document.loadXML(text))
+        throw Com::ComError(document.parseError().errorCode, QStringLiteral("DOM : ") + document.parseError().reason);
+    return document.documentElement();
+}
+
+} // namespace
+
+template <class Work>
+void UCScript::command(const QString &label, Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &) {
+        general().ShowError(Com::caughtError(), label, QString(), true);
+    }
+}
+
+void UCScript::ssToolBarJob_ToolClick(const QString &id)
+{
+    // Tool ID -> command; the clipboard and script tools act on the general script on the
+    // General tab and on the selected level's script otherwise.
+    using Command = void (*)(UCScript &, bool general);
+    static const QHash<QString, Command> commands{
+        {QStringLiteral("ID_GeneralProperties"), [](UCScript &control, bool) { control.EditProperties(); }},
+        {QStringLiteral("ID_ScheduleProperties"), [](UCScript &control, bool) { control.EditSchedule(); }},
+        {QStringLiteral("ID_Documentation"), [](UCScript &control, bool) { control.EditDocumentation(); }},
+        {QStringLiteral("ID_Evaluate"), [](UCScript &control, bool) { control.Evaluate(); }},
+        {QStringLiteral("ID_Copy"), [](UCScript &control, bool general) { control.Copy(general); }},
+        {QStringLiteral("ID_Cut"), [](UCScript &control, bool general) { control.Cut(general); }},
+        {QStringLiteral("ID_Paste"), [](UCScript &control, bool general) { control.Paste(general); }},
+        {QStringLiteral("ID_Colorize"),
+         [](UCScript &control, bool general) {
+             control.ColorizeCode(general, general ? QStringLiteral("Danger") : control.selectedLevelKey());
+         }},
+        {QStringLiteral("ID_CheckSyntax"), [](UCScript &control, bool general) { control.CheckSyntax(general); }},
+    };
+    try {
+        if (const Command command = commands.value(id))
+            command(*this, tabKey(ssTabDatos, ssTabDatos->currentIndex()) == QLatin1String("General"));
+    } catch (const std::exception &) {
+        general().ShowError(Com::caughtError(), QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "), general().profile().title,
+                            true);
+    }
+}
+
+void UCScript::ssTabValues_BeforeTabClick(int index)
+{
+    Com::trail(u" frmJob.ssTabValues_BeforeTabClick() ", [&] {
+        for (QWidget *widget : std::initializer_list<QWidget *>{cmbLanguageScriptDanger, cmbLanguageScriptWarning,
+                                                                cmbLanguageScriptGood, pvDangerRef, pvWarningRef, pvGoodRef})
+            widget->setVisible(false);
+        const QString key = tabKey(ssTabValues, index);
+        if (key == QLatin1String("Danger")) {
+            cmbLanguageScriptDanger->setVisible(true);
+            pvDangerRef->setVisible(true);
+        } else if (key == QLatin1String("Warning")) {
+            cmbLanguageScriptWarning->setVisible(true);
+            pvWarningRef->setVisible(true);
+        } else if (key == QLatin1String("Good")) {
+            cmbLanguageScriptGood->setVisible(true);
+            pvGoodRef->setVisible(true);
+        }
+    });
+}
+
+void UCScript::ChangeStatusTabValues(bool enabled)
+{
+    Com::trail(u" frmJob.ChangeStatusTabValues() ", [&] {
+        for (QWidget *widget : std::initializer_list<QWidget *>{
+                 ssTabValues, cmdCheckSyntax, cmdColorizeCode, cmdCopy, cmdCut, cmdPaste, cmdEvents,
+                 cmbLanguageScriptDanger, cmbLanguageScriptWarning, cmbLanguageScriptGood, cmdWizardValues,
+                 lblReferenceValue, pvDangerRef, pvWarningRef, pvGoodRef})
+            widget->setEnabled(enabled);
+    });
+}
+
+void UCScript::ChangeLanguage(const QString &languageId)
+{
+    std::unique_ptr<Outside::LanguageStep> step;
+    Com::trail(u" UCScript.ChangeLanguage() ", [&] {
+        m_contract.ChangeInterfaceLanguage(languageId);
+        step = std::make_unique<Outside::LanguageStep>(languageId, m_contract.sPathData());
+    });
+    if (!step->loaded())
+        return;
+    step->apply(Section, QStringLiteral("MsgNoEvaluate"), m_sMsgNoEvaluate);
+    step->apply(Section, QStringLiteral("MsgNoComparable"), m_sMsgNoComparable);
+    for (QToolButton *button : {cmdCut, cmdCopy, cmdPaste, cmdCheckSyntax, cmdColorizeCode, cmdEvents, cmdWizard,
+                                cmdWizardValues, cmdCutScript, cmdCopyScript, cmdPasteScript, cmdCheckSyntaxScript,
+                                cmdColorizeScript})
+        step->apply(Section, button->objectName(), [button](const QString &text) { button->setToolTip(text); });
+    for (QGroupBox *frame : {fraDescription, fraScript, fraStatus})
+        step->apply(Section, frame->objectName(), [frame](const QString &text) { frame->setTitle(text); });
+    for (QCheckBox *check : {chkActive, chkEvalData, chkQuantity, chkViewInMarquee})
+        step->apply(Section, check->objectName(), [check](const QString &text) { check->setText(text); });
+    for (QLabel *label : {lblReferenceValue, lblDataPersistence})
+        step->apply(Section, label->objectName(), [label](const QString &text) { label->setText(text); });
+    for (QTabWidget *tabs : {ssTabDatos, ssTabValues})
+        for (int index = 0; index < tabs->count(); ++index)
+            step->apply(Section, tabs->objectName() + QStringLiteral("Tab") + tabKey(tabs, index),
+                        [tabs, index](const QString &text) { tabs->setTabText(index, text); });
+    for (const Toolbar::ToolPtr &tool : ssToolBarJob->model()->Tools())
+        if (tool->kind() != Toolbar::ToolKind::Separator)
+            step->apply(Section, tool->id(), [&tool](const QString &text) { tool->setCaption(text); });
+    for (int index = 0; index < cmbDataPersistence->count(); ++index)
+        step->apply(Section, QStringLiteral("cmbDataPersistence") + QString::number(index),
+                    [this, index](const QString &text) { cmbDataPersistence->setItemText(index, text); });
+}
+
+void UCScript::ApplySkin()
+{
+    const std::shared_ptr<Ilbrand::cSkin> &skin = m_contract.oSkin();
+    if (!skin)
+        return;
+    // Each colour on its own: a getter that fails leaves its controls as they are.
+    const auto colour = [&](auto getter) -> qint32 {
+        try {
+            return (general().*getter)(skin);
+        } catch (const std::exception &) {
+            return -1;
+        }
+    };
+    const qint32 form = colour(&Controls::General::GetFormBackColor);
+    const qint32 tab = colour(&Controls::General::GetTabBackColor);
+    const qint32 font = colour(&Controls::General::GetColorFont);
+    const qint32 toolbar = colour(&Controls::General::GetToolbarBackColor);
+    const qint32 toolbarFont = colour(&Controls::General::GetToolbarColorFont);
+
+    if (form > -1) {
+        Widgets::setBackColor(this, form);
+        setAutoFillBackground(true);
+    }
+    const std::initializer_list<QWidget *> tabControls{ssTabDatos, fraStatus, fraDescription, fraScript,
+                                                       chkActive, ssTabValues, chkEvalData, chkViewInMarquee,
+                                                       chkQuantity, lblDataPersistence};
+    for (QWidget *widget : tabControls) {
+        Widgets::setBackColor(widget, tab);
+        Widgets::setForeColor(widget, font);
+    }
+    QWidget *bar = ssToolBarJob->bar(QStringLiteral("ToolBarJob"));
+    const std::initializer_list<QWidget *> toolControls{
+        bar, ssToolScript, cmdCut, cmdCopy, cmdPaste, cmdColorizeCode, cmdCheckSyntax, cmdEvents, cmdWizard,
+        cmdWizardValues, panelToolbar, cmdCutScript, cmdCopyScript, cmdPasteScript, cmdColorizeScript,
+        cmdCheckSyntaxScript, lblReferenceValue};
+    for (QWidget *widget : toolControls) {
+        Widgets::setBackColor(widget, toolbar);
+        if (widget != cmdWizardValues)
+            Widgets::setForeColor(widget, toolbarFont);
+    }
+}
+
+void UCScript::setToolPictures()
+{
+    QToolBar *bar = ssToolBarJob->bar(QStringLiteral("ToolBarJob"));
+    bar->setUpdatesEnabled(false);
+    for (const Toolbar::ToolPtr &tool : ssToolBarJob->model()->Tools()) {
+        if (tool->kind() == Toolbar::ToolKind::Separator)
+            continue;
+        try {
+            const auto found = SensorTools::imgToolbar().constFind(tool->id());
+            if (found == SensorTools::imgToolbar().constEnd())
+                throw Com::ComError(35601, QStringLiteral("Element not found (imgToolbar \"%1\")").arg(tool->id()));
+            ssToolBarJob->setPicture(tool->id(), *found);
+        } catch (const Com::ComError &error) {
+            general().ShowError(error, QStringLiteral(" UCScript.Engine_InitControl() "), QString(), false);
+        }
+    }
+    bar->setUpdatesEnabled(true);
+}
+
+void UCScript::EditProperties()
+{
+    Com::trail(u" frmJob.EditProperties() ", [&] {
+        Olmeret::cEngine engine;
+        QString text = m_contract.oJob().GetProperties().cloneNode(true).xml();
+        if (!engine.EditProperties(text, false))
+            return;
+        const Xml::Node root = edited(text);
+        m_contract.oJob().SetProperties(root.cloneNode(true));
+        m_oSensor.SetProperties(root.cloneNode(true));
+        rtfDescription->setPlainText(m_contract.oJob().GetDefaultDescription());
+        FormModified();
+    });
+}
+
+void UCScript::EditSchedule()
+{
+    Com::trail(u" frmJob.EditSchedule() ", [&] {
+        Olmeret::cEngine engine;
+        QString text = m_contract.oJob().GetSchedule().cloneNode(true).xml();
+        if (!engine.EditSchedule(text))
+            return;
+        m_contract.oJob().SetSchedule(edited(text).cloneNode(true));
+        FormModified();
+    });
+}
+
+void UCScript::EditDocumentation()
+{
+    Com::trail(u" frmJob.EditDocumentation() ", [&] {
+        Olmeret::cEngine engine;
+        QString text = m_contract.oJob().GetDocumentation().cloneNode(true).xml();
+        if (!engine.EditDocumentation(text))
+            return;
+        m_contract.oJob().SetDocumentation(edited(text).cloneNode(true));
+        FormModified();
+    });
+}
+
+void UCScript::Evaluate()
+{
+    const EvaluationOutcome outcome = Tressik::Evaluate(
+        m_ScriptControl, {boxText(rtfScript), cmbLanguageScript->currentText()},
+        {EvaluationScript{boxText(rtfScriptDanger), cmbLanguageScriptDanger->currentText()},
+         EvaluationScript{boxText(rtfScriptWarning), cmbLanguageScriptWarning->currentText()},
+         EvaluationScript{boxText(rtfScriptGood), cmbLanguageScriptGood->currentText()}},
+        chkEvalData->isChecked(), m_sMsgNoComparable, m_sMsgNoEvaluate);
+    if (outcome.failed) {
+        Outside::Prompts::current().MsgBox(outcome.errorReport, Outside::vbInformation, QStringLiteral("Tressik"));
+        return;
+    }
+    frmResultTest result(this);
+    result.sValue = outcome.sValue;
+    result.sResult = outcome.sResult;
+    result.sImageKey = outcome.sImageKey;
+    result.sInterfaceLanguage = m_contract.sInterfaceLanguage();
+    result.sPathData = m_contract.sPathData();
+    result.oSkin = m_contract.oSkin();
+    result.Show();
+}
+
+QString UCScript::selectedLevelKey() const
+{
+    return tabKey(ssTabValues, ssTabValues->currentIndex());
+}
+
+QTextEdit *UCScript::targetBox(bool general, const QString &levelKey) const
+{
+    if (general)
+        return rtfScript;
+    if (levelKey == QLatin1String("Danger"))
+        return rtfScriptDanger;
+    if (levelKey == QLatin1String("Warning"))
+        return rtfScriptWarning;
+    if (levelKey == QLatin1String("Good"))
+        return rtfScriptGood;
+    return nullptr;
+}
+
+QComboBox *UCScript::targetLanguage(bool general, const QString &levelKey) const
+{
+    if (general)
+        return cmbLanguageScript;
+    if (levelKey == QLatin1String("Danger"))
+        return cmbLanguageScriptDanger;
+    if (levelKey == QLatin1String("Warning"))
+        return cmbLanguageScriptWarning;
+    if (levelKey == QLatin1String("Good"))
+        return cmbLanguageScriptGood;
+    return nullptr;
+}
+
+void UCScript::Copy(bool general)
+{
+    command(QStringLiteral(" frmJob.Copy() "), [&] {
+        if (QTextEdit *box = targetBox(general, selectedLevelKey()))
+            QGuiApplication::clipboard()->setText(QTextDocumentFragment(box->textCursor()).toPlainText());
+    });
+}
+
+void UCScript::Cut(bool general)
+{
+    command(QStringLiteral(" frmJob.Cut() "), [&] {
+        if (QTextEdit *box = targetBox(general, selectedLevelKey())) {
+            QTextCursor cursor = box->textCursor();
+            QGuiApplication::clipboard()->setText(QTextDocumentFragment(cursor).toPlainText());
+            if (cursor.hasSelection()) {
+                cursor.removeSelectedText();
+                box->setTextCursor(cursor);
+            }
+        }
+    });
+}
+
+void UCScript::Paste(bool general)
+{
+    command(QStringLiteral(" frmJob.Paste() "), [&] {
+        if (QTextEdit *box = targetBox(general, selectedLevelKey())) {
+            QTextCursor cursor = box->textCursor();
+            cursor.insertText(QGuiApplication::clipboard()->text());
+            box->setTextCursor(cursor);
+        }
+    });
+}
+
+void UCScript::ColorizeCode(bool general, const QString &levelKey)
+{
+    command(QStringLiteral(" frmJob.ColorizeCode() "), [&] {
+        const auto colourer = Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine"));
+        QTextEdit *box = targetBox(general, levelKey);
+        if (!box)
+            return;
+        const int caret = box->textCursor().selectionStart();
+        box->setHtml(colourer->ParseCode(boxText(box), targetLanguage(general, levelKey)->currentText()));
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(std::min(caret, box->document()->characterCount() - 1));
+        box->setTextCursor(cursor);
+    });
+}
+
+bool UCScript::CheckScriptSyntax(QString &errorText, bool general)
+{
+    const QString key = general ? QString() : selectedLevelKey();
+    QTextEdit *box = targetBox(general, key);
+    if (!box)
+        return true;
+    m_ScriptControl.clearError();
+    if (m_ScriptControl.setLanguage(targetLanguage(general, key)->currentText())
+        && m_ScriptControl.CheckSyntax(boxText(box))) {
+        m_ScriptControl.clearError();
+        return true;
+    }
+    errorText = m_ScriptControl.errorReport();
+    m_ScriptControl.clearError();
+    return false;
+}
+
+void UCScript::CheckSyntax(bool general)
+{
+    command(QStringLiteral(" frmJob.CheckSyntax() "), [&] {
+        QString errorText;
+        if (!CheckScriptSyntax(errorText, general))
+            Outside::Prompts::current().MsgBox(QStringLiteral("Code Error.\r") + errorText, Outside::vbInformation,
+                                               Tressik::general().profile().title);
+    });
+}
+
+void UCScript::chkEvalData_Click()
+{
+    Com::trail(u" frmMain.chkEvalData_Click() ", [&] {
+        ChangeStatusTabValues(chkEvalData->isChecked());
+        FormModified();
+    });
+}
+
+void UCScript::EditEvents()
+{
+    command(QStringLiteral(" frmJob.EditEvents() "), [&] {
+        frmEditEvents editor(this);
+        editor.sInterfaceLanguage = m_contract.sInterfaceLanguage();
+        editor.sPathData = m_contract.sPathData();
+        editor.oSensor = &m_oSensor;
+        editor.oSkin = m_contract.oSkin();
+        editor.sLevel = selectedLevelKey();
+        editor.Show();
+        // The editor changed the job: the host hears of it like any other change.
+        if (editor.Written())
+            FormModified();
+    });
+}
+
+void UCScript::WizardResult()
+{
+    command(QStringLiteral(" frmJob.WizardResult() "), [&] {
+        frmWizard wizard(this);
+        wizard.sPathData = m_contract.sPathData();
+        wizard.sInterfaceLanguage = m_contract.sInterfaceLanguage();
+        wizard.oSkin = m_contract.oSkin();
+        wizard.Show();
+        if (wizard.Cancelado())
+            return;
+        setBoxText(rtfScript, wizard.Code());
+        ColorizeCode(true, QStringLiteral("Danger"));
+    });
+}
+
+void UCScript::cmdWizardValues_Click()
+{
+    // A language file the wizard cannot read ends here, reported, instead of in the event loop.
+    command(QStringLiteral(" frmJob.cmdWizardValues_Click() "), [&] {
+        frmWizardValues wizard(this);
+        wizard.sPathData = m_contract.sPathData();
+        wizard.sInterfaceLanguage = m_contract.sInterfaceLanguage();
+        wizard.oSkin = m_contract.oSkin();
+        wizard.Show();
+        if (wizard.Cancelado())
+            return;
+        if (QTextEdit *box = targetBox(false, selectedLevelKey()))
+            setBoxText(box, wizard.ConditionsCode());
+        ColorizeCode(false, selectedLevelKey());
+    });
+}
+
+void UCScript::boxChanged()
+{
+    FormModified();
+}
+
+} // namespace Tressik

@@ -1,0 +1,358 @@
+#include "controls/sensor/frmEditEvents.h"
+
+#include "controls/sensor/SensorProfile.h"
+#include "controls/sensor/SensorTools.h"
+#include "controls/sensor/UCScript.h"
+#include "controls/sensor/cSensor.h"
+#include "platform/com/CaughtError.h"
+#include "platform/com/Registry.h"
+#include "platform/com/Trail.h"
+#include "platform/outside/CodeColourer.h"
+#include "platform/outside/LanguageStep.h"
+#include "platform/outside/Prompts.h"
+#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/ToolBarView.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Tressik {
+
+using Toolbar::ToolKind;
+
+namespace {
+
+const QString Section = QStringLiteral("frmEditEvents");
+
+std::shared_ptr<Toolbar::ToolBar> eventTools()
+{
+    struct Entry {
+        const char *id;
+        ToolKind kind;
+        const char *caption;
+        const char *group;
+    };
+    const Entry entries[] = {
+        {"ID_Copy", ToolKind::Button, "Copy", "Edit"},
+        {"ID_Cut", ToolKind::Button, "Cut", "Edit"},
+        {"ID_Paste", ToolKind::Button, "Paste", "Edit"},
+        {"ID_ColorizeCode", ToolKind::Button, "ColorizeCode", "Edit"},
+        {"ID_CheckSyntax", ToolKind::Button, "Check Syntax", "Edit"},
+        {"ID_Language", ToolKind::ComboBox, "Language", "Edit"},
+        {"ID_EventsLabel", ToolKind::Button, "Events", ""},
+        {"ID_Events", ToolKind::ComboBox, "Events", ""},
+        {"ID_Ok", ToolKind::Button, "Ok", "General"},
+        {"ID_Cancel", ToolKind::Button, "Cancel", "General"},
+    };
+    auto model = std::make_shared<Toolbar::ToolBar>();
+    const auto bar = model->AddBar(QStringLiteral("Events"));
+    for (const Entry &entry : entries) {
+        const Toolbar::ToolPtr tool =
+            model->Tools().Add(QString::fromLatin1(entry.id), entry.kind, QString::fromLatin1(entry.caption));
+        tool->setGroup(QString::fromLatin1(entry.group));
+        bar->Tools().Add(tool);
+    }
+    const Toolbar::ToolPtr language = model->Tools().Item(QStringLiteral("ID_Language"));
+    language->setItems({QStringLiteral("VBScript"), QStringLiteral("JScript")});
+    language->setText(QStringLiteral("VBScript"));
+    // A label: it shows its caption and does nothing.
+    model->Tools().Item(QStringLiteral("ID_EventsLabel"))->setEnabled(false);
+    return model;
+}
+
+// The pictures of the editor's tools: the control's, with OK and Cancel of their own.
+QIcon picture(const QString &id)
+{
+    if (id == QLatin1String("ID_ColorizeCode"))
+        return SensorTools::imgToolbar().value(QStringLiteral("ID_Colorize"));
+    if (id == QLatin1String("ID_Ok") || id == QLatin1String("ID_Cancel"))
+        return QIcon(QStringLiteral(":/tressik/") + id + QStringLiteral(".svg"));
+    return SensorTools::imgToolbar().value(id);
+}
+
+} // namespace
+
+frmEditEvents::frmEditEvents(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmEditEvents"));
+    setWindowTitle(QStringLiteral("Events Editions"));
+    ssToolEvents = new Widgets::ToolBarView(eventTools(), this);
+    ssToolEvents->setObjectName(QStringLiteral("ssToolEvents"));
+    QToolBar *bar = ssToolEvents->bar(QStringLiteral("Events"));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    rtfScript = new QTextEdit(this);
+    rtfScript->setObjectName(QStringLiteral("rtfScript"));
+    rtfScript->setAcceptRichText(false);
+    rtfScript->setLineWrapMode(QTextEdit::NoWrap);
+    rtfScript->document()->setDefaultFont(UCScript::scriptFont());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(rtfScript, 1);
+    connect(ssToolEvents, &Widgets::ToolBarView::ToolClick, this, &frmEditEvents::ssToolEvents_ToolClick);
+    connect(ssToolEvents, &Widgets::ToolBarView::CtlClick, this, &frmEditEvents::ssToolEvents_CtlClick);
+    resize(640, 420);
+}
+
+frmEditEvents::~frmEditEvents() = default;
+
+template <class Work>
+void frmEditEvents::command(const QString &label, Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &) {
+        general().ShowError(Com::caughtError(), label, QString(), true);
+    }
+}
+
+qint32 frmEditEvents::levelType() const
+{
+    if (sLevel == QLatin1String("Danger"))
+        return 2;
+    if (sLevel == QLatin1String("Warning"))
+        return 1;
+    if (sLevel == QLatin1String("Good"))
+        return 0;
+    return -1;
+}
+
+void frmEditEvents::Show()
+{
+    Form_Load();
+    exec();
+}
+
+void frmEditEvents::Form_Load()
+{
+    bInitPending = true;
+    for (const Toolbar::ToolPtr &tool : ssToolEvents->model()->Tools()) {
+        const QIcon icon = picture(tool->id());
+        if (!icon.isNull())
+            ssToolEvents->setPicture(tool->id(), icon);
+    }
+    ApplySkin();
+    ChangeLanguage();
+}
+
+void frmEditEvents::ApplySkin()
+{
+    if (!oSkin)
+        return;
+    const auto colour = [&](auto getter) -> qint32 {
+        try {
+            return (general().*getter)(oSkin);
+        } catch (const std::exception &) {
+            return -1;
+        }
+    };
+    QToolBar *bar = ssToolEvents->bar(QStringLiteral("Events"));
+    Widgets::setBackColor(bar, colour(&Controls::General::GetToolbarBackColor));
+    Widgets::setForeColor(bar, colour(&Controls::General::GetToolbarColorFont));
+    Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
+}
+
+void frmEditEvents::ChangeLanguage()
+{
+    std::unique_ptr<Outside::LanguageStep> step;
+    try {
+        step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData);
+    } catch (const std::exception &) {
+        general().ShowError(Com::caughtError(), QStringLiteral(" frmEditEvents.ChangeLanguage() "), QString(), true);
+        return;
+    }
+    step->apply(Section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(text); });
+    step->apply(Section, QStringLiteral("MsgSaveChanges"), sMsgSaveChanges);
+    for (const Toolbar::ToolPtr &tool : ssToolEvents->model()->Tools())
+        step->apply(Section, tool->id(), [&tool](const QString &text) { tool->setCaption(text); });
+}
+
+void frmEditEvents::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    command(QStringLiteral(" frmEditEvents.Form_Activate() "), [&] { Form_Activate(); });
+}
+
+void frmEditEvents::Form_Activate()
+{
+    if (!bInitPending)
+        return;
+    InitData();
+    const Toolbar::ToolPtr events = ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Events"));
+    if (!events->items().isEmpty()) {
+        events->setText(events->items().first());
+        ssToolEvents_CtlClick(QStringLiteral("ID_Events"));
+    }
+    bInitPending = false;
+}
+
+void frmEditEvents::InitData()
+{
+    Com::trail(u" frmEditEvents.InitData() ", [&] {
+        oEvent.reset();
+        const struct {
+            const char *level;
+            const char *suffix;
+        } suffixes[] = {{"Danger", " - Danger Value"}, {"Warning", " - Warning Value"}, {"Good", " - Good Value"}};
+        for (const auto &entry : suffixes)
+            if (sLevel == QLatin1String(entry.level))
+                setWindowTitle(windowTitle() + QString::fromLatin1(entry.suffix));
+        if (!oSensor)
+            throw Com::runtimeError(Com::ErrObjectNotSet, QString());
+        const std::shared_ptr<cEvalData> level = oSensor->GetEvalData(levelType());
+        if (!level)
+            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The sensor has no level \"%1\".").arg(sLevel));
+        oEvalData = std::make_unique<cEvalData>();
+        oEvalData->SetEvalDataXML(level->GetEvalDataXML().cloneNode(true));
+        QStringList names;
+        for (const std::shared_ptr<cEvent> &event : oEvalData->oEvents()->GetEventsAsCollection())
+            names.append(event->GetName());
+        ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Events"))->setItems(names);
+    });
+}
+
+void frmEditEvents::ssToolEvents_CtlClick(const QString &id)
+{
+    command(QStringLiteral(" frmEditEvents.ssToolEvents_CtlClick() "), [&] {
+        if (id == QLatin1String("ID_Language")) {
+            SaveData();
+            return;
+        }
+        if (id != QLatin1String("ID_Events"))
+            return;
+        SaveData();
+        oEvent = oEvalData->oEvents()->GetEvent(ssToolEvents->model()->Tools().Item(id)->text());
+        UCScript::setBoxText(rtfScript, oEvent->GetEvalCode());
+        const Toolbar::ToolPtr language = ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"));
+        const QString stored = oEvent->GetLanguage();
+        if (language->items().contains(stored))
+            language->setText(stored);
+        ColorizeCode();
+    });
+}
+
+void frmEditEvents::ssToolEvents_ToolClick(const QString &id)
+{
+    using Command = void (frmEditEvents::*)();
+    static const QHash<QString, Command> commands{
+        {QStringLiteral("ID_Copy"), &frmEditEvents::Copy},
+        {QStringLiteral("ID_Cut"), &frmEditEvents::Cut},
+        {QStringLiteral("ID_Paste"), &frmEditEvents::Paste},
+        {QStringLiteral("ID_ColorizeCode"), &frmEditEvents::ColorizeCode},
+        {QStringLiteral("ID_CheckSyntax"), &frmEditEvents::CheckSyntax},
+        {QStringLiteral("ID_Ok"), &frmEditEvents::Ok},
+        {QStringLiteral("ID_Cancel"), &frmEditEvents::finish},
+    };
+    command(QStringLiteral(" frmEditEvents.ssToolEvents_ToolClick() "), [&] {
+        if (const Command command = commands.value(id))
+            (this->*command)();
+    });
+}
+
+void frmEditEvents::SaveData()
+{
+    Com::trail(u" frmEditEvents.SaveData() ", [&] {
+        if (bInitPending || !oEvent)
+            return;
+        oEvent->SetEvalCode(UCScript::boxText(rtfScript));
+        oEvent->SetLanguage(ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"))->text());
+    });
+}
+
+void frmEditEvents::Copy()
+{
+    Com::trail(u" frmEditEvents.Copy() ",
+               [&] { QGuiApplication::clipboard()->setText(QTextDocumentFragment(rtfScript->textCursor()).toPlainText()); });
+}
+
+void frmEditEvents::Cut()
+{
+    Com::trail(u" frmEditEvents.Cut() ", [&] {
+        QTextCursor cursor = rtfScript->textCursor();
+        QGuiApplication::clipboard()->setText(QTextDocumentFragment(cursor).toPlainText());
+        cursor.removeSelectedText();
+        rtfScript->setTextCursor(cursor);
+    });
+}
+
+void frmEditEvents::Paste()
+{
+    Com::trail(u" frmEditEvents.Paste() ", [&] {
+        QTextCursor cursor = rtfScript->textCursor();
+        cursor.insertText(QGuiApplication::clipboard()->text());
+        rtfScript->setTextCursor(cursor);
+    });
+}
+
+void frmEditEvents::ColorizeCode()
+{
+    Com::trail(u" frmEditEvents.ColorizeCode() ", [&] {
+        const auto colourer = Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine"));
+        const int caret = rtfScript->textCursor().selectionStart();
+        rtfScript->setHtml(colourer->ParseCode(UCScript::boxText(rtfScript),
+                                               ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"))->text()));
+        QTextCursor cursor = rtfScript->textCursor();
+        cursor.setPosition(std::min(caret, rtfScript->document()->characterCount() - 1));
+        rtfScript->setTextCursor(cursor);
+    });
+}
+
+void frmEditEvents::CheckSyntax()
+{
+    Com::trail(u" frmEditEvents.CheckSyntax() ", [&] {
+        ScriptControl.clearError();
+        const QString language = ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"))->text();
+        const bool passed = ScriptControl.setLanguage(language) && ScriptControl.CheckSyntax(UCScript::boxText(rtfScript));
+        const QString message = passed ? QStringLiteral("Script Ok!")
+                                       : QStringLiteral("Code Error.\r") + ScriptControl.errorReport();
+        ScriptControl.clearError();
+        Outside::Prompts::current().MsgBox(message, Outside::vbInformation, windowTitle());
+    });
+}
+
+void frmEditEvents::Ok()
+{
+    Com::trail(u" frmEditEvents.Ok() ", [&] {
+        SaveData();
+        if (levelType() >= 0 && oEvalData && oSensor) {
+            oSensor->UpdateEvalData(levelType(), oEvalData->GetEvalDataXML().cloneNode(true));
+            m_written = true;
+        }
+        finish();
+    });
+}
+
+void frmEditEvents::finish()
+{
+    m_closing = true;
+    QDialog::done(QDialog::Accepted);
+}
+
+void frmEditEvents::reject()
+{
+    close();
+}
+
+void frmEditEvents::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    const qint32 answer = Outside::Prompts::current().MsgBox(sMsgSaveChanges, Outside::vbYesNo | Outside::vbQuestion,
+                                                             windowTitle());
+    if (answer == Outside::vbYes)
+        command(QStringLiteral(" frmEditEvents.Ok() "), [&] { Ok(); });
+    else
+        finish();
+}
+
+} // namespace Tressik

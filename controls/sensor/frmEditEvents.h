@@ -1,0 +1,86 @@
+#pragma once
+
+#include "controls/sensor/cEvalData.h"
+#include "controls/sensor/cEvent.h"
+#include "platform/script/ScriptHost.h"
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QTextEdit;
+QT_END_NAMESPACE
+
+namespace Ilbrand {
+class cSkin;
+}
+
+namespace Widgets {
+class ToolBarView;
+}
+
+namespace Tressik {
+
+class cSensor;
+
+// The events editor of one evaluation level: the events' scripts and languages are edited on a
+// private copy of the level, which OK writes back into the sensor model whole; Cancel drops it,
+// and the close command asks which of the two to do.
+class frmEditEvents : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmEditEvents(QWidget *parent = nullptr);
+    ~frmEditEvents() override;
+
+    QString sLevel;
+    QString sInterfaceLanguage;
+    QString sPathData;
+    cSensor *oSensor = nullptr;
+    std::shared_ptr<Ilbrand::cSkin> oSkin;
+
+    // Form_Load, then shown modally until it closes.
+    void Show();
+    // True once OK wrote the level into the sensor model.
+    bool Written() const { return m_written; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // Escape is the close command: it asks too.
+    void reject() override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void ApplySkin();
+    void ChangeLanguage();
+    void InitData();
+    void ssToolEvents_CtlClick(const QString &id);
+    void ssToolEvents_ToolClick(const QString &id);
+    void SaveData();
+    void Copy();
+    void Cut();
+    void Paste();
+    void ColorizeCode();
+    void CheckSyntax();
+    void Ok();
+    // Closes without asking.
+    void finish();
+    template <class Work>
+    void command(const QString &label, Work &&work);
+    qint32 levelType() const;
+
+    std::unique_ptr<cEvalData> oEvalData;
+    std::shared_ptr<cEvent> oEvent;
+    bool bInitPending = true;
+    QString sMsgSaveChanges;
+    bool m_written = false;
+    bool m_closing = false;
+
+    Widgets::ToolBarView *ssToolEvents;
+    QTextEdit *rtfScript;
+    Script::ScriptHost ScriptControl;
+};
+
+} // namespace Tressik

@@ -1,0 +1,218 @@
+#pragma once
+
+#include "platform/xml/Dom.h"
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QMimeData;
+class QSplitter;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Castowe {
+class cCatalog;
+class cJobsCatalog;
+class cMenuItem;
+class cProfile;
+class cProfiles;
+} // namespace Castowe
+namespace Gorstel {
+class cSynchronize;
+}
+namespace Commands {
+class CommandTable;
+}
+namespace Toolbar {
+class ToolBar;
+}
+namespace Widgets {
+class ToolBarView;
+}
+
+namespace Halvane {
+
+// The window of one catalog document: the catalog's profiles, the menu tree of the current
+// profile and the catalog's job references, under a title panel and the tool bar that carries
+// every command. It keeps no copy of the catalog: each change goes into the catalog's XML and is
+// told to the document by Modified.
+//
+// The document creates the window (which loads it: pictures, colours, texts), sets Operation,
+// CatalogType and oCatalog, then shows it; the first activation fills the panes.
+class frmCatalog : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCatalog(QWidget *parent = nullptr);
+    ~frmCatalog() override;
+
+    const std::shared_ptr<Castowe::cCatalog> &oCatalog() const { return m_oCatalog; }
+    void setOCatalog(const std::shared_ptr<Castowe::cCatalog> &catalog) { m_oCatalog = catalog; }
+    const QString &CatalogType() const { return m_CatalogType; }
+    // Also shows the type in the title panel once a language file has given the window's texts.
+    void setCatalogType(const QString &type);
+    // 1 for a document opened from a file, 0 for a new one.
+    qint32 Operation() const { return m_Operation; }
+    void setOperation(qint32 operation) { m_Operation = operation; }
+    // The document's answer to CloseForm: non-zero keeps the window open.
+    qint32 BaUnload() const { return m_BaUnload; }
+    void setBaUnload(qint32 value) { m_BaUnload = value; }
+
+    void ChangeLanguage();
+    void ChangeSettings();
+    void UpdateLanguages();
+    void RefreshJobs();
+    void FillProfiles(const std::shared_ptr<Castowe::cProfiles> &pProfiles);
+    void EditGeneralProperties();
+    void EditDocumentation();
+
+    void RaiseModified();
+    // Sets the enabled state of an area's tools: 0 profiles, 1 menu tree, 2 jobs.
+    void ToolbarChangeStatus(qint16 area);
+
+    // Every activation: the first fills the window from oCatalog, each raises ActivateForm. A
+    // top-level window runs it on its own activation; an MDI child's document calls it when its
+    // sub-window is activated.
+    void Form_Activate();
+    // Closes the window from code: raises nothing and is never refused.
+    void Unload();
+
+    // The server connection whose profiles ID_ImportProfiles offers; the application's when none
+    // is set.
+    void setSynchronize(const std::shared_ptr<Gorstel::cSynchronize> &sync) { m_synchronize = sync; }
+
+    // The id of the profile whose menu tree is shown; empty when none is.
+    const QString &CurrentProfileId() const { return m_currentProfileId; }
+    Widgets::ToolBarView *ssToolCatalog() const { return m_view; }
+
+Q_SIGNALS:
+    void CloseForm();
+    void ActivateForm();
+    void ActivateMe();
+    void Modified();
+    void OpenJob(const QString &pPathJob);
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void ssToolCatalog_ToolClick(const QString &id);
+    void ssToolCatalog_CtlClick(const QString &id);
+
+    void FillLanguages();
+    void ChangeMenuItemsDecriptionLanguage();
+    void ShowTitle();
+
+    void NewProfile();
+    void DuplicateProfile();
+    void EditProfile();
+    void DeleteProfile();
+    void ImportProfiles();
+    void NewProfileServer(const QString &serverId);
+    void dtProfiles_RowSel(int row);
+    void dtProfiles_KeyDown(int keyCode, int shift);
+    void dtProfiles_LfDblClick();
+    void dtProfiles_MouseUp(int button);
+
+    void FillMenuFromProfile();
+    void FillSubMenuItems(const std::shared_ptr<Castowe::cMenuItem> &item, QTreeWidgetItem *node);
+    void NewRootItem();
+    void NewItem();
+    void EditItem();
+    void DeleteItem();
+    void ExpandAll();
+    void CollapseAll();
+    void TreeMenues_AfterSelChange();
+    void TreeMenues_LButtonDblClick();
+    void TreeMenues_KeyDown(int keyCode, int shift);
+    void TreeMenues_RButtonUp(QTreeWidgetItem *node);
+
+    void FillJobsInMenu(const std::shared_ptr<Castowe::cMenuItem> &item, QTreeWidgetItem *node);
+    void DeleteJobItem(QTreeWidgetItem *node);
+    void AddJobsDroped();
+    // Whether a drag carries jobs from this window's jobs grid.
+    static bool carriesJobs(const QMimeData *data);
+    void TreeMenues_DragDrop(const QMimeData *data);
+    void dtJobs_MouseMove();
+
+    void FillJobs();
+    void AddJobs();
+    void RemoveJobs();
+    void UpdateJobPath(int row);
+    void dtJobs_KeyDown(int keyCode, int shift);
+    void dtJobs_LfDblClick(int row);
+    void dtJobs_MouseUp(int button);
+    void dtJobs_RowSel();
+
+    // Puts a reference's status, description, id and path into a row of the jobs grid.
+    void showJobRow(int row, bool exists, const QString &description, qint32 id, const QString &path);
+    // Whether a job of that type may stand in this catalog.
+    bool JobFits(const QString &jobType) const;
+
+    // Marks a profile row selected and reports it as a selection by the user would be.
+    void selectProfileRow(int row);
+    int selectedProfileRow() const;
+    void addProfileRow(const QString &id);
+    QString profileCell(int row) const;
+    void setProfileCell(int row, const QString &id);
+    void showPopUp(const QString &menuId);
+    QString displayLanguage() const;
+    std::shared_ptr<Castowe::cProfile> currentProfile() const;
+    // A node of the tree for an item, last under `parent` (the tree's top when nothing).
+    QTreeWidgetItem *addItemNode(QTreeWidgetItem *parent, const QString &text, const QString &key);
+    // Edits a description in the description editor; true when the user confirmed.
+    bool editDescription(Xml::Node &description);
+
+    std::shared_ptr<Castowe::cCatalog> m_oCatalog;
+    QString m_CatalogType;
+    qint32 m_Operation = 0;
+    qint32 m_BaUnload = 0;
+
+    std::shared_ptr<Gorstel::cSynchronize> m_synchronize;
+    Xml::Node m_languages;
+    std::shared_ptr<Castowe::cProfiles> m_oProfiles;
+    std::shared_ptr<Castowe::cJobsCatalog> m_oJobsCatalog;
+    QString m_currentProfileId;
+    bool m_filling = false;
+    bool m_textsRead = false;
+    bool m_unloading = false;
+    bool m_selectingRow = false;
+    QPoint m_dragStart;
+
+    QString MsgRemoveItem;
+    QString MsgRemoveProfile;
+    QString MsgDuplicateProfile;
+    QString MsgDuplicateProfileCaption;
+    QString MsgProfileExist;
+    QString MsgEditProfile;
+    QString MsgEditProfileCaption;
+    QString MsgNewProfile;
+    QString MsgNewProfileCaption;
+    QString MsgRemoveJobs;
+    QString MsgUpdatePathJobs;
+    QString MsgNoUpdatePathJobsForType;
+    QString MsgNotConnected;
+
+    std::shared_ptr<Toolbar::ToolBar> m_toolbar;
+    Widgets::ToolBarView *m_view;
+    Commands::CommandTable *m_commands;
+    QLabel *PanelCatalogType;
+    QSplitter *splitter;
+    QWidget *picProfiles;
+    QWidget *picMenues;
+    QWidget *picJobs;
+    QLabel *PanelProfiles;
+    QLabel *PanelMenues;
+    QLabel *PanelJobs;
+    QTableWidget *dtProfiles;
+    QTreeWidget *TreeMenues;
+    QTableWidget *dtJobs;
+};
+
+} // namespace Halvane
