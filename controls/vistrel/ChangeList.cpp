@@ -1,0 +1,32 @@
+#include "controls/vistrel/ChangeList.h"
+
+namespace Wrenfal::ChangeList {
+
+namespace {
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+QString Entry(const QString &id, bool traceTime, bool activityTime, bool countInstances)
+{
+    return QStringLiteral("<Data><id>") + id + QStringLiteral("</id><TraceTime>") + flag(traceTime)
+        + QStringLiteral("</TraceTime><ActivityTime>") + flag(activityTime)
+        + QStringLiteral("</ActivityTime><CountInstanceActivity>") + flag(countInstances)
+        + QStringLiteral("</CountInstanceActivity></Data>");
+}
+
+QString WithItemsChange(const QString &exchangeText, const QString &changes)
+{
+    const QString tail = QStringLiteral("</FreeDefinition></DataExchange>");
+    // Only the root's own end counts: the same characters inside a value are no end tags.
+    if (!exchangeText.endsWith(tail))
+        return exchangeText;
+    return exchangeText.left(exchangeText.size() - tail.size()) + QStringLiteral("</FreeDefinition><ItemsChange>")
+        + changes + QStringLiteral("</ItemsChange></DataExchange>");
+}
+
+} // namespace Wrenfal::ChangeList

@@ -1,0 +1,708 @@
+#include "controls/vistrel/UCVistrelCP.h"
+
+#include "controls/vistrel/ActivityPage.h"
+#include "controls/vistrel/ChangeList.h"
+#include "controls/vistrel/ProcessVersion.h"
+#include "controls/vistrel/Values.h"
+#include "controls/vistrel/frmVistrelAct.h"
+#include "editors/cEngine.h"
+#include "platform/com/Convert.h"
+#include "platform/com/Trail.h"
+#include "platform/outside/LanguageStep.h"
+#include "platform/outside/Prompts.h"
+#include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/ToolBarView.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace Wrenfal {
+
+namespace {
+
+const QString caption = QStringLiteral("Job - Vistrel Control Panel");
+const QString section = QStringLiteral("frmJob");
+
+enum Column { ColActId, ColActivity, ColType, ColTraceTime, ColActivityTime, ColCountInstances, ColumnCount };
+
+// The helper module of this control library.
+Controls::General &general()
+{
+    static Controls::General module(Controls::ControlProfile{QStringLiteral("Wrenfal"), Controls::commonSkinGetters()});
+    return module;
+}
+
+// The picture of a key, made once: a process shows thousands of rows of a few types.
+QIcon picture(const QString &key)
+{
+    static QHash<QString, QIcon> pictures;
+    const auto found = pictures.constFind(key);
+    if (found != pictures.constEnd())
+        return *found;
+    const QString path = QStringLiteral(":/wrenfal/") + key + QStringLiteral(".svg");
+    return *pictures.insert(key, QFile::exists(path) ? QIcon(path) : QIcon());
+}
+
+const QStringList toolIds{QStringLiteral("ID_GeneralProperties"), QStringLiteral("ID_ScheduleProperties"),
+                          QStringLiteral("ID_Documentation")};
+
+// Enter on a grid row opens the activity view, as a double-click does.
+class RowKeys : public QObject {
+public:
+    RowKeys(QTableWidget *grid, std::function<void(int)> open) : QObject(grid), m_grid(grid), m_open(std::move(open)) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || m_grid->currentRow() < 0)
+            return false;
+        m_open(m_grid->currentRow());
+        return true;
+    }
+
+private:
+    QTableWidget *m_grid;
+    std::function<void(int)> m_open;
+};
+
+} // namespace
+
+UCVistrelCP::UCVistrelCP(QWidget *parent)
+    : QWidget(parent),
+      m_contract(general(), Controls::JobIdentity{QStringLiteral("VISTREL"), QStringLiteral("CONTROLPANEL"),
+                                                  QStringLiteral("VISTREL")})
+{
+    buildWindow();
+}
+
+UCVistrelCP::~UCVistrelCP() = default;
+
+void UCVistrelCP::buildWindow()
+{
+    setObjectName(QStringLiteral("UCVistrelCP"));
+
+    m_toolModel = std::make_shared<Toolbar::ToolBar>();
+    const std::shared_ptr<Toolbar::Bar> bar = m_toolModel->AddBar(QStringLiteral("ssToolBarJob"));
+    const QStringList toolCaptions{QStringLiteral("General Properties"), QStringLiteral("Schedule Properties"),
+                                   QStringLiteral("Documentation")};
+    for (int i = 0; i < toolIds.size(); ++i)
+        bar->Tools().Add(m_toolModel->Tools().Add(toolIds.at(i), Toolbar::ToolKind::Button, toolCaptions.at(i)));
+    m_toolView = new Widgets::ToolBarView(m_toolModel, this);
+    ssToolBarJob = m_toolView->bar(QStringLiteral("ssToolBarJob"));
+    ssToolBarJob->setObjectName(QStringLiteral("ssToolBarJob"));
+    ssToolBarJob->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(m_toolView, &Widgets::ToolBarView::ToolClick, this, &UCVistrelCP::ToolClick);
+
+    ssTabDatos = new QTabWidget(this);
+    ssTabDatos->setObjectName(QStringLiteral("ssTabDatos"));
+    auto *page = new QWidget(ssTabDatos);
+    page->setObjectName(QStringLiteral("General"));
+    ssTabDatos->addTab(page, QStringLiteral("General"));
+
+    fraProcess = new QGroupBox(QStringLiteral("Process"), page);
+    fraProcess->setObjectName(QStringLiteral("fraProcess"));
+    txtDescription = new QLineEdit(fraProcess);
+    txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    txtDescription->setReadOnly(true);
+    cmdLoadProcess = new QToolButton(fraProcess);
+    cmdLoadProcess->setObjectName(QStringLiteral("cmdLoadProcess"));
+    cmdLoadProcess->setToolTip(QStringLiteral("Load Process"));
+    cmdLoadProcess->setIcon(picture(QStringLiteral("LoadProcess")));
+    cmdDeleteDefinition = new QToolButton(fraProcess);
+    cmdDeleteDefinition->setObjectName(QStringLiteral("cmdDeleteDefinition"));
+    cmdDeleteDefinition->setToolTip(QStringLiteral("Delete Process"));
+    cmdDeleteDefinition->setIcon(picture(QStringLiteral("DeleteProcess")));
+
+    dtActivities = new QTableWidget(0, ColumnCount, fraProcess);
+    dtActivities->setObjectName(QStringLiteral("dtActivities"));
+    dtActivities->setHorizontalHeaderLabels({QStringLiteral("ActId"), QStringLiteral("Activity"), QStringLiteral("Type"),
+                                             QStringLiteral("Trace Time"), QStringLiteral("Activity Time"),
+                                             QStringLiteral("Count Instances")});
+    dtActivities->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dtActivities->setSelectionMode(QAbstractItemView::SingleSelection);
+    dtActivities->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dtActivities->verticalHeader()->hide();
+    dtActivities->horizontalHeader()->setSectionResizeMode(ColActivity, QHeaderView::Stretch);
+    dtActivities->setTabKeyNavigation(false);
+
+    chkTraceTime = new QCheckBox(QStringLiteral("Trace Time"), fraProcess);
+    chkTraceTime->setObjectName(QStringLiteral("chkTraceTime"));
+    chkActivirtyTime = new QCheckBox(QStringLiteral("Activity Time"), fraProcess);
+    chkActivirtyTime->setObjectName(QStringLiteral("chkActivirtyTime"));
+    chkInstanceCount = new QCheckBox(QStringLiteral("Count Instance by Activity"), fraProcess);
+    chkInstanceCount->setObjectName(QStringLiteral("chkInstanceCount"));
+
+    fraStatus = new QGroupBox(QStringLiteral("Status"), page);
+    fraStatus->setObjectName(QStringLiteral("fraStatus"));
+    chkActive = new QCheckBox(QStringLiteral("Active"), fraStatus);
+    chkActive->setObjectName(QStringLiteral("chkActive"));
+    fraUpdate = new QGroupBox(QStringLiteral("Refresh"), page);
+    fraUpdate->setObjectName(QStringLiteral("fraUpdate"));
+    chkUpdate = new QCheckBox(QStringLiteral("OnLine"), fraUpdate);
+    chkUpdate->setObjectName(QStringLiteral("chkUpdate"));
+
+    // Layouts take the place of arranging by hand on every resize.
+    auto *processTop = new QHBoxLayout;
+    processTop->addWidget(txtDescription, 1);
+    processTop->addWidget(cmdLoadProcess);
+    processTop->addWidget(cmdDeleteDefinition);
+    auto *allBoxes = new QHBoxLayout;
+    allBoxes->addWidget(chkTraceTime);
+    allBoxes->addWidget(chkActivirtyTime);
+    allBoxes->addWidget(chkInstanceCount);
+    allBoxes->addStretch();
+    auto *process = new QVBoxLayout(fraProcess);
+    process->addLayout(processTop);
+    process->addWidget(dtActivities, 1);
+    process->addLayout(allBoxes);
+    (new QVBoxLayout(fraStatus))->addWidget(chkActive);
+    (new QVBoxLayout(fraUpdate))->addWidget(chkUpdate);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(fraStatus);
+    bottom->addWidget(fraUpdate);
+    bottom->addStretch();
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(fraProcess, 1);
+    pageLayout->addLayout(bottom);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ssToolBarJob);
+    layout->addWidget(ssTabDatos, 1);
+
+    setTabOrder(cmdLoadProcess, cmdDeleteDefinition);
+    setTabOrder(cmdDeleteDefinition, dtActivities);
+    setTabOrder(dtActivities, chkTraceTime);
+    setTabOrder(chkTraceTime, chkActivirtyTime);
+    setTabOrder(chkActivirtyTime, chkInstanceCount);
+    setTabOrder(chkInstanceCount, chkActive);
+    setTabOrder(chkActive, chkUpdate);
+
+    // Every box runs its click behaviour whenever its value changes, also when the control sets it.
+    connect(chkTraceTime, &QCheckBox::toggled, this, [this] {
+        guarded(QStringLiteral(" frmJob.chkTraceTime_Click() "), [&] { AllActivitiesClick(chkTraceTime, ColTraceTime); });
+    });
+    connect(chkActivirtyTime, &QCheckBox::toggled, this, [this] {
+        guarded(QStringLiteral(" frmJob.chkActivirtyTime_Click() "),
+                [&] { AllActivitiesClick(chkActivirtyTime, ColActivityTime); });
+    });
+    connect(chkInstanceCount, &QCheckBox::toggled, this, [this] {
+        guarded(QStringLiteral(" frmJob.chkInstanceCount_Click() "),
+                [&] { AllActivitiesClick(chkInstanceCount, ColCountInstances); });
+    });
+    connect(chkActive, &QCheckBox::toggled, this, [this] { m_contract.FormModified(); });
+    connect(chkUpdate, &QCheckBox::toggled, this, [this] { m_contract.FormModified(); });
+    connect(dtActivities, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        guarded(QStringLiteral(" frmJob.dtActivities_CellChange() "), [&] { CellChanged(item); });
+    });
+    connect(dtActivities, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ShowRowView(row); });
+    dtActivities->installEventFilter(new RowKeys(dtActivities, [this](int row) { ShowRowView(row); }));
+    connect(cmdLoadProcess, &QToolButton::clicked, this,
+            [this] { guarded(QStringLiteral(" frmJob.cmdLoadProcess_Click() "), [&] { LoadProcess(); }); });
+    connect(cmdDeleteDefinition, &QToolButton::clicked, this,
+            [this] { guarded(QStringLiteral(" frmJob.cmdDeleteDefinition_Click() "), [&] { DeleteDefinition(); }); });
+}
+
+void UCVistrelCP::guarded(const QString &label, const std::function<void()> &work)
+{
+    const Com::SlotGuard guard(label, [](const Com::ComError &error, const QString &where) {
+        general().ShowError(error, where, caption, true);
+    });
+    guard(work);
+}
+
+qint32 UCVistrelCP::ask(const QString &text, qint32 buttons) const
+{
+    return Outside::Prompts::current().MsgBox(text, buttons, caption);
+}
+
+// Engine
+
+void UCVistrelCP::SetData(const QString &pData)
+{
+    m_contract.LoadExchange(pData);
+    InitDataToProcess();
+}
+
+QString UCVistrelCP::GetData()
+{
+    return Com::trail(u" UCVistrelCP.Engine_GetData() ", [&] {
+        const QString text = ChangeList::WithItemsChange(m_contract.GetData(m_oVistrel.GetVistrelXML()), m_mszModify);
+        m_mszModify.clear();
+        return text;
+    });
+}
+
+bool UCVistrelCP::Validate()
+{
+    return Com::trail(u" UCVistrelCP.Engine_Validate() ", [&] { return ValidateControl(); });
+}
+
+QString UCVistrelCP::Caption()
+{
+    return caption;
+}
+
+void UCVistrelCP::SetPathData(const QString &pData)
+{
+    Com::trail(u" UCVistrelCP.Engine_SetPathData() ", [&] { m_contract.SetPathData(pData); });
+}
+
+void UCVistrelCP::ShowData()
+{
+    Com::trail(u" UCVistrelCP.Engine_ShowData() ", [&] {
+        m_contract.ShowData([&](const QString &languageId) {
+            ChangeLanguage(languageId);
+            FillDataToProcess();
+        });
+    });
+}
+
+void UCVistrelCP::UpdateLanguages(const Xml::Node &pLanguages)
+{
+    Com::trail(u" UCVistrelCP.Engine_UpdateLanguages() ", [&] { m_contract.setLanguages(pLanguages); });
+}
+
+void UCVistrelCP::ChangeInterfaceLanguage(const QString &pLanguageId)
+{
+    Com::trail(u" UCVistrelCP.Engine_ChangeInterfaceLanguage() ", [&] {
+        m_contract.ChangeInterfaceLanguage(pLanguageId);
+        ChangeLanguage(pLanguageId);
+    });
+}
+
+void UCVistrelCP::ChangeSettings(const std::shared_ptr<Ilbrand::cSkin> &pSkin)
+{
+    Com::trail(u" UCVistrelCP.Engine_ChangeSettings() ", [&] {
+        m_contract.ChangeSettings(pSkin);
+        ApplySkin();
+    });
+}
+
+void UCVistrelCP::InitControl(JobControl::FormEventNotifier *pNotifier, const Xml::Node &pLanguages,
+                              const std::shared_ptr<Ilbrand::cSkin> &pSkin)
+{
+    m_contract.InitControl(pNotifier, pLanguages, pSkin, QStringLiteral(" UCVistrelCP.Engine_InitControl() "),
+                           {[&] {
+                                for (const QString &id : toolIds)
+                                    m_toolView->setPicture(id, picture(id));
+                            },
+                            [&] { ApplySkin(); }});
+}
+
+// Data flow
+
+void UCVistrelCP::InitDataToProcess()
+{
+    Com::trail(u" UCVistrelCP.InitDataToProcess() ", [&] { m_contract.InitDataToProcess(); });
+}
+
+void UCVistrelCP::FillDataToProcess()
+{
+    Com::trail(u" frmJob.FillDataToProcess() ", [&] {
+        Controls::cJob &job = m_contract.oJob();
+        if (m_contract.oDataExchange().GetJobFromFile() != 0) {
+            const Xml::Node free = job.GetFreeDefinition();
+            const Xml::Node panel = free.isNull() ? Xml::Node() : free.selectSingleNode(QStringLiteral("VistrelControlPanel"));
+            if (panel.isNull())
+                throw Com::ComError(Com::ErrObjectNotSet,
+                                    QStringLiteral("The job holds no VistrelControlPanel in its FreeDefinition."),
+                                    QStringLiteral("Wrenfal"));
+            m_oVistrel.SetVistrelXML(panel);
+        } else {
+            Olmeret::cEngine editors;
+            job.SetProperties(editors.GetNewPropertyDefinition().cloneNode(true));
+            job.SetSchedule(editors.GetNewScheduleDefinition().cloneNode(true));
+            m_oVistrel.Create(m_contract.sPathData());
+            m_oVistrel.SetProperties(editors.GetNewPropertyDefinition());
+        }
+        chkActive->setChecked(m_oVistrel.GetActive() != 0);
+        chkUpdate->setChecked(m_oVistrel.GetUpdateOnLine());
+        if (m_oVistrel.ExistBPDefinition())
+            txtDescription->setText(m_oVistrel.BusinessProcessDescription());
+        FillActivitiesGrid();
+        if (m_oVistrel.ExistBPDefinition()) {
+            chkActivirtyTime->setChecked(m_oVistrel.GetAllControlActivityTime());
+            chkTraceTime->setChecked(m_oVistrel.GetAllControlTraceTime());
+            chkInstanceCount->setChecked(m_oVistrel.GetAllControlCountInstanceActivity());
+        }
+    });
+}
+
+bool UCVistrelCP::ValidateControl()
+{
+    try {
+        m_oVistrel.SetActive(chkActive->isChecked() ? 1 : 0);
+        m_oVistrel.SetUpdateOnLine(chkUpdate->isChecked());
+        m_oVistrel.DeleteAllActivities();
+        m_oVistrel.DeleteAllControl();
+        Xml::Node pattern;
+        for (int row = 0; row < dtActivities->rowCount(); ++row) {
+            // Each activity starts from a fresh copy of the template, read once.
+            if (pattern.isNull())
+                pattern = Com::trail(u" cActivity.Create() ", [&] {
+                    return Controls::General::GetPattern(QStringLiteral("Activity"), m_contract.sPathData());
+                });
+            cActivity activity;
+            activity.SetActivityXML(pattern.cloneNode(true));
+            activity.setActId(Com::cvLong(dtActivities->item(row, ColActId)->text(), QStringLiteral("Wrenfal")));
+            activity.setActDescription(dtActivities->item(row, ColActivity)->text());
+            activity.setActType(dtActivities->item(row, ColType)->text());
+            activity.setTraceTime(cellChecked(row, ColTraceTime));
+            activity.setActivityTime(cellChecked(row, ColActivityTime));
+            activity.setCountInstanceActivity(cellChecked(row, ColCountInstances));
+            m_oVistrel.AddActivity(activity);
+        }
+        m_oVistrel.SetAllControlActivityTime(m_oVistrel.MustSetAllActivityTime());
+        m_oVistrel.SetAllControlTraceTime(m_oVistrel.MustSetAllTraceTime());
+        m_oVistrel.SetAllControlCountInstanceActivity(m_oVistrel.MustSetAllCountInstances());
+        return true;
+    } catch (const std::exception &) {
+        general().ShowError(Com::caughtError(), QStringLiteral(" UCVistrelCP.Validate() "), caption, true);
+        return false;
+    }
+}
+
+// Job editors
+
+void UCVistrelCP::ToolClick(const QString &id)
+{
+    guarded(QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "), [&] {
+        if (id == QLatin1String("ID_GeneralProperties"))
+            EditProperties();
+        else if (id == QLatin1String("ID_ScheduleProperties"))
+            EditSchedule();
+        else if (id == QLatin1String("ID_Documentation"))
+            EditDocumentation();
+    });
+}
+
+namespace {
+
+// The root of an editor's answer; the parser's error when it is no XML.
+Xml::Node editedRoot(const QString &text)
+{
+    Xml::Document edited;
+    if (!edited.loadXML(text))
+        throw Com::ComError(edited.parseError().errorCode, QStringLiteral("DOM : ") + edited.parseError().reason,
+                            QStringLiteral("Wrenfal"));
+    return edited.documentElement();
+}
+
+} // namespace
+
+void UCVistrelCP::EditProperties()
+{
+    Com::trail(u" frmJob.EditProperties() ", [&] {
+        Controls::cJob &job = m_contract.oJob();
+        QString text = job.GetProperties().cloneNode(true).xml();
+        Olmeret::cEngine editors;
+        if (!editors.EditProperties(text, false))
+            return;
+        const Xml::Node root = editedRoot(text);
+        job.SetProperties(root.cloneNode(true));
+        m_oVistrel.SetProperties(root);
+        m_contract.FormModified();
+    });
+}
+
+void UCVistrelCP::EditSchedule()
+{
+    Com::trail(u" frmJob.EditSchedule() ", [&] {
+        Controls::cJob &job = m_contract.oJob();
+        QString text = job.GetSchedule().cloneNode(true).xml();
+        Olmeret::cEngine editors;
+        if (!editors.EditSchedule(text))
+            return;
+        job.SetSchedule(editedRoot(text).cloneNode(true));
+        m_contract.FormModified();
+    });
+}
+
+void UCVistrelCP::EditDocumentation()
+{
+    Com::trail(u" frmJob.EditDocumentation() ", [&] {
+        Controls::cJob &job = m_contract.oJob();
+        QString text = job.GetDocumentation().cloneNode(true).xml();
+        Olmeret::cEngine editors;
+        if (!editors.EditDocumentation(text))
+            return;
+        job.SetDocumentation(editedRoot(text));
+        m_contract.FormModified();
+    });
+}
+
+// Activities grid
+
+bool UCVistrelCP::cellChecked(int row, int column) const
+{
+    const QTableWidgetItem *item = dtActivities->item(row, column);
+    return item && item->checkState() == Qt::Checked;
+}
+
+void UCVistrelCP::setCell(int row, int column, bool checked)
+{
+    const bool setting = m_bSettingCells;
+    m_bSettingCells = true;
+    dtActivities->item(row, column)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    m_bSettingCells = setting;
+}
+
+void UCVistrelCP::appendEntry(int row)
+{
+    m_mszModify += ChangeList::Entry(dtActivities->item(row, ColActId)->text(), cellChecked(row, ColTraceTime),
+                                     cellChecked(row, ColActivityTime), cellChecked(row, ColCountInstances));
+}
+
+void UCVistrelCP::FillActivitiesGrid()
+{
+    dtActivities->setRowCount(0);
+    m_bGridFilling = true;
+    chkActivirtyTime->setChecked(false);
+    chkTraceTime->setChecked(false);
+    chkInstanceCount->setChecked(false);
+    m_bGridFilling = false;
+    if (!m_oVistrel.ExistBPDefinition())
+        return;
+
+    const ActivityList activities = m_oVistrel.GetActivitiesFromBP(m_contract.sPathData());
+    // The stored flags of each identifier: a row of the process shows the flags stored for it.
+    QHash<qint32, std::array<bool, 3>> storedFlags;
+    for (const std::shared_ptr<cActivity> &stored : m_oVistrel.GetActivitiesSelected())
+        storedFlags.insert(stored->ActId(), {stored->TraceTime(), stored->ActivityTime(), stored->CountInstanceActivity()});
+
+    // The rows are the control's own writes: no cell-edit behaviour runs for them.
+    const QSignalBlocker quiet(dtActivities);
+    dtActivities->setUpdatesEnabled(false);
+    const auto updates = qScopeGuard([&] { dtActivities->setUpdatesEnabled(true); });
+    dtActivities->setRowCount(static_cast<int>(activities.size()));
+    for (int row = 0; row < activities.size(); ++row) {
+        const cActivity &activity = *activities.at(row);
+        const qint32 id = activity.ActId();
+        auto *idItem = new QTableWidgetItem(QString::number(id));
+        idItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        const QString type = activity.ActType();
+        // A type without a picture of its own is shown without one.
+        auto *description = new QTableWidgetItem(picture(QStringLiteral("Type") + type), activity.ActDescription());
+        description->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        auto *typeItem = new QTableWidgetItem(type);
+        typeItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        dtActivities->setItem(row, ColActId, idItem);
+        dtActivities->setItem(row, ColActivity, description);
+        dtActivities->setItem(row, ColType, typeItem);
+        const std::array<bool, 3> flags = storedFlags.value(id, {false, false, false});
+        for (int column : {ColTraceTime, ColActivityTime, ColCountInstances}) {
+            auto *check = new QTableWidgetItem;
+            check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            check->setCheckState(flags.at(column - ColTraceTime) ? Qt::Checked : Qt::Unchecked);
+            dtActivities->setItem(row, column, check);
+        }
+    }
+}
+
+void UCVistrelCP::CellChanged(QTableWidgetItem *item)
+{
+    if (m_bSettingCells || m_contract.bShowPending() || item->column() < ColTraceTime)
+        return;
+    appendEntry(item->row());
+    m_contract.FormModified();
+}
+
+void UCVistrelCP::AllActivitiesClick(QCheckBox *box, int column)
+{
+    if (!m_bGridFilling) {
+        for (int row = 0; row < dtActivities->rowCount(); ++row) {
+            setCell(row, column, box->isChecked());
+            appendEntry(row);
+        }
+    }
+    m_contract.FormModified();
+}
+
+void UCVistrelCP::ShowRowView(int row)
+{
+    if (row < 0)
+        return;
+    guarded(QStringLiteral(" frmJob.dtActivities_DblClick() "), [&] {
+        ShowActivityView(Com::cvLong(dtActivities->item(row, ColActId)->text(), QStringLiteral("Wrenfal")),
+                         Com::vbTrim(dtActivities->item(row, ColActivity)->text()));
+    });
+}
+
+// Process loading and the activity view
+
+void UCVistrelCP::LoadProcess()
+{
+    if (m_oVistrel.ExistBPDefinition()
+        && ask(MsgReplaceProcess, Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2) != Outside::vbYes)
+        return;
+    Outside::FileDialog dialog;
+    dialog.title = QStringLiteral("Load Process");
+    dialog.filter = QStringLiteral("Morvex Orsolind Files|*.mbp");
+    const QStringList chosen = Outside::Prompts::current().ShowOpen(dialog);
+    const QString path = chosen.isEmpty() ? QString() : chosen.first();
+    if (Com::vbTrim(path).isEmpty())
+        return;
+    // The file is outside input: it is read without network, DTD or entities.
+    Xml::Document process;
+    if (!process.load(path)) {
+        ask(MsgErrorLoadProcess, Outside::vbOKOnly + Outside::vbExclamation);
+        return;
+    }
+    const Xml::Node version = process.selectSingleNode(QStringLiteral("/BPDefinition/Properties/Version"));
+    if (version.isNull()) {
+        ask(MsgErrorVersionNotExists, Outside::vbOKOnly + Outside::vbExclamation);
+        return;
+    }
+    if (ProcessVersion(version.text()) < OldestProcessVersion) {
+        ask(MsgErrorVersion, Outside::vbOKOnly + Outside::vbExclamation);
+        return;
+    }
+    m_oVistrel.DeleteBusinessProcessDefinition();
+    m_oVistrel.DeleteAllControl();
+    m_oVistrel.SetBPDefinition(process.selectSingleNode(QStringLiteral("/BPDefinition")));
+    txtDescription->setText(m_oVistrel.BusinessProcessDescription());
+    FillActivitiesGrid();
+    m_contract.FormModified();
+}
+
+void UCVistrelCP::DeleteDefinition()
+{
+    if (!m_oVistrel.ExistBPDefinition())
+        return;
+    if (ask(MsgWarningDeleteData, Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2) != Outside::vbYes)
+        return;
+    // Pending: the grid's edit behaviour stays quiet while the control clears it.
+    m_bSettingCells = true;
+    const auto pending = qScopeGuard([&] { m_bSettingCells = false; });
+    txtDescription->clear();
+    dtActivities->setRowCount(0);
+    chkInstanceCount->setChecked(false);
+    chkTraceTime->setChecked(false);
+    chkActivirtyTime->setChecked(false);
+    m_oVistrel.DeleteAllBusinessProcessData();
+    m_contract.FormModified();
+}
+
+void UCVistrelCP::ShowActivityView(qint32 ActId, const QString &Description)
+{
+    try {
+        Xml::Document stylesheet;
+        if (!stylesheet.load(QDir(m_contract.sPathData()).filePath(QStringLiteral("Vistrel.xslt")))) {
+            ask(MsgErrorLoadTransformDoc, Outside::vbOKOnly + Outside::vbCritical);
+            return;
+        }
+        const Xml::Node view = m_oVistrel.GetActivityVistrelNode(ActId);
+        if (view.isNull()) {
+            ask(MsgNoVistrelInformation, Outside::vbOKOnly + Outside::vbInformation);
+            return;
+        }
+        const QString html = ActivityPage(stylesheet, view, Description);
+        if (html.isEmpty()) {
+            ask(MsgNoActivityData, Outside::vbOKOnly + Outside::vbInformation);
+            return;
+        }
+        const ViewFile file(m_contract.sPathData(), html);
+        frmVistrelAct form(this);
+        form.Filename = file.path();
+        form.exec();
+    } catch (const std::exception &) {
+        const Com::ComError error = Com::caughtError();
+        const QString cr = QStringLiteral("\r");
+        Outside::Prompts::current().MsgBox(QString::number(error.number()) + cr + error.description() + cr + error.source(),
+                                           Outside::vbOKOnly, general().profile().title);
+        ask(MsgErrorCantNotTransform, Outside::vbOKOnly + Outside::vbInformation);
+    }
+}
+
+// Texts and colours
+
+void UCVistrelCP::ChangeLanguage(const QString &LanguageId)
+{
+    const std::unique_ptr<Outside::LanguageStep> step = Com::trail(u" UCVistrelCP.ChangeLanguage() ", [&] {
+        return std::make_unique<Outside::LanguageStep>(LanguageId, m_contract.sPathData());
+    });
+    if (!step->loaded())
+        return;
+    const auto text = [&](const QString &key, auto &&set) { step->apply(section, key, set); };
+    text(QStringLiteral("cmdLoadProcess"), [&](const QString &t) { cmdLoadProcess->setToolTip(t); });
+    text(QStringLiteral("cmdDeleteDefinition"), [&](const QString &t) { cmdDeleteDefinition->setToolTip(t); });
+    step->apply(section, QStringLiteral("MsgWarningDeleteData"), MsgWarningDeleteData);
+    step->apply(section, QStringLiteral("MsgReplaceProcess"), MsgReplaceProcess);
+    step->apply(section, QStringLiteral("MsgErrorVersion"), MsgErrorVersion);
+    step->apply(section, QStringLiteral("MsgErrorVersionNotExists"), MsgErrorVersionNotExists);
+    step->apply(section, QStringLiteral("MsgErrorLoadProcess"), MsgErrorLoadProcess);
+    step->apply(section, QStringLiteral("MsgErrorCantNotTransform"), MsgErrorCantNotTransform);
+    step->apply(section, QStringLiteral("MsgNoActivityData"), MsgNoActivityData);
+    step->apply(section, QStringLiteral("MsgErrorLoadTransformDoc"), MsgErrorLoadTransformDoc);
+    step->apply(section, QStringLiteral("MsgNoVistrelInformation"), MsgNoVistrelInformation);
+    for (QGroupBox *frame : {fraProcess, fraStatus})
+        text(frame->objectName(), [&](const QString &t) { frame->setTitle(t); });
+    text(chkActive->objectName(), [&](const QString &t) { chkActive->setText(t); });
+    text(fraUpdate->objectName(), [&](const QString &t) { fraUpdate->setTitle(t); });
+    for (QCheckBox *box : {chkUpdate, chkActivirtyTime, chkTraceTime, chkInstanceCount})
+        text(box->objectName(), [&](const QString &t) { box->setText(t); });
+    for (int tab = 0; tab < ssTabDatos->count(); ++tab)
+        text(ssTabDatos->objectName() + QStringLiteral("Tab") + ssTabDatos->widget(tab)->objectName(),
+             [&](const QString &t) { ssTabDatos->setTabText(tab, t); });
+    for (int column = 0; column < dtActivities->columnCount(); ++column)
+        text(dtActivities->objectName() + QStringLiteral("Heading") + QString::number(column),
+             [&](const QString &t) { dtActivities->horizontalHeaderItem(column)->setText(t); });
+    for (const Toolbar::ToolPtr &tool : m_toolModel->Tools())
+        text(tool->id(), [&](const QString &t) { tool->setCaption(t); });
+}
+
+void UCVistrelCP::ApplySkin()
+{
+    const std::shared_ptr<Ilbrand::cSkin> &skin = m_contract.oSkin();
+    if (!skin)
+        return;
+    // A colour the skin cannot give is left as it is; the others still apply.
+    const auto colour = [&](auto getter) -> qint32 {
+        try {
+            return (general().*getter)(skin);
+        } catch (const std::exception &) {
+            return -1;
+        }
+    };
+    Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
+    const qint32 tabBack = colour(&Controls::General::GetTabBackColor);
+    const qint32 font = colour(&Controls::General::GetColorFont);
+    const QList<QWidget *> framed{ssTabDatos, fraProcess, fraStatus, fraUpdate, chkTraceTime, chkActivirtyTime,
+                                  chkInstanceCount, chkActive, chkUpdate, dtActivities};
+    for (QWidget *widget : framed) {
+        Widgets::setBackColor(widget, tabBack);
+        Widgets::setForeColor(widget, font);
+    }
+    for (QWidget *button : {static_cast<QWidget *>(cmdLoadProcess), static_cast<QWidget *>(cmdDeleteDefinition)})
+        Widgets::setBackColor(button, tabBack);
+    if (tabBack > -1) {
+        QPalette palette = dtActivities->palette();
+        palette.setColor(QPalette::Base, Widgets::colorFromLong(tabBack));
+        dtActivities->setPalette(palette);
+    }
+    Widgets::setBackColor(ssToolBarJob, colour(&Controls::General::GetToolbarBackColor));
+    Widgets::setForeColor(ssToolBarJob, colour(&Controls::General::GetToolbarColorFont));
+}
+
+} // namespace Wrenfal

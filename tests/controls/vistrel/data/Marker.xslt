@@ -1,0 +1,1 @@
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"><xsl:output method="html"/><xsl:template match="/"><html><body><h1>REPLACEDESCRIPTION</h1><p>replacedescription</p><p>ReplaceDescription</p><p><xsl:value-of select="//Field"/></p></body></html></xsl:template></xsl:stylesheet>
