@@ -24,11 +24,12 @@ bool isHex(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// Ticks the run's guards: a long search ends at the run's deadline.
-void tickRun()
+// Checks the run's guards after each search: one search is bounded by the engine's own match
+// limit, so a run of them ends at the run's deadline.
+void checkRun()
 {
     if (Context *ctx = Context::current())
-        ctx->tick();
+        ctx->checkLimits();
 }
 
 qsizetype indexArg(const Variant &v, qsizetype count)
@@ -125,16 +126,19 @@ std::vector<MatchSpan> RegExp::matches(const QString &text, bool all)
         span.groups.reserve(static_cast<std::size_t>(groups));
         for (int g = 1; g <= groups; ++g)
             span.groups.emplace_back(m.capturedStart(g), m.capturedLength(g));
+        checkRun();
         if (!all)
             break;
-        tickRun();
     }
+    checkRun();
     return spans;
 }
 
 bool RegExp::test(const QString &text)
 {
-    return compiled().match(text).hasMatch();
+    const bool found = compiled().match(text).hasMatch();
+    checkRun();
+    return found;
 }
 
 Variant RegExp::execute(const QString &text)
