@@ -466,16 +466,19 @@ Variant fnFilter(Context &, Args a)
     return makeArray(std::move(out));
 }
 
-Variant fnSpace(Context &, Args a)
+Variant fnSpace(Context &ctx, Args a)
 {
-    return str(QString(lengthArg(a[0]), u' '));
+    const qint32 n = lengthArg(a[0]);
+    ctx.checkTextLength(n);
+    return str(QString(n, u' '));
 }
 
-Variant fnString(Context &, Args a)
+Variant fnString(Context &ctx, Args a)
 {
     if (a[1].isNull())
         return Variant::null();
     const qint32 n = lengthArg(a[0]);
+    ctx.checkTextLength(n);
     QChar c;
     if (a[1].isString()) {
         if (a[1].stringValue().isEmpty())

@@ -846,8 +846,12 @@ Flow ReDimStmt::exec(Context &ctx) const
 {
     for (std::size_t v = 0; v < variables.size(); ++v) {
         std::vector<qint32> upper;
-        for (const ExprPtr &e : bounds[v])
+        qint64 elements = 1;
+        for (const ExprPtr &e : bounds[v]) {
             upper.push_back(toLong(e->eval(ctx)));
+            elements = std::min<qint64>(elements * std::max<qint64>(upper.back() + 1, 0), qint64(1) << 31);
+            ctx.checkBytes(elements * qint64(sizeof(Variant)));
+        }
         Variant &var = variableOf(ctx, variables[v]);
         if (var.isArray() && (var.arrayValue()->fixed || var.arrayValue()->locks > 0))
             throw runtimeError(ErrArrayFixed);

@@ -112,9 +112,11 @@ struct Context {
     static Context *current();
     // A text of that many characters about to be made: 7 when it alone would pass the memory
     // limit (the doubling loop s = s & s gets there long before the next look at the process).
-    void checkTextLength(qint64 length) const
+    void checkTextLength(qint64 length) const { checkBytes(length * qint64(sizeof(QChar))); }
+    // The same for any one block about to be made (an array's elements).
+    void checkBytes(qint64 bytes) const
     {
-        if (module.memoryLimit > 0 && length * qint64(sizeof(QChar)) > module.memoryLimit)
+        if (module.memoryLimit > 0 && bytes > module.memoryLimit)
             throw ScriptAbort{ErrOutOfMemory, errorText(ErrOutOfMemory)};
     }
 };
