@@ -122,6 +122,9 @@ struct MemberExpr : Expr {
     ExprPtr target;
     QString name;
     ExprList args;
+    // The member of the script class last seen here, so that a loop does not look it up again.
+    mutable const ClassDef *cachedClass = nullptr;
+    mutable qint32 cachedMember = -1;
 };
 
 // (expr) applied to the result of a call: f(1)(2).

@@ -302,6 +302,20 @@ Variant CallExpr::eval(Context &ctx) const
 Variant MemberExpr::eval(Context &ctx) const
 {
     const Variant object = target->eval(ctx);
+    if (args.empty()) {
+        const Variant &o = object.deref();
+        ClassInstance *instance = o.isObject() && o.objectValue() ? o.objectValue()->classInstance() : nullptr;
+        if (instance) {
+            const ClassDef &def = instance->def();
+            if (cachedClass != &def) {
+                cachedMember = def.find(name);
+                cachedClass = &def;
+            }
+            if (cachedMember >= 0
+                && (def.members[static_cast<std::size_t>(cachedMember)].isPublic || ctx.self == instance))
+                return instance->invokeMember(ctx, cachedMember, InvokeKind::Get, {});
+        }
+    }
     Args a(ctx, args);
     return invokeMember(object, name, InvokeKind::Get, a.span());
 }

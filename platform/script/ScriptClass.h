@@ -49,6 +49,7 @@ public:
     QString typeName() const override { return m_def->name; }
     Variant invoke(const QString &name, InvokeKind kind, std::span<Variant> args) override;
     bool isCallable(const QString &name) const override;
+    ClassInstance *classInstance() override { return this; }
 
     // A member reached from inside the class (Private ones too).
     Variant invokeMember(Context &ctx, qint32 member, InvokeKind kind, std::span<Variant> args);
