@@ -89,6 +89,7 @@ struct Procedure {
     QHash<QString, qint32> localNames;
     QHash<QString, Variant> constants;
     ClassDef *owner = nullptr;   // the class of a method
+    qint32 returnsField = -1;    // a getter whose whole body is `Name = field`: that field
 };
 
 // ---- expressions
@@ -120,6 +121,7 @@ struct CallExpr : Expr {
 struct MemberExpr : Expr {
     Variant eval(Context &ctx) const override;
     ExprPtr target;
+    const NameExpr *targetName = nullptr;   // the target when it is a plain name
     QString name;
     ExprList args;
     // The member of the script class last seen here, so that a loop does not look it up again.

@@ -350,6 +350,9 @@ private:
             if (!s.proc && !s.inClass && !ref.callForm && !b.global->declared)
                 m_block->variables.push_back(b.global);
         }
+        for (const auto &[key, def] : m_blockClasses)
+            for (const ClassMember &member : def->members)
+                markFieldGetter(member.get.get());
         // Each procedure keeps its names for Execute and Eval.
         for (const std::unique_ptr<Scope> &s : m_scopes) {
             if (!s->proc)
@@ -359,6 +362,20 @@ private:
             if (s->returnsValue && !s->locals.contains(s->key))
                 s->proc->localNames.insert(s->key, 0);
         }
+    }
+
+    // Property Get X : X = m_x : End Property reads the field without a call.
+    static void markFieldGetter(Procedure *get)
+    {
+        if (!get || get->body.stmts.size() != 1 || !get->byRef.empty())
+            return;
+        const auto *assign = dynamic_cast<const AssignStmt *>(get->body.stmts.front().get());
+        if (!assign || assign->isSet || assign->target.kind != Target::Kind::Name
+            || assign->target.binding.kind != Binding::Kind::Local || assign->target.binding.slot != 0)
+            return;
+        if (const auto *field = dynamic_cast<const NameExpr *>(assign->value.get());
+            field && field->binding.kind == Binding::Kind::Field)
+            get->returnsField = field->binding.slot;
     }
 
     // A constant, field or member of the class.
@@ -1530,6 +1547,7 @@ private:
             const Token member = memberName();
             auto m = std::make_unique<MemberExpr>();
             m->line = member.line;
+            m->targetName = holder.get();
             m->target = std::move(holder);
             m->name = member.text;
             if (at(Tok::LParen) && m_pos != stop) {
@@ -1570,6 +1588,7 @@ private:
                 const Token member = memberName();
                 auto m = std::make_unique<MemberExpr>();
                 m->line = member.line;
+                m->targetName = dynamic_cast<const NameExpr *>(e.get());
                 m->target = std::move(e);
                 m->name = member.text;
                 m_lastParenIsLast = false;

@@ -299,22 +299,39 @@ Variant CallExpr::eval(Context &ctx) const
     }
 }
 
+// A member without arguments of a script class instance, found through the node's cache; false
+// when `object` is something else.
+[[gnu::always_inline]] inline bool readClassMember(Context &ctx, const MemberExpr &e, const Variant &object, Variant &out)
+{
+    const Variant &o = object.deref();
+    ClassInstance *instance = o.isObject() && o.objectValue() ? o.objectValue()->classInstance() : nullptr;
+    if (!instance)
+        return false;
+    const ClassDef &def = instance->def();
+    if (e.cachedClass != &def) {
+        e.cachedMember = def.find(e.name);
+        e.cachedClass = &def;
+    }
+    if (e.cachedMember < 0
+        || !(def.members[static_cast<std::size_t>(e.cachedMember)].isPublic || ctx.self == instance))
+        return false;
+    out = instance->invokeMember(ctx, e.cachedMember, InvokeKind::Get, {});
+    return true;
+}
+
 Variant MemberExpr::eval(Context &ctx) const
 {
+    if (args.empty() && targetName && targetName->binding.kind == Binding::Kind::Local) {
+        // A local cannot change while the member runs: it holds the instance, read in place.
+        Variant out;
+        if (readClassMember(ctx, *this, ctx.locals[targetName->binding.slot], out))
+            return out;
+    }
     const Variant object = target->eval(ctx);
     if (args.empty()) {
-        const Variant &o = object.deref();
-        ClassInstance *instance = o.isObject() && o.objectValue() ? o.objectValue()->classInstance() : nullptr;
-        if (instance) {
-            const ClassDef &def = instance->def();
-            if (cachedClass != &def) {
-                cachedMember = def.find(name);
-                cachedClass = &def;
-            }
-            if (cachedMember >= 0
-                && (def.members[static_cast<std::size_t>(cachedMember)].isPublic || ctx.self == instance))
-                return instance->invokeMember(ctx, cachedMember, InvokeKind::Get, {});
-        }
+        Variant out;
+        if (readClassMember(ctx, *this, object, out))
+            return out;
     }
     Args a(ctx, args);
     return invokeMember(object, name, InvokeKind::Get, a.span());

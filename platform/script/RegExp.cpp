@@ -126,9 +126,10 @@ std::vector<MatchSpan> RegExp::matches(const QString &text, bool all)
         span.groups.reserve(static_cast<std::size_t>(groups));
         for (int g = 1; g <= groups; ++g)
             span.groups.emplace_back(m.capturedStart(g), m.capturedLength(g));
-        checkRun();
         if (!all)
             break;
+        if ((spans.size() & 15) == 0)
+            checkRun();
     }
     checkRun();
     return spans;

@@ -54,6 +54,8 @@ Variant ClassInstance::invoke(const QString &name, InvokeKind kind, std::span<Va
     Context &ctx = *module->active;
     if (!m_def->members[static_cast<std::size_t>(i)].isPublic && ctx.self != this)
         throw runtimeError(ErrNotSupported, name);
+    // The caller may hold this instance only through a variable the member reassigns.
+    const std::shared_ptr<ClassInstance> keep = shared_from_this();
     return invokeMember(ctx, i, kind, args);
 }
 
@@ -79,8 +81,6 @@ Variant ClassInstance::invokeMember(Context &ctx, qint32 index, InvokeKind kind,
         }
         return {};
     }
-    // The method may release the last outside reference to this instance: keep it until it returns.
-    const std::shared_ptr<ClassInstance> keep = shared_from_this();
     if (m.method) {
         if (put)
             throw runtimeError(ErrNotSupported, m.name);
@@ -89,6 +89,12 @@ Variant ClassInstance::invokeMember(Context &ctx, qint32 index, InvokeKind kind,
     const Procedure *accessor = kind == InvokeKind::Let ? m.let.get() : kind == InvokeKind::Set ? m.set.get() : m.get.get();
     if (!accessor)
         throw runtimeError(ErrNotSupported, m.name);
+    if (accessor->returnsField >= 0 && args.empty()) {
+        // An object in the field goes through the call, which takes its default value.
+        const Variant &value = fields[static_cast<std::size_t>(accessor->returnsField)];
+        if (!value.isObject())
+            return value;
+    }
     return callMethod(ctx, *accessor, *this, args);
 }
 

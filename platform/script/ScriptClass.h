@@ -51,7 +51,8 @@ public:
     bool isCallable(const QString &name) const override;
     ClassInstance *classInstance() override { return this; }
 
-    // A member reached from inside the class (Private ones too).
+    // A member reached from inside the class (Private ones too), or by a caller that holds a
+    // reference to the instance until it returns.
     Variant invokeMember(Context &ctx, qint32 member, InvokeKind kind, std::span<Variant> args);
 
     const ClassDef &def() const { return *m_def; }
