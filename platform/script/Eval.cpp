@@ -321,11 +321,14 @@ Variant CallExpr::eval(Context &ctx) const
 
 Variant MemberExpr::eval(Context &ctx) const
 {
-    if (args.empty() && targetName && targetName->binding.kind == Binding::Kind::Local) {
-        // A local cannot change while the member runs: it holds the instance, read in place.
+    if (targetName && targetName->binding.kind == Binding::Kind::Local) {
+        // No member can change the caller's local while it runs: the object is read in place.
+        const Variant &object = ctx.locals[targetName->binding.slot];
         Variant out;
-        if (readClassMember(ctx, *this, ctx.locals[targetName->binding.slot], out))
+        if (args.empty() && readClassMember(ctx, *this, object, out))
             return out;
+        Args a(ctx, args);
+        return invokeMember(object, name, InvokeKind::Get, a.span());
     }
     const Variant object = target->eval(ctx);
     if (args.empty()) {

@@ -112,27 +112,27 @@ const QRegularExpression &RegExp::compiled()
     return m_compiled;
 }
 
-std::vector<MatchSpan> RegExp::matches(const QString &text, bool all)
+MatchResults RegExp::matches(const QString &text, bool all)
 {
     const QRegularExpression &re = compiled();
-    std::vector<MatchSpan> spans;
-    const int groups = re.captureCount();
+    MatchResults results;
+    results.subject = text;
+    results.groups = static_cast<std::size_t>(re.captureCount());
     QRegularExpressionMatchIterator it = re.globalMatch(text);
+    std::size_t found = 0;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        MatchSpan &span = spans.emplace_back();
-        span.start = m.capturedStart();
-        span.length = m.capturedLength();
-        span.groups.reserve(static_cast<std::size_t>(groups));
-        for (int g = 1; g <= groups; ++g)
-            span.groups.emplace_back(m.capturedStart(g), m.capturedLength(g));
+        for (int g = 0; g <= static_cast<int>(results.groups); ++g) {
+            results.offsets.push_back(m.capturedStart(g));
+            results.offsets.push_back(m.capturedLength(g));
+        }
         if (!all)
             break;
-        if ((spans.size() & 15) == 0)
+        if ((++found & 15) == 0)
             checkRun();
     }
     checkRun();
-    return spans;
+    return results;
 }
 
 bool RegExp::test(const QString &text)
@@ -144,19 +144,19 @@ bool RegExp::test(const QString &text)
 
 Variant RegExp::execute(const QString &text)
 {
-    auto results = std::make_shared<MatchResults>();
-    results->subject = text;
-    results->spans = matches(text, global);
+    auto results = std::make_shared<MatchResults>(matches(text, global));
     return Variant(std::shared_ptr<ScriptObject>(std::make_shared<MatchCollection>(std::move(results))));
 }
 
 QString RegExp::replace(const QString &text, const QString &replacement)
 {
-    const std::vector<MatchSpan> spans = matches(text, global);
+    const MatchResults found = matches(text, global);
     QString out;
     qsizetype last = 0;
-    for (const MatchSpan &span : spans) {
-        out += QStringView(text).mid(last, span.start - last);
+    for (std::size_t match = 0; match < found.count(); ++match) {
+        const qsizetype start = found.start(match);
+        const qsizetype length = found.length(match);
+        out += QStringView(text).mid(last, start - last);
         for (qsizetype i = 0; i < replacement.size(); ++i) {
             const QChar c = replacement[i];
             if (c != u'$' || i + 1 >= replacement.size()) {
@@ -168,13 +168,13 @@ QString RegExp::replace(const QString &text, const QString &replacement)
                 out += u'$';
                 ++i;
             } else if (next == u'&') {
-                out += QStringView(text).mid(span.start, span.length);
+                out += QStringView(text).mid(start, length);
                 ++i;
             } else if (next == u'`') {
-                out += QStringView(text).left(span.start);
+                out += QStringView(text).left(start);
                 ++i;
             } else if (next == u'\'') {
-                out += QStringView(text).mid(span.start + span.length);
+                out += QStringView(text).mid(start + length);
                 ++i;
             } else if (next.isDigit() && next != u'0') {
                 // $n, or $nn when there are that many groups.
@@ -182,24 +182,23 @@ QString RegExp::replace(const QString &text, const QString &replacement)
                 qsizetype used = 2;
                 if (i + 2 < replacement.size() && replacement[i + 2].isDigit()) {
                     const std::size_t two = group * 10 + static_cast<std::size_t>(replacement[i + 2].digitValue());
-                    if (two <= span.groups.size()) {
+                    if (two <= found.groups) {
                         group = two;
                         used = 3;
                     }
                 }
-                if (group > span.groups.size()) {
+                if (group > found.groups) {
                     out += c;
                     continue;
                 }
-                const auto &[start, length] = span.groups[group - 1];
-                if (start >= 0)
-                    out += QStringView(text).mid(start, length);
+                if (found.start(match, group) >= 0)
+                    out += QStringView(text).mid(found.start(match, group), found.length(match, group));
                 i += used - 1;
             } else {
                 out += c;
             }
         }
-        last = span.start + span.length;
+        last = start + length;
     }
     out += QStringView(text).mid(last);
     return out;
@@ -260,7 +259,7 @@ Variant MatchCollection::invoke(const QString &name, InvokeKind kind, std::span<
 
 bool MatchCollection::enumerate(std::vector<Variant> &items)
 {
-    items.reserve(m_results->spans.size());
+    items.reserve(m_results->count());
     for (qsizetype i = 0; i < count(); ++i)
         items.push_back(item(i));
     return true;
@@ -275,19 +274,19 @@ bool MatchCollection::isCallable(const QString &name) const
 
 Variant Match::group(std::size_t index) const
 {
-    const auto &[start, length] = span().groups[index];
+    const qsizetype start = m_results->start(m_index, index + 1);
     if (start < 0)
         return Variant();
-    return str(m_results->subject.mid(start, length));
+    return str(m_results->subject.mid(start, m_results->length(m_index, index + 1)));
 }
 
 const MemberTable<Match> &Match::members()
 {
     static const Member<Match> rows[] = {
         {u"Value", 0, 0, false, [](Match &m, Args) { return str(m.value()); }, nullptr},
-        {u"FirstIndex", 0, 0, false, [](Match &m, Args) { return Variant(static_cast<qint32>(m.span().start)); },
+        {u"FirstIndex", 0, 0, false, [](Match &m, Args) { return Variant(static_cast<qint32>(m.firstIndex())); },
          nullptr},
-        {u"Length", 0, 0, false, [](Match &m, Args) { return Variant(static_cast<qint32>(m.span().length)); },
+        {u"Length", 0, 0, false, [](Match &m, Args) { return Variant(static_cast<qint32>(m.length())); },
          nullptr},
         {u"SubMatches", 0, 0, false,
          [](Match &m, Args) {
@@ -317,12 +316,12 @@ const MemberTable<SubMatches> &SubMatches::members()
     static const Member<SubMatches> rows[] = {
         {u"Item", 1, 1, true,
          [](SubMatches &s, Args a) {
-             const auto count = static_cast<qsizetype>(s.match().span().groups.size());
+             const auto count = static_cast<qsizetype>(s.match().groupCount());
              return s.match().group(static_cast<std::size_t>(indexArg(a[0], count)));
          },
          nullptr},
         {u"Count", 0, 0, false,
-         [](SubMatches &s, Args) { return Variant(static_cast<qint32>(s.match().span().groups.size())); }, nullptr},
+         [](SubMatches &s, Args) { return Variant(static_cast<qint32>(s.match().groupCount())); }, nullptr},
     };
     static const MemberTable<SubMatches> table(rows, MemberTable<SubMatches>::Default::FirstRow);
     return table;
@@ -335,7 +334,7 @@ Variant SubMatches::invoke(const QString &name, InvokeKind kind, std::span<Varia
 
 bool SubMatches::enumerate(std::vector<Variant> &items)
 {
-    for (std::size_t i = 0; i < m_match->span().groups.size(); ++i)
+    for (std::size_t i = 0; i < m_match->groupCount(); ++i)
         items.push_back(m_match->group(i));
     return true;
 }

@@ -8,17 +8,20 @@
 
 namespace Script {
 
-// Where one match lies in the searched text: the whole match, then each group (-1: no part).
-struct MatchSpan {
-    qsizetype start = 0;
-    qsizetype length = 0;
-    std::vector<std::pair<qsizetype, qsizetype>> groups;
-};
-
 // The matches of one Execute; the searched text is shared, Match objects are made on demand.
+// Each match takes a start and a length for itself and for each group (start -1: the group took
+// no part), in one flat array.
 struct MatchResults {
     QString subject;
-    std::vector<MatchSpan> spans;
+    std::size_t groups = 0;
+    std::vector<qsizetype> offsets;
+
+    std::size_t count() const { return offsets.size() / (2 * (groups + 1)); }
+    qsizetype start(std::size_t match, std::size_t group = 0) const { return offsets[(match * (groups + 1) + group) * 2]; }
+    qsizetype length(std::size_t match, std::size_t group = 0) const
+    {
+        return offsets[(match * (groups + 1) + group) * 2 + 1];
+    }
 };
 
 // The language's regular expression object (New RegExp): Pattern, Global, IgnoreCase,
@@ -42,8 +45,8 @@ public:
 private:
     static const MemberTable<RegExp> &members();
     const QRegularExpression &compiled();
-    // Every match (or the first, when not Global), with the run's guards ticked in between.
-    std::vector<MatchSpan> matches(const QString &text, bool all);
+    // Every match (or the first, when not Global), with the run's guards checked in between.
+    MatchResults matches(const QString &text, bool all);
 
     QRegularExpression m_compiled;
     QString m_compiledFrom;
@@ -60,7 +63,7 @@ public:
     bool enumerate(std::vector<Variant> &items) override;
     bool isCallable(const QString &name) const override;
 
-    qsizetype count() const { return static_cast<qsizetype>(m_results->spans.size()); }
+    qsizetype count() const { return static_cast<qsizetype>(m_results->count()); }
     Variant item(qsizetype index) const;
 
 private:
@@ -79,9 +82,11 @@ public:
     Variant invoke(const QString &name, InvokeKind kind, std::span<Variant> args) override;
     bool isCallable(const QString &name) const override;
 
-    const MatchSpan &span() const { return m_results->spans[m_index]; }
-    QString value() const { return m_results->subject.mid(span().start, span().length); }
-    // A group's text; Empty when the group took no part in the match.
+    qsizetype firstIndex() const { return m_results->start(m_index); }
+    qsizetype length() const { return m_results->length(m_index); }
+    QString value() const { return m_results->subject.mid(firstIndex(), length()); }
+    std::size_t groupCount() const { return m_results->groups; }
+    // A group's text (from 0); Empty when the group took no part in the match.
     Variant group(std::size_t index) const;
 
 private:
