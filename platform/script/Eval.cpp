@@ -325,8 +325,8 @@ Variant MemberExpr::eval(Context &ctx) const
         // No member can change the caller's local while it runs: the object is read in place.
         const Variant &object = ctx.locals[targetName->binding.slot];
         Variant out;
-        if (args.empty() && readClassMember(ctx, *this, object, out))
-            return out;
+        if (args.empty())
+            return readClassMember(ctx, *this, object, out) ? out : invokeMember(object, name, InvokeKind::Get, {});
         Args a(ctx, args);
         return invokeMember(object, name, InvokeKind::Get, a.span());
     }
