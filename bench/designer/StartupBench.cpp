@@ -2,7 +2,7 @@
 // painted main window. The designer starts as its entry does (settings, splash, tool bar, stored
 // layout, skin, language); the baseline is a QMainWindow with a QMdiArea, the same menus and bar
 // holding as many actions with the same pictures (each read from its drawing as QIcon reads a
-// file), shown the same way.
+// file), shown the same way and as large.
 #include "bench/support/Comparison.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/MainToolbar.h"
@@ -60,6 +60,10 @@ private:
     bool m_painted = false;
 };
 
+// The designer's main window size: the bare window is shown as large, so that both sides paint
+// the same area.
+QSize mainWindowSize;
+
 // The designer's start-up until its main window has painted. False when it failed.
 bool startDesigner(double *seconds)
 {
@@ -70,6 +74,7 @@ bool startDesigner(double *seconds)
     PaintWatch watch(Halvane::General::App()->ofrmMain());
     const bool painted = watch.wait();
     *seconds = timer.nsecsElapsed() / 1e9;
+    mainWindowSize = Halvane::General::App()->ofrmMain()->size();
     Halvane::General::EndApplication();
     QCoreApplication::processEvents();
     return painted && !Halvane::General::App();
@@ -100,6 +105,7 @@ bool startBare(double *seconds)
     QToolBar *bar = window->addToolBar(Halvane::MainToolbar::GeneralBar);
     addItems(bar, definition->FindBar(Halvane::MainToolbar::GeneralBar)->Tools());
     window->statusBar()->showMessage(QStringLiteral("Offline"));
+    window->resize(mainWindowSize);
     window->show();
     PaintWatch watch(window.get());
     const bool painted = watch.wait();
@@ -131,7 +137,7 @@ int main(int argc, char **argv)
     Halvane::General::setProcessEnd([](int) {});
     // Qt's own first-use costs (fonts, style, picture plug-ins) fall on neither side.
     double seconds = 0;
-    if (!startBare(&seconds) || !startDesigner(&seconds)) {
+    if (!startDesigner(&seconds) || !startBare(&seconds)) {
         std::fprintf(stderr, "the designer does not start\n");
         return 1;
     }
