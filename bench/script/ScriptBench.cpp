@@ -2,7 +2,8 @@
 // recursive Fibonacci(27); a 2,000,000-iteration loop of arithmetic and string concatenation;
 // compiling a 5,000-line block (against python's compile() of an equivalent file); a
 // Scripting.Dictionary (a python dict) given 200,000 keys, then read and probed; a quick sort of
-// 50,000 numbers; and 100,000 pieces concatenated. python3 times its own work, so its start-up
+// 50,000 numbers; 100,000 pieces concatenated; 10,000 objects of a class read 1,000,000 times
+// through their properties; and a RegExp Execute of 100,000 matches. python3 times its own work, so its start-up
 // is not counted, and prints its result, which is checked as ours is; without python3 nothing
 // runs.
 #include "bench/support/Comparison.h"
@@ -218,6 +219,98 @@ r = work()
 print(time.perf_counter() - start, r)
 )PY";
 
+const QString VbClasses = QStringLiteral(
+    "Class Point\r\n"
+    "  Private m_x, m_y\r\n"
+    "  Public Property Get X() : X = m_x : End Property\r\n"
+    "  Public Property Let X(v) : m_x = v : End Property\r\n"
+    "  Public Property Get Y() : Y = m_y : End Property\r\n"
+    "  Public Property Let Y(v) : m_y = v : End Property\r\n"
+    "End Class\r\n"
+    "Function Work()\r\n"
+    "  Dim pts(9999), i, j, pt, t\r\n"
+    "  For i = 0 To 9999\r\n"
+    "    Set pt = New Point\r\n"
+    "    pt.X = i\r\n"
+    "    pt.Y = i Mod 7\r\n"
+    "    Set pts(i) = pt\r\n"
+    "  Next\r\n"
+    "  t = 0\r\n"
+    "  For j = 1 To 50\r\n"
+    "    For i = 0 To 9999\r\n"
+    "      Set pt = pts(i)\r\n"
+    "      t = t + pt.X + pt.Y\r\n"
+    "    Next\r\n"
+    "  Next\r\n"
+    "  Work = t\r\n"
+    "End Function");
+
+const char *const PyClasses = R"PY(
+import time
+class Point:
+    def __init__(self):
+        self._x = None
+        self._y = None
+    @property
+    def x(self):
+        return self._x
+    @x.setter
+    def x(self, v):
+        self._x = v
+    @property
+    def y(self):
+        return self._y
+    @y.setter
+    def y(self, v):
+        self._y = v
+def work():
+    pts = [None] * 10000
+    for i in range(10000):
+        pt = Point()
+        pt.x = i
+        pt.y = i % 7
+        pts[i] = pt
+    t = 0
+    for j in range(50):
+        for i in range(10000):
+            pt = pts[i]
+            t = t + pt.x + pt.y
+    return t
+start = time.perf_counter()
+r = work()
+print(time.perf_counter() - start, r)
+)PY";
+
+const QString VbRegExp = QStringLiteral(
+    "Function Work()\r\n"
+    "  Dim re, s, m, n, x\r\n"
+    "  s = Replace(Space(100000), \" \", \"ab12 \")\r\n"
+    "  Set re = New RegExp\r\n"
+    "  re.Pattern = \"\\d+\"\r\n"
+    "  re.Global = True\r\n"
+    "  Set m = re.Execute(s)\r\n"
+    "  n = 0\r\n"
+    "  For Each x In m\r\n"
+    "    n = n + x.Length\r\n"
+    "  Next\r\n"
+    "  Work = m.Count & \" \" & n\r\n"
+    "End Function");
+
+const char *const PyRegExp = R"PY(
+import re, time
+def work():
+    s = "ab12 " * 100000
+    c = 0
+    n = 0
+    for x in re.finditer(r"\d+", s):
+        c += 1
+        n += len(x.group())
+    return str(c) + "/" + str(n)
+start = time.perf_counter()
+r = work()
+print(time.perf_counter() - start, r)
+)PY";
+
 // The distribution's python3, named in the report; empty when it is not installed.
 QString python3()
 {
@@ -299,6 +392,10 @@ void BM_VBScript_QuickSort50k(benchmark::State &state) { vbBenchmark(state, VbSo
 void BM_Python3_QuickSort50k(benchmark::State &state) { pythonBenchmark(state, PySort, "65529"); }
 void BM_VBScript_Concat100k(benchmark::State &state) { vbBenchmark(state, VbConcat, QStringLiteral("Work"), "1088895"); }
 void BM_Python3_Concat100k(benchmark::State &state) { pythonBenchmark(state, PyConcat, "1088895"); }
+void BM_VBScript_Classes(benchmark::State &state) { vbBenchmark(state, VbClasses, QStringLiteral("Work"), "2501249700"); }
+void BM_Python3_Classes(benchmark::State &state) { pythonBenchmark(state, PyClasses, "2501249700"); }
+void BM_VBScript_RegExp100k(benchmark::State &state) { vbBenchmark(state, VbRegExp, QStringLiteral("Work"), "100000 200000"); }
+void BM_Python3_RegExp100k(benchmark::State &state) { pythonBenchmark(state, PyRegExp, "100000/200000"); }
 
 } // namespace
 
@@ -321,5 +418,9 @@ int main(int argc, char **argv)
                        Bench::Side::manualTime(BM_Python3_QuickSort50k));
     Bench::compareTime("VBScript vs /usr/bin/python3: 100,000 pieces concatenated", 1.0, BM_VBScript_Concat100k,
                        Bench::Side::manualTime(BM_Python3_Concat100k));
+    Bench::compareTime("VBScript vs /usr/bin/python3: 10,000 objects, 1,000,000 property reads", 1.0,
+                       BM_VBScript_Classes, Bench::Side::manualTime(BM_Python3_Classes));
+    Bench::compareTime("VBScript vs /usr/bin/python3: RegExp Execute, 100,000 matches", 1.0, BM_VBScript_RegExp100k,
+                       Bench::Side::manualTime(BM_Python3_RegExp100k));
     return Bench::run(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "platform/script/Operators.h"
 #include "platform/script/Variant.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@ namespace Script {
 struct Context;
 struct Procedure;
 struct Builtin;
+struct ClassDef;
 
 // A module-level name: a variable, a constant, a procedure or a class. Its address never
 // changes, so compiled code holds it directly; a later block that defines the same procedure
@@ -23,13 +25,15 @@ struct Global {
     bool declared = false;     // Dim, Const, a procedure, or assigned by global code
     bool isConst = false;
     bool isClass = false;
+    std::shared_ptr<ClassDef> cls;
 };
 
 // Where a name leads, fixed when its block is compiled.
 struct Binding {
-    enum class Kind : std::uint8_t { Unresolved, Local, Global, Builtin, Literal, Undefined };
+    // Field and Member: a variable or another member of the class whose method is running.
+    enum class Kind : std::uint8_t { Unresolved, Local, Global, Builtin, Literal, Undefined, Field, Member };
     Kind kind = Kind::Unresolved;
-    qint32 slot = 0;
+    qint32 slot = 0;   // Local: the frame slot; Field: the field; Member: the member
     Global *global = nullptr;
     const Builtin *builtin = nullptr;
     Variant literal;
@@ -81,6 +85,11 @@ struct Procedure {
     std::vector<ArrayInit> arrays;
     Block body;
     qint32 line = 0;
+    // Its names, for code that Execute and Eval compile while it runs.
+    QHash<QString, qint32> localNames;
+    QHash<QString, Variant> constants;
+    ClassDef *owner = nullptr;   // the class of a method
+    qint32 returnsField = -1;    // a getter whose whole body is `Name = field`: that field
 };
 
 // ---- expressions
@@ -112,8 +121,12 @@ struct CallExpr : Expr {
 struct MemberExpr : Expr {
     Variant eval(Context &ctx) const override;
     ExprPtr target;
+    const NameExpr *targetName = nullptr;   // the target when it is a plain name
     QString name;
     ExprList args;
+    // The member of the script class last seen here, so that a loop does not look it up again.
+    mutable const ClassDef *cachedClass = nullptr;
+    mutable qint32 cachedMember = -1;
 };
 
 // (expr) applied to the result of a call: f(1)(2).
@@ -169,10 +182,16 @@ struct UnaryExpr : Expr {
     ExprPtr operand;
 };
 
-// A construct the test run refuses: New, Me, Eval and the like (445 with an explanation).
-struct UnsupportedExpr : Expr {
+// New name: an instance of a script class, or of RegExp.
+struct NewExpr : Expr {
     Variant eval(Context &ctx) const override;
-    QString what;
+    QString key;    // lower case
+    QString name;   // as written
+};
+
+// Me: the instance whose method is running.
+struct MeExpr : Expr {
+    Variant eval(Context &ctx) const override;
 };
 
 // ---- statements

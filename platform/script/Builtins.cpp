@@ -1,5 +1,6 @@
 #include "platform/script/ArrayHelpers.h"
 #include "platform/script/Coerce.h"
+#include "platform/script/DynamicCode.h"
 #include "platform/script/ErrObject.h"
 #include "platform/script/ObjectFactory.h"
 #include "platform/script/Operators.h"
@@ -465,16 +466,19 @@ Variant fnFilter(Context &, Args a)
     return makeArray(std::move(out));
 }
 
-Variant fnSpace(Context &, Args a)
+Variant fnSpace(Context &ctx, Args a)
 {
-    return str(QString(lengthArg(a[0]), u' '));
+    const qint32 n = lengthArg(a[0]);
+    ctx.checkTextLength(n);
+    return str(QString(n, u' '));
 }
 
-Variant fnString(Context &, Args a)
+Variant fnString(Context &ctx, Args a)
 {
     if (a[1].isNull())
         return Variant::null();
     const qint32 n = lengthArg(a[0]);
+    ctx.checkTextLength(n);
     QChar c;
     if (a[1].isString()) {
         if (a[1].stringValue().isEmpty())
@@ -912,11 +916,20 @@ Variant fnMajor(Context &, Args) { return Variant(5); }
 Variant fnMinor(Context &, Args) { return Variant(8); }
 Variant fnBuild(Context &, Args) { return Variant(1); }
 
-Variant fnEval(Context &, Args) { unsupported(QStringLiteral("Eval")); }
-Variant fnExecute(Context &, Args) { unsupported(QStringLiteral("Execute")); }
-Variant fnExecuteGlobal(Context &, Args) { unsupported(QStringLiteral("ExecuteGlobal")); }
-Variant fnGetObject(Context &, Args) { unsupported(QStringLiteral("GetObject")); }
-Variant fnGetRef(Context &, Args) { unsupported(QStringLiteral("GetRef")); }
+Variant fnEval(Context &ctx, Args a) { return evalCode(ctx, toString(a[0])); }
+Variant fnExecute(Context &ctx, Args a)
+{
+    executeCode(ctx, toString(a[0]), false);
+    return {};
+}
+Variant fnExecuteGlobal(Context &ctx, Args a)
+{
+    executeCode(ctx, toString(a[0]), true);
+    return {};
+}
+// Only the objects of the CreateObject allow-list exist here: there is nothing to get.
+Variant fnGetObject(Context &, Args) { throw runtimeError(ErrCannotCreateObject, QStringLiteral("GetObject")); }
+Variant fnGetRef(Context &ctx, Args a) { return procedureReference(ctx, toString(a[0])); }
 
 constexpr qint8 Many = 64;
 

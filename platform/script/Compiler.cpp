@@ -1,6 +1,7 @@
 #include "platform/script/Compiler.h"
 
 #include "platform/script/Lexer.h"
+#include "platform/script/ScriptClass.h"
 #include "platform/script/ScriptErrors.h"
 
 #include <QHash>
@@ -8,7 +9,7 @@
 
 namespace Script {
 
-void CompiledBlock::install() const
+void CompiledBlock::install(Module &module) const
 {
     for (Global *g : variables)
         g->declared = true;
@@ -17,11 +18,16 @@ void CompiledBlock::install() const
         g->declared = true;
         g->value = value;
     }
-    for (Global *g : classes) {
+    for (const auto &[g, def] : classes) {
         g->isClass = true;
         g->declared = true;
+        g->cls = def;
+        def->module = &module;
+        module.classes.push_back(def);
     }
     for (const auto &[g, proc] : procedures) {
+        if (g->proc)
+            module.retired.push_back(std::move(g->proc));
         g->proc = proc;
         g->declared = true;
     }
@@ -40,6 +46,7 @@ struct Scope {
     QString key;                  // the procedure's own name, lower case
     bool returnsValue = false;
     bool inClass = false;
+    ClassDef *cls = nullptr;      // the class of a class body or method
     QHash<QString, qint32> locals;
     QHash<QString, Variant> constants;
     QSet<QString> assigned;
@@ -59,8 +66,9 @@ struct ExitContext {
 
 class Compiler {
 public:
-    Compiler(const QString &source, Module &module)
-        : m_tokens(tokenize(source)), m_module(module), m_block(std::make_unique<CompiledBlock>())
+    Compiler(const QString &source, Module &module, const Procedure *enclosing)
+        : m_tokens(tokenize(source)), m_module(module), m_block(std::make_unique<CompiledBlock>()),
+          m_enclosing(enclosing)
     {
         m_scopes.push_back(std::make_unique<Scope>());
         m_global = m_scopes.back().get();
@@ -74,6 +82,19 @@ public:
             fail(ErrExpectedStatement);
         resolveAll();
         return std::move(m_block);
+    }
+
+    // expression := the whole text, one expression
+    ExprPtr runExpression(std::unique_ptr<CompiledBlock> &block)
+    {
+        skipSeparators();
+        ExprPtr e = parseExpr();
+        skipSeparators();
+        if (cur().type != Tok::Eof)
+            fail(ErrExpectedEndOfStatement);
+        resolveAll();
+        block = std::move(m_block);
+        return e;
     }
 
 private:
@@ -195,8 +216,13 @@ private:
                 m_scope->proc->arrays.push_back({slot, nullptr, std::move(bounds), dynamic});
             return;
         }
-        if (m_scope->inClass)
+        if (m_scope->inClass) {
+            ClassMember &member = newMember(t);
+            member.field = m_class->fieldCount++;
+            if (isArray)
+                m_class->fieldArrays.push_back({member.field, nullptr, std::move(bounds), dynamic});
             return;
+        }
         if (m_blockNames.contains(key))
             failAt(ErrNameRedefined, t);
         m_blockNames.insert(key, t.text);
@@ -211,6 +237,19 @@ private:
         if (m_blockNames.contains(key))
             failAt(ErrNameRedefined, t);
         m_blockNames.insert(key, t.text);
+    }
+
+    // A member of the class being compiled; the name may be used once.
+    ClassMember &newMember(const Token &t)
+    {
+        const QString key = t.text.toLower();
+        if (m_class->index.contains(key) || m_class->constants.contains(key))
+            failAt(ErrNameRedefined, t);
+        m_class->index.insert(key, static_cast<qint32>(m_class->members.size()));
+        ClassMember &member = m_class->members.emplace_back();
+        member.name = t.text;
+        member.isPublic = m_memberPublic;
+        return member;
     }
 
     qint32 hiddenLocal()
@@ -234,8 +273,8 @@ private:
             m_block->constants.push_back({m_module.lookup(key), value});
         for (const QString &key : m_blockVariables)
             m_block->variables.push_back(m_module.lookup(key));
-        for (const QString &key : m_blockClasses)
-            m_block->classes.push_back(m_module.lookup(key));
+        for (const auto &[key, def] : m_blockClasses)
+            m_block->classes.push_back({m_module.lookup(key), def});
         for (auto &[key, proc] : m_blockProcedures)
             m_block->procedures.push_back({m_module.lookup(key), proc});
         for (GlobalArray &a : m_globalArrays)
@@ -247,6 +286,8 @@ private:
         for (const NameRef &ref : m_refs) {
             Binding &b = *ref.binding;
             Scope &s = *ref.scope;
+            if (&s == m_global && m_enclosing && resolveEnclosing(b, ref.key))
+                continue;
             if (s.proc) {
                 if (ref.key == s.key && s.returnsValue && !ref.callForm) {
                     b.kind = Binding::Kind::Local;
@@ -263,6 +304,8 @@ private:
                     b.literal = it.value();
                     continue;
                 }
+                if (s.cls && resolveInClass(b, ref.key, *s.cls))
+                    continue;
             }
             if (auto it = blockConstants.constFind(ref.key); it != blockConstants.cend()) {
                 b.kind = Binding::Kind::Literal;
@@ -307,6 +350,65 @@ private:
             if (!s.proc && !s.inClass && !ref.callForm && !b.global->declared)
                 m_block->variables.push_back(b.global);
         }
+        for (const auto &[key, def] : m_blockClasses)
+            for (const ClassMember &member : def->members)
+                markFieldGetter(member.get.get());
+        // Each procedure keeps its names for Execute and Eval.
+        for (const std::unique_ptr<Scope> &s : m_scopes) {
+            if (!s->proc)
+                continue;
+            s->proc->localNames = s->locals;
+            s->proc->constants = s->constants;
+            if (s->returnsValue && !s->locals.contains(s->key))
+                s->proc->localNames.insert(s->key, 0);
+        }
+    }
+
+    // Property Get X : X = m_x : End Property reads the field without a call.
+    static void markFieldGetter(Procedure *get)
+    {
+        if (!get || get->body.stmts.size() != 1 || !get->byRef.empty())
+            return;
+        const auto *assign = dynamic_cast<const AssignStmt *>(get->body.stmts.front().get());
+        if (!assign || assign->isSet || assign->target.kind != Target::Kind::Name
+            || assign->target.binding.kind != Binding::Kind::Local || assign->target.binding.slot != 0)
+            return;
+        if (const auto *field = dynamic_cast<const NameExpr *>(assign->value.get());
+            field && field->binding.kind == Binding::Kind::Field)
+            get->returnsField = field->binding.slot;
+    }
+
+    // A constant, field or member of the class.
+    static bool resolveInClass(Binding &b, const QString &key, const ClassDef &cls)
+    {
+        if (auto it = cls.constants.constFind(key); it != cls.constants.cend()) {
+            b.kind = Binding::Kind::Literal;
+            b.literal = it.value();
+            return true;
+        }
+        const auto it = cls.index.constFind(key);
+        if (it == cls.index.cend())
+            return false;
+        const ClassMember &member = cls.members[static_cast<std::size_t>(it.value())];
+        b.kind = member.field >= 0 ? Binding::Kind::Field : Binding::Kind::Member;
+        b.slot = member.field >= 0 ? member.field : it.value();
+        return true;
+    }
+
+    // A name of the procedure that runs Execute or Eval: its locals, constants and class.
+    bool resolveEnclosing(Binding &b, const QString &key) const
+    {
+        if (auto it = m_enclosing->localNames.constFind(key); it != m_enclosing->localNames.cend()) {
+            b.kind = Binding::Kind::Local;
+            b.slot = it.value();
+            return true;
+        }
+        if (auto it = m_enclosing->constants.constFind(key); it != m_enclosing->constants.cend()) {
+            b.kind = Binding::Kind::Literal;
+            b.literal = it.value();
+            return true;
+        }
+        return m_enclosing->owner && resolveInClass(b, key, *m_enclosing->owner);
     }
 
     // ---- statement lists
@@ -402,7 +504,7 @@ private:
         case Kw::Get:
             return parseSimpleStatement(depth);
         case Kw::Me:
-            if (!m_scope->inClass)
+            if (!meAllowed())
                 fail(ErrInvalidMe);
             return parseSimpleStatement(depth);
         case Kw::Call: return parseCall(depth);
@@ -463,6 +565,12 @@ private:
             fail(ErrDefaultNeedsPublic);
         if (isDefault && !m_scope->inClass)
             fail(ErrDefaultPlacement);
+        m_memberPublic = start.keyword == Kw::Public;
+        m_memberDefault = isDefault;
+        struct Reset {
+            Compiler &c;
+            ~Reset() { c.m_memberPublic = true; c.m_memberDefault = false; }
+        } reset{*this};
         if (atKw(Kw::Function) || atKw(Kw::Sub)) {
             if (m_scope != m_global && !m_scope->inClass)
                 fail(ErrExpectedStatement);
@@ -529,6 +637,10 @@ private:
             } else if (!m_scope->inClass) {
                 declareBlockName(name);
                 m_blockConstants.push_back({key, value});
+            } else {
+                if (m_class->index.contains(key) || m_class->constants.contains(key))
+                    failAt(ErrNameRedefined, name);
+                m_class->constants.insert(key, value);
             }
             if (!accept(Tok::Comma))
                 break;
@@ -1008,21 +1120,25 @@ private:
             fail(ErrExpectedStatement);
         Kw kind = cur().keyword;
         advance();
+        Kw accessor = Kw::None;
         if (property) {
             if (!atKw(Kw::Get) && !atKw(Kw::Let) && !atKw(Kw::Set))
                 fail(ErrExpectedLetSetGet);
+            accessor = cur().keyword;
             advance();
         }
         const Token name = identifier();
         auto proc = std::make_shared<Procedure>();
         proc->name = name.text;
         proc->line = name.line;
-        proc->isFunction = kind != Kw::Sub;
+        proc->isFunction = kind == Kw::Function || accessor == Kw::Get;
+        proc->owner = m_scope->cls;
         auto scope = std::make_unique<Scope>();
         scope->proc = proc.get();
         scope->key = name.text.toLower();
-        scope->returnsValue = kind != Kw::Sub;
+        scope->returnsValue = proc->isFunction;
         scope->inClass = m_scope->inClass;
+        scope->cls = m_scope->cls;
         if (accept(Tok::LParen)) {
             if (!at(Tok::RParen)) {
                 for (;;) {
@@ -1050,7 +1166,7 @@ private:
             declareBlockName(name);
             m_blockProcedures.push_back({scope->key, proc});
         } else {
-            m_classProcedures.push_back(proc);   // checked, never run
+            addClassMember(name, proc, accessor);
         }
         Scope *outer = m_scope;
         const Kw outerKind = m_procKind;
@@ -1067,6 +1183,46 @@ private:
         m_exits = savedExits;
     }
 
+    // A method or property accessor of the class being compiled.
+    void addClassMember(const Token &name, const std::shared_ptr<Procedure> &proc, Kw accessor)
+    {
+        const QString key = name.text.toLower();
+        const bool isEvent = key == QLatin1String("class_initialize") || key == QLatin1String("class_terminate");
+        if (isEvent && !proc->byRef.empty())
+            failAt(ErrInitializeArguments, name);
+        if ((accessor == Kw::Let || accessor == Kw::Set) && proc->byRef.empty())
+            failAt(ErrPropertyNeedsArgument, name);
+        if (m_memberDefault && accessor != Kw::None && accessor != Kw::Get)
+            failAt(ErrDefaultOnlyGet, name);
+        const auto found = m_class->index.constFind(key);
+        ClassMember *member = nullptr;
+        if (accessor != Kw::None && found != m_class->index.cend()) {
+            member = &m_class->members[static_cast<std::size_t>(found.value())];
+            if (member->field >= 0 || member->method)
+                failAt(ErrNameRedefined, name);
+            member->isPublic = member->isPublic || m_memberPublic;
+        } else {
+            member = &newMember(name);
+        }
+        std::shared_ptr<Procedure> *slot = accessor == Kw::Get   ? &member->get
+                                           : accessor == Kw::Let ? &member->let
+                                           : accessor == Kw::Set ? &member->set
+                                                                 : &member->method;
+        if (*slot)
+            failAt(ErrNameRedefined, name);
+        *slot = proc;
+        if (m_memberDefault) {
+            const qint32 index = m_class->index.value(key);
+            if (m_class->defaultMember >= 0 && m_class->defaultMember != index)
+                failAt(ErrMultipleDefault, name);
+            m_class->defaultMember = index;
+        }
+        if (key == QLatin1String("class_initialize"))
+            m_class->initialize = proc;
+        else if (key == QLatin1String("class_terminate"))
+            m_class->terminate = proc;
+    }
+
     // Class := "Class" name {visibility | Dim … | procedure | Const …} End Class
     void parseClass(int depth)
     {
@@ -1075,10 +1231,14 @@ private:
         advance();
         const Token name = identifier();
         declareBlockName(name);
-        m_blockClasses.push_back(name.text.toLower());
+        auto def = std::make_shared<ClassDef>();
+        def->name = name.text;
+        m_blockClasses.push_back({name.text.toLower(), def});
+        m_class = def.get();
         endStatement();
         auto scope = std::make_unique<Scope>();
         scope->inClass = true;
+        scope->cls = def.get();
         Scope *outer = m_scope;
         m_scope = scope.get();
         m_scopes.push_back(std::move(scope));
@@ -1109,6 +1269,7 @@ private:
             endStatement();
         }
         m_scope = outer;
+        m_class = nullptr;
     }
 
     // ---- expressions
@@ -1331,14 +1492,15 @@ private:
         case Kw::Nothing: return literal(Variant::nothing(), t.line);
         case Kw::New: {
             advance();
-            identifier();
-            auto e = std::make_unique<UnsupportedExpr>();
+            const Token name = identifier();
+            auto e = std::make_unique<NewExpr>();
             e->line = t.line;
-            e->what = QStringLiteral("Class");
+            e->name = name.text;
+            e->key = name.text.toLower();
             return e;
         }
         case Kw::Me:
-            if (!m_scope->inClass)
+            if (!meAllowed())
                 fail(ErrInvalidMe);
             return parsePostfix(SIZE_MAX);
         default:
@@ -1385,6 +1547,7 @@ private:
             const Token member = memberName();
             auto m = std::make_unique<MemberExpr>();
             m->line = member.line;
+            m->targetName = holder.get();
             m->target = std::move(holder);
             m->name = member.text;
             if (at(Tok::LParen) && m_pos != stop) {
@@ -1396,9 +1559,8 @@ private:
             e = std::move(m);
         } else if (atKw(Kw::Me)) {
             advance();
-            auto me = std::make_unique<UnsupportedExpr>();
+            auto me = std::make_unique<MeExpr>();
             me->line = start.line;
-            me->what = QStringLiteral("Class");
             e = std::move(me);
         } else {
             const Token name = identifier();
@@ -1426,6 +1588,7 @@ private:
                 const Token member = memberName();
                 auto m = std::make_unique<MemberExpr>();
                 m->line = member.line;
+                m->targetName = dynamic_cast<const NameExpr *>(e.get());
                 m->target = std::move(e);
                 m->name = member.text;
                 m_lastParenIsLast = false;
@@ -1471,10 +1634,13 @@ private:
     QHash<QString, QString> m_blockNames;
     QSet<QString> m_blockVariables;
     std::vector<std::pair<QString, Variant>> m_blockConstants;
-    std::vector<QString> m_blockClasses;
+    std::vector<std::pair<QString, std::shared_ptr<ClassDef>>> m_blockClasses;
     std::vector<std::pair<QString, std::shared_ptr<Procedure>>> m_blockProcedures;
     std::vector<GlobalArray> m_globalArrays;
-    std::vector<std::shared_ptr<Procedure>> m_classProcedures;
+    ClassDef *m_class = nullptr;   // the class being compiled
+    bool m_memberPublic = true;    // what the visibility before a class member says
+    bool m_memberDefault = false;
+    const Procedure *m_enclosing = nullptr;   // the procedure running Execute or Eval
     std::vector<Binding *> m_withHolders;
     ExitContext m_exits;
     Kw m_procKind = Kw::None;
@@ -1485,13 +1651,21 @@ private:
     std::size_t m_lastParen = SIZE_MAX;
     std::size_t m_lastParenCount = 0;
     bool m_lastParenIsLast = false;
+
+    bool meAllowed() const { return m_scope->inClass || (m_enclosing && m_enclosing->owner); }
 };
 
 } // namespace
 
-std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module)
+std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module, const Procedure *enclosing)
 {
-    return Compiler(source, module).run();
+    return Compiler(source, module, enclosing).run();
+}
+
+ExprPtr compileExpression(const QString &source, Module &module, const Procedure *enclosing,
+                          std::unique_ptr<CompiledBlock> &block)
+{
+    return Compiler(source, module, enclosing).runExpression(block);
 }
 
 } // namespace Script

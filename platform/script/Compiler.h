@@ -18,13 +18,20 @@ struct CompiledBlock {
     std::vector<std::pair<Global *, std::shared_ptr<Procedure>>> procedures;
     std::vector<Global *> variables;
     std::vector<std::pair<Global *, Variant>> constants;
-    std::vector<Global *> classes;
+    std::vector<std::pair<Global *, std::shared_ptr<ClassDef>>> classes;
 
     // Binds the block's procedures, constants, classes and variables in the module.
-    void install() const;
+    void install(Module &module) const;
 };
 
 // Parses and resolves a block; throws CompileError with the VBScript compile error number.
-[[nodiscard]] std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module);
+// With `enclosing`, names resolve first to that procedure's locals, constants and class, as for
+// Execute while it runs.
+[[nodiscard]] std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module,
+                                                          const Procedure *enclosing = nullptr);
+
+// One expression (Eval), resolved the same way; `block` receives what the compile defined.
+[[nodiscard]] ExprPtr compileExpression(const QString &source, Module &module, const Procedure *enclosing,
+                                        std::unique_ptr<CompiledBlock> &block);
 
 } // namespace Script

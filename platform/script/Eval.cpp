@@ -1,7 +1,9 @@
 #include "platform/script/Coerce.h"
 #include "platform/script/ErrObject.h"
 #include "platform/script/ProcessLimits.h"
+#include "platform/script/RegExp.h"
 #include "platform/script/Runtime.h"
+#include "platform/script/ScriptClass.h"
 #include "platform/script/ScriptObject.h"
 
 #include <array>
@@ -41,6 +43,7 @@ Variant &variableOf(Context &ctx, const Binding &b)
             throw runtimeError(ErrIllegalAssignment, b.name);
         b.global->declared = true;
         return b.global->value;
+    case Binding::Kind::Field: return ctx.self->fields[static_cast<std::size_t>(b.slot)];
     case Binding::Kind::Undefined: throw runtimeError(ErrVariableUndefined, b.name);
     default: throw runtimeError(ErrIllegalAssignment, b.name);
     }
@@ -51,7 +54,8 @@ Variant &variableOf(Context &ctx, const Binding &b)
 class Frame {
 public:
     Frame(Context &ctx, const Procedure &proc)
-        : m_ctx(ctx), m_base(ctx.top), m_size(proc.frameSize), m_locals(ctx.locals), m_resumeNext(ctx.resumeNext)
+        : m_ctx(ctx), m_base(ctx.top), m_size(proc.frameSize), m_locals(ctx.locals), m_resumeNext(ctx.resumeNext),
+          m_self(ctx.self), m_proc(ctx.proc)
     {
         if (ctx.depth >= ctx.module.maxDepth || ctx.end - m_base < m_size
             || (ctx.stackFloor && stackPosition() < ctx.stackFloor))
@@ -67,6 +71,8 @@ public:
         --m_ctx.depth;
         m_ctx.locals = m_locals;
         m_ctx.resumeNext = m_resumeNext;
+        m_ctx.self = m_self;
+        m_ctx.proc = m_proc;
     }
     Variant *base() const { return m_base; }
 
@@ -75,6 +81,7 @@ public:
     {
         m_ctx.locals = m_base;
         m_ctx.resumeNext = false;
+        m_ctx.proc = &proc;
         m_ctx.tick();
         for (const ArrayInit &a : proc.arrays)
             m_base[a.slot] = Variant(ArrayData::make(a.bounds, !a.dynamic));
@@ -88,6 +95,8 @@ private:
     qint32 m_size;
     Variant *m_locals;
     bool m_resumeNext;
+    ClassInstance *m_self;
+    const Procedure *m_proc;
 };
 
 // Inlined into its callers: a script call then costs one C++ call less per level of recursion.
@@ -126,7 +135,14 @@ Variant callBuiltin(Context &ctx, const Binding &binding, const ExprList &exprs)
     }
 }
 
-// Applies arguments to a value: an array element, or the default member of an object.
+// A member of the instance whose method is running, called by its bare name.
+Variant callOwnMember(Context &ctx, const Binding &binding, InvokeKind kind, std::span<Variant> args)
+{
+    return ctx.self->invokeMember(ctx, binding.slot, kind, args);
+}
+
+} // namespace
+
 Variant applyArgs(const Variant &value, std::span<Variant> args, const QString &name)
 {
     const Variant &v = value.deref();
@@ -141,8 +157,6 @@ Variant applyArgs(const Variant &value, std::span<Variant> args, const QString &
         return v;
     throw runtimeError(ErrTypeMismatch, name);
 }
-
-} // namespace
 
 Variant invokeMember(const Variant &object, const QString &name, InvokeKind kind, std::span<Variant> args)
 {
@@ -174,12 +188,25 @@ Variant callProcedure(Context &ctx, const Procedure &proc, std::span<const Varia
     return frame.run(proc);
 }
 
+Variant callMethod(Context &ctx, const Procedure &proc, ClassInstance &self, std::span<const Variant> args)
+{
+    if (args.size() != proc.byRef.size())
+        throw runtimeError(ErrWrongArguments, proc.name);
+    Frame frame(ctx, proc);
+    for (std::size_t i = 0; i < args.size(); ++i)
+        frame.base()[i + 1] = args[i].deref();
+    ctx.self = &self;
+    return frame.run(proc);
+}
+
 Flow Block::exec(Context &ctx) const
 {
     for (const StmtPtr &stmt : stmts) {
         ctx.line = stmt->line;
         try {
             const Flow flow = stmt->exec(ctx);
+            if (!ctx.module.pendingTerminates.empty())
+                runTerminates(ctx);
             if (flow != Flow::Normal)
                 return flow;
         } catch (const Com::ComError &e) {
@@ -202,11 +229,13 @@ Variant NameExpr::eval(Context &ctx) const
         if (g.proc)
             return callUser(ctx, *g.proc, {}, nullptr);
         if (g.isClass)
-            unsupported(QStringLiteral("Class"));
+            throw runtimeError(ErrTypeMismatch, binding.name);
         return g.value;
     }
     case Binding::Kind::Builtin: return callBuiltin(ctx, binding, {});
     case Binding::Kind::Literal: return binding.literal;
+    case Binding::Kind::Field: return ctx.self->fields[static_cast<std::size_t>(binding.slot)];
+    case Binding::Kind::Member: return callOwnMember(ctx, binding, InvokeKind::Get, {});
     case Binding::Kind::Undefined: throw runtimeError(ErrVariableUndefined, binding.name);
     default: throw runtimeError(ErrSubNotDefined, binding.name);
     }
@@ -220,6 +249,7 @@ Variant *NameExpr::reference(Context &ctx) const
         if (binding.global->proc || binding.global->isConst || binding.global->isClass)
             return nullptr;
         return &binding.global->value;
+    case Binding::Kind::Field: return &ctx.self->fields[static_cast<std::size_t>(binding.slot)];
     default: return nullptr;
     }
 }
@@ -244,7 +274,7 @@ Variant CallExpr::eval(Context &ctx) const
         if (g.proc)
             return callUser(ctx, *g.proc, args, argIsName.data());
         if (g.isClass)
-            unsupported(QStringLiteral("Class"));
+            throw runtimeError(ErrTypeMismatch, binding.name);
         if (!g.declared && g.value.isEmpty())
             throw runtimeError(ErrTypeMismatch, binding.name);
         Args a(ctx, args);
@@ -256,14 +286,56 @@ Variant CallExpr::eval(Context &ctx) const
             return binding.literal;
         throw runtimeError(ErrTypeMismatch, binding.name);
     }
+    case Binding::Kind::Field: {
+        Args a(ctx, args);
+        return applyArgs(ctx.self->fields[static_cast<std::size_t>(binding.slot)], a.span(), binding.name);
+    }
+    case Binding::Kind::Member: {
+        Args a(ctx, args);
+        return callOwnMember(ctx, binding, InvokeKind::Get, a.span());
+    }
     case Binding::Kind::Undefined: throw runtimeError(ErrVariableUndefined, binding.name);
     default: throw runtimeError(ErrSubNotDefined, binding.name);
     }
 }
 
+// A member without arguments of a script class instance, found through the node's cache; false
+// when `object` is something else.
+[[gnu::always_inline]] inline bool readClassMember(Context &ctx, const MemberExpr &e, const Variant &object, Variant &out)
+{
+    const Variant &o = object.deref();
+    ClassInstance *instance = o.isObject() && o.objectValue() ? o.objectValue()->classInstance() : nullptr;
+    if (!instance)
+        return false;
+    const ClassDef &def = instance->def();
+    if (e.cachedClass != &def) {
+        e.cachedMember = def.find(e.name);
+        e.cachedClass = &def;
+    }
+    if (e.cachedMember < 0
+        || !(def.members[static_cast<std::size_t>(e.cachedMember)].isPublic || ctx.self == instance))
+        return false;
+    out = instance->invokeMember(ctx, e.cachedMember, InvokeKind::Get, {});
+    return true;
+}
+
 Variant MemberExpr::eval(Context &ctx) const
 {
+    if (targetName && targetName->binding.kind == Binding::Kind::Local) {
+        // No member can change the caller's local while it runs: the object is read in place.
+        const Variant &object = ctx.locals[targetName->binding.slot];
+        Variant out;
+        if (args.empty())
+            return readClassMember(ctx, *this, object, out) ? out : invokeMember(object, name, InvokeKind::Get, {});
+        Args a(ctx, args);
+        return invokeMember(object, name, InvokeKind::Get, a.span());
+    }
     const Variant object = target->eval(ctx);
+    if (args.empty()) {
+        Variant out;
+        if (readClassMember(ctx, *this, object, out))
+            return out;
+    }
     Args a(ctx, args);
     return invokeMember(object, name, InvokeKind::Get, a.span());
 }
@@ -462,9 +534,18 @@ Variant UnaryExpr::eval(Context &ctx) const
     return negate ? opNegate(v) : opNot(v);
 }
 
-Variant UnsupportedExpr::eval(Context &) const
+Variant NewExpr::eval(Context &ctx) const
 {
-    unsupported(what);
+    if (const Global *g = ctx.module.lookup(key); g && g->cls)
+        return Variant(std::shared_ptr<ScriptObject>(instantiate(ctx, g->cls)));
+    if (key == QLatin1String("regexp"))
+        return Variant(std::shared_ptr<ScriptObject>(std::make_shared<RegExp>()));
+    throw runtimeError(ErrClassNotDefined, name);
+}
+
+Variant MeExpr::eval(Context &ctx) const
+{
+    return Variant(std::shared_ptr<ScriptObject>(ctx.self->shared_from_this()));
 }
 
 // ---- statements
@@ -476,6 +557,7 @@ const Variant *plainValue(Context &ctx, const Binding &b)
     case Binding::Kind::Local: return &ctx.locals[b.slot].deref();
     case Binding::Kind::Global: return b.global->proc ? nullptr : &b.global->value;
     case Binding::Kind::Literal: return &b.literal;
+    case Binding::Kind::Field: return &ctx.self->fields[static_cast<std::size_t>(b.slot)];
     default: return nullptr;
     }
 }
@@ -532,7 +614,7 @@ bool AssignStmt::appendInPlace(Context &ctx, Variant &var) const
 
 Flow AssignStmt::exec(Context &ctx) const
 {
-    if (!appendPieces.empty()) {
+    if (!appendPieces.empty() && target.binding.kind != Binding::Kind::Member) {
         Variant &var = variableOf(ctx, target.binding);
         if (var.isString() && appendInPlace(ctx, var))
             return Flow::Normal;
@@ -555,6 +637,14 @@ Flow AssignStmt::assign(Context &ctx) const
             throw runtimeError(ErrObjectRequired);
     } else if (v.isObject()) {
         v = defaultValue(v);
+    }
+    if (target.binding.kind == Binding::Kind::Member && target.kind != Target::Kind::Member) {
+        // A property of the class assigned by its bare name.
+        Args a(ctx, target.args);
+        std::vector<Variant> all(a.span().begin(), a.span().end());
+        all.push_back(std::move(v));
+        callOwnMember(ctx, target.binding, isSet ? InvokeKind::Set : InvokeKind::Let, all);
+        return Flow::Normal;
     }
     switch (target.kind) {
     case Target::Kind::Name: variableOf(ctx, target.binding) = std::move(v); break;
@@ -610,7 +700,16 @@ Flow CallStmt::exec(Context &ctx) const
             }
             throw runtimeError(ErrTypeMismatch, b.name);
         }
-        if (b.kind == Binding::Kind::Local || b.kind == Binding::Kind::Literal)
+        if (b.kind == Binding::Kind::Local || b.kind == Binding::Kind::Field) {
+            // A variable holding an object, called by itself: its default member (a GetRef).
+            const Variant &value = *plainValue(ctx, b);
+            if (value.isObject()) {
+                invokeMember(value, QString(), InvokeKind::Method, {});
+                return Flow::Normal;
+            }
+            throw runtimeError(ErrTypeMismatch, b.name);
+        }
+        if (b.kind == Binding::Kind::Literal)
             throw runtimeError(ErrTypeMismatch, b.name);
     }
     call->eval(ctx);
@@ -781,8 +880,12 @@ Flow ReDimStmt::exec(Context &ctx) const
 {
     for (std::size_t v = 0; v < variables.size(); ++v) {
         std::vector<qint32> upper;
-        for (const ExprPtr &e : bounds[v])
+        qint64 elements = 1;
+        for (const ExprPtr &e : bounds[v]) {
             upper.push_back(toLong(e->eval(ctx)));
+            elements = std::min<qint64>(elements * std::max<qint64>(upper.back() + 1, 0), qint64(1) << 31);
+            ctx.checkBytes(elements * qint64(sizeof(Variant)));
+        }
         Variant &var = variableOf(ctx, variables[v]);
         if (var.isArray() && (var.arrayValue()->fixed || var.arrayValue()->locks > 0))
             throw runtimeError(ErrArrayFixed);

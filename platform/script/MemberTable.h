@@ -38,9 +38,11 @@ public:
     {
         if (name.isEmpty())
             return m_default == Default::FirstRow ? &m_rows.front() : nullptr;
-        for (const Member<Object> &member : m_rows)
-            if (name.compare(QStringView(member.name), Qt::CaseInsensitive) == 0)
+        for (const Member<Object> &member : m_rows) {
+            const QStringView candidate(member.name);
+            if (candidate.size() == name.size() && name.compare(candidate, Qt::CaseInsensitive) == 0)
                 return &member;
+        }
         return nullptr;
     }
 

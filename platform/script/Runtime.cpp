@@ -2,12 +2,28 @@
 
 #include "platform/script/ErrObject.h"
 #include "platform/script/ProcessLimits.h"
+#include "platform/script/ScriptClass.h"
 
 namespace Script {
 
 Module::Module() : err(std::make_shared<ErrObject>()) {}
 
-Module::~Module() = default;
+Module::~Module()
+{
+    // The instances still held are released now, while their Class_Terminate can still run.
+    {
+        Context ctx(*this);
+        for (Global &g : m_globals)
+            g.value.clear();
+        try {
+            runTerminates(ctx);
+        } catch (...) {   // a runaway Class_Terminate ends with the module
+        }
+    }
+    pendingTerminates.clear();
+    for (const std::shared_ptr<ClassDef> &def : classes)
+        def->module = nullptr;
+}
 
 Global *Module::define(const QString &key, const QString &name)
 {
@@ -26,11 +42,17 @@ Global *Module::hidden()
     return g;
 }
 
+namespace {
+
+thread_local Context *currentContext = nullptr;
+
+} // namespace
+
 Context::Context(Module &m) : module(m)
 {
     if (m.stack.empty())
         m.stack.resize(64 * 1024);
-    top = m.stack.data();
+    top = m.active ? m.active->top : m.stack.data();
     end = top + m.stack.size();
     const auto now = std::chrono::steady_clock::now();
     deadline = now + m.timeLimit;
@@ -38,6 +60,21 @@ Context::Context(Module &m) : module(m)
     stackFloor = Script::stackFloor(2 * 1024 * 1024);
     if (m.memoryLimit > 0)
         memoryBaseline = residentBytes();
+    previous = m.active;
+    m.active = this;
+    outerContext = currentContext;
+    currentContext = this;
+}
+
+Context::~Context()
+{
+    module.active = previous;
+    currentContext = outerContext;
+}
+
+Context *Context::current()
+{
+    return currentContext;
 }
 
 void Context::checkLimits()

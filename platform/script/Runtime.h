@@ -12,7 +12,9 @@
 
 namespace Script {
 
+class ClassInstance;
 class ErrObject;
+struct ClassDef;
 
 // A built-in function of VBScript; arguments arrive evaluated, without ByRef indirections.
 struct Builtin {
@@ -60,6 +62,15 @@ public:
     // The run-time stack of every frame, allocated once.
     std::vector<Variant> stack;
 
+    // The run going on now, if any: objects reach the engine through it.
+    Context *active = nullptr;
+    // Instances released whose Class_Terminate has still to run.
+    std::deque<std::shared_ptr<ClassInstance>> pendingTerminates;
+    // Every class compiled here, told when the module goes.
+    std::vector<std::shared_ptr<ClassDef>> classes;
+    // Procedures replaced by a later definition: one of them may still be running.
+    std::vector<std::shared_ptr<Procedure>> retired;
+
 private:
     std::deque<Global> m_globals;
     QHash<QString, Global *> m_names;
@@ -68,12 +79,19 @@ private:
 // The state of one run: the current frame and the guards.
 struct Context {
     explicit Context(Module &m);
+    ~Context();
+    Context(const Context &) = delete;
+    Context &operator=(const Context &) = delete;
 
     Module &module;
     Variant *locals = nullptr;    // the current procedure's slots; null in global code
     Variant *top = nullptr;       // the first free slot
     Variant *end = nullptr;
     bool resumeNext = false;      // On Error Resume Next of the current frame
+    ClassInstance *self = nullptr;   // Me of the method running
+    const Procedure *proc = nullptr; // the procedure running; null in global code
+    Context *previous = nullptr;     // the module's run this one interrupts (a call from outside)
+    Context *outerContext = nullptr; // the thread's run this one interrupts
     qint32 depth = 0;
     qint32 line = 0;              // line of the statement running
     quint32 ticks = 0;
@@ -90,17 +108,27 @@ struct Context {
             checkLimits();
     }
     void checkLimits();
+    // The run going on in this thread, if any: objects that loop (RegExp) tick it.
+    static Context *current();
     // A text of that many characters about to be made: 7 when it alone would pass the memory
     // limit (the doubling loop s = s & s gets there long before the next look at the process).
-    void checkTextLength(qint64 length) const
+    void checkTextLength(qint64 length) const { checkBytes(length * qint64(sizeof(QChar))); }
+    // The same for any one block about to be made (an array's elements).
+    void checkBytes(qint64 bytes) const
     {
-        if (module.memoryLimit > 0 && length * qint64(sizeof(QChar)) > module.memoryLimit)
+        if (module.memoryLimit > 0 && bytes > module.memoryLimit)
             throw ScriptAbort{ErrOutOfMemory, errorText(ErrOutOfMemory)};
     }
 };
 
 // Calls a script procedure with evaluated arguments (ByVal) and returns its result.
 Variant callProcedure(Context &ctx, const Procedure &proc, std::span<const Variant> args);
+
+// Calls a method of a class instance, with Me set to it.
+Variant callMethod(Context &ctx, const Procedure &proc, ClassInstance &self, std::span<const Variant> args);
+
+// Applies arguments to a value: an array element, or the default member of an object.
+Variant applyArgs(const Variant &value, std::span<Variant> args, const QString &name);
 
 // Reads or calls a member of an object, with the rule that arguments given to a member that
 // takes none apply to the default member of its value (Rs.Fields(0), Rs("name")).

@@ -31,6 +31,8 @@ QString errorText(qint32 number)
         {457, QStringLiteral("This key is already associated with an element of this collection")},
         {500, QStringLiteral("Variable is undefined")},
         {501, QStringLiteral("Illegal assignment")},
+        {506, QStringLiteral("Class not defined")},
+        {5017, QStringLiteral("Syntax error in regular expression")},
         {32811, QStringLiteral("Element not found")},
         {6000, QStringLiteral("Script timed out")},
         {1001, QStringLiteral("Out of memory")},
@@ -97,12 +99,6 @@ Com::ComError runtimeError(qint32 number, const QString &name)
 {
     return Com::ComError(number, errorText(number) + QStringLiteral(": '") + name + u'\'',
                          VBScriptRuntimeSource);
-}
-
-void unsupported(const QString &what)
-{
-    throw Com::ComError(ErrActionNotSupported, QStringLiteral("Not supported in the test run: ") + what,
-                        VBScriptRuntimeSource);
 }
 
 } // namespace Script

@@ -28,7 +28,9 @@ enum RuntimeErrorNumber : qint32 {
     ErrNotCollection = 451,
     ErrKeyExists = 457,
     ErrVariableUndefined = 500,
+    ErrClassNotDefined = 506,
     ErrIllegalAssignment = 501,
+    ErrRegExpSyntax = 5017,
     ErrElementNotFound = 32811,
     // Our own: the run went past its deadline.
     ErrTimedOut = 6000,
@@ -96,8 +98,6 @@ QString errorText(qint32 number);
 Com::ComError runtimeError(qint32 number);
 // The same with the name VBScript appends for some errors: "Type mismatch: 'CDbl'".
 Com::ComError runtimeError(qint32 number, const QString &name);
-// 445 for a construct the test run does not run (Class, Eval …), naming it.
-[[noreturn]] void unsupported(const QString &what);
 
 // A compile error: where the parser stopped (1-based line, 0-based column) in its block.
 struct CompileError {

@@ -15,6 +15,8 @@ enum class InvokeKind : std::uint8_t { Get, Let, Set, Method };
 // name is the default member. For Let and Set the new value is the last argument. Errors are
 // raised as Com::ComError with the object's own number, description and source; an unknown
 // member raises 438.
+class ClassInstance;
+
 class ScriptObject {
 public:
     virtual ~ScriptObject() = default;
@@ -29,6 +31,9 @@ public:
     // True when the member is a method or takes arguments, so that JScript hands it out as a
     // function rather than reading it.
     virtual bool isCallable(const QString &name) const;
+
+    // The instance of a script class this is, or null: the evaluator reaches its members directly.
+    virtual ClassInstance *classInstance() { return nullptr; }
 };
 
 } // namespace Script

@@ -1,6 +1,7 @@
 #include "platform/script/VBScriptEngine.h"
 
 #include "platform/script/Compiler.h"
+#include "platform/script/ScriptClass.h"
 
 #include <new>
 #include <tuple>
@@ -38,6 +39,7 @@ bool guarded(Module &module, ScriptError &error, Body body)
     Context ctx(module);
     try {
         body(ctx);
+        runTerminates(ctx);   // the objects the run's frames held
         return true;
     } catch (const Com::ComError &e) {
         error = {e.number(), e.description(), 0, ctx.line, QString(),
@@ -46,6 +48,14 @@ bool guarded(Module &module, ScriptError &error, Body body)
         error = {e.number, e.description, 0, ctx.line, QString(), VBScriptRuntimeSource};
     } catch (const std::bad_alloc &) {
         error = {ErrOutOfMemory, errorText(ErrOutOfMemory), 0, ctx.line, QString(), VBScriptRuntimeSource};
+    }
+    // A failed run still ends its objects; past the deadline their events cannot run.
+    try {
+        runTerminates(ctx);
+    } catch (const ScriptAbort &) {
+        module.pendingTerminates.clear();
+    } catch (const std::bad_alloc &) {
+        module.pendingTerminates.clear();
     }
     return false;
 }
@@ -64,7 +74,7 @@ bool VBScriptEngine::addCode(const QString &code, ScriptError &error)
         error = compileFailure(e, code);
         return false;
     }
-    block->install();
+    block->install(m_module);
     const CompiledBlock &installed = *block;
     m_blocks.push_back(std::move(block));
     return guarded(m_module, error, [&](Context &ctx) {

@@ -101,6 +101,12 @@ TEST(Host, MemoryLimitEndsARunawayWithOutOfMemory)
         "Function Main()\r\ns = \"x\"\r\nDo\r\nt = s & s\r\ns = t\r\nLoop\r\nEnd Function",
         "Function Main()\r\nSet d = CreateObject(\"Scripting.Dictionary\")\r\nDo\r\nd.Add i, \"item \" & i\r\n"
         "i = i + 1\r\nLoop\r\nEnd Function",
+        "Class Node\r\nPublic nxt, text\r\nEnd Class\r\nFunction Main()\r\nSet head = Nothing\r\nDo\r\n"
+        "Set n = New Node\r\nSet n.nxt = head\r\nn.text = Space(50)\r\nSet head = n\r\nLoop\r\nEnd Function",
+        "Function Main()\r\nReDim a(0)\r\nDo\r\nReDim Preserve a(UBound(a) * 2 + 1)\r\nLoop\r\nEnd Function",
+        "Function Main()\r\nReDim a(100000, 100000)\r\nEnd Function",
+        "Function Main()\r\ns = Space(100000000)\r\nEnd Function",
+        "Function Main()\r\nExecute \"s = String(100000000, \"\"x\"\")\"\r\nEnd Function",
     };
     for (const char *runaway : runaways) {
         ScriptHost host;

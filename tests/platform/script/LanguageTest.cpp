@@ -1,26 +1,10 @@
 // Statements, procedures, On Error and the built-in functions of the evaluator.
 #include "ScriptTestSupport.h"
 
+using ScriptTest::checkPrograms;
 using ScriptTest::evalExpr;
 using ScriptTest::evalMain;
-
-namespace {
-
-struct Program {
-    const char *code;       // a block defining Main()
-    const char *expected;   // as evalMain shows it
-};
-
-void checkPrograms(const Program *programs, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        QString code = QString::fromUtf8(programs[i].code);
-        code.replace(u'\n', QStringLiteral("\r\n"));
-        EXPECT_EQ(evalMain(code), QString::fromUtf8(programs[i].expected)) << programs[i].code;
-    }
-}
-
-} // namespace
+using ScriptTest::Program;
 
 // s = s & a & b … appends in place when it may; the result is always that of the plain rules.
 TEST(Language, AppendingToAText)
@@ -103,21 +87,6 @@ TEST(Language, OnErrorAndErr)
         {"Function Main()\nErr.Raise 1234\nEnd Function", "error 1234"},
     };
     checkPrograms(programs, std::size(programs));
-}
-
-TEST(Language, TierCConstructsParseButRefuseToRun)
-{
-    const Program programs[] = {
-        {"Class C\nEnd Class\nFunction Main()\nSet Main = New C\nEnd Function", "error 445"},
-        {"Function Main()\nMain = Eval(\"1\")\nEnd Function", "error 445"},
-        {"Function Main()\nExecute \"x = 1\"\nEnd Function", "error 445"},
-    };
-    checkPrograms(programs, std::size(programs));
-    Script::ScriptHost host;
-    ASSERT_TRUE(host.AddCode(QStringLiteral("Function Main()\r\nMain = Eval(\"1\")\r\nEnd Function")));
-    host.Run(QStringLiteral("Main"));
-    EXPECT_EQ(host.Error().Description, QStringLiteral("Not supported in the test run: Eval"));
-    EXPECT_EQ(host.Error().Line, 2);
 }
 
 // No debugger is attached to a test run: Stop goes on to the next statement.

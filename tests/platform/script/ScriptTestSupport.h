@@ -47,10 +47,37 @@ inline QString evalMain(const QString &code, Script::ScriptHost *useHost = nullp
     return Script::typeName(v) + u' ' + Script::toString(v);
 }
 
+// How Main fails: "<number> line <line>: <description>" (or "ok" when it does not).
+inline QString errorOfMain(const QString &code)
+{
+    Script::ScriptHost host;
+    if (host.AddCode(code))
+        host.Run(QStringLiteral("Main"));
+    const Script::ScriptError &e = host.Error();
+    if (e.Number == 0)
+        return QStringLiteral("ok");
+    return QStringLiteral("%1 line %2: %3").arg(e.Number).arg(e.Line).arg(e.Description);
+}
+
 // The value of one VBScript expression, as evalMain shows it.
 inline QString evalExpr(const QString &expression)
 {
     return evalMain(QStringLiteral("Function Main()\r\nMain = ") + expression + QStringLiteral("\r\nEnd Function"));
+}
+
+struct Program {
+    const char *code;       // a block defining Main(), lines ending in \n
+    const char *expected;   // as evalMain shows it
+};
+
+// Runs each program in a fresh host and compares what Main returns.
+inline void checkPrograms(const Program *programs, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        QString code = QString::fromUtf8(programs[i].code);
+        code.replace(u'\n', QStringLiteral("\r\n"));
+        EXPECT_EQ(evalMain(code), QString::fromUtf8(programs[i].expected)) << programs[i].code;
+    }
 }
 
 } // namespace ScriptTest
