@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -130,6 +132,17 @@ private:
         m_prompts->clear();
         const auto doc = openJob(path);
         return boxes().isEmpty() ? doc : nullptr;
+    }
+
+    // The activities grid: the activity number in the first column, "Trace Time" in the fourth.
+    static constexpr int TraceTimeColumn = 3;
+    static int rowOf(QTableWidget *grid, const QString &actId)
+    {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (grid->item(row, 0) && grid->item(row, 0)->text() == actId)
+                return row;
+        }
+        return -1;
     }
 
     void shoot(const QString &name)
@@ -247,9 +260,22 @@ private slots:
         QVERIFY(doc && doc->Window());
         QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
         auto *update = controlWidget<QCheckBox>(doc, "chkUpdate");
-        QVERIFY(update);
+        auto *grid = controlWidget<QTableWidget>(doc, "dtActivities");
+        QVERIFY(update && grid);
         QVERIFY(!update->isChecked());
 
+        // The installed demo process, then "Trace Time" of its activity 10 from the keyboard.
+        m_prompts->answerOpen({file(QStringLiteral("Jobs/Vistrel/Demo.mbp"))});
+        QTest::mouseClick(controlWidget<QToolButton>(doc, "cmdLoadProcess"), Qt::LeftButton);
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        const int rows = grid->rowCount();
+        QVERIFY(rows > 0);
+        const int row = rowOf(grid, QStringLiteral("10"));
+        QVERIFY(row >= 0);
+        grid->setFocus();
+        grid->setCurrentCell(row, TraceTimeColumn);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(grid->item(row, TraceTimeColumn)->checkState(), Qt::Checked);
         QTest::mouseClick(update, Qt::LeftButton);
         QVERIFY(update->isChecked());
         QVERIFY(doc->Modified());
@@ -257,14 +283,22 @@ private slots:
 
         const QString saved = file(QStringLiteral("panel.mjf"));
         save(doc, saved);
-        QVERIFY2(readAll(saved).contains("<UpdateOnLine>1</UpdateOnLine>"), readAll(saved).constData());
-        QVERIFY(readAll(saved).contains("<VistrelControlPanel>"));
+        const QString written = QString::fromUtf8(readAll(saved));
+        QVERIFY2(written.contains(QLatin1String("<UpdateOnLine>1</UpdateOnLine>")), qPrintable(written));
+        const QRegularExpression activity(QStringLiteral("<Activity><ActId>10</ActId>.*?<TraceTime>(\\d)</TraceTime>"));
+        const QRegularExpressionMatch stored = activity.match(written);
+        QVERIFY2(stored.hasMatch(), qPrintable(written));
+        QCOMPARE(stored.captured(1), QStringLiteral("1"));
 
         const auto opened = reopen(saved);
         QVERIFY(opened);
-        auto *again = controlWidget<QCheckBox>(opened, "chkUpdate");
-        QVERIFY(again);
-        QVERIFY(again->isChecked());
+        auto *again = controlWidget<QTableWidget>(opened, "dtActivities");
+        QVERIFY(again && controlWidget<QCheckBox>(opened, "chkUpdate"));
+        QVERIFY(controlWidget<QCheckBox>(opened, "chkUpdate")->isChecked());
+        QCOMPARE(again->rowCount(), rows);
+        const int reopenedRow = rowOf(again, QStringLiteral("10"));
+        QVERIFY(reopenedRow >= 0);
+        QCOMPARE(again->item(reopenedRow, TraceTimeColumn)->checkState(), Qt::Checked);
     }
 };
 
