@@ -111,8 +111,8 @@ private:
         return embedded ? embedded->findChild<Widget *>(QString::fromLatin1(name)) : nullptr;
     }
 
-    // Saves the active job through ID_Save (a new one answers the save dialog with `target`);
-    // no box may come up.
+    // Saves the active job through ID_Save, answering the save dialog with `target` should a new
+    // job ask for a name; no box may come up.
     void save(const std::shared_ptr<cDocJob> &doc, const QString &target)
     {
         m_prompts->clear();
@@ -235,23 +235,35 @@ private slots:
         QVERIFY(doc->Modified());
         shoot(QStringLiteral("frmMain-analysis"));
 
-        // Saved under a new name through Save As's dialog, then once more in place.
+        // Saved under a new name through Save As's dialog.
         m_prompts->clear();
         const QString saved = file(QStringLiteral("sales-positive.mjf"));
         m_prompts->answerSave(saved);
         app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
         QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
         QCOMPARE(doc->Caption(), saved);
-        save(doc, saved);
         QVERIFY2(readAll(saved).contains("<Query><![CDATA[SELECT * FROM sales WHERE Amount > 0]]></Query>"),
                  readAll(saved).constData());
         QVERIFY(readAll(saved).contains("<Name><![CDATA[Amount]]></Name>"));
+        QVERIFY(readAll(saved).contains("<Status>1</Status>"));
+
+        // A second edit saves in place: no dialog is asked.
+        auto *active = controlWidget<QCheckBox>(doc, "chkActive");
+        QVERIFY(active && active->isChecked());
+        active->setFocus();
+        QTest::keyClick(active, Qt::Key_Space);
+        QVERIFY(!active->isChecked());
+        QVERIFY(doc->Modified());
+        save(doc, saved);
+        QCOMPARE(m_prompts->pending(), 1);
+        QVERIFY2(readAll(saved).contains("<Status>0</Status>"), readAll(saved).constData());
 
         const auto opened = reopen(saved);
         QVERIFY(opened);
         auto *again = controlWidget<QPlainTextEdit>(opened, "rtfQuery");
         QVERIFY(again);
         QCOMPARE(again->toPlainText(), QStringLiteral("SELECT * FROM sales WHERE Amount > 0"));
+        QVERIFY(!controlWidget<QCheckBox>(opened, "chkActive")->isChecked());
     }
 
     void aVistrelJobIsMadeEditedAndSaved()
