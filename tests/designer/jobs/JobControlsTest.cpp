@@ -246,6 +246,8 @@ private slots:
                  readAll(saved).constData());
         QVERIFY(readAll(saved).contains("<Name><![CDATA[Amount]]></Name>"));
         QVERIFY(readAll(saved).contains("<Status>1</Status>"));
+        // The box shows the connection enciphered; the job keeps it plain for the peers that run it.
+        QVERIFY(readAll(saved).contains("<CnnString><![CDATA[Provider=SQLite;Data Source="));
 
         // A second edit saves in place: no dialog is asked.
         auto *active = controlWidget<QCheckBox>(doc, "chkActive");
