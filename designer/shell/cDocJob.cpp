@@ -225,15 +225,19 @@ bool cDocJob::DocSaveAs()
                                                        JobFilter, JobExtension, m_msgDocSaveAsFileExist);
         if (target.isEmpty() || !General::CheckWritable(target, m_msgDocSaveFileReadOnly))
             return false;
-        // The copy leaves without server records; a failed write gives them back.
-        const Xml::Node servers = m_job->oJobServers()->GetServersXML().cloneNode(true);
+        // The copy leaves without server records; a failed write gives them back. A job written
+        // without a server list has none to strip.
+        const Xml::Node list = m_job->oJobServers()->GetServersXML();
+        const Xml::Node servers = list.isNull() ? Xml::Node() : list.cloneNode(true);
         try {
             writeAs(target, [&] {
-                m_job->oJobServers()->DeleteAllServers();
+                if (!servers.isNull())
+                    m_job->oJobServers()->DeleteAllServers();
                 m_job->Save(target);
             });
         } catch (...) {
-            m_job->SetServersXML(servers);
+            if (!servers.isNull())
+                m_job->SetServersXML(servers);
             throw;
         }
         Ilbrand::cSettings().SetLastSaved(General::GetPathFolder(target));

@@ -339,6 +339,22 @@ private slots:
         QCOMPARE(doc->Caption(), copy);
         QVERIFY(!readAll(copy).contains("ServerId"));
         QVERIFY(readAll(path).contains("<ServerId>S1</ServerId>"));
+
+        // A job written without a server list is copied all the same.
+        const QString bare = file(QStringLiteral("bare.mjf"));
+        QByteArray text = recordingJob("<Recording><Text>b</Text></Recording>");
+        const qsizetype start = text.indexOf("<Synchronize>");
+        text.remove(start, text.indexOf("</Synchronize>") + qsizetype(sizeof("</Synchronize>") - 1) - start);
+        writeFile(bare, text);
+        const auto bareDoc = openJob(bare);
+        QVERIFY(bareDoc && bareDoc->Window());
+        const QString bareCopy = file(QStringLiteral("bare-copy.mjf"));
+        m_prompts->clear();
+        m_prompts->answerSave(bareCopy);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('|'))));
+        QCOMPARE(bareDoc->Caption(), bareCopy);
+        QVERIFY(readAll(bareCopy).contains("<Text>b</Text>"));
     }
 
     void closingAModifiedJobAsksFirst()
