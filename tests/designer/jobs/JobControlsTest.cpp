@@ -1,0 +1,320 @@
+#include "designer/shell/CommandLine.h"
+#include "designer/shell/Main.h"
+#include "designer/shell/cApplication.h"
+#include "designer/shell/cDocJob.h"
+#include "designer/shell/frmDocSelector.h"
+#include "designer/shell/frmJob.h"
+#include "designer/shell/frmMain.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "tests/designer/shell/WhenModal.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace Halvane;
+using Outside::AnsweringPrompts;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A stored analysis job: rows Region, column Product, data Amount over a query of the demo database.
+QByteArray analysisJob(const QString &database)
+{
+    const auto field = [](const char *name, int type, int order) {
+        return QByteArray("<Field><Name><![CDATA[") + name + "]]></Name><Caption><![CDATA[]]></Caption>"
+               "<FooterCaption><![CDATA[]]></FooterCaption><Type>" + QByteArray::number(type) +
+               "</Type><FooterType>1</FooterType><AgregationType>0</AgregationType><Order>" +
+               QByteArray::number(order) + "</Order></Field>";
+    };
+    return "<JobDefinition><Definition><Type><![CDATA[ANALYZE]]></Type><SubType><![CDATA[BASIC]]></SubType>"
+           "<ExecutionEngine><![CDATA[ANALYZE]]></ExecutionEngine><Properties><Description><Languages><Language>"
+           "<LanguageId>ENG</LanguageId><Default>1</Default><Description>Sales cube</Description></Language>"
+           "</Languages></Description></Properties><Synchronize><Servers/></Synchronize></Definition><Schedule/><Documentation/><FreeDefinition>"
+           "<Analyze><CnnString><![CDATA[Provider=SQLite;Data Source=" + database.toUtf8() + "]]></CnnString>"
+           "<Query><![CDATA[SELECT * FROM sales]]></Query><ScreenProperties><Styles><Column>0</Column><Line>0</Line>"
+           "<Cursor>0</Cursor><Grid>0</Grid></Styles><Colors><ForeColor>0</ForeColor><GridForeColor>12632256"
+           "</GridForeColor><FieldForeColor>0</FieldForeColor><HeaderForeColor>0</HeaderForeColor><TotalForeColor>0"
+           "</TotalForeColor><BackColor>16777215</BackColor><FieldBackColor>16777215</FieldBackColor>"
+           "<HeaderBackColor>16777215</HeaderBackColor><TotalBackColor>16777215</TotalBackColor></Colors>"
+           "</ScreenProperties><Version><![CDATA[4.5.00.000]]></Version><Fields>" + field("Region", 2, 0) +
+           field("Product", 1, 0) + field("Amount", 3, 0) + "</Fields><Properties/><Status>1</Status></Analyze>"
+           "</FreeDefinition></JobDefinition>";
+}
+
+} // namespace
+
+// Each installed job control in the designer: a job of its type is made or opened through the
+// application's commands, edited in the control's own widgets, saved and opened again.
+class JobControlsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestSupport::TempSystemFolder> m_home;
+    std::shared_ptr<AnsweringPrompts> m_prompts;
+
+    cApplication *app() { return General::App(); }
+    QString file(const QString &name) { return m_home->filePath(name); }
+
+    QStringList boxes() const
+    {
+        QStringList texts;
+        for (const auto &question : m_prompts->questions()) {
+            if (question.kind == AnsweringPrompts::Kind::MsgBox)
+                texts.append(question.prompt);
+        }
+        return texts;
+    }
+
+    // A new job of the type picked in the selector, as a user picks it.
+    std::shared_ptr<cDocJob> newJob(const QString &type)
+    {
+        whenModal<frmDocSelector>(this, [type](frmDocSelector *selector) {
+            auto *grid = selector->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                if (grid->item(row, 0)->text() == type) {
+                    grid->selectRow(row);
+                    selector->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+                    return;
+                }
+            }
+            QTest::keyClick(selector, Qt::Key_Escape);
+        });
+        app()->AppDocNew();
+        return std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+    }
+
+    std::shared_ptr<cDocJob> openJob(const QString &path)
+    {
+        app()->AppDocOpenByParameter(path);
+        return std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+    }
+
+    template <class Widget>
+    Widget *controlWidget(const std::shared_ptr<cDocJob> &doc, const char *name)
+    {
+        QWidget *embedded = doc && doc->Window() ? doc->Window()->findChild<QWidget *>(QStringLiteral("Embedded")) : nullptr;
+        return embedded ? embedded->findChild<Widget *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    // Saves the active job through ID_Save, answering the save dialog with `target` should a new
+    // job ask for a name; no box may come up.
+    void save(const std::shared_ptr<cDocJob> &doc, const QString &target)
+    {
+        m_prompts->clear();
+        m_prompts->answerSave(target);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        QCOMPARE(doc->Caption(), target);
+        QVERIFY(!doc->Modified());
+    }
+
+    // Closes everything and opens the saved file again.
+    std::shared_ptr<cDocJob> reopen(const QString &path)
+    {
+        app()->oToolMain_ToolClick(QStringLiteral("ID_CloseAll"));
+        if (app()->Documents().Count() != 0)
+            return nullptr;
+        m_prompts->clear();
+        const auto doc = openJob(path);
+        return boxes().isEmpty() ? doc : nullptr;
+    }
+
+    // The activities grid: the activity number in the first column, "Trace Time" in the fourth.
+    static constexpr int TraceTimeColumn = 3;
+    static int rowOf(QTableWidget *grid, const QString &actId)
+    {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (grid->item(row, 0) && grid->item(row, 0)->text() == actId)
+                return row;
+        }
+        return -1;
+    }
+
+    void shoot(const QString &name)
+    {
+        frmMain *main = app()->ofrmMain();
+        main->resize(1200, 800);
+        QCoreApplication::processEvents();
+        QVERIFY(TestSupport::saveScreenshot(main, name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The application's end must not end the test's event loops.
+        General::setProcessEnd([](int) {});
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<TestSupport::TempSystemFolder>();
+        m_prompts = std::make_shared<AnsweringPrompts>();
+        Outside::Prompts::install(m_prompts);
+        General::SetCommand(QString());
+        QVERIFY(General::Main());
+        QVERIFY(QTest::qWaitForWindowExposed(app()->ofrmMain()));
+    }
+
+    void cleanup()
+    {
+        if (app()) {
+            m_prompts->answerMsgBox(Outside::vbNo);
+            General::EndApplication();
+            QCoreApplication::processEvents();
+        }
+        m_home.reset();
+    }
+
+    void aSensorJobIsMadeEditedAndSaved()
+    {
+        const auto doc = newJob(QStringLiteral("SENSOR"));
+        QVERIFY(doc && doc->Window());
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        auto *script = controlWidget<QTextEdit>(doc, "rtfScript");
+        QVERIFY(script);
+        QVERIFY(!doc->Modified());
+
+        // The new job's script is replaced by the user's.
+        script->setFocus();
+        QTest::keyClick(script, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(script, QStringLiteral("Function Main()"));
+        QTest::keyClick(script, Qt::Key_Return);
+        QTest::keyClicks(script, QStringLiteral("Main = 42"));
+        QTest::keyClick(script, Qt::Key_Return);
+        QTest::keyClicks(script, QStringLiteral("End Function"));
+        QVERIFY(doc->Modified());
+        shoot(QStringLiteral("frmMain-sensor"));
+
+        const QString saved = file(QStringLiteral("sensor.mjf"));
+        save(doc, saved);
+        // The exchange text carries CR LF; reading it as XML turns line ends into LF.
+        QVERIFY2(readAll(saved).replace('\r', "").contains("<EvalCode><![CDATA[Function Main()\nMain = 42\nEnd Function]]>"),
+                 readAll(saved).constData());
+        QVERIFY(readAll(saved).contains("SENSOR]]></Type>"));
+
+        const auto opened = reopen(saved);
+        QVERIFY(opened);
+        auto *again = controlWidget<QTextEdit>(opened, "rtfScript");
+        QVERIFY(again);
+        QCOMPARE(again->toPlainText(), QStringLiteral("Function Main()\nMain = 42\nEnd Function"));
+    }
+
+    void anAnalysisJobIsOpenedEditedAndSaved()
+    {
+        const QString path = file(QStringLiteral("sales.mjf"));
+        {
+            QFile job(path);
+            QVERIFY(job.open(QIODevice::WriteOnly));
+            job.write(analysisJob(file(QStringLiteral("Jobs/Analysis/Demo.db"))));
+        }
+        const auto doc = openJob(path);
+        QVERIFY(doc && doc->Window());
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        auto *query = controlWidget<QPlainTextEdit>(doc, "rtfQuery");
+        QVERIFY(query);
+        QCOMPARE(query->toPlainText(), QStringLiteral("SELECT * FROM sales"));
+
+        query->setFocus();
+        QTest::keyClick(query, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(query, QStringLiteral(" WHERE Amount > 0"));
+        QVERIFY(doc->Modified());
+        shoot(QStringLiteral("frmMain-analysis"));
+
+        // Saved under a new name through Save As's dialog.
+        m_prompts->clear();
+        const QString saved = file(QStringLiteral("sales-positive.mjf"));
+        m_prompts->answerSave(saved);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        QCOMPARE(doc->Caption(), saved);
+        QVERIFY2(readAll(saved).contains("<Query><![CDATA[SELECT * FROM sales WHERE Amount > 0]]></Query>"),
+                 readAll(saved).constData());
+        QVERIFY(readAll(saved).contains("<Name><![CDATA[Amount]]></Name>"));
+        QVERIFY(readAll(saved).contains("<Status>1</Status>"));
+        // The box shows the connection enciphered; the job keeps it plain for the peers that run it.
+        QVERIFY(readAll(saved).contains("<CnnString><![CDATA[Provider=SQLite;Data Source="));
+
+        // A second edit saves in place: no dialog is asked.
+        auto *active = controlWidget<QCheckBox>(doc, "chkActive");
+        QVERIFY(active && active->isChecked());
+        active->setFocus();
+        QTest::keyClick(active, Qt::Key_Space);
+        QVERIFY(!active->isChecked());
+        QVERIFY(doc->Modified());
+        save(doc, saved);
+        QCOMPARE(m_prompts->pending(), 1);
+        QVERIFY2(readAll(saved).contains("<Status>0</Status>"), readAll(saved).constData());
+
+        const auto opened = reopen(saved);
+        QVERIFY(opened);
+        auto *again = controlWidget<QPlainTextEdit>(opened, "rtfQuery");
+        QVERIFY(again);
+        QCOMPARE(again->toPlainText(), QStringLiteral("SELECT * FROM sales WHERE Amount > 0"));
+        QVERIFY(!controlWidget<QCheckBox>(opened, "chkActive")->isChecked());
+    }
+
+    void aVistrelJobIsMadeEditedAndSaved()
+    {
+        const auto doc = newJob(QStringLiteral("VISTREL"));
+        QVERIFY(doc && doc->Window());
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        auto *update = controlWidget<QCheckBox>(doc, "chkUpdate");
+        auto *grid = controlWidget<QTableWidget>(doc, "dtActivities");
+        QVERIFY(update && grid);
+        QVERIFY(!update->isChecked());
+
+        // The installed demo process, then "Trace Time" of its activity 10 from the keyboard.
+        m_prompts->answerOpen({file(QStringLiteral("Jobs/Vistrel/Demo.mbp"))});
+        QTest::mouseClick(controlWidget<QToolButton>(doc, "cmdLoadProcess"), Qt::LeftButton);
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        const int rows = grid->rowCount();
+        QVERIFY(rows > 0);
+        const int row = rowOf(grid, QStringLiteral("10"));
+        QVERIFY(row >= 0);
+        grid->setFocus();
+        grid->setCurrentCell(row, TraceTimeColumn);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(grid->item(row, TraceTimeColumn)->checkState(), Qt::Checked);
+        QTest::mouseClick(update, Qt::LeftButton);
+        QVERIFY(update->isChecked());
+        QVERIFY(doc->Modified());
+        shoot(QStringLiteral("frmMain-vistrel"));
+
+        const QString saved = file(QStringLiteral("panel.mjf"));
+        save(doc, saved);
+        const QString written = QString::fromUtf8(readAll(saved));
+        QVERIFY2(written.contains(QLatin1String("<UpdateOnLine>1</UpdateOnLine>")), qPrintable(written));
+        const QRegularExpression activity(QStringLiteral("<Activity><ActId>10</ActId>.*?<TraceTime>(\\d)</TraceTime>"));
+        const QRegularExpressionMatch stored = activity.match(written);
+        QVERIFY2(stored.hasMatch(), qPrintable(written));
+        QCOMPARE(stored.captured(1), QStringLiteral("1"));
+
+        const auto opened = reopen(saved);
+        QVERIFY(opened);
+        auto *again = controlWidget<QTableWidget>(opened, "dtActivities");
+        QVERIFY(again && controlWidget<QCheckBox>(opened, "chkUpdate"));
+        QVERIFY(controlWidget<QCheckBox>(opened, "chkUpdate")->isChecked());
+        QCOMPARE(again->rowCount(), rows);
+        const int reopenedRow = rowOf(again, QStringLiteral("10"));
+        QVERIFY(reopenedRow >= 0);
+        QCOMPARE(again->item(reopenedRow, TraceTimeColumn)->checkState(), Qt::Checked);
+    }
+};
+
+QTEST_MAIN(JobControlsTest)
+#include "JobControlsTest.moc"
