@@ -35,7 +35,8 @@ void ControlContract::LoadExchange(const QString &pData)
 void ControlContract::InitDataToProcess()
 {
     m_general.setGPathData(m_oDataExchange.GetPathData());
-    m_oExchangeFreeDefinition = m_oDataExchange.GetFreeDefinition().cloneNode(true);
+    // The loaded exchange is the control's own: its job is edited where it stands.
+    m_oExchangeFreeDefinition = m_oDataExchange.GetFreeDefinition();
     m_oJob.SetJobNodeXML(m_oExchangeFreeDefinition.selectSingleNode(QStringLiteral("JobDefinition")));
     m_oJob.SetType(m_identity.type);
     m_oJob.SetSubType(m_identity.subType);
@@ -46,14 +47,22 @@ QString ControlContract::GetData(const Xml::Node &model)
 {
     if (model.isNull())
         throw Com::runtimeError(Com::ErrObjectNotSet, QString());
-    const QString wrapperName = QStringLiteral("FreeDefinition");
-    Xml::Node freeDefinition = newElement(wrapperName);
+    const Xml::Node job = m_oJob.GetJobNodeXML();
+    if (job.isNull())
+        throw Com::runtimeError(Com::ErrObjectNotSet, QString());
+    // Made in the job's document, so that neither the copy nor the wrapper changes documents.
+    Xml::Document document = job.ownerDocument();
+    Xml::Node freeDefinition = document.createElement(QStringLiteral("FreeDefinition"));
     freeDefinition.appendChild(model.cloneNode(true));
-    m_oJob.SetFreeDefinition(freeDefinition.cloneNode(true));
+    m_oJob.SetFreeDefinition(freeDefinition);
 
-    Xml::Node answer = newElement(wrapperName);
-    answer.appendChild(m_oJob.GetJobNodeXML().cloneNode(true));
-    m_oDataExchange.SetFreeDefinition(answer.cloneNode(true));
+    // The job still inside the exchange's wrapper goes out as it stands; one the control put in
+    // its place travels as a copy.
+    if (job.parentNode() != m_oDataExchange.GetFreeDefinition()) {
+        Xml::Node answer = newElement(QStringLiteral("FreeDefinition"));
+        answer.appendChild(job.cloneNode(true));
+        m_oDataExchange.SetFreeDefinition(answer);
+    }
     return m_oDataExchange.GetDataExchangeXML().xml();
 }
 

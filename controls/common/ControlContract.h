@@ -34,12 +34,12 @@ public:
     void SetPathData(const QString &pData);
     // SetData: LoadExchange, then InitDataToProcess.
     void LoadExchange(const QString &pData);
-    // The data folder becomes the library's gPathData; a copy of the exchange's FreeDefinition is
-    // kept and its JobDefinition becomes the job, stamped with the control's identity.
+    // The data folder becomes the library's gPathData; the exchange's FreeDefinition is kept and
+    // its JobDefinition becomes the job (live, no copy), stamped with the control's identity.
     void InitDataToProcess();
     // GetData: the model (the control's free-definition element) replaces the job's
-    // FreeDefinition (as a copy inside a new wrapper), a copy of the job goes into the exchange,
-    // and the exchange text comes back. 91 without a model or a job.
+    // FreeDefinition (as a copy inside a new wrapper), the job goes out in the exchange (a copy
+    // when the control replaced it), and the exchange text comes back. 91 without a model or a job.
     QString GetData(const Xml::Node &model);
     // ShowData: only while pending (from InitControl on), `show` runs with the exchange's language
     // (the control's texts, then its model and window); pending ends when it returns, so a

@@ -129,10 +129,7 @@ void frmJob::InitData()
             exchange.SetPathFunctions(settings.GetPathFunctions());
             exchange.SetFunctionsExeName(settings.GetFunctionsExeName());
             exchange.SetFunctionsAppId(settings.GetFunctionsAppId());
-            Xml::Node wrapper = settings.GetNewNode(1, QStringLiteral("FreeDefinition"));
-            wrapper.appendChild(oJob->GetJobNodeXML().cloneNode(true));
-            exchange.SetFreeDefinition(wrapper);
-            m_dataExchange = exchange.GetDataExchangeXML().xml();
+            m_dataExchange = exchange.TextWithJob(oJob->GetJobNodeXML());
 
             // Only the local job types list names the control, and only the registry resolves it.
             m_progId = oJobDisk->GetExeName();

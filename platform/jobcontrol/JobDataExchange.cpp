@@ -180,6 +180,22 @@ Xml::Node JobDataExchange::GetDataExchangeXML() const
     return root();
 }
 
+QString JobDataExchange::TextWithJob(const Xml::Node &pJobDefinition) const
+{
+    return Com::trail(u" JobDataExchange.TextWithJob() ", [&] {
+        if (pJobDefinition.isNull())
+            throw Com::runtimeError(Com::ErrObjectNotSet, QString());
+        // Values are escaped, so the empty wrapper's tag can only be the element itself.
+        const QString empty = QStringLiteral("<FreeDefinition/>");
+        const QString text = root().xml();
+        const qsizetype at = text.lastIndexOf(empty);
+        if (at < 0)
+            throw Com::ComError(Com::ErrInvalidCall, QStringLiteral("The data-exchange text has no empty FreeDefinition element."));
+        return text.left(at) + QStringLiteral("<FreeDefinition>") + pJobDefinition.xml()
+            + QStringLiteral("</FreeDefinition>") + text.mid(at + empty.size());
+    });
+}
+
 QString JobDataExchange::GetPathApplication() const
 {
     return value(pathApplicationName);

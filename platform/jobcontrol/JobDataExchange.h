@@ -49,6 +49,9 @@ public:
     void SetFreeDefinition(const Xml::Node &pFreeDefinition);
     // The root element DataExchange (live); its xml() is the exchange text.
     Xml::Node GetDataExchangeXML() const;
+    // The exchange text with the given job element inside its FreeDefinition, which must be
+    // empty: the same text as after wrapping a copy of the job and setting it, without the copy.
+    QString TextWithJob(const Xml::Node &pJobDefinition) const;
 
     QString GetPathApplication() const;
     QString GetPathFunctions() const;
