@@ -1,6 +1,6 @@
 #include "designer/shell/cDocCatalog.h"
 
-#include "designer/shell/AppTitle.h"
+#include "designer/shell/DocumentClose.h"
 #include "designer/shell/CatalogWindow.h"
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
@@ -14,14 +14,11 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/ApplicationNotifier.h"
-#include "platform/outside/Prompts.h"
 #include "settings/cSettings.h"
 
 #include <QMdiArea>
 
 namespace Halvane {
-
-using Outside::Prompts;
 
 namespace {
 
@@ -193,36 +190,7 @@ void cDocCatalog::DocClose(bool pCloseApp)
     Com::trail(u" cDocCatalog.cDocument_DocClose() ", [&] {
         // The application lets the document go while it closes.
         const std::shared_ptr<cDocCatalog> self = shared_from_this();
-        const auto keep = [&](qint32 value) {
-            if (m_frmCatalog && !pCloseApp)
-                m_frmCatalog->BaUnload = value;
-        };
-        const auto close = [&] {
-            keep(0);
-            setUnloading(true);
-            unloadWindow();
-            oNotifier()->DocDestroy(DocKey());
-        };
-        if (!m_modified) {
-            close();
-            return;
-        }
-        const qint32 buttons = (pCloseApp ? Outside::vbYesNo : Outside::vbYesNoCancel) + Outside::vbQuestion;
-        const qint32 answer = Prompts::current().MsgBox(
-            m_msgDocCloseSaveChanges + QStringLiteral(" '") + Caption() + QStringLiteral("' ?"), buttons,
-            General::AppTitle());
-        if (answer == Outside::vbCancel) {
-            setUnloading(false);
-            keep(1);
-        } else if (answer == Outside::vbNo) {
-            close();
-        } else {
-            setUnloading(true);
-            if (DocSave(false) || pCloseApp)
-                close();
-            else
-                keep(1);
-        }
+        closeDocument(*this, m_frmCatalog, m_modified, pCloseApp, m_msgDocCloseSaveChanges, [this] { unloadWindow(); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "designer/shell/cDocJob.h"
 
 #include "designer/shell/AppTitle.h"
+#include "designer/shell/DocumentClose.h"
 #include "designer/shell/ChangeListMerge.h"
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
@@ -260,36 +261,7 @@ void cDocJob::DocClose(bool pCloseApp)
     Com::trail(u" cDocJob.cDocument_DocClose() ", [&] {
         // The application lets the document go while it closes.
         const std::shared_ptr<cDocJob> self = shared_from_this();
-        const auto keep = [&](qint32 value) {
-            if (m_frmJob && !pCloseApp)
-                m_frmJob->BaUnload = value;
-        };
-        const auto close = [&] {
-            keep(0);
-            unloadWindow();
-            setUnloading(true);
-            oNotifier()->DocDestroy(DocKey());
-        };
-        if (!m_modified) {
-            close();
-            return;
-        }
-        const qint32 buttons = (pCloseApp ? Outside::vbYesNo : Outside::vbYesNoCancel) + Outside::vbQuestion;
-        const qint32 answer = Prompts::current().MsgBox(
-            m_msgDocCloseSaveChanges + QStringLiteral(" '") + Caption() + QStringLiteral("' ?"), buttons,
-            General::AppTitle());
-        if (answer == Outside::vbCancel) {
-            setUnloading(false);
-            keep(1);
-        } else if (answer == Outside::vbNo) {
-            close();
-        } else {
-            setUnloading(true);
-            if (DocSave(false) || pCloseApp)
-                close();
-            else
-                keep(1);
-        }
+        closeDocument(*this, m_frmJob, m_modified, pCloseApp, m_msgDocCloseSaveChanges, [this] { unloadWindow(); });
     });
 }
 
