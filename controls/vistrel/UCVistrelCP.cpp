@@ -143,6 +143,9 @@ void UCVistrelCP::buildWindow()
     dtActivities->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dtActivities->verticalHeader()->hide();
     dtActivities->horizontalHeader()->setSectionResizeMode(ColActivity, QHeaderView::Stretch);
+    // The check columns are as wide as their headings, in any language.
+    for (const int column : {ColTraceTime, ColActivityTime, ColCountInstances})
+        dtActivities->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     dtActivities->setTabKeyNavigation(false);
 
     chkTraceTime = new QCheckBox(QStringLiteral("Trace Time"), fraProcess);
