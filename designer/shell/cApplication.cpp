@@ -190,11 +190,10 @@ void cApplication::ofrmMain_Destroy()
 
 void cApplication::setUpCommands()
 {
-    // Commands whose windows are still to come say so.
-    for (const char *id : {"ID_Connect", "ID_Manage", "ID_Options", "ID_DocumentationLanguages"}) {
-        const QString tool = QString::fromLatin1(id);
-        m_commands.add(tool, [this, tool] { notAvailable(tool); });
-    }
+    m_commands.add(QStringLiteral("ID_Connect"), [this] { Connect(); });
+    m_commands.add(QStringLiteral("ID_Manage"), [this] { Manage(); });
+    m_commands.add(QStringLiteral("ID_Options"), [this] { ShowOptions(); });
+    m_commands.add(QStringLiteral("ID_DocumentationLanguages"), [this] { EditDocumentationLanguages(); });
     m_commands.add(QStringLiteral("ID_New"), [this] { AppDocNew(); });
     m_commands.add(QStringLiteral("ID_Open"), [this] { AppDocOpen(QString()); });
     m_commands.add(QStringLiteral("ID_Close"), [this] { AppDocClose(false); });

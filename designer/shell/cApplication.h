@@ -45,7 +45,8 @@ public:
     QString VarMsgAppDocOpen() const { return m_varMsgAppDocOpen; }
     Outside::ApplicationNotifier *oNotifier() const { return m_notifier.get(); }
     frmMain *ofrmMain() const;
-    std::shared_ptr<Gorstel::cSynchronize> GetSynchronize() const { return m_synchronize; }
+    // The options dialog and the catalog editor's profile import ask for it.
+    std::shared_ptr<Gorstel::cSynchronize> GetSynchronize() const;
 
     // Builds the main window, restores the recent files and the tool-bar layout, applies skin
     // and language, sets the tools, shows the window, opens the command line's document and
@@ -83,10 +84,18 @@ public:
     void AppDocSave();
     void AppDocSaveAll();
     void AppDocSaveAs();
-    // Forgets the server: the status bar shows "Offline" and the server tools follow.
+    // The server commands: the connection dialog (from the disconnected state; the status bar
+    // then shows the server), forgetting the server ("Offline"), the server-contents window, and
+    // publishing the active document once saved (a catalog is refused while a job is open).
+    void Connect();
     void Disconnect();
-    // Saves the active document, then publishes it; a catalog is refused while a job is open.
+    void Manage();
     void Synchronize();
+    // The options dialog, then the skin and language it changed and the recent files again.
+    void ShowOptions();
+    // The description-language editor over a copy of the settings' languages; when accepted the
+    // settings keep them and every open document takes them.
+    void EditDocumentationLanguages();
 
     // Adds a document's tool to the window list of the "Window" menu.
     void AddToWindowList(const QString &caption);
