@@ -1,0 +1,75 @@
+#include "designer/server/BusyState.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QTimer>
+#include <QWidget>
+
+namespace Halvane {
+
+BusyState::BusyState(QWidget *window, QProgressBar *progress, QTimer *timer)
+    : m_window(window), m_progress(progress), m_timer(timer)
+{
+    if (m_timer) {
+        m_timer->setInterval(25);
+        m_ticks = QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { tick(); });
+    }
+    if (m_progress) {
+        m_progress->setRange(0, 100);
+        m_progress->hide();
+    }
+}
+
+BusyState::~BusyState()
+{
+    QObject::disconnect(m_ticks);
+    leave();
+}
+
+void BusyState::setMouse(bool enabled)
+{
+    if (m_window)
+        m_window->setEnabled(enabled);
+    // The override cursor is a stack: push and pop it only once each.
+    if (!enabled && !m_hourglass) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_hourglass = true;
+    } else if (enabled && m_hourglass) {
+        QApplication::restoreOverrideCursor();
+        m_hourglass = false;
+    }
+}
+
+void BusyState::enter()
+{
+    setMouse(false);
+    if (m_progress) {
+        m_progress->setValue(0);
+        m_progress->show();
+    }
+    if (m_timer)
+        m_timer->start();
+    m_busy = true;
+}
+
+void BusyState::leave()
+{
+    if (m_timer)
+        m_timer->stop();
+    setMouse(true);
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->setValue(0);
+    }
+    m_busy = false;
+}
+
+void BusyState::tick()
+{
+    if (!m_progress)
+        return;
+    const int next = m_progress->value() + 1;
+    m_progress->setValue(next > 100 ? 1 : next);
+}
+
+} // namespace Halvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QProgressBar;
+class QTimer;
+class QWidget;
+
+namespace Halvane {
+
+// The busy look a server dialog takes around each server request: the window disabled with the
+// hourglass pointer, and its progress bar shown from 0 and advanced by its timer, 1 a tick every
+// 25 ms, a value past 100 becoming 1. The request runs on the user-interface thread, so the bar
+// moves only when events are handled. Leaving is safe when not busy; the destructor leaves.
+class BusyState {
+public:
+    BusyState(QWidget *window, QProgressBar *progress, QTimer *timer);
+    ~BusyState();
+    BusyState(const BusyState &) = delete;
+    BusyState &operator=(const BusyState &) = delete;
+
+    // The window and pointer alone (the dialogs' EnabledMouse): true gives the enabled window and
+    // the normal pointer back, false disables the window and shows the hourglass.
+    void setMouse(bool enabled);
+    // Enters the whole busy state: the look above, the bar at 0 and shown, the timer on.
+    void enter();
+    // Leaves it: the timer off, the look back, the bar hidden at 0.
+    void leave();
+    bool busy() const { return m_busy; }
+
+private:
+    void tick();
+
+    QPointer<QWidget> m_window;
+    QPointer<QProgressBar> m_progress;
+    QPointer<QTimer> m_timer;
+    QMetaObject::Connection m_ticks;
+    bool m_hourglass = false;
+    bool m_busy = false;
+};
+
+} // namespace Halvane
