@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -84,12 +83,11 @@ int main(int argc, char **argv)
 
     Halvane::frmManage window(sync);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return 1;
+    QApplication::processEvents();
     auto *refresh = window.findChild<QPushButton *>(QStringLiteral("cmdRefresh"));
     auto *grid = window.findChild<QTableView *>(QStringLiteral("dtData"));
     const auto ours = [&] {
-        QTest::mouseClick(refresh, Qt::LeftButton);
+        refresh->click();
         grid->viewport()->repaint();
         return grid->model()->rowCount() == jobs && grid->isEnabled()
             && grid->model()->index(jobs - 1, 1).data().toInt() == jobs;
