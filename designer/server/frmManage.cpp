@@ -1,12 +1,15 @@
 #include "designer/server/frmManage.h"
 
 #include "designer/server/CellButtonDelegate.h"
+#include "designer/server/LocalCopies.h"
 #include "designer/server/ServerEntriesModel.h"
 #include "designer/server/ServerReports.h"
 #include "designer/server/frmDisplayProfilesOrgs.h"
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ErrorReport.h"
+#include "designer/shell/ExistFile.h"
 #include "designer/shell/LanguageStep.h"
+#include "designer/shell/Main.h"
 #include "designer/shell/Pictures.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
@@ -170,6 +173,7 @@ frmManage::frmManage(std::shared_ptr<Gorstel::cSynchronize> sync, QWidget *paren
     connect(cmbItems, &QComboBox::currentIndexChanged, this, &frmManage::cmbItems_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, &frmManage::cmdRefresh_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmManage::Delete);
+    connect(cmdLocalCopy, &QPushButton::clicked, this, &frmManage::LocalCopy);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(dtData->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (column == ServerEntriesModel::Select)
@@ -407,6 +411,20 @@ void frmManage::Delete()
         }
         FillData();
     });
+}
+
+void frmManage::LocalCopy()
+{
+    QList<LocalCopyRow> checked;
+    for (int row = m_entries->nextChecked(-1); row >= 0; row = m_entries->nextChecked(row))
+        checked.append({m_entries->entry(row).id, m_entries->entry(row).description});
+    LocalCopies copies(m_oSyncro,
+                       {m_texts.MsgMustSelectForLocalCopy, m_texts.MsgNotExistInDatabase, m_texts.MsgDocSaveFileExist,
+                        windowTitle()},
+                       // Without the designer's application object no document is open.
+                       [](const QString &path) { return General::App() && General::ExistFile(path); },
+                       [this] { leaveBusy(); });
+    copies.LocalCopy(selectedKind(), checked);
 }
 
 void frmManage::EnabledMouse(bool enabled)

@@ -59,6 +59,8 @@ public:
     void CheckItems();
     void Delete();
     void EnabledMouse(bool enabled);
+    // Saves local copies of the checked entries, each in a file the user chooses.
+    void LocalCopy();
 
 protected:
     void showEvent(QShowEvent *event) override;

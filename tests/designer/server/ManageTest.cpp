@@ -4,6 +4,7 @@
 #include "designer/server/frmManage.h"
 #include "designer/shell/AppTitle.h"
 #include "platform/outside/AnsweringPrompts.h"
+#include "platform/xml/Dom.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
 #include "tests/designer/shell/WhenModal.h"
@@ -402,6 +403,34 @@ private slots:
         QTest::keyClick(grid(), Qt::Key_Return);
         QCOMPARE(shown, QStringList{QStringLiteral(" Organizations")});
         QVERIFY(m_service->requests().size() == 1);
+    }
+
+    void localCopySavesTheCheckedJobInTheChosenFile()
+    {
+        openWindow();
+        refresh();
+        QTest::mouseClick(child<QPushButton>("cmdLocalCopy"), Qt::LeftButton);
+        QCOMPARE(boxes(), QStringList{QStringLiteral("Check at least one entry to copy.")});
+
+        m_prompts->clear();
+        m_service->clearRecords();
+        checkRows({1});
+        const QString path = m_home->filePath(QStringLiteral("boiler.mjf"));
+        m_prompts->answerSave(path);
+        QTest::mouseClick(child<QPushButton>("cmdLocalCopy"), Qt::LeftButton);
+        QCOMPARE(m_prompts->questions().size(), 1);
+        QCOMPARE(m_prompts->questions().first().kind, AnsweringPrompts::Kind::Save);
+        QCOMPARE(m_prompts->questions().first().dialog.title, QStringLiteral("Save Job 'Boiler pressure' As"));
+        QCOMPARE(operations(), QStringList{QStringLiteral("JobGetOne")});
+        QCOMPARE(argument(0, "pJobId"), QStringLiteral("3"));
+        Xml::Document saved;
+        QVERIFY(saved.load(path));
+        QCOMPARE(saved.documentElement().nodeName(), QStringLiteral("JobDefinition"));
+        QCOMPARE(saved.documentElement()
+                     .selectSingleNode(QStringLiteral("Definition/Properties/Description/Languages/Language/Description"))
+                     .text(),
+                 QStringLiteral("Boiler pressure"));
+        QVERIFY(m_window->isEnabled());
     }
 
     void escapeCloses()
