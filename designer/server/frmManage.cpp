@@ -253,28 +253,39 @@ void frmManage::ChangeLanguage()
 
 void frmManage::ChangeSettings()
 {
-    ServerReports::titledGuard(QStringLiteral(" frmManage.ChangeSettings() "), windowTitle(), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        QHeaderView *headings = dtData->horizontalHeader();
+    // A colour that fails leaves its controls as they are; the next one is still applied.
+    const auto step = [this](auto &&work) {
+        ServerReports::titledGuard(QStringLiteral(" frmManage.ChangeSettings() "), windowTitle(), false)(work);
+    };
+    std::shared_ptr<Ilbrand::cSkin> skin;
+    step([&] { skin = Ilbrand::cSettings().GetSkin(); });
+    if (!skin)
+        return;
+    QHeaderView *headings = dtData->horizontalHeader();
+    step([&] {
         const qint32 font = skin->GetColorFont();
         for (QWidget *widget : {static_cast<QWidget *>(cmdClose), static_cast<QWidget *>(lblServer),
                                 static_cast<QWidget *>(lblTitle), static_cast<QWidget *>(headings)})
             Widgets::setForeColor(widget, font);
+    });
+    step([&] {
         const qint32 form = skin->GetFormBackColor();
         Widgets::setBackColor(this, form);
         Widgets::setBackColor(panelProgress, form);
+    });
+    step([&] {
         const qint32 toolbar = skin->GetToolbarBackColor();
         for (QWidget *widget : {static_cast<QWidget *>(panelToolbar), static_cast<QWidget *>(cmdLocalCopy),
                                 static_cast<QWidget *>(cmdRefresh), static_cast<QWidget *>(cmdDelete)})
             Widgets::setBackColor(widget, toolbar);
+    });
+    step([&] {
         const qint32 tab = skin->GetTabBackColor();
         for (QWidget *widget : {static_cast<QWidget *>(headings), static_cast<QWidget *>(lblServer),
                                 static_cast<QWidget *>(lblTitle), static_cast<QWidget *>(PanelGrilla)})
             Widgets::setBackColor(widget, tab);
-        Widgets::setBackColor(cmdClose, skin->GetButtonBackColor());
     });
+    step([&] { Widgets::setBackColor(cmdClose, skin->GetButtonBackColor()); });
 }
 
 void frmManage::FillCombo()
