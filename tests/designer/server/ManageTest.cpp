@@ -5,6 +5,7 @@
 #include "designer/shell/AppTitle.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/xml/Dom.h"
+#include "settings/cSettings.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
 #include "tests/designer/shell/WhenModal.h"
@@ -431,6 +432,20 @@ private slots:
                      .text(),
                  QStringLiteral("Boiler pressure"));
         QVERIFY(m_window->isEnabled());
+    }
+
+    void spanishTexts()
+    {
+        Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
+        openWindow();
+        QCOMPARE(m_window->windowTitle(), QStringLiteral(" Administrar trabajos y catálogos"));
+        QCOMPARE(child<QComboBox>("cmbItems")->itemText(1), QStringLiteral("Catálogos"));
+        QCOMPARE(rows()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Última actualización"));
+        QCOMPARE(m_window->texts().MsgDocSaveFileExist,
+                 QStringLiteral("Este archivo está abierto en el diseñador. Elija otro nombre."));
+        frmDisplayProfilesOrgs view;
+        QCOMPARE(view.windowTitle(), QStringLiteral(" Organizaciones"));
+        QCOMPARE(view.findChild<QPushButton *>(QStringLiteral("cmdClose"))->text(), QStringLiteral("&Cerrar"));
     }
 
     void escapeCloses()
