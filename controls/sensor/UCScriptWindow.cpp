@@ -74,12 +74,8 @@ QToolButton *UCScript::createButton(const QString &name, const QString &picture,
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(caption);
-    if (!picture.isEmpty()) {
-        button->setIcon(SensorTools::imgToolbar().value(picture));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
+    button->setIcon(SensorTools::picture(picture));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
@@ -151,7 +147,7 @@ QWidget *UCScript::createGeneralPage()
                                      QStringLiteral("Colorize"), ssToolScript);
     cmdCheckSyntaxScript = createButton(QStringLiteral("cmdCheckSyntaxScript"), QStringLiteral("ID_CheckSyntax"),
                                         QStringLiteral("Check Syntax"), ssToolScript);
-    cmdWizard = createButton(QStringLiteral("cmdWizard"), QString(), QStringLiteral("Query Wizard"), ssToolScript);
+    cmdWizard = createButton(QStringLiteral("cmdWizard"), QStringLiteral("cmdWizard"), QStringLiteral("Query Wizard"), ssToolScript);
     auto *strip = new QHBoxLayout(ssToolScript);
     strip->setContentsMargins(2, 2, 2, 2);
     for (QWidget *widget : std::initializer_list<QWidget *>{cmbLanguageScript, cmdCopyScript, cmdPasteScript, cmdCutScript,
@@ -220,8 +216,9 @@ QWidget *UCScript::createEvaluationPage()
                                    QStringLiteral("Colorize"), panelToolbar);
     cmdCheckSyntax = createButton(QStringLiteral("cmdCheckSyntax"), QStringLiteral("ID_CheckSyntax"),
                                   QStringLiteral("Check Syntax"), panelToolbar);
-    cmdEvents = createButton(QStringLiteral("cmdEvents"), QString(), QStringLiteral("Events"), panelToolbar);
-    cmdWizardValues = createButton(QStringLiteral("cmdWizardValues"), QString(), QStringLiteral("Conditions Wizard"),
+    cmdEvents = createButton(QStringLiteral("cmdEvents"), QStringLiteral("cmdEvents"), QStringLiteral("Events"), panelToolbar);
+    cmdWizardValues = createButton(QStringLiteral("cmdWizardValues"), QStringLiteral("cmdWizardValues"),
+                                   QStringLiteral("Conditions Wizard"),
                                    panelToolbar);
     auto *strip = new QHBoxLayout(panelToolbar);
     strip->setContentsMargins(2, 2, 2, 2);
