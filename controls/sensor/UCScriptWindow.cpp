@@ -48,9 +48,9 @@ QLineEdit *numericBox(const QString &name, QWidget *parent)
 
 QFont UCScript::scriptFont()
 {
-    QFont font(QStringLiteral("Courier New"));
-    if (!QFontDatabase::families().contains(font.family()))
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Looked up once: the font list does not change while the program runs.
+    static const bool courierNew = QFontDatabase::families().contains(QStringLiteral("Courier New"));
+    QFont font = courierNew ? QFont(QStringLiteral("Courier New")) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::TypeWriter);
     return font;
 }
@@ -62,8 +62,9 @@ QTextEdit *UCScript::createScriptBox(const QString &name)
     box->setAcceptRichText(false);
     box->setLineWrapMode(QTextEdit::NoWrap);
     box->setTabChangesFocus(false);
-    box->document()->setDefaultFont(scriptFont());
-    box->setTabStopDistance(QFontMetricsF(scriptFont()).horizontalAdvance(QLatin1Char(' ')) * 4);
+    const QFont font = scriptFont();
+    box->document()->setDefaultFont(font);
+    box->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * 4);
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     return box;
 }
