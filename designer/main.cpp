@@ -1,4 +1,5 @@
 #include "designer/catalog/CatalogEditorWindow.h"
+#include "designer/server/InstallConnect.h"
 #include "designer/server/InstallSynchronization.h"
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/Main.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     Olmeret::registerAll();
     Olmeret::installDialogs();
     Halvane::installCatalogWindow();
+    Halvane::installConnect();
     Halvane::installSynchronization();
     Halvane::General::SetCommand(Halvane::General::commandLineOf(QApplication::arguments().mid(1), QDir::currentPath()));
     if (!Halvane::General::Main())

@@ -1,5 +1,7 @@
 #include "designer/server/frmSynchronization.h"
 
+#include "designer/server/frmSyncOrganizations.h"
+
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/DateTimeParts.h"
 #include "designer/shell/ErrorReport.h"
@@ -516,7 +518,18 @@ void frmSynchronization::newOrganizations()
 
 void frmSynchronization::UpdateProfilesOrganzations()
 {
-    Com::trail(u" frmSynchronization.UpdateProfilesOrganzations() ", [&] {});
+    Com::trail(u" frmSynchronization.UpdateProfilesOrganzations() ", [&] {
+        frmSyncOrganizations choice(this);
+        choice.setOSyncro(oSyncro);
+        choice.setOServerOrganizations(m_publishing.oOrganizations);
+        choice.setOProfiles(m_publishing.oCatalog->oProfiles());
+        choice.exec();
+        if (choice.Cancelado())
+            return;
+        auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
+        organizations->SetOrganizationsXML(choice.oOrgsResult().cloneNode(true));
+        m_publishing.oOrganizations = organizations;
+    });
 }
 
 void frmSynchronization::NewJob(bool batch)

@@ -2,6 +2,7 @@
 // synchronization service.
 #include "designer/catalog/CatalogEditorWindow.h"
 #include "designer/server/InstallSynchronization.h"
+#include "designer/server/frmSyncOrganizations.h"
 #include "designer/server/frmSynchronization.h"
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/Main.h"
@@ -295,7 +296,8 @@ private slots:
                           description("Job " + QByteArray::number(i + 1)) + "<Servers/></JobCatalog>";
         const QString path = file(QStringLiteral("plant.mcf"));
         writeFile(path, "<Catalog><Type>GENERAL</Type><FileName/><Properties>" + description("Plant") +
-                            "</Properties><Documentation><Languages/></Documentation><Profiles/><JobsCatalog>" +
+                            "</Properties><Documentation><Languages/></Documentation><Profiles><Profile><PrfId>OPS</PrfId>"
+                            "<Documentation><Languages/></Documentation><MenuItems/></Profile></Profiles><JobsCatalog>" +
                             references + "</JobsCatalog><Synchronize><Servers/></Synchronize></Catalog>");
         app()->AppDocOpenByParameter(path);
         const auto doc = std::dynamic_pointer_cast<cDocCatalog>(app()->ActiveDocument());
@@ -337,7 +339,22 @@ private slots:
             }
         };
 
+        // The catalog has no record yet: the organizations choice opens first; OPS goes to the
+        // first organization.
+        int choices = 0;
+        const auto chooseFirst = [&](frmSyncOrganizations *choice) {
+            ++choices;
+            auto *orgs = child<QTreeWidget>(choice, "treeOrgs");
+            QTRY_COMPARE(orgs->topLevelItemCount(), 2);
+            orgs->setFocus();
+            orgs->setCurrentItem(orgs->topLevelItem(0)->child(0));
+            QTest::keyClick(orgs, Qt::Key_Space);
+            QTest::keyClick(orgs, Qt::Key_Return);
+        };
+        whenModal<frmSyncOrganizations>(this, chooseFirst);
         synchronize([&](frmSynchronization *dialog) {
+            QCOMPARE(choices, 1);
+            QCOMPARE(dialog->organizations()->GetOrganizationAsCollection().size(), 2);
             auto *tree = child<QTreeWidget>(dialog, "TreeCatalog");
             QCOMPARE(child<QTabWidget>(dialog, "ssTabSynchronization")->currentIndex(), 0);
             QCOMPARE(texts(tree), QStringList({QStringLiteral("Server: ") + url(), QStringLiteral("Catalog: Plant"),
@@ -349,9 +366,10 @@ private slots:
             QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-catalog")));
             QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
             QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
-            QCOMPARE(operations(), QStringList({QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
-                                                QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
-                                                QStringLiteral("CatalogGetNewCatId"), QStringLiteral("CatalogAdd")}));
+            QCOMPARE(operations(), QStringList({QStringLiteral("OrganizationsGetAll"), QStringLiteral("JobGetNewJobId"),
+                                                QStringLiteral("JobAdd"), QStringLiteral("JobGetNewJobId"),
+                                                QStringLiteral("JobAdd"), QStringLiteral("CatalogGetNewCatId"),
+                                                QStringLiteral("CatalogAdd")}));
             checkJobs();
             QVERIFY(catalog->oCatalogServers()->ExistServer(url()));
             QVERIFY(m_service->catalogDefinition(1).contains(QStringLiteral("<CatalogId>1</CatalogId>")));
@@ -360,6 +378,10 @@ private slots:
             QCOMPARE(m_syncJobs->count(), 1);
             QCOMPARE(texts(tree).at(1), QStringLiteral("Catalog: 1 - Plant"));
             QCOMPARE(texts(tree).at(3), QStringLiteral("User: Ruiz,Ana"));
+            QCOMPARE(texts(tree).mid(4), QStringList({QStringLiteral("Organizations"),
+                                                      QStringLiteral("Head office - ID: 1 - UOId: 10"),
+                                                      QStringLiteral("OPS"), QStringLiteral("Plant Süd - ID: 2 - UOId: 20")}));
+            QVERIFY(m_service->catalogDefinition(1).contains(QStringLiteral("OPS")));
             QVERIFY(child<QToolButton>(dialog, "cmdUpdate")->isEnabled());
         });
 
@@ -374,6 +396,27 @@ private slots:
                                                 QStringLiteral("CatalogUpdate")}));
             checkJobs();
             QCOMPARE(m_syncJobs->count(), 2);
+            QCOMPARE(choices, 1);
+            QVERIFY(!doc->Modified());
+
+            // Delete-server: the record leaves the open document, which is marked changed; the
+            // choice opens again for a later publication, here cancelled.
+            bool cancelled = false;
+            whenModal<frmSyncOrganizations>(this, [&](frmSyncOrganizations *choice) {
+                QTest::keyClick(choice, Qt::Key_Escape);
+                cancelled = true;
+            });
+            m_prompts->answerMsgBox(Outside::vbYes);
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdDeleteServer"), Qt::LeftButton);
+            QCOMPARE(m_prompts->questions().first().prompt,
+                     QStringLiteral("Remove this server's record from the catalog?"));
+            QVERIFY(cancelled);
+            QVERIFY(!catalog->oCatalogServers()->ExistServer(url()));
+            QVERIFY(doc->Modified());
+            QVERIFY(dialog->organizations()->GetOrganizationAsCollection().isEmpty());
+            QCOMPARE(texts(child<QTreeWidget>(dialog, "TreeCatalog")).at(1), QStringLiteral("Catalog: Plant"));
+            QVERIFY(!child<QToolButton>(dialog, "cmdUpdate")->isEnabled());
+            QCOMPARE(m_service->catalogCount(), 1);
         });
     }
 };
