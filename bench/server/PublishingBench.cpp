@@ -1,7 +1,7 @@
 // Publishing a catalog with its marked job files against the same requests sent bare: the
 // publishing loads, publishes and saves each job file and copies its record into the catalog;
 // the baseline asks the same synchronization object for a new id and uploads, once per job
-// and once for the catalog, with texts made beforehand.
+// and once for the catalog, with the texts a publication sends, made beforehand.
 #include "bench/support/Comparison.h"
 #include "designer/server/Publishing.h"
 #include "designer/shell/cDocument.h"
@@ -138,6 +138,25 @@ int main(int argc, char **argv)
     organizations->MakeOrganizationsXML();
     publishing.oOrganizations = organizations;
 
+    // The baseline sends what a publication sends: the texts of a first publication, records included.
+    QStringList sent;
+    QString sentCatalog;
+    {
+        if (!fresh())
+            return 1;
+        publishing.oCatalog = published;
+        publishing.oDocument = std::make_shared<CatalogDocument>(catalogPath, published);
+        publishing.NewCatalog();
+        for (const QString &path : paths) {
+            Xml::Document job;
+            if (!job.load(path))
+                return 1;
+            sent.append(job.documentElement().xml());
+        }
+        sentCatalog = published->GetCatalogXml().xml();
+        if (!sent.first().contains(QLatin1String("<JobId>")) || !sentCatalog.contains(QLatin1String("<CatalogId>")))
+            return 1;
+    }
     const auto ours = [&](benchmark::State &state) {
         for (auto _ : state) {
             state.PauseTiming();
@@ -161,11 +180,11 @@ int main(int argc, char **argv)
             bool ok = true;
             for (int i = 0; i < Jobs && ok; ++i) {
                 const qint32 id = sync->GetNewJobId();
-                sync->NewJob(id, QStringLiteral("SENSOR"), QStringLiteral("Job number %1").arg(i + 1), texts.at(i));
+                sync->NewJob(id, QStringLiteral("SENSOR"), QStringLiteral("Job number %1").arg(i + 1), sent.at(i));
                 ok = id > 0 && !sync->ExistsErrors();
             }
             const qint32 id = sync->GetNewCatalogId();
-            sync->NewCatalog(id, QStringLiteral("GENERAL"), QStringLiteral("Plant"), catalog);
+            sync->NewCatalog(id, QStringLiteral("GENERAL"), QStringLiteral("Plant"), sentCatalog);
             if (!ok || id <= 0 || sync->ExistsErrors()) {
                 state.SkipWithError("a request failed");
                 break;

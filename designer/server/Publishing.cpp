@@ -60,8 +60,9 @@ std::shared_ptr<Castowe::cJob> loadJob(const QString &path)
     if (root.nodeName() != QLatin1String("JobDefinition"))
         throw Com::ComError(Com::ErrInvalidCall, QStringLiteral("The file %1 holds no job definition.").arg(path),
                             Source);
+    // The file's document is the pass's alone: its root becomes the job without a copy.
     auto job = std::make_shared<Castowe::cJob>();
-    job->SetJobNodeXML(root.cloneNode(true));
+    job->SetJobNodeXML(root);
     return job;
 }
 

@@ -155,14 +155,18 @@ frmSynchronization::frmSynchronization(QWidget *parent)
     dtJobs->setColumnWidth(DescriptionColumn, 160);
     dtJobs->setColumnWidth(JobPathColumn, 200);
     dtJobs->setEnabled(false);
+    // One line a row: a long path shows its end, where the file's name is.
+    dtJobs->setWordWrap(false);
+    dtJobs->setTextElideMode(Qt::ElideLeft);
+    dtJobs->verticalHeader()->setDefaultSectionSize(dtJobs->fontMetrics().height() + 6);
 
     auto *catalogPage = new QWidget;
     catalogPage->setObjectName(Catalog);
     auto *catalogLayout = new QVBoxLayout(catalogPage);
     catalogLayout->setContentsMargins(2, 3, 2, 2);
-    catalogLayout->addWidget(TreeCatalog, 3);
+    catalogLayout->addWidget(TreeCatalog, 1);
     catalogLayout->addWidget(chkSyncJobs);
-    catalogLayout->addWidget(dtJobs, 2);
+    catalogLayout->addWidget(dtJobs, 1);
     auto *jobPage = new QWidget;
     jobPage->setObjectName(Job);
     auto *jobLayout = new QVBoxLayout(jobPage);
