@@ -235,6 +235,8 @@ bool frmJob::GetDataForSave()
         JobControl::JobDataExchange exchange;
         if (m_nodeExchange) {
             const Xml::Node answer = m_nodeExchange->GetDataNode();
+            if (!answer)
+                throw Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Halvane"));
             const Xml::Node latest = changeListOf(answer);
             if (latest) {
                 mszUserChoose = ChangeListMerge::Append(mszUserChoose, latest.xml());

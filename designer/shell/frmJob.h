@@ -81,6 +81,7 @@ private:
     QString m_dataExchange;
     // The control's other way to take and give the data, when it has one.
     JobControl::NodeExchange *m_nodeExchange = nullptr;
+    // The exchange for such a control until it takes it.
     Xml::Node m_dataExchangeNode;
     // The exchange's values without the job, for its text.
     Xml::Node m_dataExchangeValues;
