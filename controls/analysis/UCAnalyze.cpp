@@ -132,6 +132,19 @@ QString UCAnalyze::GetData()
     return Com::trail(u" UCAnalyze.Engine_GetData() ", [&] { return m_contract.GetData(m_oCube.GetCubeXML()); });
 }
 
+void UCAnalyze::SetDataNode(const Xml::Node &pData)
+{
+    Com::trail(u" UCAnalyze.Engine_SetData() ", [&] {
+        m_contract.LoadExchange(pData);
+        InitDataToProcess();
+    });
+}
+
+Xml::Node UCAnalyze::GetDataNode()
+{
+    return Com::trail(u" UCAnalyze.Engine_GetData() ", [&] { return m_contract.GetDataNode(m_oCube.GetCubeXML()); });
+}
+
 bool UCAnalyze::Validate()
 {
     return ValidateForm();

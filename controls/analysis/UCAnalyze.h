@@ -3,6 +3,7 @@
 #include "controls/analysis/cCube.h"
 #include "controls/common/ControlContract.h"
 #include "platform/jobcontrol/Engine.h"
+#include "platform/jobcontrol/NodeExchange.h"
 
 #include <QList>
 #include <QString>
@@ -43,9 +44,9 @@ class ColorCombo;
 // the job's cube definition (cCube over FreeDefinition/Analyze): the connection string and query
 // (tab "General"), the fields' areas (tab "Distribution"), their captions, footers and
 // aggregations (tab "Operations"), and the cube's styles and colours (tab "ColorStyles").
-class UCAnalyze : public QWidget, public JobControl::Engine {
+class UCAnalyze : public QWidget, public JobControl::Engine, public JobControl::NodeExchange {
     Q_OBJECT
-    Q_INTERFACES(JobControl::Engine)
+    Q_INTERFACES(JobControl::Engine JobControl::NodeExchange)
 
 public:
     explicit UCAnalyze(QWidget *parent = nullptr);
@@ -53,6 +54,8 @@ public:
 
     void SetData(const QString &pData) override;
     QString GetData() override;
+    void SetDataNode(const Xml::Node &pData) override;
+    Xml::Node GetDataNode() override;
     bool Validate() override;
     QString Caption() override;
     void SetPathData(const QString &pData) override;

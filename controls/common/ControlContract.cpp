@@ -32,6 +32,11 @@ void ControlContract::LoadExchange(const QString &pData)
     m_oDataExchange.SetDataExchangeXML(pData);
 }
 
+void ControlContract::LoadExchange(const Xml::Node &pData)
+{
+    m_oDataExchange.SetDataExchangeXML(pData);
+}
+
 void ControlContract::InitDataToProcess()
 {
     m_general.setGPathData(m_oDataExchange.GetPathData());
@@ -44,6 +49,23 @@ void ControlContract::InitDataToProcess()
 }
 
 QString ControlContract::GetData(const Xml::Node &model)
+{
+    PutModel(model);
+    return m_oDataExchange.GetDataExchangeXML().xml();
+}
+
+Xml::Node ControlContract::GetDataNode(const Xml::Node &model)
+{
+    PutModel(model);
+    // The whole document is copied, so that the answer shares nothing with the control's.
+    const Xml::Node copy = m_oDataExchange.GetDataExchangeXML().ownerDocument().cloneNode(true);
+    Xml::Node root = copy.firstChild();
+    while (root.nodeType() != Xml::NodeType::Element)
+        root = root.nextSibling();
+    return root;
+}
+
+void ControlContract::PutModel(const Xml::Node &model)
 {
     if (model.isNull())
         throw Com::runtimeError(Com::ErrObjectNotSet, QString());
@@ -63,7 +85,6 @@ QString ControlContract::GetData(const Xml::Node &model)
         answer.appendChild(job.cloneNode(true));
         m_oDataExchange.SetFreeDefinition(answer);
     }
-    return m_oDataExchange.GetDataExchangeXML().xml();
 }
 
 void ControlContract::ShowData(const std::function<void(const QString &languageId)> &show)

@@ -34,6 +34,8 @@ public:
     void SetPathData(const QString &pData);
     // SetData: LoadExchange, then InitDataToProcess.
     void LoadExchange(const QString &pData);
+    // SetDataNode: the same with the exchange's root element, taken as it is.
+    void LoadExchange(const Xml::Node &pData);
     // The data folder becomes the library's gPathData; the exchange's FreeDefinition is kept and
     // its JobDefinition becomes the job (live, no copy), stamped with the control's identity.
     void InitDataToProcess();
@@ -41,6 +43,8 @@ public:
     // FreeDefinition (as a copy inside a new wrapper), the job goes out in the exchange (a copy
     // when the control replaced it), and the exchange text comes back. 91 without a model or a job.
     QString GetData(const Xml::Node &model);
+    // GetDataNode: the same, answering a copy of the exchange in a document of its own.
+    Xml::Node GetDataNode(const Xml::Node &model);
     // ShowData: only while pending (from InitControl on), `show` runs with the exchange's language
     // (the control's texts, then its model and window); pending ends when it returns, so a
     // failure lets the next ShowData try again.
@@ -74,6 +78,9 @@ public:
     bool bShowPending() const { return m_bShowPending; }
 
 private:
+    // GetData's steps up to the answer: the exchange then holds the job to send.
+    void PutModel(const Xml::Node &model);
+
     General &m_general;
     JobIdentity m_identity;
     QPointer<JobControl::FormEventNotifier> m_oEventNotifier;

@@ -111,6 +111,17 @@ QString UCScript::GetData()
     return Com::trail(u" UCScript.Engine_GetData() ", [&] { return m_contract.GetData(m_oSensor.GetSensorXML()); });
 }
 
+void UCScript::SetDataNode(const Xml::Node &pData)
+{
+    m_contract.LoadExchange(pData);
+    InitDataToProcess();
+}
+
+Xml::Node UCScript::GetDataNode()
+{
+    return Com::trail(u" UCScript.Engine_GetData() ", [&] { return m_contract.GetDataNode(m_oSensor.GetSensorXML()); });
+}
+
 bool UCScript::Validate()
 {
     return Com::trail(u" UCScript.Engine_Validate() ", [&] { return ValidateOwn(); });

@@ -3,6 +3,7 @@
 #include "controls/common/ControlContract.h"
 #include "controls/sensor/cSensor.h"
 #include "platform/jobcontrol/Engine.h"
+#include "platform/jobcontrol/NodeExchange.h"
 #include "platform/script/ScriptHost.h"
 
 #include <QFont>
@@ -31,9 +32,9 @@ namespace Tressik {
 // The script-sensor job control (ProgID "Tressik.UCScript"): the general script whose Main gives
 // the sensor value, the danger, warning and good level scripts, the sensor's options and the
 // job's common editors, in one window ("frmJob") that the designer hosts through Engine.
-class UCScript : public QWidget, public JobControl::Engine {
+class UCScript : public QWidget, public JobControl::Engine, public JobControl::NodeExchange {
     Q_OBJECT
-    Q_INTERFACES(JobControl::Engine)
+    Q_INTERFACES(JobControl::Engine JobControl::NodeExchange)
 
 public:
     explicit UCScript(QWidget *parent = nullptr);
@@ -42,6 +43,8 @@ public:
     // Engine
     void SetData(const QString &pData) override;
     QString GetData() override;
+    void SetDataNode(const Xml::Node &pData) override;
+    Xml::Node GetDataNode() override;
     bool Validate() override;
     QString Caption() override;
     void SetPathData(const QString &pData) override;

@@ -10,6 +10,7 @@
 #include "platform/jobcontrol/Engine.h"
 #include "platform/jobcontrol/FormEventNotifier.h"
 #include "platform/jobcontrol/JobDataExchange.h"
+#include "platform/jobcontrol/NodeExchange.h"
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "settings/cSettings.h"
 
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QSplitter>
 #include <QTimer>
+#include <utility>
 
 namespace Halvane {
 
@@ -44,6 +46,12 @@ QString changeListOf(const QString &text)
     if (!list)
         throw Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Halvane"));
     return list.xml();
+}
+
+// The change list element of an answer given as a DOM.
+Xml::Node changeListOf(const Xml::Node &answer)
+{
+    return answer.selectSingleNode(QStringLiteral("//ItemsChange"));
 }
 
 } // namespace
@@ -92,7 +100,10 @@ void frmJob::Form_Activate()
             InitData();
             const Ilbrand::cSettings settings;
             m_engine->InitControl(oEventNotifier.get(), m_languages, settings.GetSkin());
-            m_engine->SetData(m_dataExchange);
+            if (m_nodeExchange)
+                m_nodeExchange->SetDataNode(std::exchange(m_dataExchangeNode, Xml::Node()));
+            else
+                m_engine->SetData(m_dataExchange);
             EmbeddedControl->setVisible(true);
             m_engine->ShowData();
         });
@@ -129,17 +140,29 @@ void frmJob::InitData()
             exchange.SetPathFunctions(settings.GetPathFunctions());
             exchange.SetFunctionsExeName(settings.GetFunctionsExeName());
             exchange.SetFunctionsAppId(settings.GetFunctionsAppId());
-            m_dataExchange = exchange.TextWithJob(oJob->GetJobNodeXML());
 
             // Only the local job types list names the control, and only the registry resolves it.
             m_progId = oJobDisk->GetExeName();
             if (EmbeddedControl) {
                 delete EmbeddedControl;
                 m_engine = nullptr;
+                m_nodeExchange = nullptr;
             }
             const JobControl::HostedControl control = registry().create(m_progId, ssSplitterContainer);
             EmbeddedControl = control.widget;
             m_engine = control.engine;
+            // A control that takes the exchange as a DOM gets its own copy of the job, not a text.
+            m_nodeExchange = qobject_cast<JobControl::NodeExchange *>(EmbeddedControl.data());
+            m_dataExchange.clear();
+            m_dataExchangeNode = Xml::Node();
+            m_dataExchangeValues = Xml::Node();
+            if (m_nodeExchange) {
+                m_dataExchangeValues = exchange.GetDataExchangeXML().cloneNode(true);
+                exchange.SetJobCopy(oJob->GetJobNodeXML());
+                m_dataExchangeNode = exchange.GetDataExchangeXML();
+            } else {
+                m_dataExchange = exchange.TextWithJob(oJob->GetJobNodeXML());
+            }
             EmbeddedControl->setObjectName(QStringLiteral("Embedded"));
             ssSplitterContainer->insertWidget(0, EmbeddedControl);
             m_engine->SetPathData(oJobDisk->GetPath());
@@ -209,35 +232,64 @@ bool frmJob::GetDataForSave()
     return Com::trail(u" frmJob.GetDataForSave() ", [&] {
         if (!m_engine)
             throw Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Halvane"));
-        QString text = m_engine->GetData();
-        m_dataExchange = text;
-        const QString latest = changeListOf(text);
-        if (text.contains(QLatin1String("<ItemsChange>"), Qt::CaseInsensitive)) {
-            mszUserChoose = ChangeListMerge::Append(mszUserChoose, latest);
-            mszVistrel = 1;
-        } else {
-            mszVistrel = 0;
-        }
-        if (!latest.isEmpty())
-            text.remove(latest);
         JobControl::JobDataExchange exchange;
-        exchange.SetDataExchangeXML(text);
-        const Xml::Node definition = exchange.GetFreeDefinition().selectSingleNode(QStringLiteral("JobDefinition"));
-        if (!definition)
-            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job control's data holds no job definition."),
-                                QStringLiteral("Halvane"));
-        // The exchange is ours alone: its parts move into the document's job without copies.
-        Castowe::cJob job;
-        job.SetJobNodeXML(definition);
-        oJob->SetExecutionEngine(job.GetExecutionEngine());
-        oJob->SetFreeDefinition(job.GetFreeDefinition());
-        oJob->SetProperties(job.GetProperties().cloneNode(true));
-        oJob->SetSchedule(job.GetSchedule().cloneNode(true));
-        oJob->SetSubType(job.GetSubType());
-        oJob->SetType(job.GetType());
-        oJob->SetDocumentation(job.GetDocumentation());
+        if (m_nodeExchange) {
+            const Xml::Node answer = m_nodeExchange->GetDataNode();
+            if (!answer)
+                throw Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Halvane"));
+            const Xml::Node latest = changeListOf(answer);
+            if (latest) {
+                mszUserChoose = ChangeListMerge::Append(mszUserChoose, latest.xml());
+                mszVistrel = 1;
+                latest.parentNode().removeChild(latest);
+            } else {
+                mszVistrel = 0;
+            }
+            exchange.SetDataExchangeXML(answer);
+        } else {
+            QString text = m_engine->GetData();
+            m_dataExchange = text;
+            const QString latest = changeListOf(text);
+            if (text.contains(QLatin1String("<ItemsChange>"), Qt::CaseInsensitive)) {
+                mszUserChoose = ChangeListMerge::Append(mszUserChoose, latest);
+                mszVistrel = 1;
+            } else {
+                mszVistrel = 0;
+            }
+            if (!latest.isEmpty())
+                text.remove(latest);
+            exchange.SetDataExchangeXML(text);
+        }
+        TakeJob(exchange);
         return true;
     });
+}
+
+void frmJob::TakeJob(const JobControl::JobDataExchange &exchange)
+{
+    const Xml::Node definition = exchange.GetFreeDefinition().selectSingleNode(QStringLiteral("JobDefinition"));
+    if (!definition)
+        throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job control's data holds no job definition."),
+                            QStringLiteral("Halvane"));
+    // The exchange is ours alone: its parts move into the document's job without copies.
+    Castowe::cJob job;
+    job.SetJobNodeXML(definition);
+    oJob->SetExecutionEngine(job.GetExecutionEngine());
+    oJob->SetFreeDefinition(job.GetFreeDefinition());
+    oJob->SetProperties(job.GetProperties().cloneNode(true));
+    oJob->SetSchedule(job.GetSchedule().cloneNode(true));
+    oJob->SetSubType(job.GetSubType());
+    oJob->SetType(job.GetType());
+    oJob->SetDocumentation(job.GetDocumentation());
+}
+
+QString frmJob::DataExchangeText() const
+{
+    if (!m_dataExchangeValues)
+        return m_dataExchange;
+    JobControl::JobDataExchange exchange;
+    exchange.SetDataExchangeXML(m_dataExchangeValues.cloneNode(true));
+    return exchange.TextWithJob(oJob->GetJobNodeXML());
 }
 
 } // namespace Halvane

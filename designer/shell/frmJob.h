@@ -16,6 +16,8 @@ class cJobDisk;
 namespace JobControl {
 class Engine;
 class FormEventNotifier;
+class JobDataExchange;
+class NodeExchange;
 class PluginRegistry;
 } // namespace JobControl
 
@@ -54,8 +56,9 @@ public:
     bool GetDataForSave();
     // A save completed: the change list it applied is done with.
     void ChangeListSaved() { mszUserChoose.clear(); }
-    // The data-exchange text last given to or taken from the control.
-    const QString &DataExchangeText() const { return m_dataExchange; }
+    // The data-exchange text last given to or taken from the control. A control that takes the
+    // exchange as a DOM got the text of its values with the document's job.
+    QString DataExchangeText() const;
 
 protected:
     void Form_Activate() override;
@@ -66,6 +69,8 @@ private:
     void oEventNotifier_FormActivate();
     void oEventNotifier_FormModified();
     void restoreCursor();
+    // The job of the control's answer, which is ours alone, moves into the document's job.
+    void TakeJob(const JobControl::JobDataExchange &exchange);
 
     QSplitter *ssSplitterContainer;
     QPointer<QWidget> EmbeddedControl;
@@ -74,6 +79,12 @@ private:
     bool m_firstActivation = true;
     bool m_waitCursor = false;
     QString m_dataExchange;
+    // The control's other way to take and give the data, when it has one.
+    JobControl::NodeExchange *m_nodeExchange = nullptr;
+    // The exchange for such a control until it takes it.
+    Xml::Node m_dataExchangeNode;
+    // The exchange's values without the job, for its text.
+    Xml::Node m_dataExchangeValues;
     QString m_progId;
     Xml::Node m_languages;
 };

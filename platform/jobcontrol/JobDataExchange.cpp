@@ -53,6 +53,19 @@ void writeText(Xml::Node element, const QString &text)
         element.appendChild(element.ownerDocument().createCDATASection(text));
 }
 
+void checkExchange(const Xml::Node &exchange)
+{
+    if (exchange.nodeName() != rootName) {
+        throw Com::ComError(Com::ErrInvalidCall,
+                            QStringLiteral("The data-exchange text has the root element \"%1\", not DataExchange.")
+                                .arg(exchange.nodeName()));
+    }
+    if (child(exchange, freeDefinitionName).isNull()) {
+        throw Com::ComError(Com::ErrInvalidCall,
+                            QStringLiteral("The data-exchange text has no FreeDefinition element."));
+    }
+}
+
 } // namespace
 
 JobDataExchange::JobDataExchange()
@@ -123,15 +136,21 @@ void JobDataExchange::SetDataExchangeXML(const QString &pDataExchangeXML)
             const Xml::ParseError &error = document.parseError();
             throw Com::ComError(error.errorCode, QStringLiteral("DOM : ") + error.reason);
         }
-        const Xml::Node exchange = document.documentElement();
-        if (exchange.nodeName() != rootName) {
-            throw Com::ComError(Com::ErrInvalidCall,
-                                QStringLiteral("The data-exchange text has the root element \"%1\", not DataExchange.")
-                                    .arg(exchange.nodeName()));
-        }
-        if (child(exchange, freeDefinitionName).isNull()) {
-            throw Com::ComError(Com::ErrInvalidCall,
-                                QStringLiteral("The data-exchange text has no FreeDefinition element."));
+        checkExchange(document.documentElement());
+        m_document = document;
+    });
+}
+
+void JobDataExchange::SetDataExchangeXML(const Xml::Node &pDataExchange)
+{
+    Com::trail(u" JobDataExchange.SetDataExchangeXML() ", [&] {
+        if (pDataExchange.isNull())
+            throw Com::runtimeError(Com::ErrObjectNotSet, QString());
+        checkExchange(pDataExchange);
+        Xml::Document document = pDataExchange.ownerDocument();
+        if (document.documentElement() != pDataExchange) {
+            document = Xml::Document();
+            document.setDocumentElement(pDataExchange);
         }
         m_document = document;
     });
@@ -193,6 +212,18 @@ QString JobDataExchange::TextWithJob(const Xml::Node &pJobDefinition) const
             throw Com::ComError(Com::ErrInvalidCall, QStringLiteral("The data-exchange text has no empty FreeDefinition element."));
         return text.left(at) + QStringLiteral("<FreeDefinition>") + pJobDefinition.xml()
             + QStringLiteral("</FreeDefinition>") + text.mid(at + empty.size());
+    });
+}
+
+void JobDataExchange::SetJobCopy(const Xml::Node &pJobDefinition)
+{
+    Com::trail(u" JobDataExchange.SetJobCopy() ", [&] {
+        if (pJobDefinition.isNull())
+            throw Com::runtimeError(Com::ErrObjectNotSet, QString());
+        Xml::Node wrapper = GetFreeDefinition();
+        if (wrapper.hasChildNodes())
+            throw Com::ComError(Com::ErrInvalidCall, QStringLiteral("The data-exchange's FreeDefinition is not empty."));
+        wrapper.appendChild(pJobDefinition.cloneNode(true));
     });
 }
 

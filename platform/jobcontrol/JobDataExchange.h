@@ -37,6 +37,9 @@ public:
     // "DOM : " and its reason; one whose root is not DataExchange or that has no FreeDefinition
     // raises 5. Either way the exchange stays as it was.
     void SetDataExchangeXML(const QString &pDataExchangeXML);
+    // Takes a whole exchange as a root element, with the same checks and errors as its text:
+    // the element itself (with its document when it is that document's root), no copy.
+    void SetDataExchangeXML(const Xml::Node &pDataExchange);
     // The FreeDefinition wrapper (live), holding the job element JobDefinition.
     Xml::Node GetFreeDefinition() const;
     QString GetPathData() const;
@@ -52,6 +55,9 @@ public:
     // The exchange text with the given job element inside its FreeDefinition, which must be
     // empty: the same text as after wrapping a copy of the job and setting it, without the copy.
     QString TextWithJob(const Xml::Node &pJobDefinition) const;
+    // Puts a copy of the given job element into the FreeDefinition, which must be empty: the
+    // exchange then holds what TextWithJob's text loads to.
+    void SetJobCopy(const Xml::Node &pJobDefinition);
 
     QString GetPathApplication() const;
     QString GetPathFunctions() const;

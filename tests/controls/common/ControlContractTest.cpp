@@ -78,3 +78,39 @@ TEST(ControlContract, ShowDataRunsOncePendingAndAgainAfterAFailure)
     control.contract.FormModified();
     EXPECT_EQ(modified.count(), 1);
 }
+
+// The DOM form of SetData and GetData: the root element is taken as it is, and the answer is the
+// text's exchange in a document of its own that shares nothing with the control.
+TEST(ControlContract, DataAsADomIsTheSameExchangeAsTheText)
+{
+    const QString job = QStringLiteral(
+        "<JobDefinition><Definition><Type/><SubType>x</SubType><ExecutionEngine/></Definition><FreeDefinition/></JobDefinition>");
+    Xml::Document model;
+    ASSERT_TRUE(model.loadXML(QStringLiteral("<Sensor><Status>1</Status></Sensor>")));
+
+    Control byText;
+    byText.contract.LoadExchange(exchangeText(job));
+    byText.contract.InitDataToProcess();
+
+    Control byNode;
+    Xml::Document given;
+    ASSERT_TRUE(given.loadXML(exchangeText(job)));
+    byNode.contract.LoadExchange(given.documentElement());
+    byNode.contract.InitDataToProcess();
+    EXPECT_EQ(byNode.contract.oDataExchange().GetDataExchangeXML(), given.documentElement());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const Xml::Node answer = byNode.contract.GetDataNode(model.documentElement());
+        EXPECT_EQ(answer.xml(), byText.contract.GetData(model.documentElement()));
+        EXPECT_EQ(answer.parentNode(), answer.ownerDocument());
+        EXPECT_NE(answer.ownerDocument(), given);
+        // The host takes the answer apart; the control's exchange and job stay whole.
+        const QString before = given.documentElement().xml();
+        answer.selectSingleNode(QStringLiteral("FreeDefinition/JobDefinition"))
+            .removeChild(answer.selectSingleNode(QStringLiteral("FreeDefinition/JobDefinition/FreeDefinition")));
+        EXPECT_EQ(given.documentElement().xml(), before);
+        EXPECT_EQ(byNode.contract.oJob().GetFreeDefinition().text(), QStringLiteral("1"));
+    }
+    EXPECT_EQ(errorOf([&] { byNode.contract.GetDataNode(Xml::Node()); }).number(), 91);
+}

@@ -166,7 +166,16 @@ TEST(JobDataExchange, RefusedTextsAndWrappersLeaveTheExchangeAsItWas)
         EXPECT_TRUE(error.description().contains(c.described)) << error.description().toStdString();
         EXPECT_EQ(error.source(), QStringLiteral(" JobDataExchange.SetDataExchangeXML() "));
         EXPECT_EQ(exchange.GetDataExchangeXML().xml(), before);
+        if (c.number != 0) {
+            // The same exchange as a root element: the same refusal.
+            const Com::ComError refused = errorOf([&] { exchange.SetDataExchangeXML(element(c.text)); });
+            EXPECT_EQ(refused.number(), error.number());
+            EXPECT_EQ(refused.description(), error.description());
+            EXPECT_EQ(refused.source(), error.source());
+            EXPECT_EQ(exchange.GetDataExchangeXML().xml(), before);
+        }
     }
+    EXPECT_EQ(errorOf([&] { exchange.SetDataExchangeXML(Xml::Node()); }).number(), 91);
 
     EXPECT_EQ(errorOf([&] { exchange.SetFreeDefinition(Xml::Node()); }).number(), 91);
     EXPECT_EQ(errorOf([&] { exchange.SetFreeDefinition(element(QStringLiteral("<JobDefinition/>"))); }).number(), 5);
@@ -174,4 +183,31 @@ TEST(JobDataExchange, RefusedTextsAndWrappersLeaveTheExchangeAsItWas)
 
     exchange.SetDataExchangeXML(QStringLiteral("<DataExchange><JobFromFile>yes</JobFromFile><FreeDefinition/></DataExchange>"));
     EXPECT_EQ(errorOf([&] { exchange.GetJobFromFile(); }).number(), 13);
+}
+
+// The host's exchange with a copy of the job is what TextWithJob writes; a control takes it as a
+// root element without a copy (a detached one in a document of its own).
+TEST(JobDataExchange, JobCopyAndRootElementTravelAsTheText)
+{
+    Xml::Document file;
+    ASSERT_TRUE(file.load(QStringLiteral(JOB_FIXTURE))) << file.parseError().reason.toStdString();
+    const Xml::Node job = file.documentElement();
+    JobDataExchange host = hostExchange(Xml::Node());
+    const QString text = host.TextWithJob(job);
+    host.SetJobCopy(job);
+    EXPECT_EQ(host.GetDataExchangeXML().xml(), text);
+    EXPECT_EQ(job.parentNode(), file);
+    EXPECT_EQ(errorOf([&] { host.SetJobCopy(job); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { hostExchange(Xml::Node()).SetJobCopy(Xml::Node()); }).number(), 91);
+
+    JobDataExchange control;
+    control.SetDataExchangeXML(host.GetDataExchangeXML());
+    EXPECT_EQ(control.GetDataExchangeXML(), host.GetDataExchangeXML());
+    EXPECT_EQ(control.GetLanguage(), QStringLiteral("ESP"));
+
+    const Xml::Node detached = host.GetDataExchangeXML().cloneNode(true);
+    control.SetDataExchangeXML(detached);
+    EXPECT_EQ(control.GetDataExchangeXML(), detached);
+    EXPECT_EQ(detached.parentNode(), detached.ownerDocument());
+    EXPECT_EQ(control.GetDataExchangeXML().xml(), text);
 }

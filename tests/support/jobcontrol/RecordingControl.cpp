@@ -66,6 +66,21 @@ QString RecordingControl::GetData()
     });
 }
 
+void RecordingControl::SetDataNode(const Xml::Node &pData)
+{
+    record(QStringLiteral("SetData"));
+    m_contract.LoadExchange(pData);
+    Com::trail(u" RecordingControl.InitDataToProcess() ", [&] { m_contract.InitDataToProcess(); });
+}
+
+Xml::Node RecordingControl::GetDataNode()
+{
+    return Com::trail(u" RecordingControl.Engine_GetData() ", [&] {
+        record(QStringLiteral("GetData"));
+        return m_contract.GetDataNode(m_model);
+    });
+}
+
 bool RecordingControl::Validate()
 {
     return Com::trail(u" RecordingControl.Engine_Validate() ", [&] {

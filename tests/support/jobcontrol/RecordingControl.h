@@ -2,6 +2,7 @@
 
 #include "controls/common/ControlContract.h"
 #include "platform/jobcontrol/Engine.h"
+#include "platform/jobcontrol/NodeExchange.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -17,12 +18,13 @@ namespace Tests {
 // does what a job control does through the common contract (identity "TEST", "RECORDING",
 // "TEST"; a free definition <Recording><Text>…</Text></Recording>; texts of section "frmJob"
 // from its folder; FormModified when the user edits txtText) and records every contract call in
-// its property "calls" ("SetPathData(/jobs/test)", "InitControl", "SetData", "ShowData", …).
+// its property "calls" ("SetPathData(/jobs/test)", "InitControl", "SetData", "ShowData", …); it
+// takes and gives the exchange as a DOM too (NodeExchange), recorded as SetData and GetData.
 // Its property "validateResult" (true at first) is what Validate answers; a member named by its
 // property "failOn" raises error 5 instead of running.
-class RecordingControl : public QWidget, public JobControl::Engine {
+class RecordingControl : public QWidget, public JobControl::Engine, public JobControl::NodeExchange {
     Q_OBJECT
-    Q_INTERFACES(JobControl::Engine)
+    Q_INTERFACES(JobControl::Engine JobControl::NodeExchange)
     Q_PROPERTY(QStringList calls READ calls)
     Q_PROPERTY(bool validateResult MEMBER m_validateResult)
     Q_PROPERTY(QString failOn MEMBER m_failOn)
@@ -34,6 +36,8 @@ public:
 
     void SetData(const QString &pData) override;
     QString GetData() override;
+    void SetDataNode(const Xml::Node &pData) override;
+    Xml::Node GetDataNode() override;
     bool Validate() override;
     QString Caption() override;
     void SetPathData(const QString &pData) override;
