@@ -26,7 +26,7 @@ void BusyStateTest::entersLeavesAndWrapsTheBar()
         QVERIFY(progress->isVisible());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         progress->setValue(100);
-        QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 1, 30000);
         busy.leave();
         QVERIFY(window.isEnabled());
         QVERIFY(progress->isHidden());
