@@ -4,6 +4,8 @@
 #include "platform/com/Trail.h"
 #include "settings/cSettings.h"
 
+#include <QRegularExpression>
+
 namespace Halvane::ConnectSteps {
 
 namespace {
@@ -42,10 +44,14 @@ QString failureLines(const QString &number, const QString &description, const QS
 
 QString withoutCredentials(QString text, const QString &user, const QString &password)
 {
-    // The password first: a user name inside it must not leave part of it readable.
-    for (const QString &secret : {password, user}) {
-        if (!secret.isEmpty())
-            text.replace(secret, Masked);
+    // The password wherever it stands (and before the name, which may be part of it); the name
+    // only as a word of its own, so that a short name does not blot out the rest of the text.
+    if (!password.isEmpty())
+        text.replace(password, Masked);
+    if (!user.isEmpty()) {
+        const QRegularExpression word(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(user)
+                                      + QStringLiteral("(?!\\w)"));
+        text.replace(word, Masked);
     }
     return text;
 }

@@ -24,8 +24,8 @@ QString attemptLines(const QString &log, const QString &progress);
 // no line end after the source.
 QString failureLines(const QString &number, const QString &description, const QString &source);
 
-// The text with every occurrence of the user's name and password masked, so that an error a
-// server worded with them never reaches the log box, the error log or a box.
+// The text with the password and the user's name (as a word of its own) masked, so that an
+// error a server worded with them never reaches the log box, the error log or a box.
 QString withoutCredentials(QString text, const QString &user, const QString &password);
 
 // True when one of the listed URLs, trimmed and in lower case, is the URL trimmed and in lower

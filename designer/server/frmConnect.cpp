@@ -32,7 +32,8 @@ namespace {
 
 const QString Section = QStringLiteral("frmConnect");
 
-QWidget *widget(QWidget *w)
+// One type for the lists of controls that take a colour.
+QWidget *asWidget(QWidget *w)
 {
     return w;
 }
@@ -150,8 +151,8 @@ void frmConnect::ChangeSettings()
         return;
     step([&] {
         const qint32 font = skin->GetColorFont();
-        for (QWidget *control : {widget(cmdOk), widget(cmdCancel), widget(lblDetails), widget(lblUser),
-                                 widget(lblPassword), widget(lblUrl)})
+        for (QWidget *control : {asWidget(cmdOk), asWidget(cmdCancel), asWidget(lblDetails), asWidget(lblUser),
+                                 asWidget(lblPassword), asWidget(lblUrl)})
             Widgets::setForeColor(control, font);
     });
     step([&] {
@@ -161,8 +162,8 @@ void frmConnect::ChangeSettings()
     });
     step([&] {
         const qint32 panel = skin->GetTabBackColor();
-        for (QWidget *control : {widget(panelData), widget(lblDetails), widget(lblUrl), widget(lblUser),
-                                 widget(lblPassword)})
+        for (QWidget *control : {asWidget(panelData), asWidget(lblDetails), asWidget(lblUrl), asWidget(lblUser),
+                                 asWidget(lblPassword)})
             Widgets::setBackColor(control, panel);
     });
     step([&] {

@@ -69,6 +69,9 @@ TEST(ConnectSteps, CredentialsAreMaskedInErrorTexts)
               QStringLiteral("User **** with **** refused"));
     EXPECT_EQ(ConnectSteps::withoutCredentials(QStringLiteral("Refused"), QString(), QString()),
               QStringLiteral("Refused"));
+    EXPECT_EQ(ConnectSteps::withoutCredentials(QStringLiteral("banana: user 'an.a' (an.a)"), QStringLiteral("an.a"),
+                                               QStringLiteral("x")),
+              QStringLiteral("banana: user '****' (****)"));
 }
 
 TEST(ConnectSteps, ListedServersCompareTrimmedWithoutCase)

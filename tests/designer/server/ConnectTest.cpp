@@ -261,6 +261,19 @@ private slots:
         QCOMPARE(m_sync->Url(), url);
     }
 
+    void withoutALanguageFileTheMessagesAreEmpty()
+    {
+        QVERIFY(QFile::remove(m_home->filePath(QStringLiteral("Languages/ENG.lng"))));
+        open();
+        QCOMPARE(m_dialog->windowTitle(), QStringLiteral(" Connect"));
+        QCOMPARE(child<QLabel>(m_dialog.get(), "lblDetails")->text(), QStringLiteral("Connection Details"));
+        QCOMPARE(child<QPushButton>(m_dialog.get(), "cmdOk")->text(), QStringLiteral("&Ok"));
+        QCOMPARE(child<QProgressBar>(m_dialog.get(), "panelProgress")->format(), QStringLiteral(" "));
+        attempt(m_dialog.get(), m_service->baseUrl(), User, QStringLiteral("wrong"));
+        QCOMPARE(boxes(), QStringList{QStringLiteral("Halvane | ")});
+        QVERIFY(log(m_dialog.get()).startsWith(QLatin1String("\nError: ")));
+    }
+
     void aUrlThatCannotBeRecordedStillLeavesTheObjectConnected()
     {
         const QString path = m_home->filePath(QStringLiteral("Ilbrand.xml"));
