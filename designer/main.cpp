@@ -1,4 +1,5 @@
 #include "designer/catalog/CatalogEditorWindow.h"
+#include "designer/catalog/OptionsDialogs.h"
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/Main.h"
 #include "editors/Registration.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     Olmeret::registerAll();
     Olmeret::installDialogs();
     Halvane::installCatalogWindow();
+    Halvane::installOptionsDialogs();
     Halvane::General::SetCommand(Halvane::General::commandLineOf(QApplication::arguments().mid(1), QDir::currentPath()));
     if (!Halvane::General::Main())
         return 1;
