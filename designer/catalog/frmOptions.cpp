@@ -130,7 +130,7 @@ frmOptions::frmOptions(QWidget *parent) : Widgets::BorderlessDialog(parent)
 {
     setObjectName(Section);
     setWindowTitle(QStringLiteral(" Options"));
-    resize(520, 400);
+    resize(660, 420);
 
     treePaths = named(new QTreeWidget, "treePaths");
     treePaths->setHeaderHidden(true);
