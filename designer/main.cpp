@@ -1,5 +1,6 @@
 #include "designer/catalog/CatalogEditorWindow.h"
 #include "designer/catalog/OptionsDialogs.h"
+#include "designer/server/InstallConnect.h"
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/Main.h"
 #include "editors/Registration.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     Olmeret::installDialogs();
     Halvane::installCatalogWindow();
     Halvane::installOptionsDialogs();
+    Halvane::installConnect();
     Halvane::General::SetCommand(Halvane::General::commandLineOf(QApplication::arguments().mid(1), QDir::currentPath()));
     if (!Halvane::General::Main())
         return 1;

@@ -1,5 +1,7 @@
 #include "controls/analysis/PindrelModule.h"
 
+#include "platform/com/Convert.h"
+
 namespace Pindrel {
 
 Controls::General &general()
@@ -10,6 +12,16 @@ Controls::General &general()
         return Controls::ControlProfile{QString::fromUtf16(LibraryTitle), getters};
     }());
     return module;
+}
+
+Com::ComError withoutSecret(Com::ComError error, const QString &secret)
+{
+    if (Com::vbTrim(secret).isEmpty())
+        return error;
+    const QString hidden = QStringLiteral("(connection string)");
+    error.setDescription(QString(error.description()).replace(secret, hidden));
+    error.setSource(QString(error.source()).replace(secret, hidden));
+    return error;
 }
 
 } // namespace Pindrel

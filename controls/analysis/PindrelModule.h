@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/common/General.h"
+#include "platform/com/ComError.h"
 
 namespace Pindrel {
 
@@ -11,5 +12,8 @@ inline constexpr char16_t CaptionText[] = u"Job - Analyze";
 
 // The helper module of this control library (skin getters, templates, error reporter).
 Controls::General &general();
+
+// The same error with every occurrence of `secret` (a connection string) blanked out of its texts.
+Com::ComError withoutSecret(Com::ComError error, const QString &secret);
 
 } // namespace Pindrel

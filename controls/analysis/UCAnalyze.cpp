@@ -50,17 +50,6 @@ Xml::Node editedRoot(const QString &text)
     return document.documentElement();
 }
 
-// The same error with every occurrence of `secret` blanked out of its texts.
-Com::ComError withoutSecret(Com::ComError error, const QString &secret)
-{
-    if (Com::vbTrim(secret).isEmpty())
-        return error;
-    const QString hidden = QStringLiteral("(connection string)");
-    error.setDescription(QString(error.description()).replace(secret, hidden));
-    error.setSource(QString(error.source()).replace(secret, hidden));
-    return error;
-}
-
 } // namespace
 
 UCAnalyze::UCAnalyze(QWidget *parent)
@@ -431,6 +420,7 @@ void UCAnalyze::ssToolBarJob_ToolClick(const QString &id)
         {QStringLiteral("ID_GeneralProperties"), &UCAnalyze::EditProperties},
         {QStringLiteral("ID_ScheduleProperties"), &UCAnalyze::EditSchedule},
         {QStringLiteral("ID_Documentation"), &UCAnalyze::EditDocumentation},
+        {QStringLiteral("ID_Preview"), &UCAnalyze::Preview},
     };
     try {
         if (const auto command = commands.value(id))

@@ -128,6 +128,9 @@ private:
     QTableWidget *gridNamed(const QString &name) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The cube preview.
+    void Preview();
+
     // Connection string and query tests.
     void LoadCnnString();
     void EditCnnString();

@@ -59,6 +59,14 @@ public:
             throwNoCurrentRecord();
         return m_query ? m_query->value(index) : m_rows.value(m_position * m_columns + index);
     }
+    // The same value as it is held, for readers of many rows (see CellView); an index outside
+    // the columns is the caller's fault.
+    CellView cell(qint32 index) const
+    {
+        if (!m_hasRow)
+            throwNoCurrentRecord();
+        return m_query ? m_query->cell(index) : m_rows.cell(m_position * m_columns + index);
+    }
 private:
     friend class Connection;
     // The connection closes: a server-side recordset closes too.

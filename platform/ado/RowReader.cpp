@@ -134,6 +134,35 @@ public:
         }
     }
 
+    CellView cell(qint32 index) const override
+    {
+        sqlite3_stmt *statement = m_statement.get();
+        CellView cell;
+        switch (sqlite3_column_type(statement, index)) {
+        case SQLITE_INTEGER:
+            cell.kind = CellView::Integer;
+            cell.integer = sqlite3_column_int64(statement, index);
+            break;
+        case SQLITE_FLOAT:
+            cell.kind = CellView::Real;
+            cell.real = sqlite3_column_double(statement, index);
+            break;
+        case SQLITE_TEXT:
+            cell.kind = CellView::Text;
+            cell.bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+            cell.size = sqlite3_column_bytes(statement, index);
+            break;
+        case SQLITE_BLOB:
+            cell.kind = CellView::Blob;
+            cell.bytes = static_cast<const char *>(sqlite3_column_blob(statement, index));
+            cell.size = sqlite3_column_bytes(statement, index);
+            break;
+        default:
+            break;
+        }
+        return cell;
+    }
+
     void restart() override { sqlite3_reset(m_statement.get()); }
 
 private:
@@ -170,6 +199,20 @@ std::unique_ptr<RowReader> rowsOf(std::unique_ptr<Reader> reader)
 void RowReader::store(qint32 index, RowStore &store) const
 {
     store.appendValue(value(index));
+}
+
+CellView RowReader::cell(qint32 index) const
+{
+    if (m_cells.size() <= static_cast<std::size_t>(index))
+        m_cells.resize(static_cast<std::size_t>(index) + 1);
+    QVariant &value = m_cells[static_cast<std::size_t>(index)];
+    value = this->value(index);
+    CellView cell;
+    if (!isNullValue(value)) {
+        cell.kind = CellView::Other;
+        cell.other = &value;
+    }
+    return cell;
 }
 
 std::unique_ptr<RowReader> execute(const Connection &connection, const QString &sql,

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/ado/CellView.h"
+
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace ADODB {
 
@@ -20,8 +23,14 @@ public:
     virtual QVariant value(qint32 index) const = 0;
     // Keeps column i of the current row in `store`.
     virtual void store(qint32 index, RowStore &store) const;
+    // Column i of the current row as it is held; by default the field value, as Other.
+    virtual CellView cell(qint32 index) const;
     // Runs the statement again, before its first row.
     virtual void restart() = 0;
+
+private:
+    // The values the default cell() points at, one per column.
+    mutable std::vector<QVariant> m_cells;
 };
 
 // Runs `sql` on the open connection. A statement that returns rows gives its reader, any other

@@ -106,6 +106,39 @@ QVariant RowStore::value(qsizetype cell) const
     return m_values[static_cast<std::size_t>(payload)];
 }
 
+CellView RowStore::cell(qsizetype cell) const
+{
+    const Block &block = *m_cells[static_cast<std::size_t>(cell / CellBlock)];
+    const qint64 payload = block.payloads[cell % CellBlock];
+    CellView view;
+    switch (block.kinds[cell % CellBlock]) {
+    case Null:
+        break;
+    case Integer:
+        view.kind = CellView::Integer;
+        view.integer = payload;
+        break;
+    case Real:
+        view.kind = CellView::Real;
+        view.real = std::bit_cast<double>(payload);
+        break;
+    case Text:
+    case Blob: {
+        qint32 length = 0;
+        std::memcpy(&length, bytesAt(payload), sizeof length);
+        view.kind = block.kinds[cell % CellBlock] == Text ? CellView::Text : CellView::Blob;
+        view.bytes = bytesAt(payload) + sizeof length;
+        view.size = length;
+        break;
+    }
+    case Value:
+        view.kind = CellView::Other;
+        view.other = &m_values[static_cast<std::size_t>(payload)];
+        break;
+    }
+    return view;
+}
+
 void RowStore::clear()
 {
     *this = RowStore();

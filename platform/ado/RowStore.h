@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ado/CellView.h"
+
 #include <QVariant>
 
 #include <memory>
@@ -23,6 +25,7 @@ public:
 
     qsizetype size() const { return m_size; }
     QVariant value(qsizetype cell) const;
+    CellView cell(qsizetype cell) const;
     void clear();
 
 private:
