@@ -1,6 +1,8 @@
 #include "designer/catalog/CatalogEditorWindow.h"
 #include "designer/catalog/OptionsDialogs.h"
 #include "designer/server/InstallConnect.h"
+#include "designer/server/InstallManage.h"
+#include "designer/server/InstallSynchronization.h"
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/Main.h"
 #include "editors/Registration.h"
@@ -24,6 +26,8 @@ int main(int argc, char **argv)
     Halvane::installCatalogWindow();
     Halvane::installOptionsDialogs();
     Halvane::installConnect();
+    Halvane::installManage();
+    Halvane::installSynchronization();
     Halvane::General::SetCommand(Halvane::General::commandLineOf(QApplication::arguments().mid(1), QDir::currentPath()));
     if (!Halvane::General::Main())
         return 1;

@@ -1,7 +1,9 @@
 // The sensor job control against bare Qt: opening a loaded sensor job until its first picture
 // (the plug-in loaded once; SetPathData, InitControl, SetData, ShowData with its colouring, one
-// grab) against a bare QWidget holding the same widgets and texts; and the syntax check of a
-// 2,000-line script from its box (box read, CR LF, check) against the script host's bare check.
+// grab) against a bare QWidget holding the same widgets and texts; the syntax check of a
+// 2,000-line script from the control's box and from the events editor's (box read, CR LF,
+// check, message) against the script host's bare check; and the editor's check against one
+// 16 ms frame. The events editor is modal, so every comparison runs while it is open.
 #include "bench/support/Comparison.h"
 #include "platform/jobcontrol/FormEventNotifier.h"
 #include "platform/jobcontrol/JobDataExchange.h"
@@ -12,6 +14,7 @@
 #include "settings/cSettings.h"
 #include "tests/support/TempSystemFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +24,13 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -39,7 +44,9 @@ QString script(int lines)
     return text.join(QStringLiteral("\r\n"));
 }
 
-QString sensorJob()
+// A loaded sensor job; with an event script, evaluation is on and the danger level has the
+// event "OnReach" with that script.
+QString sensorJob(const QString &eventScript = {})
 {
     const QString general = script(60);
     Xml::Document job;
@@ -48,6 +55,17 @@ QString sensorJob()
         || !sensor.load(TestSupport::dataDir() + QStringLiteral("/Jobs/Sensor/Tressik.xml")))
         qFatal("the job or sensor template does not load");
     sensor.documentElement().selectSingleNode(QStringLiteral("Script/EvalCode")).setText(general);
+    if (!eventScript.isEmpty()) {
+        Xml::Document event;
+        if (!event.loadXML(QStringLiteral("<Event><Name>OnReach</Name><Script><Language>VBScript</Language>"
+                                          "<EvalCode/></Script></Event>")))
+            qFatal("the event does not load");
+        event.documentElement().selectSingleNode(QStringLiteral("Script/EvalCode")).setText(eventScript);
+        const Xml::Node root = sensor.documentElement();
+        root.selectSingleNode(QStringLiteral("EvaluationData/Evaluation")).setText(QStringLiteral("1"));
+        root.selectSingleNode(QStringLiteral("EvaluationData/Values/EvalData[Type='2']/Events"))
+            .appendChild(event.documentElement());
+    }
     job.documentElement().selectSingleNode(QStringLiteral("FreeDefinition")).appendChild(sensor.documentElement());
     Xml::Node wrapper = job.createElement(QStringLiteral("FreeDefinition"));
     wrapper.appendChild(job.documentElement().cloneNode(true));
@@ -117,7 +135,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TestSupport::TempSystemFolder system;
-    Outside::Prompts::install(std::make_shared<Outside::AnsweringPrompts>());
+    const auto prompts = std::make_shared<Outside::AnsweringPrompts>();
+    Outside::Prompts::install(prompts);
     const Ilbrand::cSettings settings;
     const QString folder = system.filePath(QStringLiteral("Jobs/Sensor"));
     const QString exchange = sensorJob();
@@ -176,5 +195,58 @@ int main(int argc, char **argv)
                 }
             }
         });
-    return Bench::run(argc, argv);
+
+    // The events editor of the danger level, its event holding the long script.
+    QWidget eventsHost;
+    const JobControl::HostedControl eventsControl = registry.create(QStringLiteral("Tressik.UCScript"), &eventsHost);
+    eventsControl.engine->SetPathData(folder);
+    eventsControl.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
+    eventsControl.engine->SetData(sensorJob(longScript));
+    eventsControl.engine->ShowData();
+    QAction *editorCheck = nullptr;
+    const auto editorSide = [&](benchmark::State &state) {
+        prompts->clear();
+        for (auto _ : state)
+            editorCheck->trigger();
+        if (prompts->questions().isEmpty() || prompts->questions().last().prompt != QLatin1String("Script Ok!"))
+            state.SkipWithError("the editor's check did not pass the script");
+    };
+    const auto bareSide = [&](benchmark::State &state) {
+        Script::ScriptHost bare;
+        for (auto _ : state) {
+            if (!bare.CheckSyntax(longScript)) {
+                state.SkipWithError("the script did not compile");
+                return;
+            }
+        }
+    };
+    Bench::compareTime("events editor: CheckSyntax of a 2,000-line event script (box read, CR LF, check, message) "
+                       "vs ScriptHost::CheckSyntax",
+                       1.2, editorSide, bareSide);
+    // Within its target when the editor's whole check fits one frame at 60 Hz.
+    Bench::compareTime("events editor: CheckSyntax of a 2,000-line event script vs one 16 ms frame", 1.0, editorSide,
+                       Bench::Side::manualTime([](benchmark::State &state) {
+                           for (auto _ : state)
+                               state.SetIterationTime(0.016);
+                       }));
+
+    int status = 1;
+    QTimer::singleShot(0, [&] {
+        QWidget *editor = QApplication::activeModalWidget();
+        editorCheck = editor ? editor->findChild<QAction *>(QStringLiteral("ID_CheckSyntax")) : nullptr;
+        auto *box = editor ? editor->findChild<QTextEdit *>(QStringLiteral("rtfScript")) : nullptr;
+        if (editorCheck && box && box->document()->blockCount() == 2000)
+            status = Bench::run(argc, argv);
+        else
+            std::fprintf(stderr, "the events editor did not open with the event script\n");
+        if (editor)
+            editor->findChild<QAction *>(QStringLiteral("ID_Cancel"))->trigger();
+    });
+    auto *events = eventsControl.widget->findChild<QToolButton *>(QStringLiteral("cmdEvents"));
+    if (!events || !events->isEnabled()) {
+        std::fprintf(stderr, "the control has no enabled events button\n");
+        return 1;
+    }
+    events->click();
+    return status;
 }

@@ -52,14 +52,25 @@ std::shared_ptr<Toolbar::ToolBar> create()
     return model;
 }
 
+QIcon picture(const QString &name)
+{
+    // One icon per picture for the process: an icon renders its picture once and keeps it.
+    static QHash<QString, QIcon> loaded;
+    const auto found = loaded.constFind(name);
+    if (found != loaded.constEnd())
+        return *found;
+    return *loaded.insert(name, QIcon(QStringLiteral(":/tressik/") + name + QStringLiteral(".svg")));
+}
+
 const QHash<QString, QIcon> &imgToolbar()
 {
     static const QHash<QString, QIcon> pictures = [] {
         QHash<QString, QIcon> images;
         for (const char *key : {"ID_ScheduleProperties", "ID_Documentation", "ID_GeneralProperties", "ID_Paste",
-                                "ID_Colorize", "ID_Copy", "ID_Cut", "ID_CheckSyntax"}) {
+                                "ID_Colorize", "ID_Copy", "ID_Cut", "ID_CheckSyntax", "ID_Evaluate",
+                                "ID_LabelDescription", "ID_Description", "ID_Popup"}) {
             const QString name = QString::fromLatin1(key);
-            images.insert(name, QIcon(QStringLiteral(":/tressik/") + name + QStringLiteral(".svg")));
+            images.insert(name, picture(name));
         }
         return images;
     }();

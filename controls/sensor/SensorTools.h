@@ -14,7 +14,10 @@ namespace Tressik::SensorTools {
 // Colorize, CheckSyntax) and the popup "ID_Popup" of the script boxes.
 std::shared_ptr<Toolbar::ToolBar> create();
 
-// The image list imgToolbar: one picture per key.
+// A picture of the plug-in's resources by name (a tool ID or a button's name).
+QIcon picture(const QString &name);
+
+// The image list imgToolbar: one picture per tool of ssToolBarJob, the tool's ID its key.
 const QHash<QString, QIcon> &imgToolbar();
 
 } // namespace Tressik::SensorTools

@@ -4,13 +4,19 @@
 #include "controls/sensor/SensorProfile.h"
 #include "editors/cEngine.h"
 #include "platform/com/Convert.h"
+#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
+#include "platform/outside/CodeColourer.h"
 #include "platform/outside/Prompts.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace Tressik {
@@ -65,12 +71,33 @@ QString UCScript::boxText(const QTextEdit *box)
     return text;
 }
 
-void UCScript::setBoxText(QTextEdit *box, const QString &text)
+void UCScript::setColouredText(QTextEdit *box, const QString &text, const QString &language)
 {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box->setPlainText(plain);
+    const auto colourer = Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine"));
+    const Brisvold::Colouring colouring = colourer->Colour(text, language);
+    QTextDocument *document = box->document();
+    // Formats applied while the text goes in: the box lays its text out once, not once for the
+    // plain text and again for the colours.
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    const QTextCharFormat plain;
+    qsizetype done = 0;
+    for (const Brisvold::ColouredRun &run : colouring.runs) {
+        if (run.start > done)
+            cursor.insertText(colouring.text.mid(done, run.start - done), plain);
+        QTextCharFormat coloured;
+        coloured.setForeground(QColor(QRgb(run.colour)));
+        cursor.insertText(colouring.text.mid(run.start, run.length), coloured);
+        done = run.start + run.length;
+    }
+    if (done < colouring.text.size())
+        cursor.insertText(colouring.text.mid(done), plain);
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(true);
+    box->moveCursor(QTextCursor::Start);
 }
 
 void UCScript::SetData(const QString &pData)
@@ -253,8 +280,8 @@ void UCScript::fillWindow()
     chkQuantity->setChecked(m_oSensor.GetNumeric() != 0);
     rtfDescription->setPlainText(m_contract.oJob().GetDefaultDescription());
     const QString script = m_oSensor.GetEvalCode();
-    setBoxText(rtfScript, isBlank(script) ? SensorNodes::defaultScript() : script);
     selectItem(cmbLanguageScript, m_oSensor.GetLanguage());
+    setColouredText(rtfScript, isBlank(script) ? SensorNodes::defaultScript() : script, cmbLanguageScript->currentText());
     chkEvalData->setChecked(m_oSensor.GetEvaluation() != 0);
     ChangeStatusTabValues(chkEvalData->isChecked());
 
@@ -273,15 +300,10 @@ void UCScript::fillWindow()
         if (!evalData)
             throw Com::ComError(Com::ErrObjectNotSet,
                                 QStringLiteral("The sensor has no evaluation level of type %1.").arg(level.type));
-        setBoxText(level.box, evalData->GetEvalCode());
         selectItem(level.language, evalData->GetLanguage());
+        setColouredText(level.box, evalData->GetEvalCode(), level.language->currentText());
         level.reference->setText(SensorNodes::decimalText(evalData->GetReferenceValue()));
     }
-
-    ColorizeCode(true, QStringLiteral("Danger"));
-    ColorizeCode(false, QStringLiteral("Danger"));
-    ColorizeCode(false, QStringLiteral("Warning"));
-    ColorizeCode(false, QStringLiteral("Good"));
 
     for (QWidget *level : std::initializer_list<QWidget *>{cmbLanguageScriptDanger, cmbLanguageScriptWarning,
                                                            cmbLanguageScriptGood, pvDangerRef, pvWarningRef, pvGoodRef})

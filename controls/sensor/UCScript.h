@@ -59,7 +59,9 @@ public:
 
     // Box text as stored: lines joined by CR LF.
     static QString boxText(const QTextEdit *box);
-    static void setBoxText(QTextEdit *box, const QString &text);
+    // Puts a script into a box coloured by the code colourer ("Brisvold.Engine"), in one change
+    // of the box's document; the caret goes to the start and the undo history starts again.
+    static void setColouredText(QTextEdit *box, const QString &text, const QString &language);
     // "Courier New" where the system has it, else the system's fixed font.
     static QFont scriptFont();
 

@@ -8,9 +8,7 @@
 #include "controls/sensor/frmWizardValues.h"
 #include "editors/cEngine.h"
 #include "platform/com/CaughtError.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-#include "platform/outside/CodeColourer.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/SkinColours.h"
@@ -347,12 +345,11 @@ void UCScript::Paste(bool general)
 void UCScript::ColorizeCode(bool general, const QString &levelKey)
 {
     command(QStringLiteral(" frmJob.ColorizeCode() "), [&] {
-        const auto colourer = Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine"));
         QTextEdit *box = targetBox(general, levelKey);
         if (!box)
             return;
         const int caret = box->textCursor().selectionStart();
-        box->setHtml(colourer->ParseCode(boxText(box), targetLanguage(general, levelKey)->currentText()));
+        setColouredText(box, box->toPlainText(), targetLanguage(general, levelKey)->currentText());
         QTextCursor cursor = box->textCursor();
         cursor.setPosition(std::min(caret, box->document()->characterCount() - 1));
         box->setTextCursor(cursor);
@@ -420,8 +417,7 @@ void UCScript::WizardResult()
         wizard.Show();
         if (wizard.Cancelado())
             return;
-        setBoxText(rtfScript, wizard.Code());
-        ColorizeCode(true, QStringLiteral("Danger"));
+        setColouredText(rtfScript, wizard.Code(), cmbLanguageScript->currentText());
     });
 }
 
@@ -437,8 +433,7 @@ void UCScript::cmdWizardValues_Click()
         if (wizard.Cancelado())
             return;
         if (QTextEdit *box = targetBox(false, selectedLevelKey()))
-            setBoxText(box, wizard.ConditionsCode());
-        ColorizeCode(false, selectedLevelKey());
+            setColouredText(box, wizard.ConditionsCode(), targetLanguage(false, selectedLevelKey())->currentText());
     });
 }
 

@@ -48,9 +48,9 @@ QLineEdit *numericBox(const QString &name, QWidget *parent)
 
 QFont UCScript::scriptFont()
 {
-    QFont font(QStringLiteral("Courier New"));
-    if (!QFontDatabase::families().contains(font.family()))
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Looked up once: the font list does not change while the program runs.
+    static const bool courierNew = QFontDatabase::families().contains(QStringLiteral("Courier New"));
+    QFont font = courierNew ? QFont(QStringLiteral("Courier New")) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::TypeWriter);
     return font;
 }
@@ -62,8 +62,9 @@ QTextEdit *UCScript::createScriptBox(const QString &name)
     box->setAcceptRichText(false);
     box->setLineWrapMode(QTextEdit::NoWrap);
     box->setTabChangesFocus(false);
-    box->document()->setDefaultFont(scriptFont());
-    box->setTabStopDistance(QFontMetricsF(scriptFont()).horizontalAdvance(QLatin1Char(' ')) * 4);
+    const QFont font = scriptFont();
+    box->document()->setDefaultFont(font);
+    box->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * 4);
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     return box;
 }
@@ -74,12 +75,8 @@ QToolButton *UCScript::createButton(const QString &name, const QString &picture,
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(caption);
-    if (!picture.isEmpty()) {
-        button->setIcon(SensorTools::imgToolbar().value(picture));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
+    button->setIcon(SensorTools::picture(picture));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
@@ -151,7 +148,7 @@ QWidget *UCScript::createGeneralPage()
                                      QStringLiteral("Colorize"), ssToolScript);
     cmdCheckSyntaxScript = createButton(QStringLiteral("cmdCheckSyntaxScript"), QStringLiteral("ID_CheckSyntax"),
                                         QStringLiteral("Check Syntax"), ssToolScript);
-    cmdWizard = createButton(QStringLiteral("cmdWizard"), QString(), QStringLiteral("Query Wizard"), ssToolScript);
+    cmdWizard = createButton(QStringLiteral("cmdWizard"), QStringLiteral("cmdWizard"), QStringLiteral("Query Wizard"), ssToolScript);
     auto *strip = new QHBoxLayout(ssToolScript);
     strip->setContentsMargins(2, 2, 2, 2);
     for (QWidget *widget : std::initializer_list<QWidget *>{cmbLanguageScript, cmdCopyScript, cmdPasteScript, cmdCutScript,
@@ -220,8 +217,9 @@ QWidget *UCScript::createEvaluationPage()
                                    QStringLiteral("Colorize"), panelToolbar);
     cmdCheckSyntax = createButton(QStringLiteral("cmdCheckSyntax"), QStringLiteral("ID_CheckSyntax"),
                                   QStringLiteral("Check Syntax"), panelToolbar);
-    cmdEvents = createButton(QStringLiteral("cmdEvents"), QString(), QStringLiteral("Events"), panelToolbar);
-    cmdWizardValues = createButton(QStringLiteral("cmdWizardValues"), QString(), QStringLiteral("Conditions Wizard"),
+    cmdEvents = createButton(QStringLiteral("cmdEvents"), QStringLiteral("cmdEvents"), QStringLiteral("Events"), panelToolbar);
+    cmdWizardValues = createButton(QStringLiteral("cmdWizardValues"), QStringLiteral("cmdWizardValues"),
+                                   QStringLiteral("Conditions Wizard"),
                                    panelToolbar);
     auto *strip = new QHBoxLayout(panelToolbar);
     strip->setContentsMargins(2, 2, 2, 2);

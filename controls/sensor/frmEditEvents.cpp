@@ -5,9 +5,7 @@
 #include "controls/sensor/UCScript.h"
 #include "controls/sensor/cSensor.h"
 #include "platform/com/CaughtError.h"
-#include "platform/com/Registry.h"
 #include "platform/com/Trail.h"
-#include "platform/outside/CodeColourer.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/SkinColours.h"
@@ -72,7 +70,7 @@ QIcon picture(const QString &id)
     if (id == QLatin1String("ID_ColorizeCode"))
         return SensorTools::imgToolbar().value(QStringLiteral("ID_Colorize"));
     if (id == QLatin1String("ID_Ok") || id == QLatin1String("ID_Cancel"))
-        return QIcon(QStringLiteral(":/tressik/") + id + QStringLiteral(".svg"));
+        return SensorTools::picture(id);
     return SensorTools::imgToolbar().value(id);
 }
 
@@ -229,12 +227,11 @@ void frmEditEvents::ssToolEvents_CtlClick(const QString &id)
             return;
         SaveData();
         oEvent = oEvalData->oEvents()->GetEvent(ssToolEvents->model()->Tools().Item(id)->text());
-        UCScript::setBoxText(rtfScript, oEvent->GetEvalCode());
         const Toolbar::ToolPtr language = ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"));
         const QString stored = oEvent->GetLanguage();
         if (language->items().contains(stored))
             language->setText(stored);
-        ColorizeCode();
+        UCScript::setColouredText(rtfScript, oEvent->GetEvalCode(), language->text());
     });
 }
 
@@ -294,10 +291,9 @@ void frmEditEvents::Paste()
 void frmEditEvents::ColorizeCode()
 {
     Com::trail(u" frmEditEvents.ColorizeCode() ", [&] {
-        const auto colourer = Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine"));
         const int caret = rtfScript->textCursor().selectionStart();
-        rtfScript->setHtml(colourer->ParseCode(UCScript::boxText(rtfScript),
-                                               ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"))->text()));
+        UCScript::setColouredText(rtfScript, rtfScript->toPlainText(),
+                                  ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"))->text());
         QTextCursor cursor = rtfScript->textCursor();
         cursor.setPosition(std::min(caret, rtfScript->document()->characterCount() - 1));
         rtfScript->setTextCursor(cursor);

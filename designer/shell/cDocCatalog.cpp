@@ -209,6 +209,11 @@ DocumentObject cDocCatalog::GetObject()
     return m_catalog;
 }
 
+void cDocCatalog::MarkModified()
+{
+    m_modified = true;
+}
+
 void cDocCatalog::Refresh()
 {
     if (m_frmCatalog)

@@ -31,6 +31,7 @@ public:
     QString GetDocumentAsXML() override;
     QString GetDocumentType() override;
     DocumentObject GetObject() override;
+    void MarkModified() override;
     void Refresh() override;
     void UpdateLanguages() override;
 

@@ -280,6 +280,11 @@ DocumentObject cDocJob::GetObject()
     return m_job;
 }
 
+void cDocJob::MarkModified()
+{
+    m_modified = true;
+}
+
 void cDocJob::Refresh()
 {
 }

@@ -76,6 +76,8 @@ public:
     // "Job" or "Catalog".
     virtual QString GetDocumentType() = 0;
     virtual DocumentObject GetObject() = 0;
+    // Marks the document changed outside its window, so that closing it asks to save.
+    virtual void MarkModified() = 0;
     // Redisplays what the document shows.
     virtual void Refresh() = 0;
     // Takes over the changed description languages.

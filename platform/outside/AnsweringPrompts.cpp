@@ -1,5 +1,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 
+#include <QDir>
+
 namespace Outside {
 
 void AnsweringPrompts::clear()
@@ -14,6 +16,14 @@ const AnsweringPrompts::Answer *AnsweringPrompts::next(Kind kind)
         return nullptr;
     m_current = m_answers.dequeue();
     return &m_current;
+}
+
+QString AnsweringPrompts::typed(const FileDialog &dialog, const QString &name)
+{
+    const QString folder = dialog.startFolder();
+    if (dialog.initialFolder.isEmpty() || name.isEmpty() || folder.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    return QDir(folder).filePath(name);
 }
 
 qint32 AnsweringPrompts::MsgBox(const QString &prompt, qint32 buttons, const QString &title)
@@ -35,8 +45,12 @@ std::optional<QString> AnsweringPrompts::InputBox(const QString &prompt, const Q
 QStringList AnsweringPrompts::ShowOpen(const FileDialog &dialog)
 {
     m_questions.append({Kind::Open, {}, dialog.title, 0, dialog});
-    if (const Answer *answer = next(Kind::Open))
-        return std::get<QStringList>(answer->value);
+    if (const Answer *answer = next(Kind::Open)) {
+        QStringList files;
+        for (const QString &file : std::get<QStringList>(answer->value))
+            files.append(typed(dialog, file));
+        return files;
+    }
     return {};
 }
 
@@ -52,7 +66,7 @@ QString AnsweringPrompts::chooseSaveFile(const FileDialog &dialog)
 {
     m_questions.append({Kind::Save, {}, dialog.title, 0, dialog});
     if (const Answer *answer = next(Kind::Save))
-        return std::get<QString>(answer->value);
+        return typed(dialog, std::get<QString>(answer->value));
     return {};
 }
 

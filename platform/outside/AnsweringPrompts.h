@@ -24,8 +24,10 @@ public:
 
     void answerMsgBox(qint32 result) { m_answers.enqueue(Answer{Kind::MsgBox, result}); }
     void answerInputBox(std::optional<QString> text) { m_answers.enqueue(Answer{Kind::InputBox, std::move(text)}); }
+    // With an initial folder, a relative name is taken inside the folder the dialog shows
+    // first, as a typed name is.
     void answerOpen(QStringList files) { m_answers.enqueue(Answer{Kind::Open, std::move(files)}); }
-    // "" cancels.
+    // "" cancels; a relative name is taken as for an open dialog.
     void answerSave(QString path) { m_answers.enqueue(Answer{Kind::Save, std::move(path)}); }
     void answerColor(std::optional<qint32> color) { m_answers.enqueue(Answer{Kind::Color, color}); }
 
@@ -51,6 +53,7 @@ private:
 
     // The next answer when it is of this kind.
     const Answer *next(Kind kind);
+    static QString typed(const FileDialog &dialog, const QString &name);
 
     QQueue<Answer> m_answers;
     Answer m_current;

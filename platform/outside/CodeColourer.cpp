@@ -40,16 +40,16 @@ const QSet<QString> &jsKeywords()
     return words;
 }
 
-QString colourOf(Kind kind)
+quint32 colourOf(Kind kind)
 {
     switch (kind) {
-    case Kind::Keyword: return QStringLiteral("#0000ff");
-    case Kind::Comment: return QStringLiteral("#008000");
-    case Kind::String: return QStringLiteral("#800000");
-    case Kind::Number: return QStringLiteral("#800080");
+    case Kind::Keyword: return 0x0000ff;
+    case Kind::Comment: return 0x008000;
+    case Kind::String: return 0x800000;
+    case Kind::Number: return 0x800080;
     case Kind::Plain: break;
     }
-    return {};
+    return 0;
 }
 
 bool isWordStart(QChar c)
@@ -65,9 +65,15 @@ bool isWordPart(QChar c)
 // Splits the script into runs of one kind each.
 class Tokenizer {
 public:
+    struct Run {
+        Kind kind;
+        qsizetype start;
+        qsizetype length;
+    };
+
     Tokenizer(const QString &code, bool jscript) : m_code(code), m_jscript(jscript) {}
 
-    QList<std::pair<Kind, QString>> runs()
+    QList<Run> runs()
     {
         while (m_pos < m_code.size())
             next();
@@ -77,11 +83,10 @@ public:
 private:
     void push(Kind kind, qsizetype start)
     {
-        const QString text = m_code.mid(start, m_pos - start);
-        if (!m_runs.isEmpty() && m_runs.last().first == kind)
-            m_runs.last().second += text;
+        if (!m_runs.isEmpty() && m_runs.last().kind == kind)
+            m_runs.last().length = m_pos - m_runs.last().start;
         else
-            m_runs.append({kind, text});
+            m_runs.append({kind, start, m_pos - start});
     }
 
     void toLineEnd()
@@ -158,27 +163,42 @@ private:
     const QString &m_code;
     bool m_jscript;
     qsizetype m_pos = 0;
-    QList<std::pair<Kind, QString>> m_runs;
+    QList<Run> m_runs;
 };
 
 } // namespace
 
 QString Engine::ParseCode(const QString &code, const QString &language) const
 {
-    QString text = code;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const bool jscript = language.compare(QLatin1String("JScript"), Qt::CaseInsensitive) == 0;
-
+    const Colouring colouring = Colour(code, language);
     QString html = QStringLiteral("<html><body style=\"white-space:pre-wrap\">");
-    for (const auto &[kind, run] : Tokenizer(text, jscript).runs()) {
-        const QString escaped = run.toHtmlEscaped();
-        if (kind == Kind::Plain)
-            html += escaped;
-        else
-            html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colourOf(kind), escaped);
+    qsizetype done = 0;
+    const auto plainTo = [&](qsizetype end) {
+        html += colouring.text.mid(done, end - done).toHtmlEscaped();
+        done = end;
+    };
+    for (const ColouredRun &run : colouring.runs) {
+        plainTo(run.start);
+        html += QStringLiteral("<span style=\"color:#%1\">%2</span>")
+                    .arg(run.colour, 6, 16, QLatin1Char('0'))
+                    .arg(colouring.text.mid(run.start, run.length).toHtmlEscaped());
+        done = run.start + run.length;
     }
+    plainTo(colouring.text.size());
     return html + QStringLiteral("</body></html>");
+}
+
+Colouring Engine::Colour(const QString &code, const QString &language) const
+{
+    Colouring colouring{code, {}};
+    colouring.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    colouring.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const bool jscript = language.compare(QLatin1String("JScript"), Qt::CaseInsensitive) == 0;
+    for (const auto &run : Tokenizer(colouring.text, jscript).runs()) {
+        if (run.kind != Kind::Plain)
+            colouring.runs.append({run.start, run.length, colourOf(run.kind)});
+    }
+    return colouring;
 }
 
 } // namespace Brisvold

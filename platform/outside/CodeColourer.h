@@ -1,9 +1,24 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The code colourer, served by the ProgID "Brisvold.Engine".
 namespace Brisvold {
+
+// One coloured stretch of a script: where it starts, how long it is, its colour as 0xRRGGBB.
+struct ColouredRun {
+    qsizetype start;
+    qsizetype length;
+    quint32 colour;
+};
+
+// A script with line breaks as "\n" and its coloured stretches in order; what lies between them
+// keeps the box's own colour.
+struct Colouring {
+    QString text;
+    QList<ColouredRun> runs;
+};
 
 // Colours a script for a rich text box: keywords, comments, strings and numbers each get their
 // colour; the text itself comes back unchanged (tabs and line breaks kept, CR LF read as one
@@ -13,6 +28,8 @@ public:
     // The script as rich text (HTML). `language` is "VBScript" (the default) or "JScript", in
     // any case; another name is coloured as VBScript.
     QString ParseCode(const QString &code, const QString &language = QStringLiteral("VBScript")) const;
+    // The same colours as stretches of the text, for a box that applies them as formats.
+    Colouring Colour(const QString &code, const QString &language = QStringLiteral("VBScript")) const;
 };
 
 } // namespace Brisvold

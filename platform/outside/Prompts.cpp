@@ -1,5 +1,6 @@
 #include "platform/outside/Prompts.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace Outside {
@@ -38,11 +39,29 @@ std::shared_ptr<Prompts> &installed()
 
 } // namespace
 
+QString FileDialog::startPath() const
+{
+    if (initialFolder.isEmpty() || QDir::isAbsolutePath(fileName))
+        return fileName;
+    return QDir(initialFolder).filePath(fileName);
+}
+
+QString FileDialog::startFolder() const
+{
+    const QString start = startPath();
+    if (start.isEmpty() || QFileInfo(start).isDir())
+        return start;
+    return QDir::isAbsolutePath(start) ? QFileInfo(start).path() : QString();
+}
+
 QString Prompts::ShowSave(const FileDialog &dialog)
 {
     for (;;) {
         QString path = chooseSaveFile(dialog);
-        if (!path.isEmpty() && !dialog.defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        const QString suffix = QFileInfo(path).suffix();
+        const bool otherSuffix =
+            dialog.forceDefaultSuffix && suffix.compare(dialog.defaultSuffix, Qt::CaseInsensitive) != 0;
+        if (!path.isEmpty() && !dialog.defaultSuffix.isEmpty() && (suffix.isEmpty() || otherSuffix))
             path += (path.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + dialog.defaultSuffix;
         if (path.isEmpty() || !dialog.confirmOverwrite || !QFileInfo::exists(path))
             return path;

@@ -36,12 +36,23 @@ struct FileDialog {
     QString title;
     QString filter;
     QString fileName;   // initial name or path
+    // The folder the dialog opens in when fileName is relative (a bare name or nothing).
+    QString initialFolder;
     bool multiSelect = false;
     // A save dialog asks before it gives back a file that exists.
     bool confirmOverwrite = true;
     // A save dialog appends "." and this to a chosen name without an extension ("xml"), before
     // it asks about an existing file.
     QString defaultSuffix;
+    // A save dialog also appends it to a name whose extension is another one, letter case
+    // aside ("copy.txt" gives "copy.txt.mjf").
+    bool forceDefaultSuffix = false;
+
+    // Where the dialog starts: fileName, taken inside initialFolder when it is relative.
+    QString startPath() const;
+    // The folder the dialog shows first: the start path itself when it is a folder, else the
+    // folder of the file it names ("" when it names neither).
+    QString startFolder() const;
 };
 
 class Prompts {

@@ -110,15 +110,15 @@ QStringList QtPrompts::ShowOpen(const FileDialog &dialog)
 {
     const QString filter = qtFilter(dialog.filter);
     if (dialog.multiSelect)
-        return QFileDialog::getOpenFileNames(owner(), titleOr(dialog.title), dialog.fileName, filter);
-    const QString path = QFileDialog::getOpenFileName(owner(), titleOr(dialog.title), dialog.fileName, filter);
+        return QFileDialog::getOpenFileNames(owner(), titleOr(dialog.title), dialog.startPath(), filter);
+    const QString path = QFileDialog::getOpenFileName(owner(), titleOr(dialog.title), dialog.startPath(), filter);
     return path.isEmpty() ? QStringList() : QStringList{path};
 }
 
 QString QtPrompts::chooseSaveFile(const FileDialog &dialog)
 {
     // The replace question is asked by Prompts::ShowSave, the same for every Prompts.
-    return QFileDialog::getSaveFileName(owner(), titleOr(dialog.title), dialog.fileName, qtFilter(dialog.filter),
+    return QFileDialog::getSaveFileName(owner(), titleOr(dialog.title), dialog.startPath(), qtFilter(dialog.filter),
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }
 

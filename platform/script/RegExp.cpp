@@ -3,6 +3,9 @@
 #include "platform/script/Coerce.h"
 #include "platform/script/Runtime.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
 namespace Script {
 
 namespace {
@@ -30,6 +33,20 @@ void checkRun()
 {
     if (Context *ctx = Context::current())
         ctx->checkLimits();
+}
+
+// A search that needs more than the 32 KB the engine takes from the machine stack gets a stack
+// of up to 512 KB, one per thread, made on first need; past that the search fails like one over
+// the engine's match limit: as no match.
+struct JitStack {
+    pcre2_jit_stack_16 *stack = nullptr;
+    ~JitStack() { pcre2_jit_stack_free_16(stack); }
+};
+thread_local JitStack jitStack;
+
+pcre2_jit_stack_16 *currentJitStack(void *)
+{
+    return jitStack.stack;
 }
 
 qsizetype indexArg(const Variant &v, qsizetype count)
@@ -96,39 +113,128 @@ QString translatePattern(const QString &pattern, bool multiline)
 
 // ---- RegExp
 
-const QRegularExpression &RegExp::compiled()
-{
-    const QRegularExpression::PatternOptions options =
-        ignoreCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption;
-    const QString translated = translatePattern(pattern, multiline);
-    if (!m_haveCompiled || translated != m_compiledFrom || options != m_compiledOptions) {
-        m_compiled = QRegularExpression(translated, options);
-        m_compiledFrom = translated;
-        m_compiledOptions = options;
-        m_haveCompiled = true;
+struct RegExp::Compiled {
+    Compiled() = default;
+    Compiled(const Compiled &) = delete;
+    Compiled &operator=(const Compiled &) = delete;
+    ~Compiled()
+    {
+        pcre2_match_context_free_16(context);
+        pcre2_match_data_free_16(data);
+        pcre2_code_free_16(code);
     }
-    if (!m_compiled.isValid())
+
+    // One search from `offset`; a subject handed here has been checked as UTF-16 already.
+    int search(const QString &subject, qsizetype offset, uint32_t options) const
+    {
+        const auto text = reinterpret_cast<PCRE2_SPTR16>(subject.utf16());
+        const auto length = static_cast<PCRE2_SIZE>(subject.size());
+        options |= PCRE2_NO_UTF_CHECK;
+        int result = pcre2_match_16(code, text, length, static_cast<PCRE2_SIZE>(offset), options, data, context);
+        if (result == PCRE2_ERROR_JIT_STACKLIMIT && !jitStack.stack) {
+            jitStack.stack = pcre2_jit_stack_create_16(32 * 1024, 512 * 1024, nullptr);
+            result = pcre2_match_16(code, text, length, static_cast<PCRE2_SIZE>(offset), options, data, context);
+        }
+        return result;
+    }
+
+    QString from;
+    bool ignoreCase = false;
+    pcre2_code_16 *code = nullptr;
+    pcre2_match_data_16 *data = nullptr;
+    pcre2_match_context_16 *context = nullptr;
+    std::size_t groups = 0;
+    bool crlfLineEnds = false;
+};
+
+RegExp::RegExp() = default;
+
+RegExp::~RegExp() = default;
+
+RegExp::Compiled &RegExp::compiled()
+{
+    const QString translated = translatePattern(pattern, multiline);
+    if (!m_compiled || translated != m_compiled->from || ignoreCase != m_compiled->ignoreCase) {
+        auto made = std::make_unique<Compiled>();
+        made->from = translated;
+        made->ignoreCase = ignoreCase;
+        int error = 0;
+        PCRE2_SIZE errorOffset = 0;
+        made->code = pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(translated.utf16()),
+                                      static_cast<PCRE2_SIZE>(translated.size()),
+                                      PCRE2_UTF | (ignoreCase ? PCRE2_CASELESS : 0u), &error, &errorOffset, nullptr);
+        if (made->code) {
+            // Without JIT (no executable memory) the engine's interpreter runs the same pattern.
+            pcre2_jit_compile_16(made->code, PCRE2_JIT_COMPLETE);
+            uint32_t captures = 0;
+            pcre2_pattern_info_16(made->code, PCRE2_INFO_CAPTURECOUNT, &captures);
+            made->groups = captures;
+            uint32_t newline = 0;
+            pcre2_pattern_info_16(made->code, PCRE2_INFO_NEWLINE, &newline);
+            made->crlfLineEnds = newline == PCRE2_NEWLINE_CRLF || newline == PCRE2_NEWLINE_ANY
+                                 || newline == PCRE2_NEWLINE_ANYCRLF;
+            made->data = pcre2_match_data_create_from_pattern_16(made->code, nullptr);
+            made->context = pcre2_match_context_create_16(nullptr);
+            if (!made->data || !made->context)
+                throw runtimeError(ErrOutOfMemory);
+            pcre2_jit_stack_assign_16(made->context, currentJitStack, nullptr);
+        }
+        m_compiled = std::move(made);
+    }
+    if (!m_compiled->code)
         throw runtimeError(ErrRegExpSyntax);
-    return m_compiled;
+    return *m_compiled;
 }
 
 MatchResults RegExp::matches(const QString &text, bool all)
 {
-    const QRegularExpression &re = compiled();
+    const Compiled &re = compiled();
     MatchResults results;
     results.subject = text;
-    results.groups = static_cast<std::size_t>(re.captureCount());
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
-    std::size_t found = 0;
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        for (int g = 0; g <= static_cast<int>(results.groups); ++g) {
-            results.offsets.push_back(m.capturedStart(g));
-            results.offsets.push_back(m.capturedLength(g));
+    results.groups = re.groups;
+    // A text that is no valid UTF-16 (a lone surrogate) matches nothing; a valid one is checked
+    // once here rather than by each search.
+    if (!QStringView(text).isValidUtf16()) {
+        checkRun();
+        return results;
+    }
+    const PCRE2_SIZE *found = pcre2_get_ovector_pointer_16(re.data);
+    const qsizetype size = text.size();
+    qsizetype offset = 0;
+    bool previousWasEmpty = false;
+    std::size_t count = 0;
+    for (;;) {
+        int result;
+        if (!previousWasEmpty) {
+            result = re.search(text, offset, 0);
+        } else {
+            // After an empty match: first a non-empty one at the same place, else one character on
+            // (a surrogate pair, or CR LF where the pattern's lines end so, counting as one).
+            result = re.search(text, offset, PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED);
+            if (result == PCRE2_ERROR_NOMATCH) {
+                ++offset;
+                if (offset < size
+                    && ((re.crlfLineEnds && text[offset - 1] == u'\r' && text[offset] == u'\n')
+                        || text[offset].isLowSurrogate()))
+                    ++offset;
+                if (offset > size)
+                    break;
+                result = re.search(text, offset, 0);
+            }
+        }
+        // No match, or the engine's match or stack limit reached: the search ends here.
+        if (result <= 0)
+            break;
+        for (std::size_t g = 0; g <= results.groups; ++g) {
+            const bool took = g < static_cast<std::size_t>(result) && found[2 * g] != PCRE2_UNSET;
+            results.offsets.push_back(took ? static_cast<qsizetype>(found[2 * g]) : -1);
+            results.offsets.push_back(took ? static_cast<qsizetype>(found[2 * g + 1] - found[2 * g]) : 0);
         }
         if (!all)
             break;
-        if ((++found & 15) == 0)
+        offset = static_cast<qsizetype>(found[1]);
+        previousWasEmpty = found[0] == found[1];
+        if ((++count & 15) == 0)
             checkRun();
     }
     checkRun();
@@ -137,7 +243,8 @@ MatchResults RegExp::matches(const QString &text, bool all)
 
 bool RegExp::test(const QString &text)
 {
-    const bool found = compiled().match(text).hasMatch();
+    const Compiled &re = compiled();
+    const bool found = QStringView(text).isValidUtf16() && re.search(text, 0, 0) > 0;
     checkRun();
     return found;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/script/MemberTable.h"
 
-#include <QRegularExpression>
 #include <memory>
 #include <vector>
 
@@ -29,6 +28,11 @@ struct MatchResults {
 // they differ; long searches tick the run's guards between matches.
 class RegExp : public ScriptObject {
 public:
+    RegExp();
+    ~RegExp() override;
+    RegExp(const RegExp &) = delete;
+    RegExp &operator=(const RegExp &) = delete;
+
     QString typeName() const override { return QStringLiteral("IRegExp2"); }
     Variant invoke(const QString &name, InvokeKind kind, std::span<Variant> args) override;
     bool isCallable(const QString &name) const override;
@@ -43,15 +47,17 @@ public:
     bool multiline = false;
 
 private:
+    // The engine's compiled pattern with the match data and settings its searches reuse.
+    struct Compiled;
+
     static const MemberTable<RegExp> &members();
-    const QRegularExpression &compiled();
+    // The pattern compiled for the current Pattern, IgnoreCase and Multiline; compiled again
+    // only when one of them changed.
+    Compiled &compiled();
     // Every match (or the first, when not Global), with the run's guards checked in between.
     MatchResults matches(const QString &text, bool all);
 
-    QRegularExpression m_compiled;
-    QString m_compiledFrom;
-    QRegularExpression::PatternOptions m_compiledOptions;
-    bool m_haveCompiled = false;
+    std::unique_ptr<Compiled> m_compiled;
 };
 
 // The Matches collection: Count, Item (default), For Each.

@@ -251,6 +251,7 @@ TEST_F(CubePreview, EscapeHidesTheWindow)
     window.CrearCubo();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("frmTestCube_band")));
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
 }

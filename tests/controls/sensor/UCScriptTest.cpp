@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -106,6 +107,31 @@ public:
         ++shown;
         return cancel;
     }
+};
+
+// Collects what the error log's category reports while it lives.
+class ErrorCapture {
+public:
+    explicit ErrorCapture(QStringList &errors) : m_previous(qInstallMessageHandler(&ErrorCapture::handle))
+    {
+        s_errors = &errors;
+    }
+    ~ErrorCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_errors = nullptr;
+    }
+    ErrorCapture(const ErrorCapture &) = delete;
+    ErrorCapture &operator=(const ErrorCapture &) = delete;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_errors && context.category && qstrcmp(context.category, "ilbrand.errors") == 0)
+            s_errors->append(message);
+    }
+    static inline QStringList *s_errors = nullptr;
+    QtMessageHandler m_previous;
 };
 
 // The designer's side of one sensor job window: the real plug-in by its ProgID, the system
@@ -256,7 +282,11 @@ TEST_F(SensorControl, NewJobIsFilledEditedValidatedAndSaved)
 // by index, reference values read with either separator; saving changes nothing it did not show.
 TEST_F(SensorControl, LoadedJobFillsTheWindow)
 {
-    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    QStringList loggedErrors;
+    {
+        const ErrorCapture capture(loggedErrors);
+        open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    }
     EXPECT_EQ(modified.count(), 0);
     EXPECT_EQ(find<QComboBox>("cmbLanguageScript")->currentText(), QStringLiteral("JScript"));
     EXPECT_EQ(box("rtfScript")->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")), QStringLiteral("function Main() {\r\n\treturn \"it's\";\r\n}"));
@@ -270,6 +300,20 @@ TEST_F(SensorControl, LoadedJobFillsTheWindow)
     EXPECT_TRUE(find<QCheckBox>("chkViewInMarquee")->isChecked());
     EXPECT_TRUE(find<QCheckBox>("chkEvalData")->isChecked());
     EXPECT_EQ(box("rtfScriptWarning")->toPlainText(), QStringLiteral("warning"));
+    // Each box comes coloured in its own list's language ("return" is a word of JScript only),
+    // the caret at the start and nothing to undo back to an empty box.
+    EXPECT_TRUE(box("rtfScript")->toHtml().contains(QStringLiteral("color:#0000ff;\">return<")))
+        << box("rtfScript")->toHtml().toStdString();
+    EXPECT_EQ(box("rtfScript")->textCursor().position(), 0);
+    for (const char *name : {"rtfScript", "rtfScriptDanger", "rtfScriptWarning", "rtfScriptGood"})
+        EXPECT_FALSE(box(name)->document()->isUndoAvailable()) << name;
+    // Every tool has its picture: opening logged no failed look-up.
+    EXPECT_TRUE(loggedErrors.filter(QStringLiteral("imgToolbar")).isEmpty()) << loggedErrors.join(u'\n').toStdString();
+    for (const char *id : {"ID_Evaluate", "ID_LabelDescription", "ID_Description"}) {
+        const QAction *tool = control.widget->findChild<QAction *>(QString::fromLatin1(id));
+        ASSERT_NE(tool, nullptr) << id;
+        EXPECT_FALSE(tool->icon().isNull()) << id;
+    }
     selectTab("ssTabDatos", "EvaluationData");
     EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("UCScript-loaded")));
 
@@ -454,6 +498,13 @@ TEST_F(SensorControl, TextsFromTheLanguageFile)
     EXPECT_EQ(find<QCheckBox>("chkEvalData")->text(), QStringLiteral("&Evaluar datos"));
     EXPECT_EQ(find<QGroupBox>("fraStatus")->title(), QStringLiteral("Opciones del sensor"));
     EXPECT_EQ(find<QToolButton>("cmdCopy")->toolTip(), QStringLiteral("Copiar"));
+    // The wizard and events buttons are picture buttons like the rest: their texts are tool tips.
+    for (const char *name : {"cmdWizard", "cmdEvents", "cmdWizardValues"}) {
+        EXPECT_EQ(find<QToolButton>(name)->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        EXPECT_FALSE(find<QToolButton>(name)->icon().pixmap(16, 16).isNull()) << name;
+    }
+    EXPECT_EQ(find<QToolButton>("cmdWizard")->toolTip(), QStringLiteral("Asistente de consulta: un script a partir de una consulta"));
+    EXPECT_EQ(find<QToolButton>("cmdEvents")->toolTip(), QStringLiteral("Eventos del nivel"));
     EXPECT_EQ(find<QTabWidget>("ssTabValues")->tabText(1), QStringLiteral("Valor de aviso"));
     EXPECT_EQ(find<QComboBox>("cmbDataPersistence")->itemText(1), QStringLiteral("Día(s)"));
     EXPECT_EQ(control.widget->findChild<QAction *>(QStringLiteral("ID_Cut"))->text(), QStringLiteral("Cortar"));
@@ -804,6 +855,65 @@ TEST_F(SensorControl, DatabaseWizardWritesTheGeneralScript)
     triggerTool("ID_Evaluate");
     QCoreApplication::processEvents();
     EXPECT_EQ(value, QStringLiteral("21.5")) << (prompts->questions().isEmpty() ? std::string() : prompts->questions()[0].prompt.toStdString());
+}
+
+// The database wizard's Edit: a blank box builds a new connection in the Data Links dialog, a
+// filled one is edited there; a cancelled dialog leaves the box as it was, but for the spaces
+// around it.
+TEST_F(SensorControl, DatabaseWizardEditsTheConnectionInDataLinks)
+{
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first.db"));
+    const QString second = folder.filePath(QStringLiteral("second.db"));
+    const auto sqlite = [](const QString &file) { return QStringLiteral("Provider=SQLite;Data Source=%1;").arg(file); };
+    const struct {
+        const char *name;
+        QString before;
+        QString file; // typed into the Data Links dialog, then OK; none: the dialog is cancelled
+        QString shown; // the file the dialog shows on opening
+        QString after;
+    } cases[] = {
+        {"new", QStringLiteral("   "), first, QString(), sqlite(first)},
+        {"edited", QStringLiteral("  ") + sqlite(first) + QStringLiteral("  "), second, first, sqlite(second)},
+        {"edit cancelled", QStringLiteral(" ") + sqlite(second) + QStringLiteral(" "), QString(), second, sqlite(second)},
+        {"new cancelled", QStringLiteral("  "), QString(), QString(), QString()},
+    };
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    QTimer::singleShot(0, [&] {
+        QWidget *wizard = QApplication::activeModalWidget();
+        ASSERT_NE(wizard, nullptr);
+        auto *connection = wizard->findChild<QPlainTextEdit *>(QStringLiteral("rtfCnnString"));
+        ASSERT_NE(connection, nullptr);
+        for (const auto &c : cases) {
+            connection->setPlainText(c.before);
+            QString shown;
+            QTimer::singleShot(0, [&] {
+                QWidget *links = QApplication::activeModalWidget();
+                ASSERT_NE(links, nullptr);
+                ASSERT_EQ(links->objectName(), QStringLiteral("DataLinks"));
+                auto *file = links->findChild<QLineEdit *>(QStringLiteral("txtFile"));
+                ASSERT_NE(file, nullptr);
+                shown = file->text();
+                if (c.file.isNull()) {
+                    QTest::keyClick(links, Qt::Key_Escape);
+                    return;
+                }
+                if (QLatin1String(c.name) == QLatin1String("new"))
+                    TestSupport::saveScreenshot(links, QStringLiteral("frmWizard-DataLinks"));
+                file->setFocus();
+                file->selectAll();
+                QTest::keyClicks(file, c.file);
+                QTest::mouseClick(links->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            });
+            QTest::mouseClick(button(wizard, "cmdEditCnnString"), Qt::LeftButton);
+            EXPECT_EQ(shown, c.shown) << c.name;
+            EXPECT_EQ(connection->toPlainText(), c.after) << c.name;
+            EXPECT_EQ(button(wizard, "cmdTestCnnString")->isEnabled(), !c.after.isEmpty()) << c.name;
+        }
+        QTest::keyClick(wizard, Qt::Key_Escape);
+    });
+    QTest::mouseClick(find<QToolButton>("cmdWizard"), Qt::LeftButton);
+    EXPECT_TRUE(prompts->questions().isEmpty());
 }
 
 // The conditions wizard: the check refuses no rows, incomplete and duplicated rows; OK replaces

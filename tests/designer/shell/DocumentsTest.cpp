@@ -97,6 +97,7 @@ public:
     QString GetDocumentAsXML() override { return {}; }
     QString GetDocumentType() override { return m_type; }
     DocumentObject GetObject() override { return {}; }
+    void MarkModified() override {}
     void Refresh() override { g_calls.append(DocKey() + QStringLiteral(" refresh")); }
     void UpdateLanguages() override {}
 

@@ -87,6 +87,7 @@ public:
     QString GetDocumentAsXML() override { return {}; }
     QString GetDocumentType() override { return QStringLiteral("Job"); }
     DocumentObject GetObject() override { return {}; }
+    void MarkModified() override {}
     void Refresh() override {}
     void UpdateLanguages() override {}
 

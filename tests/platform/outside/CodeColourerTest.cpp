@@ -60,3 +60,25 @@ TEST(CodeColourer, ColoursEachLanguageAndKeepsTheText)
     EXPECT_EQ(plainOf(engine->ParseCode(QStringLiteral("s = \"open\nnext"))), QStringLiteral("s = \"open\nnext"));
     EXPECT_EQ(plainOf(engine->ParseCode(QStringLiteral("/* open"), QStringLiteral("jscript"))), QStringLiteral("/* open"));
 }
+
+// The stretches a box colours itself with: over the text with single line breaks, in order, the
+// same colours as the rich text.
+TEST(CodeColourer, ColouredStretchesMatchTheRichText)
+{
+    const Brisvold::Engine engine;
+    const QString code = QStringLiteral("Dim s ' c\r\nx = \"a\" & 10\rEnd");
+    const Brisvold::Colouring colouring = engine.Colour(code);
+    EXPECT_EQ(colouring.text, QStringLiteral("Dim s ' c\nx = \"a\" & 10\nEnd"));
+    QStringList stretches;
+    for (const Brisvold::ColouredRun &run : colouring.runs)
+        stretches.append(QStringLiteral("%1:%2").arg(run.colour, 6, 16, QLatin1Char('0')).arg(colouring.text.mid(run.start, run.length)));
+    EXPECT_EQ(stretches, (QStringList{QStringLiteral("0000ff:Dim"), QStringLiteral("008000:' c"),
+                                      QStringLiteral("800000:\"a\""), QStringLiteral("800080:10"),
+                                      QStringLiteral("0000ff:End")}));
+    const QString html = engine.ParseCode(code);
+    for (const QString &stretch : stretches) {
+        const QString colour = stretch.section(QLatin1Char(':'), 0, 0);
+        const QString text = stretch.section(QLatin1Char(':'), 1).toHtmlEscaped();
+        EXPECT_TRUE(html.contains(QStringLiteral("<span style=\"color:#%1\">%2</span>").arg(colour, text))) << stretch.toStdString();
+    }
+}

@@ -85,6 +85,73 @@ TEST(Prompts, SaveDialogAddsTheDefaultSuffixToANameWithoutExtension)
     }
 }
 
+// A dialog that forces its extension appends it to another one too, before the question, so
+// that the file asked about is again the one written.
+TEST(Prompts, SaveDialogCanForceItsExtension)
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("copy.txt"))).open(QIODevice::WriteOnly);
+    QFile(dir.filePath(QStringLiteral("copy.txt.mjf"))).open(QIODevice::WriteOnly);
+    AnsweringPrompts prompts;
+    FileDialog dialog;
+    dialog.defaultSuffix = QStringLiteral("mjf");
+    dialog.forceDefaultSuffix = true;
+    const struct {
+        QString chosen;
+        QString saved;
+        bool asked;
+    } cases[] = {
+        {QStringLiteral("copy"), QStringLiteral("copy.mjf"), false},
+        {QStringLiteral("copy.MJF"), QStringLiteral("copy.MJF"), false},
+        {QStringLiteral("copy.mjf.bak"), QStringLiteral("copy.mjf.bak.mjf"), false},
+        {QStringLiteral("copy.txt"), QStringLiteral("copy.txt.mjf"), true},
+    };
+    for (const auto &c : cases) {
+        prompts.clear();
+        prompts.answerSave(dir.filePath(c.chosen));
+        prompts.answerMsgBox(vbYes);
+        EXPECT_EQ(prompts.ShowSave(dialog), dir.filePath(c.saved)) << c.chosen.toStdString();
+        ASSERT_EQ(prompts.questions().size(), c.asked ? 2 : 1) << c.chosen.toStdString();
+        if (c.asked) {
+            EXPECT_EQ(prompts.questions().at(1).prompt, Prompts::replaceQuestion(dir.filePath(c.saved)));
+        }
+    }
+}
+
+// The dialog opens in its initial folder, or in the folder of the name it proposes; a name typed
+// without a folder lands there.
+TEST(Prompts, FileDialogsStartInTheirInitialFolder)
+{
+    QTemporaryDir dir;
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    FileDialog dialog;
+    dialog.initialFolder = dir.path();
+    EXPECT_EQ(dialog.startPath(), dir.path());
+    EXPECT_EQ(dialog.startFolder(), dir.path());
+    dialog.fileName = QStringLiteral("job.mjf");
+    EXPECT_EQ(dialog.startPath(), dir.filePath(QStringLiteral("job.mjf")));
+    EXPECT_EQ(dialog.startFolder(), dir.path());
+
+    AnsweringPrompts prompts;
+    prompts.answerSave(QStringLiteral("typed.mjf"));
+    EXPECT_EQ(prompts.ShowSave(dialog), dir.filePath(QStringLiteral("typed.mjf")));
+    dialog.fileName = QDir(other).filePath(QStringLiteral("before.mjf"));
+    EXPECT_EQ(dialog.startPath(), dialog.fileName);
+    prompts.answerSave(QStringLiteral("typed.mjf"));
+    EXPECT_EQ(prompts.ShowSave(dialog), QDir(other).filePath(QStringLiteral("typed.mjf")));
+    prompts.answerOpen({QStringLiteral("a.mjf"), QStringLiteral("/elsewhere/b.mjf")});
+    EXPECT_EQ(prompts.ShowOpen(dialog),
+              (QStringList{QDir(other).filePath(QStringLiteral("a.mjf")), QStringLiteral("/elsewhere/b.mjf")}));
+
+    // Without an initial folder the dialog starts at its name, as before.
+    FileDialog plain;
+    plain.fileName = QStringLiteral("job.mjf");
+    EXPECT_EQ(plain.startPath(), QStringLiteral("job.mjf"));
+    prompts.answerSave(QStringLiteral("typed.mjf"));
+    EXPECT_EQ(prompts.ShowSave(plain), QStringLiteral("typed.mjf"));
+}
+
 TEST(Prompts, UnansweredQuestionsAreCancelled)
 {
     AnsweringPrompts prompts;

@@ -1,8 +1,11 @@
 #include "platform/outside/QtPrompts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +51,31 @@ private slots:
             QTest::keyClick(box, Qt::Key_Escape);
         });
         QCOMPARE(prompts.MsgBox(QStringLiteral("Error."), vbCritical), qint32(vbOK));
+    }
+
+    // The save dialog opens in its initial folder, or in the folder of the name it proposes.
+    void saveDialogStartsInItsFolder()
+    {
+        QTemporaryDir dir;
+        const QString other = QDir(dir.path()).filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(other));
+        QtPrompts prompts;
+        FileDialog dialog;
+        dialog.filter = QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf");
+        dialog.initialFolder = dir.path();
+        for (const QString &proposed : {QString(), QDir(other).filePath(QStringLiteral("before.mjf"))}) {
+            dialog.fileName = proposed;
+            QString shown;
+            QTimer::singleShot(0, [&shown] {
+                auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!files)
+                    qFatal("no file dialog");
+                shown = files->directory().absolutePath();
+                files->reject();
+            });
+            QCOMPARE(prompts.ShowSave(dialog), QString());
+            QCOMPARE(shown, proposed.isEmpty() ? QDir(dir.path()).absolutePath() : QDir(other).absolutePath());
+        }
     }
 
     void filtersInQtForm()

@@ -33,6 +33,13 @@ TEST(RegExp, TestExecuteAndFlags)
         {"\\d+", "re.Global = True",
          "For Each x In re.Execute(\"a12b345c6\") : r = r & x.Value & \"@\" & x.FirstIndex & \";\" : Next", "String 12@1;345@4;6@8;"},
         {"x", "re.Global = True", "r = re.Execute(\"abc\").Count", "Long 0"},
+        // After an empty match the next search starts one character on (a surrogate pair is one).
+        {"x*", "re.Global = True",
+         "For Each x In re.Execute(\"axb\") : r = r & x.Value & \"@\" & x.FirstIndex & \";\" : Next", "String @0;x@1;@2;@3;"},
+        {"", "re.Global = True", "r = re.Execute(ChrW(55357) & ChrW(56832) & \"a\").Count & re.Replace(\"ab\", \"-\")",
+         "String 3-a-b-"},
+        {".", "re.Global = True", "r = re.Execute(\"a\" & ChrW(55357) & ChrW(56832)).Count & re.Execute(\"a\" & ChrW(55357) & ChrW(56832))(1).Length",
+         "String 22"},
         // ^ and $ are the text's ends, or each line's with Multiline.
         {"^\\w+$", "re.Global = True", "r = re.Execute(\"ab\" & vbCrLf & \"cd\").Count", "Long 0"},
         {"^\\w+$", "re.Global = True : re.Multiline = True",

@@ -1,0 +1,200 @@
+// Publishing a catalog with its marked job files against the same requests sent bare: the
+// publishing loads, publishes and saves each job file and copies its record into the catalog;
+// the baseline asks the same synchronization object for a new id and uploads, once per job
+// and once for the catalog, with the texts a publication sends, made beforehand.
+#include "bench/support/Comparison.h"
+#include "designer/server/Publishing.h"
+#include "designer/shell/cDocument.h"
+#include "model/cCatalog.h"
+#include "model/cCatalogOrganizations.h"
+#include "model/cCatalogServers.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/xml/Dom.h"
+#include "sync/client/Registration.h"
+#include "sync/client/cSynchronize.h"
+#include "tests/support/SyncService.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Jobs = 200;
+
+QString jobText(int number)
+{
+    return QStringLiteral("<JobDefinition><Definition><Type><![CDATA[SENSOR]]></Type><SubType><![CDATA[SCRIPT]]>"
+                          "</SubType><ExecutionEngine/><Properties><Description><Languages><Language><LanguageId>ENG"
+                          "</LanguageId><Default>1</Default><Description><![CDATA[Job number %1]]></Description>"
+                          "</Language></Languages></Description></Properties><Synchronize><Servers/></Synchronize>"
+                          "</Definition><Schedule/><FreeDefinition><Sensor><Script>Main = %1</Script></Sensor>"
+                          "</FreeDefinition></JobDefinition>")
+        .arg(number);
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString catalogText(const QStringList &paths)
+{
+    QString references;
+    for (int i = 0; i < paths.size(); ++i)
+        references += QStringLiteral("<JobCatalog><JobCatalogId>%1</JobCatalogId><JobPath><![CDATA[%2]]></JobPath>"
+                                     "<JobIconPath/><Description><Languages/></Description><Servers/></JobCatalog>")
+                          .arg(i + 1)
+                          .arg(paths.at(i));
+    return QStringLiteral("<Catalog><Type>GENERAL</Type><FileName/><Properties><Description><Languages><Language>"
+                          "<LanguageId>ENG</LanguageId><Default>1</Default><Description>Plant</Description></Language>"
+                          "</Languages></Description></Properties><Documentation><Languages/></Documentation>"
+                          "<Profiles/><JobsCatalog>%1</JobsCatalog><Synchronize><Servers/></Synchronize></Catalog>")
+        .arg(references);
+}
+
+// The catalog document, saved to its own file.
+class CatalogDocument : public Halvane::cDocument {
+public:
+    CatalogDocument(QString path, std::shared_ptr<Castowe::cCatalog> catalog)
+        : m_path(std::move(path)), m_catalog(std::move(catalog))
+    {
+    }
+    void ChangeLanguage() override {}
+    void ChangeSettings() override {}
+    bool DocAskSave(bool) override { return false; }
+    void DocClose(bool) override {}
+    bool DocLoad(qint32, const QString &) override { return true; }
+    bool DocSave(bool) override
+    {
+        m_catalog->Save(m_path);
+        return true;
+    }
+    bool DocSaveAs() override { return false; }
+    void DocShow() override {}
+    QString GetDocumentAsXML() override { return m_catalog->GetCatalogXml().xml(); }
+    QString GetDocumentType() override { return QStringLiteral("Catalog"); }
+    Halvane::DocumentObject GetObject() override { return m_catalog; }
+    void MarkModified() override {}
+    void Refresh() override {}
+    void UpdateLanguages() override {}
+
+private:
+    QString m_path;
+    std::shared_ptr<Castowe::cCatalog> m_catalog;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    TestSupport::TempSystemFolder home;
+    Outside::Prompts::install(std::make_shared<Outside::AnsweringPrompts>());
+    Gorstel::registerAll();
+    TestSupport::SyncService service;
+    auto sync = std::make_shared<Gorstel::cSynchronize>();
+    sync->setUrl(service.baseUrl());
+    sync->setUsrId(QStringLiteral("demo"));
+    sync->setPassword(QStringLiteral("demo"));
+    if (!sync->Connect())
+        return 1;
+
+    QStringList paths;
+    QStringList texts;
+    for (int i = 1; i <= Jobs; ++i) {
+        paths.append(QDir(home.path()).filePath(QStringLiteral("Job%1.mjf").arg(i)));
+        texts.append(jobText(i));
+    }
+    const QString catalogPath = QDir(home.path()).filePath(QStringLiteral("Plant.mcf"));
+    const QString catalog = catalogText(paths);
+
+    // Each round publishes files and a catalog that have never been published.
+    std::shared_ptr<Castowe::cCatalog> published;
+    const auto fresh = [&] {
+        for (int i = 0; i < Jobs; ++i) {
+            if (!writeText(paths.at(i), texts.at(i)))
+                return false;
+        }
+        Xml::Document document;
+        if (!document.loadXML(catalog))
+            return false;
+        published = std::make_shared<Castowe::cCatalog>();
+        published->SetCatalogXml(document.documentElement());
+        return true;
+    };
+    QList<Halvane::MarkedJob> marked;
+    for (int i = 0; i < Jobs; ++i)
+        marked.append({i + 1, paths.at(i)});
+    Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { published->Save(catalogPath); },
+                                                           [] { return true; }, [&] { return marked; }});
+    publishing.oSyncro = sync;
+    auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
+    organizations->MakeOrganizationsXML();
+    publishing.oOrganizations = organizations;
+
+    // The baseline sends what a publication sends: the texts of a first publication, records included.
+    QStringList sent;
+    QString sentCatalog;
+    {
+        if (!fresh())
+            return 1;
+        publishing.oCatalog = published;
+        publishing.oDocument = std::make_shared<CatalogDocument>(catalogPath, published);
+        publishing.NewCatalog();
+        for (const QString &path : paths) {
+            Xml::Document job;
+            if (!job.load(path))
+                return 1;
+            sent.append(job.documentElement().xml());
+        }
+        sentCatalog = published->GetCatalogXml().xml();
+        if (!sent.first().contains(QLatin1String("<JobId>")) || !sentCatalog.contains(QLatin1String("<CatalogId>")))
+            return 1;
+    }
+    const auto ours = [&](benchmark::State &state) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            const bool ready = fresh();
+            publishing.oCatalog = published;
+            publishing.oDocument = std::make_shared<CatalogDocument>(catalogPath, published);
+            state.ResumeTiming();
+            if (!ready) {
+                state.SkipWithError("the files were not written");
+                break;
+            }
+            publishing.NewCatalog();
+            if (sync->ExistsErrors() || !published->oCatalogServers()->ExistServer(sync->Url())) {
+                state.SkipWithError("the catalog was not published");
+                break;
+            }
+        }
+    };
+    const auto bare = [&](benchmark::State &state) {
+        for (auto _ : state) {
+            bool ok = true;
+            for (int i = 0; i < Jobs && ok; ++i) {
+                const qint32 id = sync->GetNewJobId();
+                sync->NewJob(id, QStringLiteral("SENSOR"), QStringLiteral("Job number %1").arg(i + 1), sent.at(i));
+                ok = id > 0 && !sync->ExistsErrors();
+            }
+            const qint32 id = sync->GetNewCatalogId();
+            sync->NewCatalog(id, QStringLiteral("GENERAL"), QStringLiteral("Plant"), sentCatalog);
+            if (!ok || id <= 0 || sync->ExistsErrors()) {
+                state.SkipWithError("a request failed");
+                break;
+            }
+        }
+    };
+    Bench::compareTime(QStringLiteral("Publishing: catalog with %1 marked jobs vs %2 new-id + upload pairs")
+                           .arg(Jobs)
+                           .arg(Jobs + 1)
+                           .toStdString(),
+                       1.5, ours, bare);
+    return Bench::run(argc, argv);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace Castowe {
+class cCatalog;
+class cCatalogOrganizations;
+class cJob;
+class cUser;
+} // namespace Castowe
+namespace Gorstel {
+class cSynchronize;
+}
+namespace Outside {
+class ApplicationNotifier;
+}
+
+namespace Halvane {
+
+class cDocument;
+
+// A row of the publishing dialog's jobs grid that the user marked for publishing with the catalog.
+struct MarkedJob {
+    qint32 jobCatalogId = 0;
+    QString jobPath;
+};
+
+// What the publishing operations ask of the dialog that runs them.
+struct PublishingHost {
+    // True enters the busy state, false leaves it (safe when not busy).
+    std::function<void(bool busy)> busy;
+    // Refills the tree of the document's type.
+    std::function<void()> refill;
+    // Saves the published document to its own file.
+    std::function<void()> saveDocument;
+    // Whether "Synchronize Jobs" is checked, and the marked rows of the jobs grid in grid order.
+    std::function<bool()> syncJobs;
+    std::function<QList<MarkedJob>()> markedJobs;
+};
+
+// The publishing of the publishing dialog's document to the connected server: a job or a catalog
+// as a new server entry or again under the id its record holds, and the job pass that publishes
+// the catalog's marked job files first. The document's record for the server is written before
+// the upload, so that the text sent already holds it; a failed upload puts the previous record
+// back. A failure the server reports is shown in the error box; any other error is raised with
+// the operation's label.
+class Publishing {
+public:
+    explicit Publishing(PublishingHost host);
+
+    // The inputs, set before any operation.
+    std::shared_ptr<Gorstel::cSynchronize> oSyncro;
+    std::shared_ptr<cDocument> oDocument;
+    Outside::ApplicationNotifier *oNotifier = nullptr;
+    // The job of a job document (during the job pass, the job being published) or the catalog
+    // of a catalog document.
+    std::shared_ptr<Castowe::cJob> oJob;
+    std::shared_ptr<Castowe::cCatalog> oCatalog;
+    // The organizations the catalog's next publication carries.
+    std::shared_ptr<Castowe::cCatalogOrganizations> oOrganizations;
+    // True once the job pass went through a marked job, until a catalog publication succeeds.
+    bool JobsPublished = false;
+    // The questions before replacing an existing record.
+    QString MsgNewJobWithSameDefinition;
+    QString MsgNewCatalogWithSameDefinition;
+
+    // `batch` is true when the job pass publishes the job.
+    void NewJob(bool batch);
+    void UpdateJob(bool batch);
+    void NewCatalog();
+    void UpdateCatalog();
+    void SyncJobsCatalog();
+
+private:
+    QString url() const;
+    bool ask(const QString &question);
+    // Leaves the busy state and shows the server's failure with the operation's label.
+    void reportServerFailure(const QString &label);
+    // Writes the moment (to whole seconds) and the connected user into a record.
+    void stamp(const std::function<void(const QString &, const QString &)> &setDateTime, Castowe::cUser &user) const;
+
+    PublishingHost m_host;
+};
+
+} // namespace Halvane

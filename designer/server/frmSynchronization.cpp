@@ -1,0 +1,665 @@
+#include "designer/server/frmSynchronization.h"
+
+#include "designer/server/frmSyncOrganizations.h"
+
+#include "designer/shell/AppTitle.h"
+#include "designer/shell/DateTimeParts.h"
+#include "designer/shell/ErrorReport.h"
+#include "designer/shell/LanguageStep.h"
+#include "designer/shell/Pictures.h"
+#include "designer/shell/cDocument.h"
+#include "model/cCatalog.h"
+#include "model/cCatalogOrganization.h"
+#include "model/cCatalogOrganizations.h"
+#include "model/cCatalogServer.h"
+#include "model/cCatalogServers.h"
+#include "model/cJob.h"
+#include "model/cJobCatalog.h"
+#include "model/cJobServer.h"
+#include "model/cJobServers.h"
+#include "model/cJobsCatalog.h"
+#include "model/cProfile.h"
+#include "model/cProfiles.h"
+#include "model/cUser.h"
+#include "platform/com/DateValue.h"
+#include "platform/com/RuntimeError.h"
+#include "platform/com/Trail.h"
+#include "platform/outside/Prompts.h"
+#include "platform/widgets/SkinColours.h"
+#include "settings/cSettings.h"
+#include "settings/cSkin.h"
+#include "sync/client/cSynchronize.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace Halvane {
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole;
+constexpr int TagRole = Qt::UserRole + 1;
+constexpr int MustSyncColumn = 0;
+constexpr int DescriptionColumn = 1;
+constexpr int JobPathColumn = 2;
+constexpr int JobCatalogIdColumn = 3;
+const QColor MissingFile(255, 0, 0);
+
+const QString Job = QStringLiteral("Job");
+const QString Catalog = QStringLiteral("Catalog");
+
+QToolButton *pictureButton(const QString &name, const QString &picture)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(Pictures::picture(picture));
+    button->setIconSize(QSize(18, 18));
+    button->setFixedSize(24, 24);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QTreeWidget *recordTree(const QString &name)
+{
+    auto *tree = new QTreeWidget;
+    tree->setObjectName(name);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    return tree;
+}
+
+QTreeWidgetItem *nodeOfKey(QTreeWidget *tree, const QString &key)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->data(0, KeyRole).toString() == key)
+            return tree->topLevelItem(i);
+    }
+    throw Com::runtimeError(Com::ErrSubscript, QStringLiteral("Halvane"));
+}
+
+} // namespace
+
+frmSynchronization::frmSynchronization(QWidget *parent)
+    : BorderlessDialog(parent)
+    , m_publishing(PublishingHost{
+          [this](bool busy) {
+              if (busy)
+                  m_busy.enter();
+              else
+                  m_busy.leave();
+          },
+          [this] {
+              if (TypeDocument == Job)
+                  FillDataJob();
+              else
+                  FillDataCatalog();
+          },
+          [this] {
+              if (!oDocument->DocSave(false))
+                  throw Com::ComError(Com::ErrInvalidCall,
+                                      QStringLiteral("The published document %1 was not saved.").arg(oDocument->Caption()),
+                                      QStringLiteral("Halvane"));
+          },
+          [this] { return chkSyncJobs->isChecked(); },
+          [this] { return markedJobs(); }})
+    , panelToolbar(new QFrame)
+    , cmdNew(pictureButton(QStringLiteral("cmdNew"), QStringLiteral("SyncNew")))
+    , cmdUpdate(pictureButton(QStringLiteral("cmdUpdate"), QStringLiteral("SyncUpdate")))
+    , cmdDeleteServer(pictureButton(QStringLiteral("cmdDeleteServer"), QStringLiteral("SyncDeleteServer")))
+    , cmdProfilesOrganizations(pictureButton(QStringLiteral("cmdProfilesOrganizations"), QStringLiteral("SyncOrganizations")))
+    , panelTabs(new QFrame)
+    , ssTabSynchronization(new QTabWidget)
+    , TreeCatalog(recordTree(QStringLiteral("TreeCatalog")))
+    , chkSyncJobs(new QCheckBox(QStringLiteral("Synchronize Jobs")))
+    , dtJobs(new QTableWidget(0, 4))
+    , treeJob(recordTree(QStringLiteral("treeJob")))
+    , cmdClose(new QPushButton(QStringLiteral("&Close")))
+    , panelProgress(new QProgressBar)
+    , tmrSyncro(new QTimer(this))
+    , m_busy(this, panelProgress, tmrSyncro)
+{
+    setObjectName(QStringLiteral("frmSynchronization"));
+    setWindowTitle(QStringLiteral(" Synchronization"));
+    for (const char *key : {"Ok", "Date", "Job", "Catalog", "User", "Organization", "Server", "Profile"})
+        imgIconos.insert(QLatin1String(key), Pictures::picture(QStringLiteral("Sync") + QLatin1String(key)));
+
+    panelToolbar->setObjectName(QStringLiteral("panelToolbar"));
+    panelToolbar->setAutoFillBackground(true);
+    auto *tools = new QHBoxLayout(panelToolbar);
+    tools->setContentsMargins(3, 2, 3, 2);
+    tools->setSpacing(3);
+    for (QToolButton *button : {cmdNew, cmdUpdate, cmdDeleteServer, cmdProfilesOrganizations})
+        tools->addWidget(button);
+    tools->addStretch(1);
+    cmdProfilesOrganizations->hide();
+
+    chkSyncJobs->setObjectName(QStringLiteral("chkSyncJobs"));
+    dtJobs->setObjectName(QStringLiteral("dtJobs"));
+    dtJobs->setHorizontalHeaderLabels({QStringLiteral("Must Sync"), QStringLiteral("Description"),
+                                       QStringLiteral("JobPath"), QStringLiteral("JobCatalogId")});
+    dtJobs->verticalHeader()->hide();
+    dtJobs->setSelectionMode(QAbstractItemView::SingleSelection);
+    dtJobs->horizontalHeader()->setStretchLastSection(true);
+    dtJobs->setColumnWidth(DescriptionColumn, 160);
+    dtJobs->setColumnWidth(JobPathColumn, 200);
+    dtJobs->setEnabled(false);
+    // One line a row: a long path shows its end, where the file's name is.
+    dtJobs->setWordWrap(false);
+    dtJobs->setTextElideMode(Qt::ElideLeft);
+    dtJobs->verticalHeader()->setDefaultSectionSize(dtJobs->fontMetrics().height() + 6);
+
+    auto *catalogPage = new QWidget;
+    catalogPage->setObjectName(Catalog);
+    auto *catalogLayout = new QVBoxLayout(catalogPage);
+    catalogLayout->setContentsMargins(2, 3, 2, 2);
+    catalogLayout->addWidget(TreeCatalog, 1);
+    catalogLayout->addWidget(chkSyncJobs);
+    catalogLayout->addWidget(dtJobs, 1);
+    auto *jobPage = new QWidget;
+    jobPage->setObjectName(Job);
+    auto *jobLayout = new QVBoxLayout(jobPage);
+    jobLayout->setContentsMargins(2, 3, 2, 2);
+    jobLayout->addWidget(treeJob);
+    ssTabSynchronization->setObjectName(QStringLiteral("ssTabSynchronization"));
+    ssTabSynchronization->addTab(catalogPage, Catalog);
+    ssTabSynchronization->addTab(jobPage, Job);
+    panelTabs->setObjectName(QStringLiteral("panelTabs"));
+    panelTabs->setAutoFillBackground(true);
+    auto *tabs = new QVBoxLayout(panelTabs);
+    tabs->setContentsMargins(4, 4, 4, 4);
+    tabs->addWidget(ssTabSynchronization);
+
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAutoDefault(false);
+    panelProgress->setObjectName(QStringLiteral("panelProgress"));
+    panelProgress->setTextVisible(true);
+    tmrSyncro->setObjectName(QStringLiteral("tmrSyncro"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(panelProgress, 1);
+    bottom->addStretch(0);
+    bottom->addWidget(cmdClose);
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(4);
+    layout->addWidget(panelToolbar);
+    layout->addWidget(panelTabs, 1);
+    auto *bottomMargins = new QVBoxLayout;
+    bottomMargins->setContentsMargins(4, 0, 6, 0);
+    bottomMargins->addLayout(bottom);
+    layout->addLayout(bottomMargins);
+    resize(486, 230);
+
+    setTabOrder(cmdNew, cmdUpdate);
+    setTabOrder(cmdUpdate, cmdDeleteServer);
+    setTabOrder(cmdDeleteServer, cmdProfilesOrganizations);
+    setTabOrder(cmdProfilesOrganizations, ssTabSynchronization);
+    setTabOrder(ssTabSynchronization, TreeCatalog);
+    setTabOrder(TreeCatalog, chkSyncJobs);
+    setTabOrder(chkSyncJobs, dtJobs);
+    setTabOrder(dtJobs, treeJob);
+    setTabOrder(treeJob, cmdClose);
+
+    connect(cmdNew, &QToolButton::clicked, this, &frmSynchronization::cmdNew_Click);
+    connect(cmdUpdate, &QToolButton::clicked, this, &frmSynchronization::cmdUpdate_Click);
+    connect(cmdDeleteServer, &QToolButton::clicked, this, &frmSynchronization::cmdDeleteServer_Click);
+    connect(cmdProfilesOrganizations, &QToolButton::clicked, this, &frmSynchronization::cmdProfilesOrganizations_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmSynchronization::cmdClose_Click);
+    connect(chkSyncJobs, &QCheckBox::clicked, this, &frmSynchronization::chkSyncJobs_Click);
+}
+
+frmSynchronization::~frmSynchronization() = default;
+
+void frmSynchronization::showEvent(QShowEvent *event)
+{
+    // The inputs are set once the dialog is created: it loads when first shown.
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    BorderlessDialog::showEvent(event);
+    QTimer::singleShot(0, this, &frmSynchronization::Form_Activate);
+}
+
+void frmSynchronization::Form_Load()
+{
+    const auto step = [](const std::function<void()> &body) {
+        General::guard(QStringLiteral(" frmSynchronization.Form_Load() "), false)(body);
+    };
+    step([&] { ChangeSettings(); });
+    step([&] { ChangeLanguage(); });
+    step([&] {
+        m_publishing.oSyncro = oSyncro;
+        m_publishing.oDocument = oDocument;
+        m_publishing.oNotifier = oNotifier;
+        if (TypeDocument == Job) {
+            resize(width(), 230);
+            m_publishing.oJob = std::get<std::shared_ptr<Castowe::cJob>>(oDocument->GetObject());
+        } else if (TypeDocument == Catalog) {
+            resize(width(), 358);
+            m_publishing.oCatalog = std::get<std::shared_ptr<Castowe::cCatalog>>(oDocument->GetObject());
+        }
+    });
+    FirstActivation = true;
+}
+
+void frmSynchronization::Form_Activate()
+{
+    const bool filling = FirstActivation && (TypeDocument == Job || TypeDocument == Catalog);
+    if (filling) {
+        panelProgress->setFormat(QLatin1Char(' ') + MsgProgress);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    bool failed = false;
+    General::guard(QStringLiteral(" frmSynchronization.Form_Activate() "), true)([&] {
+        if (!filling)
+            return;
+        failed = true;
+        if (TypeDocument == Catalog) {
+            chkSyncJobs->setChecked(false);
+            dtJobs->setEnabled(false);
+            FirstActivation = false;
+            FillDataCatalog();
+            ChangeButtonStatus();
+            const std::shared_ptr<Castowe::cCatalogServers> servers = m_publishing.oCatalog->oCatalogServers();
+            if (servers->ExistServer(oSyncro->Url())) {
+                auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
+                organizations->SetOrganizationsXML(
+                    servers->GetServer(oSyncro->Url())->GetOrganizationsAsXML(true));
+                m_publishing.oOrganizations = organizations;
+            } else {
+                newOrganizations();
+                QApplication::restoreOverrideCursor();
+                cmdProfilesOrganizations_Click();
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+            ssTabSynchronization->setCurrentIndex(0);
+        } else {
+            FirstActivation = false;
+            FillDataJob();
+            ChangeButtonStatus();
+            ssTabSynchronization->setCurrentIndex(1);
+        }
+        failed = false;
+    });
+    if (filling)
+        QApplication::restoreOverrideCursor();
+    if (failed)
+        done(QDialog::Rejected);
+}
+
+void frmSynchronization::ChangeButtonStatus()
+{
+    Com::trail(u" frmSynchronization.ChangeButtonStatus() ", [&] {
+        QTreeWidgetItem *node = nullptr;
+        if (TypeDocument == Job) {
+            cmdProfilesOrganizations->hide();
+            node = nodeOfKey(treeJob, QStringLiteral("JOB"));
+        } else {
+            cmdProfilesOrganizations->show();
+            node = nodeOfKey(TreeCatalog, QStringLiteral("CATALOG"));
+        }
+        const bool published = node->data(0, TagRole).toLongLong() > 0;
+        cmdUpdate->setEnabled(published);
+        cmdDeleteServer->setEnabled(published);
+    });
+}
+
+void frmSynchronization::markDocumentModified()
+{
+    // The removal is the user's change of the document: closing it asks to save.
+    oDocument->MarkModified();
+}
+
+void frmSynchronization::DeleteCurrentServer(const QString &typeDocument)
+{
+    const QString url = oSyncro->Url();
+    if (typeDocument == Job) {
+        const std::shared_ptr<Castowe::cJobServers> servers = m_publishing.oJob->oJobServers();
+        if (!servers->ExistServer(url)
+            || Outside::Prompts::current().MsgBox(MsgDeleteCurrentServerJob, Outside::vbYesNo, General::AppTitle())
+                != Outside::vbYes)
+            return;
+        servers->DeleteServer(url);
+        markDocumentModified();
+        FillDataJob();
+        ChangeButtonStatus();
+    } else if (typeDocument == Catalog) {
+        const std::shared_ptr<Castowe::cCatalogServers> servers = m_publishing.oCatalog->oCatalogServers();
+        if (!servers->ExistServer(url)
+            || Outside::Prompts::current().MsgBox(MsgDeleteCurrentServerCatalog, Outside::vbYesNo,
+                                                  General::AppTitle())
+                != Outside::vbYes)
+            return;
+        servers->DeleteServer(url);
+        markDocumentModified();
+        FillDataCatalog();
+        ChangeButtonStatus();
+        newOrganizations();
+        cmdProfilesOrganizations_Click();
+    }
+}
+
+void frmSynchronization::EnabledMouse(bool enabled)
+{
+    Com::trail(u" frmSynchronization.EnabledMouse() ", [&] { m_busy.setMouse(enabled); });
+}
+
+void frmSynchronization::fill(const std::function<void()> &body)
+{
+    m_busy.enter();
+    try {
+        body();
+    } catch (...) {
+        m_busy.leave();
+        throw;
+    }
+    m_busy.leave();
+}
+
+QTreeWidgetItem *frmSynchronization::addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,
+                                             const QString &text, const QString &image)
+{
+    auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    node->setText(0, text);
+    node->setIcon(0, imgIconos.value(image));
+    if (!key.isEmpty())
+        node->setData(0, KeyRole, key);
+    return node;
+}
+
+QString frmSynchronization::dateText(const QString &date, const QString &time) const
+{
+    const QDateTime moment = Com::dateTimeOf(General::MergeDateTime(date, time));
+    return QLocale::system().toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + moment.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+void frmSynchronization::FillDataJob()
+{
+    Com::trail(u" frmSynchronization.FillDataJob() ", [&] {
+        fill([&] {
+            treeJob->clear();
+            const QString url = oSyncro->Url();
+            addNode(treeJob, nullptr, {}, VarServer + url, QStringLiteral("Server"));
+            const std::shared_ptr<Castowe::cJob> job = m_publishing.oJob;
+            const std::shared_ptr<Castowe::cJobServers> servers = job->oJobServers();
+            if (servers->ExistServer(url)) {
+                const std::shared_ptr<Castowe::cJobServer> record = servers->GetServer(url);
+                const qint32 id = record->GetJobId();
+                addNode(treeJob, nullptr, QStringLiteral("JOB"),
+                        VarJob + QString::number(id) + QStringLiteral(" - ") + job->GetDefaultDescription(),
+                        QStringLiteral("Job"))
+                    ->setData(0, TagRole, id);
+                addNode(treeJob, nullptr, {}, VarLastUpdate + dateText(record->GetDate(), record->GetTime()),
+                        QStringLiteral("Date"));
+                addNode(treeJob, nullptr, {}, VarUser + record->GetUser()->GetCompleteUserName(),
+                        QStringLiteral("User"));
+            } else {
+                addNode(treeJob, nullptr, QStringLiteral("JOB"), VarJob + job->GetDefaultDescription(),
+                        QStringLiteral("Job"))
+                    ->setData(0, TagRole, 0);
+                addNode(treeJob, nullptr, {}, VarLastUpdate, QStringLiteral("Date"));
+                addNode(treeJob, nullptr, {}, VarUser, QStringLiteral("User"));
+            }
+            ChangeButtonStatus();
+        });
+    });
+}
+
+void frmSynchronization::FillDataCatalog()
+{
+    Com::trail(u" frmSynchronization.FillDataCatalog() ", [&] {
+        fill([&] {
+            TreeCatalog->clear();
+            const QString url = oSyncro->Url();
+            addNode(TreeCatalog, nullptr, {}, VarServer + url, QStringLiteral("Server"));
+            const std::shared_ptr<Castowe::cCatalog> catalog = m_publishing.oCatalog;
+            const std::shared_ptr<Castowe::cCatalogServers> servers = catalog->oCatalogServers();
+            if (servers->ExistServer(url)) {
+                const std::shared_ptr<Castowe::cCatalogServer> record = servers->GetServer(url);
+                const qint32 id = record->GetCatalogId();
+                addNode(TreeCatalog, nullptr, QStringLiteral("CATALOG"),
+                        VarCatalog + QString::number(id) + QStringLiteral(" - ") + catalog->GetDefaultDescription(),
+                        QStringLiteral("Catalog"))
+                    ->setData(0, TagRole, id);
+                addNode(TreeCatalog, nullptr, {}, VarLastUpdate + dateText(record->GetDate(), record->GetTime()),
+                        QStringLiteral("Date"));
+                addNode(TreeCatalog, nullptr, {}, VarUser + record->GetUser()->GetCompleteUserName(),
+                        QStringLiteral("User"));
+                QTreeWidgetItem *organizations =
+                    addNode(TreeCatalog, nullptr, {}, VarOrganizations, QStringLiteral("Organization"));
+                for (const auto &organization : record->GetOrganizationsAsCollection()) {
+                    QTreeWidgetItem *node = addNode(TreeCatalog, organizations, {},
+                                                    organization->GetDescription() + QStringLiteral(" - ID: ")
+                                                        + organization->GetOrgId() + QStringLiteral(" - UOId: ")
+                                                        + organization->GetUoId(),
+                                                    QStringLiteral("Organization"));
+                    for (const auto &profile : organization->GetProfilesAsCollection())
+                        addNode(TreeCatalog, node, {}, profile->GetProfileId(), QStringLiteral("Profile"));
+                }
+                TreeCatalog->expandAll();
+            } else {
+                addNode(TreeCatalog, nullptr, QStringLiteral("CATALOG"), VarCatalog + catalog->GetDefaultDescription(),
+                        QStringLiteral("Catalog"))
+                    ->setData(0, TagRole, 0);
+                addNode(TreeCatalog, nullptr, {}, VarLastUpdate, QStringLiteral("Date"));
+                addNode(TreeCatalog, nullptr, {}, VarUser, QStringLiteral("User"));
+                addNode(TreeCatalog, nullptr, {}, VarOrganizations, QStringLiteral("Organization"));
+            }
+            FillJobs();
+            ChangeButtonStatus();
+        });
+    });
+}
+
+void frmSynchronization::FillJobs()
+{
+    Com::trail(u" frmSynchronization.FillJobs() ", [&] {
+        dtJobs->setRowCount(0);
+        for (const auto &reference : m_publishing.oCatalog->oJobsCatalog()->GetJobsAsCollection()) {
+            const int row = dtJobs->rowCount();
+            dtJobs->insertRow(row);
+            const bool onDisk = reference->ExistInDisk();
+            // A row whose job file is missing cannot be changed, so its job cannot be marked.
+            const Qt::ItemFlags flags = onDisk ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsSelectable;
+            auto *mustSync = new QTableWidgetItem;
+            mustSync->setFlags(onDisk ? flags | Qt::ItemIsUserCheckable : flags);
+            mustSync->setCheckState(Qt::Unchecked);
+            dtJobs->setItem(row, MustSyncColumn, mustSync);
+            auto *description = new QTableWidgetItem(reference->GetDefaultDescription());
+            if (!onDisk)
+                description->setForeground(MissingFile);
+            const QString cells[] = {reference->GetPath(), QString::number(reference->GetJobCatalogId())};
+            dtJobs->setItem(row, DescriptionColumn, description);
+            dtJobs->setItem(row, JobPathColumn, new QTableWidgetItem(cells[0]));
+            dtJobs->setItem(row, JobCatalogIdColumn, new QTableWidgetItem(cells[1]));
+            for (int column = DescriptionColumn; column <= JobCatalogIdColumn; ++column)
+                dtJobs->item(row, column)->setFlags(flags);
+        }
+        dtJobs->viewport()->update();
+    });
+}
+
+QList<MarkedJob> frmSynchronization::markedJobs() const
+{
+    QList<MarkedJob> marked;
+    for (int row = 0; row < dtJobs->rowCount(); ++row) {
+        if (dtJobs->item(row, MustSyncColumn)->checkState() != Qt::Checked)
+            continue;
+        bool number = false;
+        const qint32 id = dtJobs->item(row, JobCatalogIdColumn)->text().toInt(&number);
+        if (!number)
+            throw Com::runtimeError(Com::ErrTypeMismatch, QStringLiteral("Halvane"));
+        marked.append({id, dtJobs->item(row, JobPathColumn)->text()});
+    }
+    return marked;
+}
+
+void frmSynchronization::chkSyncJobs_Click(bool checked)
+{
+    General::guard(QStringLiteral(" frmSynchronization.chkSyncJobs_Click() "), true)([&] { dtJobs->setEnabled(checked); });
+}
+
+void frmSynchronization::newOrganizations()
+{
+    auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
+    organizations->MakeOrganizationsXML();
+    m_publishing.oOrganizations = organizations;
+}
+
+void frmSynchronization::UpdateProfilesOrganzations()
+{
+    Com::trail(u" frmSynchronization.UpdateProfilesOrganzations() ", [&] {
+        frmSyncOrganizations choice(this);
+        choice.setOSyncro(oSyncro);
+        choice.setOServerOrganizations(m_publishing.oOrganizations);
+        choice.setOProfiles(m_publishing.oCatalog->oProfiles());
+        choice.exec();
+        if (choice.Cancelado())
+            return;
+        auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
+        organizations->SetOrganizationsXML(choice.oOrgsResult().cloneNode(true));
+        m_publishing.oOrganizations = organizations;
+    });
+}
+
+void frmSynchronization::NewJob(bool batch)
+{
+    m_publishing.NewJob(batch);
+}
+
+void frmSynchronization::UpdateJob(bool batch)
+{
+    m_publishing.UpdateJob(batch);
+}
+
+void frmSynchronization::NewCatalog()
+{
+    m_publishing.NewCatalog();
+}
+
+void frmSynchronization::UpdateCatalog()
+{
+    m_publishing.UpdateCatalog();
+}
+
+void frmSynchronization::SyncJobsCatalog()
+{
+    m_publishing.SyncJobsCatalog();
+}
+
+void frmSynchronization::cmdNew_Click()
+{
+    General::guard(QStringLiteral(" frmSynchronization.cmdNew_Click() "), true)([&] {
+        if (TypeDocument == Job)
+            NewJob(false);
+        else if (TypeDocument == Catalog)
+            NewCatalog();
+    });
+}
+
+void frmSynchronization::cmdUpdate_Click()
+{
+    General::guard(QStringLiteral(" frmSynchronization.cmdUpdate_Click() "), true)([&] {
+        if (TypeDocument == Job)
+            UpdateJob(false);
+        else if (TypeDocument == Catalog)
+            UpdateCatalog();
+    });
+}
+
+void frmSynchronization::cmdDeleteServer_Click()
+{
+    General::guard(QStringLiteral(" frmSynchronization.cmdDeleteServer_Click() "), true)(
+        [&] { DeleteCurrentServer(TypeDocument); });
+}
+
+void frmSynchronization::cmdProfilesOrganizations_Click()
+{
+    General::guard(QStringLiteral(" frmSynchronization.cmdProfilesOrganizations_Click() "), true)(
+        [&] { UpdateProfilesOrganzations(); });
+}
+
+void frmSynchronization::cmdClose_Click()
+{
+    General::guard(QStringLiteral(" frmSynchronization.cmdClose_Click() "), true)([&] { accept(); });
+}
+
+void frmSynchronization::ChangeLanguage()
+{
+    Com::trail(u" frmSynchronization.ChangeLanguage() ", [&] {
+        const auto language = General::CurrentLanguage();
+        if (!language)
+            return;
+        const QString section = QStringLiteral("frmSynchronization");
+        const auto apply = [&](QStringView key, const std::function<void(const QString &)> &set) {
+            if (const auto text = language->FindText(section, key))
+                set(*text);
+        };
+        apply(u"Caption", [&](const QString &text) { setWindowTitle(QLatin1Char(' ') + text); });
+        for (QToolButton *button : {cmdNew, cmdProfilesOrganizations, cmdUpdate, cmdDeleteServer})
+            apply(button->objectName(), [&](const QString &text) { button->setToolTip(text); });
+        apply(u"cmdClose", [&](const QString &text) { cmdClose->setText(text); });
+        apply(u"chkSyncJobs", [&](const QString &text) { chkSyncJobs->setText(text); });
+        apply(u"msgProgress", [&](const QString &text) { MsgProgress = text; });
+        apply(u"MsgNewJobWithSameDefinition", [&](const QString &text) { m_publishing.MsgNewJobWithSameDefinition = text; });
+        apply(u"MsgNewCatalogWithSameDefinition",
+              [&](const QString &text) { m_publishing.MsgNewCatalogWithSameDefinition = text; });
+        apply(u"MsgDeleteCurrentServerJob", [&](const QString &text) { MsgDeleteCurrentServerJob = text; });
+        apply(u"MsgDeleteCurrentServerCatalog", [&](const QString &text) { MsgDeleteCurrentServerCatalog = text; });
+        apply(u"VarServer", [&](const QString &text) { VarServer = text; });
+        apply(u"VarLastUpdate", [&](const QString &text) { VarLastUpdate = text; });
+        apply(u"VarUser", [&](const QString &text) { VarUser = text; });
+        apply(u"VarOrganizations", [&](const QString &text) { VarOrganizations = text; });
+        apply(u"VarCatalog", [&](const QString &text) { VarCatalog = text; });
+        apply(u"VarJob", [&](const QString &text) { VarJob = text; });
+        for (int column = 0; column < dtJobs->columnCount(); ++column)
+            apply(QStringLiteral("dtJobsHeading%1").arg(column),
+                  [&](const QString &text) { dtJobs->horizontalHeaderItem(column)->setText(text); });
+    });
+}
+
+void frmSynchronization::ChangeSettings()
+{
+    const auto step = [](const std::function<void()> &body) {
+        General::guard(QStringLiteral(" frmSynchronization.ChangeSettings() "), false)(body);
+    };
+    std::shared_ptr<Ilbrand::cSkin> skin;
+    step([&] { skin = Ilbrand::cSettings().GetSkin(); });
+    if (!skin)
+        return;
+    step([&] {
+        for (QWidget *widget : std::initializer_list<QWidget *>{cmdNew, cmdClose, cmdUpdate, cmdDeleteServer,
+                                                                cmdProfilesOrganizations, chkSyncJobs, dtJobs})
+            Widgets::setForeColor(widget, skin->GetColorFont());
+    });
+    step([&] {
+        for (QWidget *widget : std::initializer_list<QWidget *>{this, panelProgress, chkSyncJobs, dtJobs})
+            Widgets::setBackColor(widget, skin->GetFormBackColor());
+    });
+    step([&] {
+        Widgets::setBackColor(panelTabs, skin->GetTabBackColor());
+        Widgets::setBackColor(ssTabSynchronization, skin->GetTabBackColor());
+    });
+    step([&] {
+        for (QWidget *widget : std::initializer_list<QWidget *>{panelToolbar, cmdNew, cmdUpdate, cmdDeleteServer,
+                                                                cmdProfilesOrganizations})
+            Widgets::setBackColor(widget, skin->GetToolbarBackColor());
+    });
+    step([&] { Widgets::setBackColor(cmdClose, skin->GetButtonBackColor()); });
+}
+
+} // namespace Halvane

@@ -1,0 +1,519 @@
+// The publishing operations against the real synchronization service, without a window.
+#include "designer/server/Publishing.h"
+#include "designer/shell/AppTitle.h"
+#include "designer/shell/DateTimeParts.h"
+#include "designer/shell/cDocument.h"
+#include "model/cCatalog.h"
+#include "model/cCatalogOrganizations.h"
+#include "model/cCatalogServer.h"
+#include "model/cCatalogServers.h"
+#include "model/cJob.h"
+#include "model/cJobCatalog.h"
+#include "model/cJobServer.h"
+#include "model/cJobServers.h"
+#include "model/cJobsCatalog.h"
+#include "platform/com/DateValue.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/outside/ApplicationNotifier.h"
+#include "platform/xml/Dom.h"
+#include "sync/client/Registration.h"
+#include "sync/client/cSynchronize.h"
+#include "tests/support/SyncService.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Halvane;
+using Outside::AnsweringPrompts;
+using TestSupport::SyncFault;
+
+namespace {
+
+const QString User = QStringLiteral("ana");
+const QString Password = QStringLiteral("s3cret-pw");
+
+QString description(const QString &text)
+{
+    return QStringLiteral("<Description><Languages><Language><LanguageId>ENG</LanguageId><Default>1</Default>"
+                          "<Description><![CDATA[%1]]></Description></Language></Languages></Description>")
+        .arg(text);
+}
+
+QString jobXml(const QString &text)
+{
+    return QStringLiteral("<JobDefinition><Definition><Type><![CDATA[SENSOR]]></Type><SubType><![CDATA[SCRIPT]]>"
+                          "</SubType><ExecutionEngine/><Properties>%1</Properties><Synchronize><Servers/>"
+                          "</Synchronize></Definition><FreeDefinition><Sensor/></FreeDefinition></JobDefinition>")
+        .arg(description(text));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+Xml::Node rootOf(const QString &path)
+{
+    Xml::Document document;
+    if (!document.load(path))
+        return {};
+    return document.documentElement();
+}
+
+// A saved document of the designer over its job or catalog, written to its own file.
+class FileDocument : public cDocument {
+public:
+    FileDocument(QString path, DocumentObject object) : m_path(std::move(path)), m_object(std::move(object))
+    {
+        setCaption(m_path);
+    }
+    void ChangeLanguage() override {}
+    void ChangeSettings() override {}
+    bool DocAskSave(bool) override { return false; }
+    void DocClose(bool) override {}
+    bool DocLoad(qint32, const QString &) override { return true; }
+    bool DocSave(bool) override
+    {
+        ++saves;
+        if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object))
+            (*job)->Save(m_path);
+        else
+            std::get<std::shared_ptr<Castowe::cCatalog>>(m_object)->Save(m_path);
+        return true;
+    }
+    bool DocSaveAs() override { return false; }
+    void DocShow() override {}
+    QString GetDocumentAsXML() override
+    {
+        if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object))
+            return (*job)->GetJobNodeXML().xml();
+        return std::get<std::shared_ptr<Castowe::cCatalog>>(m_object)->GetCatalogXml().xml();
+    }
+    QString GetDocumentType() override
+    {
+        return std::holds_alternative<std::shared_ptr<Castowe::cJob>>(m_object) ? QStringLiteral("Job")
+                                                                                : QStringLiteral("Catalog");
+    }
+    DocumentObject GetObject() override { return m_object; }
+    void MarkModified() override {}
+    void Refresh() override {}
+    void UpdateLanguages() override {}
+
+    int saves = 0;
+
+private:
+    QString m_path;
+    DocumentObject m_object;
+};
+
+class PublishingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_service.addUser({User, Password, QStringLiteral("Ana"), QStringLiteral("Ruiz"), QStringLiteral("F"),
+                           QStringLiteral("ana@example.org")});
+        Gorstel::registerAll();
+        Outside::Prompts::install(m_prompts);
+        General::SetAppTitle(QStringLiteral("Halvane"));
+        m_sync->setUrl(m_service.baseUrl());
+        m_sync->setUsrId(User);
+        m_sync->setPassword(Password);
+        ASSERT_TRUE(m_sync->Connect()) << qPrintable(m_sync->GetErrorDescription());
+        QObject::connect(&m_notifier, &Outside::ApplicationNotifier::SyncJob, [this] { ++m_syncJobs; });
+        m_service.clearRecords();
+    }
+
+    QString path(const QString &name) const { return QDir(m_home.path()).filePath(name); }
+    QString url() const { return m_sync->Url(); }
+
+    // A job document written to its file, with its publishing.
+    std::shared_ptr<Castowe::cJob> openJob(const QString &name, const QString &text)
+    {
+        writeFile(path(name), jobXml(text));
+        auto job = std::make_shared<Castowe::cJob>();
+        job->SetJobNodeXML(rootOf(path(name)));
+        m_document = std::make_shared<FileDocument>(path(name), job);
+        m_publishing.oJob = job;
+        m_publishing.oDocument = m_document;
+        return job;
+    }
+
+    // A catalog document referring to the job files of these names (ids 1, 2, ...).
+    std::shared_ptr<Castowe::cCatalog> openCatalog(const QStringList &jobFiles)
+    {
+        QString references;
+        for (int i = 0; i < jobFiles.size(); ++i)
+            references += QStringLiteral("<JobCatalog><JobCatalogId>%1</JobCatalogId><JobPath><![CDATA[%2]]></JobPath>"
+                                         "<JobIconPath/>%3<Servers/></JobCatalog>")
+                              .arg(i + 1)
+                              .arg(path(jobFiles.at(i)), description(jobFiles.at(i)));
+        writeFile(path(QStringLiteral("Plant.mcf")),
+                  QStringLiteral("<Catalog><Type><![CDATA[GENERAL]]></Type><FileName/><Properties>%1</Properties>"
+                                 "<Documentation><Languages/></Documentation><Profiles/><JobsCatalog>%2</JobsCatalog>"
+                                 "<Synchronize><Servers/></Synchronize></Catalog>")
+                      .arg(description(QStringLiteral("Plant")), references));
+        auto catalog = std::make_shared<Castowe::cCatalog>();
+        catalog->SetCatalogXml(rootOf(path(QStringLiteral("Plant.mcf"))));
+        m_document = std::make_shared<FileDocument>(path(QStringLiteral("Plant.mcf")), catalog);
+        m_publishing.oCatalog = catalog;
+        m_publishing.oDocument = m_document;
+        auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
+        Xml::Document chosen;
+        EXPECT_TRUE(chosen.loadXML(QStringLiteral(
+            "<Organizations><Organization><OrgId><![CDATA[ORG1]]></OrgId><UOId><![CDATA[U1]]></UOId>"
+            "<OrgDescription><![CDATA[North]]></OrgDescription><Profiles><Profile><PrfId><![CDATA[OPS]]></PrfId>"
+            "</Profile></Profiles></Organization></Organizations>")));
+        organizations->SetOrganizationsXML(chosen.documentElement());
+        m_publishing.oOrganizations = organizations;
+        return catalog;
+    }
+
+    // The record of a server list for the connection's URL, as text ("" when there is none).
+    QString jobRecord(const Castowe::cJobServers &servers) const
+    {
+        const auto record = servers.GetServer(url());
+        return record ? record->GetXMLNode().xml() : QString();
+    }
+    QString catalogRecord() const
+    {
+        const auto record = m_publishing.oCatalog->oCatalogServers()->GetServer(url());
+        return record ? record->GetXMLNode().xml() : QString();
+    }
+    QStringList operations() const
+    {
+        QStringList names;
+        for (const auto &request : m_service.requests())
+            names.append(request.operation);
+        return names;
+    }
+    QString lastBox() const { return m_prompts->questions().isEmpty() ? QString() : m_prompts->questions().last().prompt; }
+
+    TestSupport::TempSystemFolder m_home;
+    TestSupport::SyncService m_service;
+    std::shared_ptr<AnsweringPrompts> m_prompts = std::make_shared<AnsweringPrompts>();
+    std::shared_ptr<Gorstel::cSynchronize> m_sync = std::make_shared<Gorstel::cSynchronize>();
+    Outside::ApplicationNotifier m_notifier;
+    std::shared_ptr<FileDocument> m_document;
+    int m_syncJobs = 0;
+    int m_refills = 0;
+    bool m_busy = false;
+    QList<bool> m_busyChanges;
+    bool m_syncJobsChecked = false;
+    QList<MarkedJob> m_marked;
+    Publishing m_publishing{PublishingHost{
+        [this](bool busy) {
+            m_busy = busy;
+            m_busyChanges.append(busy);
+        },
+        [this] { ++m_refills; },
+        [this] { m_document->DocSave(false); },
+        [this] { return m_syncJobsChecked; },
+        [this] { return m_marked; }}};
+
+    void SetUpPublishing()
+    {
+        m_publishing.oSyncro = m_sync;
+        m_publishing.oNotifier = &m_notifier;
+        m_publishing.MsgNewJobWithSameDefinition = QStringLiteral("Publish it as a new job?");
+        m_publishing.MsgNewCatalogWithSameDefinition = QStringLiteral("Publish it as a new catalog?");
+    }
+};
+
+TEST_F(PublishingTest, AJobIsPublishedNewThenUpdatedWithItsRecordInTheTextSentAndSaved)
+{
+    SetUpPublishing();
+    const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    m_publishing.NewJob(false);
+    EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd")}));
+    const auto record = job->oJobServers()->GetServer(url());
+    ASSERT_TRUE(record);
+    const qint32 id = record->GetJobId();
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(record->GetServerId(), url());
+    EXPECT_EQ(record->GetUser()->GetUsrId(), User);
+    EXPECT_EQ(record->GetUser()->GetCompleteUserName(), QStringLiteral("Ruiz,Ana"));
+    // The moment of a record is kept to whole seconds.
+    const QDateTime published = Com::dateTimeOf(General::MergeDateTime(record->GetDate(), record->GetTime()));
+    EXPECT_LE(qAbs(published.secsTo(QDateTime::currentDateTime())), 5);
+    // What the server holds and what the file holds both carry the new record.
+    const QString stored = m_service.jobDefinition(id);
+    EXPECT_TRUE(stored.contains(QStringLiteral("<JobId>1</JobId>"))) << qPrintable(stored);
+    EXPECT_TRUE(stored.contains(url())) << qPrintable(stored);
+    EXPECT_EQ(m_document->saves, 1);
+    const Castowe::cJob saved = [&] {
+        Castowe::cJob file;
+        file.SetJobNodeXML(rootOf(path(QStringLiteral("Disk.mjf"))));
+        return file;
+    }();
+    EXPECT_EQ(jobRecord(*saved.oJobServers()), record->GetXMLNode().xml());
+    EXPECT_EQ(m_refills, 1);
+    EXPECT_EQ(m_syncJobs, 1);
+    EXPECT_FALSE(m_busy);
+
+    m_service.clearRecords();
+    record->SetDate(QStringLiteral("40000"));
+    record->GetUser()->SetUsrId(QStringLiteral("someone"));
+    m_publishing.UpdateJob(false);
+    EXPECT_EQ(operations(), QStringList{QStringLiteral("JobUpdate")});
+    const auto updated = job->oJobServers()->GetServer(url());
+    EXPECT_EQ(updated->GetJobId(), id);
+    EXPECT_NE(updated->GetDate(), QStringLiteral("40000"));
+    EXPECT_EQ(updated->GetUser()->GetUsrId(), User);
+    EXPECT_TRUE(m_service.jobDefinition(id).contains(updated->GetDate()));
+    EXPECT_EQ(m_document->saves, 2);
+    EXPECT_EQ(m_syncJobs, 2);
+    EXPECT_FALSE(m_busy);
+}
+
+TEST_F(PublishingTest, NewOnAPublishedJobAsksFirstAndPutsThePreviousRecordBackWhenTheServerFails)
+{
+    SetUpPublishing();
+    const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    m_publishing.NewJob(false);
+    const QString published = jobRecord(*job->oJobServers());
+    const QByteArray file = readAll(path(QStringLiteral("Disk.mjf")));
+    m_service.clearRecords();
+
+    // No: nothing is asked of the server.
+    m_prompts->clear();
+    m_prompts->answerMsgBox(Outside::vbNo);
+    m_publishing.NewJob(false);
+    EXPECT_TRUE(operations().isEmpty());
+    EXPECT_EQ(m_prompts->questions().size(), 1);
+    EXPECT_EQ(m_prompts->questions().first().prompt, QStringLiteral("Publish it as a new job?"));
+    EXPECT_EQ(m_prompts->questions().first().buttons, Outside::vbYesNo);
+    EXPECT_EQ(m_prompts->questions().first().title, QStringLiteral("Halvane"));
+    EXPECT_EQ(jobRecord(*job->oJobServers()), published);
+
+    // Yes, and each failing request: the record is as before, nothing saved, the failure shown.
+    for (const char *operation : {"JobGetNewJobId", "JobAdd"}) {
+        m_prompts->clear();
+        m_service.injectFault(QLatin1String(operation),
+                              SyncFault::errorEnvelope(1010, QStringLiteral("The store is closed"), QStringLiteral("Store")));
+        m_prompts->answerMsgBox(Outside::vbYes);
+        m_publishing.NewJob(false);
+        m_service.clearFaults();
+        EXPECT_EQ(jobRecord(*job->oJobServers()), published) << operation;
+        EXPECT_EQ(job->oJobServers()->GetServersAsCollection().size(), 1) << operation;
+        EXPECT_EQ(readAll(path(QStringLiteral("Disk.mjf"))), file) << operation;
+        ASSERT_EQ(m_prompts->questions().size(), 2) << operation;
+        const auto &box = m_prompts->questions().last();
+        EXPECT_EQ(box.buttons, Outside::vbCritical);
+        EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("Error: 0\rDescription: The store is closed")))
+            << qPrintable(box.prompt);
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("\rSource: Store"))) << qPrintable(box.prompt);
+        EXPECT_TRUE(box.prompt.endsWith(QStringLiteral(" frmSynchronization.NewJob() "))) << qPrintable(box.prompt);
+        EXPECT_EQ(m_syncJobs, 1);
+        EXPECT_FALSE(m_busy);
+    }
+}
+
+TEST_F(PublishingTest, AFailedFirstPublicationOfAJobIsShownAndLeavesNoRecord)
+{
+    SetUpPublishing();
+    const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    for (const char *operation : {"JobGetNewJobId", "JobAdd"}) {
+        m_prompts->clear();
+        m_service.injectFault(QLatin1String(operation), SyncFault::httpStatus(500));
+        m_publishing.NewJob(false);
+        m_service.clearFaults();
+        EXPECT_FALSE(job->oJobServers()->ExistServer(url())) << operation;
+        ASSERT_EQ(m_prompts->questions().size(), 1) << operation;
+        EXPECT_TRUE(lastBox().endsWith(QStringLiteral(" frmSynchronization.NewJob() "))) << qPrintable(lastBox());
+        EXPECT_TRUE(lastBox().contains(QStringLiteral("cSynchronize."))) << qPrintable(lastBox());
+    }
+    EXPECT_EQ(m_document->saves, 0);
+    EXPECT_EQ(m_syncJobs, 0);
+}
+
+TEST_F(PublishingTest, AFailedUpdateGivesTheRecordItsPreviousValues)
+{
+    SetUpPublishing();
+    const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    m_publishing.NewJob(false);
+    const auto record = job->oJobServers()->GetServer(url());
+    record->SetDate(QStringLiteral("40000"));
+    record->SetTime(QStringLiteral("5"));
+    record->GetUser()->SetUsrId(QStringLiteral("someone"));
+    const QString before = jobRecord(*job->oJobServers());
+    m_prompts->clear();
+    m_service.injectFault(QStringLiteral("JobUpdate"), SyncFault::soapFault(QStringLiteral("Busy")));
+    m_publishing.UpdateJob(false);
+    EXPECT_EQ(jobRecord(*job->oJobServers()), before);
+    EXPECT_EQ(m_prompts->questions().size(), 1);
+    EXPECT_TRUE(lastBox().endsWith(QStringLiteral(" frmSynchronization.UpdateJob() "))) << qPrintable(lastBox());
+    EXPECT_EQ(m_document->saves, 1);
+    EXPECT_EQ(m_syncJobs, 1);
+}
+
+TEST_F(PublishingTest, ACatalogIsPublishedWithItsMarkedJobsNewThenUpdated)
+{
+    SetUpPublishing();
+    writeFile(path(QStringLiteral("A.mjf")), jobXml(QStringLiteral("Pump A")));
+    writeFile(path(QStringLiteral("B.mjf")), jobXml(QStringLiteral("Pump B")));
+    writeFile(path(QStringLiteral("C.mjf")), jobXml(QStringLiteral("Pump C")));
+    const QByteArray unmarked = readAll(path(QStringLiteral("C.mjf")));
+    const auto catalog = openCatalog({QStringLiteral("A.mjf"), QStringLiteral("B.mjf"), QStringLiteral("C.mjf")});
+    m_syncJobsChecked = true;
+    m_marked = {{1, path(QStringLiteral("A.mjf"))}, {2, path(QStringLiteral("B.mjf"))}};
+
+    m_publishing.NewCatalog();
+    EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
+                                         QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
+                                         QStringLiteral("CatalogGetNewCatId"), QStringLiteral("CatalogAdd")}));
+    EXPECT_EQ(m_service.jobCount(), 2);
+    const auto checkJobs = [&] {
+        for (int i = 0; i < 2; ++i) {
+            const QString file = path(i == 0 ? QStringLiteral("A.mjf") : QStringLiteral("B.mjf"));
+            Castowe::cJob job;
+            job.SetJobNodeXML(rootOf(file));
+            const QString record = jobRecord(*job.oJobServers());
+            ASSERT_FALSE(record.isEmpty()) << qPrintable(file);
+            EXPECT_EQ(jobRecord(*catalog->oJobsCatalog()->GetJob(i + 1)->oJobServers()), record);
+            EXPECT_TRUE(m_service.jobDefinition(job.oJobServers()->GetServer(url())->GetJobId()).contains(
+                job.oJobServers()->GetServer(url())->GetDate()));
+        }
+    };
+    checkJobs();
+    EXPECT_FALSE(catalog->oJobsCatalog()->GetJob(3)->oJobServers()->ExistServer(url()));
+    EXPECT_EQ(readAll(path(QStringLiteral("C.mjf"))), unmarked);
+    const auto record = catalog->oCatalogServers()->GetServer(url());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetCatalogId(), 1);
+    EXPECT_EQ(record->GetOrganizationsAsCollection().size(), 1);
+    const QString stored = m_service.catalogDefinition(1);
+    EXPECT_TRUE(stored.contains(QStringLiteral("<CatalogId>1</CatalogId>"))) << qPrintable(stored);
+    EXPECT_TRUE(stored.contains(QStringLiteral("ORG1"))) << qPrintable(stored);
+    EXPECT_EQ(stored.count(QStringLiteral("<JobId>")), 2) << qPrintable(stored);
+    EXPECT_EQ(m_document->saves, 1);
+    EXPECT_TRUE(QString::fromUtf8(readAll(path(QStringLiteral("Plant.mcf")))).contains(QStringLiteral("<CatalogId>1</CatalogId>")));
+    EXPECT_EQ(m_syncJobs, 1);
+    EXPECT_FALSE(m_publishing.JobsPublished);
+
+    // Again: both jobs are updated, the catalog too.
+    m_service.clearRecords();
+    m_publishing.UpdateCatalog();
+    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobUpdate"), QStringLiteral("JobUpdate"),
+                                         QStringLiteral("CatalogUpdate")}));
+    checkJobs();
+    EXPECT_EQ(m_document->saves, 2);
+    EXPECT_EQ(m_syncJobs, 2);
+
+    // Unchecked, the job files are left alone and no job notice is raised.
+    m_service.clearRecords();
+    m_syncJobsChecked = false;
+    const QByteArray a = readAll(path(QStringLiteral("A.mjf")));
+    m_publishing.UpdateCatalog();
+    EXPECT_EQ(operations(), QStringList{QStringLiteral("CatalogUpdate")});
+    EXPECT_EQ(readAll(path(QStringLiteral("A.mjf"))), a);
+    EXPECT_EQ(m_syncJobs, 2);
+    EXPECT_FALSE(m_busy);
+}
+
+TEST_F(PublishingTest, AJobWhoseFirstPublicationFailsInThePassIsShownAndThePassGoesOn)
+{
+    SetUpPublishing();
+    writeFile(path(QStringLiteral("A.mjf")), jobXml(QStringLiteral("Pump A")));
+    const auto catalog = openCatalog({QStringLiteral("A.mjf")});
+    m_syncJobsChecked = true;
+    m_marked = {{1, path(QStringLiteral("A.mjf"))}};
+    m_service.injectFault(QStringLiteral("JobAdd"), SyncFault::errorEnvelope(1002, QStringLiteral("No room"), {}));
+    m_publishing.NewCatalog();
+    ASSERT_EQ(m_prompts->questions().size(), 1);
+    EXPECT_TRUE(lastBox().endsWith(QStringLiteral(" frmSynchronization.NewJob() "))) << qPrintable(lastBox());
+    // The catalog went out all the same; the reference keeps no record of the job.
+    EXPECT_TRUE(catalog->oCatalogServers()->ExistServer(url()));
+    EXPECT_EQ(m_service.catalogCount(), 1);
+    EXPECT_FALSE(catalog->oJobsCatalog()->GetJob(1)->oJobServers()->ExistServer(url()));
+    EXPECT_EQ(m_syncJobs, 1);
+}
+
+TEST_F(PublishingTest, ACatalogOperationEndedByAFaultyJobFileKeepsTheCatalogsRecords)
+{
+    SetUpPublishing();
+    const struct {
+        const char *content;
+        const char *message;
+    } cases[] = {
+        {"<JobDefinition><Definition>", "DOM : "},
+        {"<Catalog/>", "holds no job definition"},
+    };
+    for (const auto &c : cases) {
+        writeFile(path(QStringLiteral("A.mjf")), QLatin1String(c.content));
+        const auto catalog = openCatalog({QStringLiteral("A.mjf")});
+        m_syncJobsChecked = false;
+        m_publishing.NewCatalog();
+        const QString published = catalogRecord();
+        ASSERT_FALSE(published.isEmpty());
+        m_service.clearRecords();
+        m_syncJobsChecked = true;
+        m_marked = {{1, path(QStringLiteral("A.mjf"))}};
+        for (int operation = 0; operation < 2; ++operation) {
+            m_prompts->clear();
+            if (operation == 0)
+                m_prompts->answerMsgBox(Outside::vbYes);
+            try {
+                if (operation == 0)
+                    m_publishing.NewCatalog();
+                else
+                    m_publishing.UpdateCatalog();
+                ADD_FAILURE() << c.content;
+            } catch (const Com::ComError &error) {
+                EXPECT_TRUE(error.description().contains(QLatin1String(c.message))) << qPrintable(error.description());
+                EXPECT_TRUE(error.source().contains(QStringLiteral(" frmSynchronization.SyncJobsCatalog() ")))
+                    << qPrintable(error.source());
+            }
+            EXPECT_EQ(catalogRecord(), published) << c.content << operation;
+            EXPECT_EQ(catalog->oCatalogServers()->GetServersAsCollection().size(), 1);
+            EXPECT_FALSE(m_busy);
+        }
+        EXPECT_EQ(readAll(path(QStringLiteral("A.mjf"))), QByteArray(c.content));
+        EXPECT_TRUE(operations().isEmpty());
+    }
+}
+
+TEST_F(PublishingTest, AFailedCatalogUploadPutsTheCatalogsRecordBack)
+{
+    SetUpPublishing();
+    const auto catalog = openCatalog({});
+    m_publishing.NewCatalog();
+    const auto record = catalog->oCatalogServers()->GetServer(url());
+    record->SetDate(QStringLiteral("40000"));
+    const QString before = catalogRecord();
+    const struct {
+        const char *operation;
+        bool isNew;
+        const char *label;
+    } cases[] = {{"CatalogGetNewCatId", true, " frmSynchronization.NewCatalog() "},
+                 {"CatalogAdd", true, " frmSynchronization.NewCatalog() "},
+                 {"CatalogUpdate", false, " frmSynchronization.UpdateCatalog() "}};
+    for (const auto &c : cases) {
+        m_prompts->clear();
+        m_service.injectFault(QLatin1String(c.operation), SyncFault::drop());
+        if (c.isNew) {
+            m_prompts->answerMsgBox(Outside::vbYes);
+            m_publishing.NewCatalog();
+        } else {
+            m_publishing.UpdateCatalog();
+        }
+        m_service.clearFaults();
+        EXPECT_EQ(catalogRecord(), before) << c.operation;
+        EXPECT_TRUE(lastBox().endsWith(QLatin1String(c.label))) << qPrintable(lastBox());
+        EXPECT_EQ(m_document->saves, 1);
+        EXPECT_FALSE(m_busy);
+    }
+}
+
+} // namespace

@@ -1,0 +1,425 @@
+// The publishing dialog as the designer's Synchronize command shows it, against the real
+// synchronization service.
+#include "designer/catalog/CatalogEditorWindow.h"
+#include "designer/server/InstallSynchronization.h"
+#include "designer/server/frmSyncOrganizations.h"
+#include "designer/server/frmSynchronization.h"
+#include "designer/shell/CommandLine.h"
+#include "designer/shell/Main.h"
+#include "designer/shell/cApplication.h"
+#include "designer/shell/cDocCatalog.h"
+#include "designer/shell/cDocJob.h"
+#include "designer/shell/frmJob.h"
+#include "model/cCatalog.h"
+#include "model/cCatalogServer.h"
+#include "model/cCatalogServers.h"
+#include "model/cJob.h"
+#include "model/cJobCatalog.h"
+#include "model/cJobServer.h"
+#include "model/cJobServers.h"
+#include "model/cJobsCatalog.h"
+#include "platform/jobcontrol/PluginRegistry.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/outside/ApplicationNotifier.h"
+#include "platform/xml/Dom.h"
+#include "sync/client/Registration.h"
+#include "sync/client/cSynchronize.h"
+#include "tests/designer/shell/WhenModal.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/SyncService.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Halvane;
+using Outside::AnsweringPrompts;
+using TestSupport::SyncFault;
+
+namespace {
+
+const QString User = QStringLiteral("ana");
+const QString Password = QStringLiteral("s3cret-pw");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray description(const QByteArray &text)
+{
+    return "<Description><Languages><Language><LanguageId>ENG</LanguageId><Default>1</Default><Description>" + text +
+           "</Description></Language></Languages></Description>";
+}
+
+// A job of the recording control's type.
+QByteArray recordingJob(const QByteArray &text)
+{
+    return "<JobDefinition><Definition><Type>TEST</Type><SubType>RECORDING</SubType>"
+           "<ExecutionEngine>TEST</ExecutionEngine><Properties>" +
+           description(text) +
+           "</Properties><Synchronize><Servers/></Synchronize></Definition><Schedule/><Documentation/>"
+           "<FreeDefinition><Recording><Text>" +
+           text + "</Text></Recording></FreeDefinition></JobDefinition>";
+}
+
+QStringList texts(QTreeWidget *tree)
+{
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        shown.append((*it)->text(0));
+    return shown;
+}
+
+QString recordOf(const Castowe::cJobServers &servers, const QString &url)
+{
+    const auto record = servers.GetServer(url);
+    return record ? record->GetXMLNode().xml() : QString();
+}
+
+} // namespace
+
+class SynchronizationTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestSupport::TempSystemFolder> m_home;
+    std::unique_ptr<TestSupport::SyncService> m_service;
+    std::shared_ptr<AnsweringPrompts> m_prompts;
+    QTemporaryDir m_plugins;
+    std::unique_ptr<JobControl::PluginRegistry> m_registry;
+    std::unique_ptr<QSignalSpy> m_syncJobs;
+
+    cApplication *app() { return General::App(); }
+    QString file(const QString &name) { return m_home->filePath(name); }
+    QString url() const { return m_service->baseUrl(); }
+
+    void installJobType()
+    {
+        QVERIFY(QDir().mkpath(file(QStringLiteral("Jobs/Test"))));
+        const QByteArray entry = "<Job><Type>TEST</Type><InterfaceType>RECORDING</InterfaceType><AppId>9</AppId>"
+                                 "<Description>Recording</Description><ExeName>Tests.RecordingControl</ExeName>"
+                                 "<Path>" + m_home->path().toUtf8() + "/Jobs/Test</Path><JobIcon></JobIcon></Job>";
+        const QString list = file(QStringLiteral("Jobs/Jobs.xml"));
+        writeFile(list, readAll(list).replace("</Jobs>", entry + "</Jobs>"));
+    }
+
+    void connectToService()
+    {
+        const auto sync = app()->GetSynchronize();
+        sync->setUrl(url());
+        sync->setUsrId(User);
+        sync->setPassword(Password);
+        QVERIFY2(sync->Connect(), qPrintable(sync->GetErrorDescription()));
+        app()->ChangeStatusConnectTool();
+        m_service->clearRecords();
+    }
+
+    QStringList operations() const
+    {
+        QStringList names;
+        for (const auto &request : m_service->requests())
+            names.append(request.operation);
+        return names;
+    }
+
+    // Runs the Synchronize command; `drive` works the dialog, which is closed afterwards.
+    void synchronize(const std::function<void(frmSynchronization *)> &drive)
+    {
+        bool driven = false;
+        whenModal<frmSynchronization>(this, [&](frmSynchronization *dialog) {
+            // The dialog fills itself once it is up.
+            QTest::qWait(50);
+            drive(dialog);
+            driven = true;
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdClose")), Qt::LeftButton);
+        });
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Synchronize"));
+        QVERIFY(driven);
+    }
+
+    template <class Widget>
+    static Widget *child(QWidget *dialog, const char *name)
+    {
+        auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        General::setProcessEnd([](int) {});
+        QVERIFY(QFile::copy(QStringLiteral(RECORDING_PLUGIN), m_plugins.filePath(QStringLiteral("librecording_control.so"))));
+        m_registry = std::make_unique<JobControl::PluginRegistry>(m_plugins.path());
+        frmJob::setControlRegistry(m_registry.get());
+        Gorstel::registerAll();
+        installCatalogWindow();
+        installSynchronization();
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<TestSupport::TempSystemFolder>();
+        installJobType();
+        m_service = std::make_unique<TestSupport::SyncService>();
+        m_service->addUser({User, Password, QStringLiteral("Ana"), QStringLiteral("Ruiz"), QStringLiteral("F"),
+                            QStringLiteral("ana@example.org")});
+        m_prompts = std::make_shared<AnsweringPrompts>();
+        Outside::Prompts::install(m_prompts);
+        General::SetCommand(QString());
+        QVERIFY(General::Main());
+        m_syncJobs = std::make_unique<QSignalSpy>(app()->oNotifier(), &Outside::ApplicationNotifier::SyncJob);
+        connectToService();
+    }
+
+    void cleanup()
+    {
+        m_syncJobs.reset();
+        if (app()) {
+            app()->GetSynchronize()->Disconnect();
+            General::EndApplication();
+            QCoreApplication::processEvents();
+        }
+        m_service.reset();
+        m_home.reset();
+    }
+
+    void aJobIsPublishedNewThenUpdatedAndItsRecordRemoved()
+    {
+        const QString path = file(QStringLiteral("night.mjf"));
+        writeFile(path, recordingJob("Night run"));
+        app()->AppDocOpenByParameter(path);
+        const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+        QVERIFY(doc);
+        const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
+
+        synchronize([&](frmSynchronization *dialog) {
+            auto *tree = child<QTreeWidget>(dialog, "treeJob");
+            auto *cmdNew = child<QToolButton>(dialog, "cmdNew");
+            auto *cmdUpdate = child<QToolButton>(dialog, "cmdUpdate");
+            auto *cmdDeleteServer = child<QToolButton>(dialog, "cmdDeleteServer");
+            QCOMPARE(child<QTabWidget>(dialog, "ssTabSynchronization")->currentIndex(), 1);
+            QCOMPARE(texts(tree), QStringList({QStringLiteral("Server: ") + url(), QStringLiteral("Job: Night run"),
+                                               QStringLiteral("Last Update: "), QStringLiteral("User: ")}));
+            QVERIFY(cmdNew->isEnabled());
+            QVERIFY(!cmdUpdate->isEnabled());
+            QVERIFY(!cmdDeleteServer->isEnabled());
+            QVERIFY(child<QToolButton>(dialog, "cmdProfilesOrganizations")->isHidden());
+            QVERIFY(child<QProgressBar>(dialog, "panelProgress")->isHidden());
+
+            // New: the server holds the job with its record, and so does the saved file.
+            QTest::mouseClick(cmdNew, Qt::LeftButton);
+            QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+            QCOMPARE(operations(), QStringList({QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd")}));
+            const QString record = recordOf(*job->oJobServers(), url());
+            QVERIFY(record.contains(QStringLiteral("<JobId>1</JobId>")));
+            QVERIFY(m_service->jobDefinition(1).contains(QStringLiteral("<JobId>1</JobId>")));
+            QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
+            QVERIFY(readAll(path).contains("<Text>Night run</Text>"));
+            QCOMPARE(m_syncJobs->count(), 1);
+            QCOMPARE(texts(tree).at(1), QStringLiteral("Job: 1 - Night run"));
+            QVERIFY(texts(tree).at(2).startsWith(QStringLiteral("Last Update: ")));
+            QCOMPARE(texts(tree).at(3), QStringLiteral("User: Ruiz,Ana"));
+            QVERIFY(cmdUpdate->isEnabled());
+            QVERIFY(cmdDeleteServer->isEnabled());
+            QVERIFY(dialog->isEnabled());
+            QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-job")));
+
+            // Update, then a failing update: the record goes back to the values it had.
+            m_service->clearRecords();
+            QTest::mouseClick(cmdUpdate, Qt::LeftButton);
+            QCOMPARE(operations(), QStringList{QStringLiteral("JobUpdate")});
+            QCOMPARE(m_syncJobs->count(), 2);
+            const QString updated = recordOf(*job->oJobServers(), url());
+            const QByteArray saved = readAll(path);
+            m_service->injectFault(QStringLiteral("JobUpdate"), SyncFault::httpStatus(503));
+            QTest::qWait(1100);
+            QTest::mouseClick(cmdUpdate, Qt::LeftButton);
+            m_service->clearFaults();
+            QCOMPARE(m_prompts->questions().size(), 1);
+            QVERIFY(m_prompts->questions().first().prompt.endsWith(QStringLiteral(" frmSynchronization.UpdateJob() ")));
+            QCOMPARE(recordOf(*job->oJobServers(), url()), updated);
+            QCOMPARE(readAll(path), saved);
+            QCOMPARE(m_syncJobs->count(), 2);
+            QVERIFY(dialog->isEnabled());
+
+            // Delete-server: No keeps the record; Yes removes it from the open document only.
+            m_prompts->clear();
+            m_prompts->answerMsgBox(Outside::vbNo);
+            QTest::mouseClick(cmdDeleteServer, Qt::LeftButton);
+            QCOMPARE(m_prompts->questions().first().prompt, QStringLiteral("Remove this server's record from the job?"));
+            QVERIFY(job->oJobServers()->ExistServer(url()));
+            QVERIFY(!doc->Modified());
+            m_prompts->answerMsgBox(Outside::vbYes);
+            QTest::mouseClick(cmdDeleteServer, Qt::LeftButton);
+            QVERIFY(!job->oJobServers()->ExistServer(url()));
+            QVERIFY(doc->Modified());
+            QCOMPARE(readAll(path), saved);
+            QCOMPARE(texts(tree).at(1), QStringLiteral("Job: Night run"));
+            QVERIFY(!cmdUpdate->isEnabled());
+            QVERIFY(!cmdDeleteServer->isEnabled());
+            QCOMPARE(m_service->jobCount(), 1);
+        });
+    }
+
+    void aCatalogIsPublishedWithItsTwoMarkedJobs()
+    {
+        writeFile(file(QStringLiteral("a.mjf")), recordingJob("Pump A"));
+        writeFile(file(QStringLiteral("b.mjf")), recordingJob("Pump B"));
+        QByteArray references;
+        const QStringList paths = {file(QStringLiteral("a.mjf")), file(QStringLiteral("b.mjf")),
+                                   file(QStringLiteral("gone.mjf"))};
+        for (int i = 0; i < paths.size(); ++i)
+            references += "<JobCatalog><JobCatalogId>" + QByteArray::number(i + 1) + "</JobCatalogId><JobPath>" +
+                          paths.at(i).toUtf8() + "</JobPath><JobIconPath/>" +
+                          description("Job " + QByteArray::number(i + 1)) + "<Servers/></JobCatalog>";
+        const QString path = file(QStringLiteral("plant.mcf"));
+        writeFile(path, "<Catalog><Type>GENERAL</Type><FileName/><Properties>" + description("Plant") +
+                            "</Properties><Documentation><Languages/></Documentation><Profiles><Profile><PrfId>OPS</PrfId>"
+                            "<Documentation><Languages/></Documentation><MenuItems/></Profile></Profiles><JobsCatalog>" +
+                            references + "</JobsCatalog><Synchronize><Servers/></Synchronize></Catalog>");
+        app()->AppDocOpenByParameter(path);
+        const auto doc = std::dynamic_pointer_cast<cDocCatalog>(app()->ActiveDocument());
+        QVERIFY(doc);
+        const auto catalog = std::get<std::shared_ptr<Castowe::cCatalog>>(doc->GetObject());
+
+        const auto markJobs = [](frmSynchronization *dialog) {
+            auto *check = child<QCheckBox>(dialog, "chkSyncJobs");
+            auto *grid = child<QTableWidget>(dialog, "dtJobs");
+            QVERIFY(!check->isChecked());
+            QVERIFY(!grid->isEnabled());
+            check->setFocus();
+            QTest::keyClick(check, Qt::Key_Space);
+            QVERIFY(check->isChecked());
+            QVERIFY(grid->isEnabled());
+            QCOMPARE(grid->rowCount(), 3);
+            // The missing file is red and cannot be marked.
+            QCOMPARE(grid->item(2, 1)->foreground().color(), QColor(255, 0, 0));
+            QVERIFY(!(grid->item(2, 0)->flags() & Qt::ItemIsUserCheckable));
+            QVERIFY(grid->item(0, 1)->foreground().color() != QColor(255, 0, 0));
+            // Space marks the current row.
+            grid->setFocus();
+            for (int row : {0, 1}) {
+                grid->setCurrentCell(row, 0);
+                QTest::keyClick(grid, Qt::Key_Space);
+                QCOMPARE(grid->item(row, 0)->checkState(), Qt::Checked);
+            }
+            QCOMPARE(grid->item(2, 0)->checkState(), Qt::Unchecked);
+        };
+        const auto checkJobs = [&] {
+            for (int i = 0; i < 2; ++i) {
+                Xml::Document saved;
+                QVERIFY(saved.load(paths.at(i)));
+                Castowe::cJob job;
+                job.SetJobNodeXML(saved.documentElement());
+                const QString record = recordOf(*job.oJobServers(), url());
+                QVERIFY2(!record.isEmpty(), qPrintable(paths.at(i)));
+                QCOMPARE(recordOf(*catalog->oJobsCatalog()->GetJob(i + 1)->oJobServers(), url()), record);
+            }
+        };
+
+        // The catalog has no record yet: the organizations choice opens first; OPS goes to the
+        // first organization.
+        int choices = 0;
+        const auto chooseFirst = [&](frmSyncOrganizations *choice) {
+            ++choices;
+            auto *orgs = child<QTreeWidget>(choice, "treeOrgs");
+            QTRY_COMPARE(orgs->topLevelItemCount(), 2);
+            orgs->setFocus();
+            orgs->setCurrentItem(orgs->topLevelItem(0)->child(0));
+            QTest::keyClick(orgs, Qt::Key_Space);
+            QTest::keyClick(orgs, Qt::Key_Return);
+        };
+        whenModal<frmSyncOrganizations>(this, chooseFirst);
+        synchronize([&](frmSynchronization *dialog) {
+            QCOMPARE(choices, 1);
+            QCOMPARE(dialog->organizations()->GetOrganizationAsCollection().size(), 2);
+            auto *tree = child<QTreeWidget>(dialog, "TreeCatalog");
+            QCOMPARE(child<QTabWidget>(dialog, "ssTabSynchronization")->currentIndex(), 0);
+            QCOMPARE(texts(tree), QStringList({QStringLiteral("Server: ") + url(), QStringLiteral("Catalog: Plant"),
+                                               QStringLiteral("Last Update: "), QStringLiteral("User: "),
+                                               QStringLiteral("Organizations")}));
+            QVERIFY(!child<QToolButton>(dialog, "cmdProfilesOrganizations")->isHidden());
+            QVERIFY(!child<QToolButton>(dialog, "cmdUpdate")->isEnabled());
+            markJobs(dialog);
+            QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-catalog")));
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+            QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+            QCOMPARE(operations(), QStringList({QStringLiteral("OrganizationsGetAll"), QStringLiteral("JobGetNewJobId"),
+                                                QStringLiteral("JobAdd"), QStringLiteral("JobGetNewJobId"),
+                                                QStringLiteral("JobAdd"), QStringLiteral("CatalogGetNewCatId"),
+                                                QStringLiteral("CatalogAdd")}));
+            checkJobs();
+            QVERIFY(catalog->oCatalogServers()->ExistServer(url()));
+            QVERIFY(m_service->catalogDefinition(1).contains(QStringLiteral("<CatalogId>1</CatalogId>")));
+            QCOMPARE(m_service->catalogDefinition(1).count(QStringLiteral("<JobId>")), 2);
+            QVERIFY(readAll(path).contains("<CatalogId>1</CatalogId>"));
+            QCOMPARE(m_syncJobs->count(), 1);
+            QCOMPARE(texts(tree).at(1), QStringLiteral("Catalog: 1 - Plant"));
+            QCOMPARE(texts(tree).at(3), QStringLiteral("User: Ruiz,Ana"));
+            QCOMPARE(texts(tree).mid(4), QStringList({QStringLiteral("Organizations"),
+                                                      QStringLiteral("Head office - ID: 1 - UOId: 10"),
+                                                      QStringLiteral("OPS"), QStringLiteral("Plant Süd - ID: 2 - UOId: 20")}));
+            QVERIFY(m_service->catalogDefinition(1).contains(QStringLiteral("OPS")));
+            QVERIFY(child<QToolButton>(dialog, "cmdUpdate")->isEnabled());
+        });
+
+        // Opened again, the dialog shows the record; Update publishes jobs and catalog again.
+        m_service->clearRecords();
+        synchronize([&](frmSynchronization *dialog) {
+            QCOMPARE(texts(child<QTreeWidget>(dialog, "TreeCatalog")).at(1), QStringLiteral("Catalog: 1 - Plant"));
+            markJobs(dialog);
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdUpdate"), Qt::LeftButton);
+            QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+            QCOMPARE(operations(), QStringList({QStringLiteral("JobUpdate"), QStringLiteral("JobUpdate"),
+                                                QStringLiteral("CatalogUpdate")}));
+            checkJobs();
+            QCOMPARE(m_syncJobs->count(), 2);
+            QCOMPARE(choices, 1);
+            QVERIFY(!doc->Modified());
+
+            // Delete-server: the record leaves the open document, which is marked changed; the
+            // choice opens again for a later publication, here cancelled.
+            bool cancelled = false;
+            whenModal<frmSyncOrganizations>(this, [&](frmSyncOrganizations *choice) {
+                QTest::keyClick(choice, Qt::Key_Escape);
+                cancelled = true;
+            });
+            m_prompts->answerMsgBox(Outside::vbYes);
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdDeleteServer"), Qt::LeftButton);
+            QCOMPARE(m_prompts->questions().first().prompt,
+                     QStringLiteral("Remove this server's record from the catalog?"));
+            QVERIFY(cancelled);
+            QVERIFY(!catalog->oCatalogServers()->ExistServer(url()));
+            QVERIFY(doc->Modified());
+            QVERIFY(dialog->organizations()->GetOrganizationAsCollection().isEmpty());
+            QCOMPARE(texts(child<QTreeWidget>(dialog, "TreeCatalog")).at(1), QStringLiteral("Catalog: Plant"));
+            QVERIFY(!child<QToolButton>(dialog, "cmdUpdate")->isEnabled());
+            QCOMPARE(m_service->catalogCount(), 1);
+        });
+    }
+};
+
+QTEST_MAIN(SynchronizationTest)
+#include "SynchronizationTest.moc"
