@@ -1,4 +1,5 @@
 #include "designer/catalog/CatalogEditorWindow.h"
+#include "designer/catalog/OptionsDialogs.h"
 #include "designer/server/InstallConnect.h"
 #include "designer/server/InstallManage.h"
 #include "designer/server/InstallSynchronization.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     Olmeret::registerAll();
     Olmeret::installDialogs();
     Halvane::installCatalogWindow();
+    Halvane::installOptionsDialogs();
     Halvane::installConnect();
     Halvane::installManage();
     Halvane::installSynchronization();

@@ -1,0 +1,182 @@
+// The options and description-language commands of the designer, with their dialogs installed
+// as the program installs them.
+#include "designer/catalog/OptionsDialogs.h"
+#include "designer/catalog/frmLanguageDoc.h"
+#include "designer/catalog/frmOptions.h"
+#include "designer/shell/CommandLine.h"
+#include "designer/shell/Main.h"
+#include "designer/shell/cApplication.h"
+#include "designer/shell/frmInputDialog.h"
+#include "designer/shell/frmMain.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/outside/ApplicationNotifier.h"
+#include "settings/cSettings.h"
+#include "sync/client/Registration.h"
+#include "sync/client/cSynchronize.h"
+#include "tests/designer/shell/WhenModal.h"
+#include "tests/support/SyncService.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Halvane;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void click(QWidget *dialog, const char *name)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
+}
+
+} // namespace
+
+class OptionsCommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestSupport::TempSystemFolder> m_home;
+    std::shared_ptr<Outside::AnsweringPrompts> m_prompts;
+    QStringList m_events;
+    int m_driven = 0;
+
+    cApplication *app() { return General::App(); }
+    QString settingsFile() const { return m_home->filePath(QStringLiteral("Ilbrand.xml")); }
+    QString statusText() { return app()->ofrmMain()->findChild<QLabel *>(QStringLiteral("Connect"))->text(); }
+
+    void start()
+    {
+        QVERIFY(General::Main());
+        QVERIFY(app());
+        Outside::ApplicationNotifier *notifier = app()->oNotifier();
+        connect(notifier, &Outside::ApplicationNotifier::ChangeSkin, this,
+                [this](bool changed) { m_events.append(QStringLiteral("ChangeSkin(%1)").arg(changed ? 1 : 0)); });
+        connect(notifier, &Outside::ApplicationNotifier::ChangeLanguage, this,
+                [this](bool changed) { m_events.append(QStringLiteral("ChangeLanguage(%1)").arg(changed ? 1 : 0)); });
+        connect(notifier, &Outside::ApplicationNotifier::DisconnectByError, this,
+                [this] { m_events.append(QStringLiteral("DisconnectByError")); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Gorstel::registerAll();
+        installOptionsDialogs();
+        General::setProcessEnd([](int) {});
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<TestSupport::TempSystemFolder>();
+        m_prompts = std::make_shared<Outside::AnsweringPrompts>();
+        Outside::Prompts::install(m_prompts);
+        General::SetCommand(QString());
+        m_events.clear();
+        m_driven = 0;
+    }
+
+    void cleanup()
+    {
+        if (app()) {
+            General::EndApplication();
+            QCoreApplication::processEvents();
+        }
+        m_home.reset();
+    }
+
+    void acceptingTheOptionsWhileConnectedDropsTheConnection()
+    {
+        TestSupport::SyncService service;
+        start();
+        const std::shared_ptr<Gorstel::cSynchronize> sync = app()->GetSynchronize();
+        sync->setUrl(service.baseUrl());
+        sync->setUsrId(QStringLiteral("demo"));
+        sync->setPassword(QStringLiteral("demo"));
+        QVERIFY(sync->Connect());
+        app()->ofrmMain()->ChangeStatusBarConnectStatus(true, QStringLiteral("Connected To : ") + sync->Url());
+
+        whenModal<frmOptions>(this, [this](frmOptions *dialog) {
+            ++m_driven;
+            dialog->findChild<QTabWidget *>(QStringLiteral("ssOptions"))->setCurrentIndex(2);
+            auto *skins = dialog->findChild<QTableWidget *>(QStringLiteral("dtSkins"));
+            skins->setCurrentItem(skins->findItems(QStringLiteral("Slate"), Qt::MatchExactly).first());
+            click(dialog, "cmdSelectSkin");
+            click(dialog, "cmdOk");
+        });
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Options"));
+        QCOMPARE(m_driven, 1);
+        QCOMPARE(m_events, QStringList({QStringLiteral("ChangeSkin(1)"), QStringLiteral("ChangeLanguage(0)"),
+                                        QStringLiteral("DisconnectByError")}));
+        QVERIFY(!sync->IsConnected());
+        QCOMPARE(statusText(), QStringLiteral("Offline"));
+        QCOMPARE(Ilbrand::cSettings().GetSkin() != nullptr, true);
+        QString skin;
+        (void)Ilbrand::cSettings().GetSkinsAvailables(skin);
+        QCOMPARE(skin, QStringLiteral("Slate"));
+        QVERIFY(m_prompts->questions().isEmpty());
+
+        // Offline, accepting leaves the connection state alone.
+        m_events.clear();
+        whenModal<frmOptions>(this, [this](frmOptions *dialog) {
+            ++m_driven;
+            click(dialog, "cmdOk");
+        });
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Options"));
+        QCOMPARE(m_driven, 2);
+        QCOMPARE(m_events, QStringList({QStringLiteral("ChangeSkin(0)"), QStringLiteral("ChangeLanguage(0)")}));
+    }
+
+    void theLanguageEditorWritesOnlyWhenAccepted()
+    {
+        start();
+        const QByteArray before = readAll(settingsFile());
+        whenModal<frmLanguageDoc>(this, [this](frmLanguageDoc *dialog) {
+            ++m_driven;
+            whenModal<frmInputDialog>(this, [](frmInputDialog *input) {
+                QTest::keyClicks(input->findChild<QLineEdit *>(QStringLiteral("txtTexto")), QStringLiteral("fr"));
+                click(input, "cmdOk");
+            });
+            click(dialog, "cmdNew");
+            click(dialog, "cmdCancel");
+        });
+        app()->oToolMain_ToolClick(QStringLiteral("ID_DocumentationLanguages"));
+        QCOMPARE(m_driven, 1);
+        QCOMPARE(readAll(settingsFile()), before);
+
+        whenModal<frmLanguageDoc>(this, [this](frmLanguageDoc *dialog) {
+            ++m_driven;
+            whenModal<frmInputDialog>(this, [](frmInputDialog *input) {
+                QTest::keyClicks(input->findChild<QLineEdit *>(QStringLiteral("txtTexto")), QStringLiteral("fr"));
+                click(input, "cmdOk");
+            });
+            click(dialog, "cmdNew");
+            auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("TreeLanguages"));
+            tree->setCurrentItem(tree->topLevelItem(2));
+            click(dialog, "cmdSetAsDefault");
+            click(dialog, "cmdOk");
+        });
+        app()->oToolMain_ToolClick(QStringLiteral("ID_DocumentationLanguages"));
+        QCOMPARE(m_driven, 2);
+        QStringList stored;
+        for (const Xml::Node &language : Ilbrand::cSettings().GetLanguages().childNodes())
+            stored.append(language.selectSingleNode(QStringLiteral("LanguageId")).text() + QLatin1Char(':')
+                          + language.selectSingleNode(QStringLiteral("Default")).text());
+        QCOMPARE(stored, QStringList({QStringLiteral("ENG:0"), QStringLiteral("ESP:0"), QStringLiteral("fr:1")}));
+        QVERIFY(m_prompts->questions().isEmpty());
+    }
+};
+
+QTEST_MAIN(OptionsCommandsTest)
+#include "OptionsCommandsTest.moc"
