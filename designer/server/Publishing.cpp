@@ -152,13 +152,8 @@ void Publishing::NewJob(bool batch)
                 servers->AddServer(previous);
             return;
         }
-        if (!batch) {
-            m_host.saveDocument();
-            m_host.busy(false);
-            m_host.refill();
-            if (oNotifier)
-                oNotifier->SyncJob();
-        }
+        if (!batch)
+            published(true);
     });
 }
 
@@ -187,13 +182,8 @@ void Publishing::UpdateJob(bool batch)
             servers->ModifyServer(previous);
             return;
         }
-        if (!batch) {
-            m_host.saveDocument();
-            m_host.busy(false);
-            m_host.refill();
-            if (oNotifier)
-                oNotifier->SyncJob();
-        }
+        if (!batch)
+            published(true);
     });
 }
 
@@ -251,13 +241,18 @@ void Publishing::NewCatalog()
             putBack();
             throw;
         }
-        m_host.saveDocument();
-        m_host.busy(false);
-        m_host.refill();
-        if (JobsPublished && oNotifier)
-            oNotifier->SyncJob();
+        published(JobsPublished);
         JobsPublished = false;
     });
+}
+
+void Publishing::published(bool syncJob)
+{
+    m_host.saveDocument();
+    m_host.busy(false);
+    m_host.refill();
+    if (syncJob && oNotifier)
+        oNotifier->SyncJob();
 }
 
 void Publishing::UpdateCatalog()
@@ -293,11 +288,7 @@ void Publishing::UpdateCatalog()
             servers->ModifyServer(previous);
             throw;
         }
-        m_host.saveDocument();
-        m_host.busy(false);
-        m_host.refill();
-        if (JobsPublished && oNotifier)
-            oNotifier->SyncJob();
+        published(JobsPublished);
         JobsPublished = false;
     });
 }

@@ -81,6 +81,9 @@ private:
     void reportServerFailure(const QString &label);
     // Writes the moment (to whole seconds) and the connected user into a record.
     void stamp(const std::function<void(const QString &, const QString &)> &setDateTime, Castowe::cUser &user) const;
+    // After a publication went through: the document saved, the busy state left, the tree
+    // refilled, and the other catalogs told when `syncJob`.
+    void published(bool syncJob);
 
     PublishingHost m_host;
 };
