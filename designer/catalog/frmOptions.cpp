@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -117,6 +118,14 @@ QStringList rowsOf(const QTableWidget *table)
 QStringList entriesOf(const QString &listing)
 {
     return listing.isEmpty() ? QStringList() : listing.split(QLatin1Char('|'));
+}
+
+// Wide enough that every tab caption shows whole, in whichever language the captions came.
+void widenForTabs(QWidget &window, QTabWidget &tabs)
+{
+    const int needed = window.width() - tabs.width() + tabs.tabBar()->sizeHint().width() + 8;
+    if (window.width() < needed)
+        window.resize(needed, window.height());
 }
 
 bool isEnter(const QKeyEvent *key)
@@ -329,6 +338,7 @@ void frmOptions::Form_Load()
     General::guard(QStringLiteral(" frmOptions.Form_Load() "), false)([&] {
         ChangeSettings();
         ChangeLanguage();
+        widenForTabs(*this, *ssOptions);
         FillPaths();
         FillLanguages();
         FillSkins();
