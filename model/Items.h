@@ -27,9 +27,10 @@ public:
     template <class Match>
     Xml::Node findIf(const Xml::Node &container, Match match) const
     {
-        for (const Xml::Node &item : all(container)) {
-            if (match(item))
-                return item;
+        // Walks the children without a snapshot: a lookup stops at its item.
+        for (Xml::Node child = Rules::wrapped(container).firstChild(); child; child = child.nextSibling()) {
+            if (child.nodeType() == Xml::NodeType::Element && child.nodeName() == m_itemName && match(child))
+                return child;
         }
         return {};
     }

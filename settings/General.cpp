@@ -3,6 +3,7 @@
 #include "platform/com/Convert.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/xml/SharedLoad.h"
 #include "platform/xml/VerifiedSave.h"
 #include "settings/Errors.h"
 #include "settings/cSettings.h"
@@ -18,6 +19,15 @@ Xml::Document GetDomSettings()
         // element they miss.
         Xml::Document document;
         std::ignore = document.load(settingsFilePath());
+        return document;
+    });
+}
+
+Xml::Document ReadDomSettings()
+{
+    return Com::trail(u" General.ReadDomSettings() ", [] {
+        Xml::Document document;
+        std::ignore = Xml::loadShared(document, settingsFilePath());
         return document;
     });
 }

@@ -10,6 +10,9 @@ namespace Ilbrand::General {
 // A new document holding the settings file. The outcome of the load is left to the caller's
 // first lookup: a missing or broken file gives an empty document.
 Xml::Document GetDomSettings();
+// The settings file as GetDomSettings gives it, but possibly shared with other readers: for
+// reading only, never changed.
+Xml::Document ReadDomSettings();
 
 // Writes the text of a whole settings document over the settings file, atomically, keeping the
 // file's permissions; a read-only file is not replaced (70). A text that does not parse is

@@ -5,6 +5,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/outside/LanguageManager.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/xml/SharedLoad.h"
 #include "settings/Errors.h"
 #include "settings/General.h"
 #include "settings/cSkin.h"
@@ -35,9 +36,10 @@ Xml::Document loadTemplate(const cSettings &settings, const QString &name, const
         if (Com::vbTrim(templateFolder).isEmpty())
             throw Com::ComError(errTemplatePath, noFolderText, source);
     }
+    // Callers only read or copy it.
     Xml::Document document;
-    if (!document.load(settings.GetValidPath(templateFolder + QStringLiteral("/") + name +
-                                             QStringLiteral(".xml")))) {
+    if (!Xml::loadShared(document, settings.GetValidPath(templateFolder + QStringLiteral("/") + name +
+                                                         QStringLiteral(".xml")))) {
         const Xml::ParseError &error = document.parseError();
         throw Com::ComError(error.errorCode, QStringLiteral("DOM : ") + error.reason, source);
     }
@@ -49,7 +51,7 @@ Xml::Document loadTemplate(const cSettings &settings, const QString &name, const
 // One text value: the element's text as stored.
 QString cSettings::readValue(const QString &path) const
 {
-    const Xml::Document document = General::GetDomSettings();
+    const Xml::Document document = General::ReadDomSettings();
     return required(document.selectSingleNode(settingsRoot + path), document).text();
 }
 
@@ -93,7 +95,7 @@ Xml::Node cSettings::loadListFile(const QString &pathElement) const
 Xml::Node cSettings::GetConnection() const
 {
     return Com::trail(u" cSettings.GetConnection() ", [&] {
-        const Xml::Document document = General::GetDomSettings();
+        const Xml::Document document = General::ReadDomSettings();
         return required(document.selectSingleNode(QStringLiteral("/Settings/Connection")), document)
             .cloneNode(true);
     });
@@ -135,7 +137,7 @@ QStringList cSettings::GetRecentUsed() const
 {
     return Com::trail(u" cSettings.GetRecentUsed() ", [&] {
         QStringList files;
-        const Xml::Document document = General::GetDomSettings();
+        const Xml::Document document = General::ReadDomSettings();
         for (const Xml::Node &child :
              required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document).childNodes())
             files.append(child.text());

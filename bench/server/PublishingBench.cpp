@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int Jobs = 200;
@@ -121,6 +123,8 @@ int main(int argc, char **argv)
             if (!writeText(paths.at(i), texts.at(i)))
                 return false;
         }
+        // The files reach the disk here, so that the publication's own sync does not pay for them.
+        ::sync();
         Xml::Document document;
         if (!document.loadXML(catalog))
             return false;

@@ -16,6 +16,7 @@
 #include "model/cUser.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
+#include "platform/fs/AtomicWrite.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/outside/Prompts.h"
 #include "platform/xml/Dom.h"
@@ -299,7 +300,19 @@ void Publishing::SyncJobsCatalog()
         if (!m_host.syncJobs())
             return;
         JobsPublished = false;
+        // The job files are saved together: one wait for the disk for the whole pass. Should the
+        // pass stop on an error, the batch still puts the saves already made in place.
+        Fs::WriteBatch saves;
+        const auto commitSaves = [&] {
+            const Fs::WriteResult result = saves.commit();
+            if (!result)
+                throw Com::ComError(Com::ErrPathFileAccess,
+                                    QStringLiteral("Cannot write the job files: %1").arg(result.reason), Source);
+        };
         for (const MarkedJob &marked : m_host.markedJobs()) {
+            // A file listed twice is read back as the first pass left it.
+            if (saves.holds(marked.jobPath))
+                commitSaves();
             oJob = loadJob(marked.jobPath);
             if (oJob->oJobServers()->ExistServer(url()))
                 UpdateJob(true);
@@ -310,18 +323,20 @@ void Publishing::SyncJobsCatalog()
             const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());
             if (record) {
                 const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
-                std::shared_ptr<Castowe::cJobCatalog> reference = references->GetJob(marked.jobCatalogId, QString());
+                const std::shared_ptr<Castowe::cJobCatalog> reference =
+                    references->GetJob(marked.jobCatalogId, QString());
                 if (!reference)
                     throw Com::ComError(Com::ErrObjectNotSet,
                                         QStringLiteral("The catalog holds no job reference %1.").arg(marked.jobCatalogId),
                                         Source);
-                reference->oJobServers()->DeleteServer(url());
-                reference = references->GetJob(marked.jobCatalogId, QString());
-                reference->oJobServers()->AddServer(record);
+                const std::shared_ptr<Castowe::cJobServers> servers = reference->oJobServers();
+                servers->DeleteServer(url());
+                servers->AddServer(record);
             }
             oJob.reset();
             JobsPublished = true;
         }
+        commitSaves();
     });
 }
 

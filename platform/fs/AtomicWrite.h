@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace Fs {
 
@@ -18,6 +19,39 @@ struct WriteResult {
 // power loss cannot undo it. The file's permissions stay. An existing file without write
 // permission is not replaced (its bits are checked, so this holds for root too).
 // `write` fills the temporary file and says whether it succeeded.
+// While a WriteBatch is open on this thread, the file is only staged in it.
 [[nodiscard]] WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
+
+// Groups the writes made through writeAtomically on this thread while it is open, so that many
+// files cost one wait for the disk instead of two each: each file is written beside its target,
+// and commit() syncs the file system once, renames each over its target and syncs each folder
+// once. Every file is still replaced whole or not at all; until the commit its target keeps the
+// old content. A batch opened while another is open joins it, and the outer one commits.
+class WriteBatch {
+public:
+    WriteBatch();
+    // Commits what is still staged, as the writes were reported done; a failure here cannot be
+    // reported, so the normal path calls commit() itself.
+    ~WriteBatch();
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+
+    // Whether a write to `path` is staged and not yet in place (read it back after a commit).
+    bool holds(const QString &path) const;
+    [[nodiscard]] WriteResult commit();
+
+private:
+    friend WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
+    struct Staged {
+        QString temporary;
+        QString target;
+    };
+
+    static WriteBatch *current();
+    WriteResult stage(const QString &target, const std::function<bool(QIODevice &)> &write);
+
+    WriteBatch *m_outer;
+    std::vector<Staged> m_staged;
+};
 
 } // namespace Fs

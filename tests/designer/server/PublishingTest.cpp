@@ -422,6 +422,39 @@ TEST_F(PublishingTest, ACatalogIsPublishedWithItsMarkedJobsNewThenUpdated)
     EXPECT_FALSE(m_busy);
 }
 
+// The pass saves its job files together. A file marked twice is read back as the pass left it
+// (published once, then updated); a pass ended by a faulty file still leaves the files it saved
+// before with their records.
+TEST_F(PublishingTest, ThePassReadsBackWhatItSavedAndKeepsItsSavesWhenAFileFails)
+{
+    SetUpPublishing();
+    writeFile(path(QStringLiteral("A.mjf")), jobXml(QStringLiteral("Pump A")));
+    const auto twice = openCatalog({QStringLiteral("A.mjf"), QStringLiteral("A.mjf")});
+    m_syncJobsChecked = true;
+    m_marked = {{1, path(QStringLiteral("A.mjf"))}, {2, path(QStringLiteral("A.mjf"))}};
+    m_publishing.NewCatalog();
+    EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
+                                         QStringLiteral("JobUpdate"), QStringLiteral("CatalogGetNewCatId"),
+                                         QStringLiteral("CatalogAdd")}));
+    Castowe::cJob saved;
+    saved.SetJobNodeXML(rootOf(path(QStringLiteral("A.mjf"))));
+    const QString record = jobRecord(*saved.oJobServers());
+    ASSERT_FALSE(record.isEmpty());
+    EXPECT_EQ(jobRecord(*twice->oJobsCatalog()->GetJob(1)->oJobServers()), record);
+    EXPECT_EQ(jobRecord(*twice->oJobsCatalog()->GetJob(2)->oJobServers()), record);
+
+    writeFile(path(QStringLiteral("B.mjf")), jobXml(QStringLiteral("Pump B")));
+    writeFile(path(QStringLiteral("C.mjf")), QStringLiteral("<JobDefinition>"));
+    openCatalog({QStringLiteral("B.mjf"), QStringLiteral("C.mjf")});
+    m_marked = {{1, path(QStringLiteral("B.mjf"))}, {2, path(QStringLiteral("C.mjf"))}};
+    EXPECT_THROW(m_publishing.NewCatalog(), Com::ComError);
+    Castowe::cJob first;
+    first.SetJobNodeXML(rootOf(path(QStringLiteral("B.mjf"))));
+    EXPECT_TRUE(first.oJobServers()->ExistServer(url()));
+    EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.mjf.*")}, QDir::Files), QStringList());
+}
+
 TEST_F(PublishingTest, AJobWhoseFirstPublicationFailsInThePassIsShownAndThePassGoesOn)
 {
     SetUpPublishing();
