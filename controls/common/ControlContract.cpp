@@ -72,11 +72,16 @@ void ControlContract::PutModel(const Xml::Node &model)
     const Xml::Node job = m_oJob.GetJobNodeXML();
     if (job.isNull())
         throw Com::runtimeError(Com::ErrObjectNotSet, QString());
-    // Made in the job's document, so that neither the copy nor the wrapper changes documents.
-    Xml::Document document = job.ownerDocument();
-    Xml::Node freeDefinition = document.createElement(QStringLiteral("FreeDefinition"));
-    freeDefinition.appendChild(model.cloneNode(true));
-    m_oJob.SetFreeDefinition(freeDefinition);
+    // A model that already is the whole of the job's free definition is there as it would be
+    // put: copying it in would change nothing.
+    const Xml::Node current = m_oJob.GetFreeDefinition();
+    if (!current || model.parentNode() != current || current.firstChild() != model || model.nextSibling()) {
+        // Made in the job's document, so that neither the copy nor the wrapper changes documents.
+        Xml::Document document = job.ownerDocument();
+        Xml::Node freeDefinition = document.createElement(QStringLiteral("FreeDefinition"));
+        freeDefinition.appendChild(document.importNode(model, true));
+        m_oJob.SetFreeDefinition(freeDefinition);
+    }
 
     // The job still inside the exchange's wrapper goes out as it stands; one the control put in
     // its place travels as a copy.

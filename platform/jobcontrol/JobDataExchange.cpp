@@ -223,7 +223,7 @@ void JobDataExchange::SetJobCopy(const Xml::Node &pJobDefinition)
         Xml::Node wrapper = GetFreeDefinition();
         if (wrapper.hasChildNodes())
             throw Com::ComError(Com::ErrInvalidCall, QStringLiteral("The data-exchange's FreeDefinition is not empty."));
-        wrapper.appendChild(pJobDefinition.cloneNode(true));
+        wrapper.appendChild(wrapper.ownerDocument().importNode(pJobDefinition, true));
     });
 }
 

@@ -148,6 +148,17 @@ void Document::setDocumentElement(const Node &element)
         detail::discard(old);
 }
 
+Node Document::importNode(const Node &node, bool deep)
+{
+    NodeRef &self = NodeRef::of(*this);
+    const xmlNodePtr original = NodeRef::of(node).node;
+    if (original->type == XML_DOCUMENT_NODE || original->type == XML_HTML_DOCUMENT_NODE)
+        raiseInvalid(QStringLiteral("A document cannot be imported into another."));
+    xmlNodePtr copy = xmlDocCopyNode(original, docOf(self), deep ? 1 : 2);
+    detail::clearHandles(copy);
+    return NodeRef::wrap(copy, self.owner);
+}
+
 Node Document::createElement(const QString &name)
 {
     return createNode(int(NodeType::Element), name);

@@ -144,6 +144,9 @@ public:
     // type 1 element, 3 text, 4 CDATA, 8 comment; an unknown type or an element with a blank
     // name raises a Com::ComError.
     Node createNode(int type, const QString &name, const QString &namespaceUri = {});
+    // A copy of a node of any document, made in this one and not yet in its tree: what a
+    // cloneNode and a move here give, without walking the copy twice. A document raises.
+    Node importNode(const Node &node, bool deep);
 
 private:
     friend class Node;

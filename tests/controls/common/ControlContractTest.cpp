@@ -114,3 +114,29 @@ TEST(ControlContract, DataAsADomIsTheSameExchangeAsTheText)
     }
     EXPECT_EQ(errorOf([&] { byNode.contract.GetDataNode(Xml::Node()); }).number(), 91);
 }
+
+// A control whose model is the job's own free definition content edits it where it stands: each
+// answer carries the model as it is then, alone in the free definition, as with a separate model.
+TEST(ControlContract, AModelInsideTheJobIsAnsweredAsItStands)
+{
+    const QString job = QStringLiteral("<JobDefinition><Definition><Type/><SubType>x</SubType><ExecutionEngine/>"
+                                       "</Definition><FreeDefinition><Sensor><Status>1</Status></Sensor>%1"
+                                       "</FreeDefinition></JobDefinition>");
+    for (const QString &sibling : {QString(), QStringLiteral("<Other/>")}) {
+        SCOPED_TRACE(sibling.toStdString());
+        Control control;
+        Xml::Document given;
+        ASSERT_TRUE(given.loadXML(exchangeText(job.arg(sibling))));
+        control.contract.LoadExchange(given.documentElement());
+        control.contract.InitDataToProcess();
+        const Xml::Node model = control.contract.oJob().GetFreeDefinition().firstChild();
+        const QString expected = QStringLiteral("<FreeDefinition><Sensor><Status>%1</Status></Sensor></FreeDefinition>");
+        for (const QString &status : {QStringLiteral("1"), QStringLiteral("2")}) {
+            model.firstChild().setText(status);
+            const Xml::Node answer = control.contract.GetDataNode(model);
+            EXPECT_EQ(answer.selectSingleNode(QStringLiteral("FreeDefinition/JobDefinition/FreeDefinition")).xml(),
+                      expected.arg(status));
+            EXPECT_EQ(answer.xml(), control.contract.GetData(model));
+        }
+    }
+}

@@ -144,6 +144,35 @@ TEST(XmlTree, NamespacedBranchesStayCorrectWhenRemovedOrMoved)
               QStringLiteral("<x xml:space=\"preserve\"/>"));
 }
 
+// An imported copy belongs to its new document and outlives the one it came from; the
+// namespaces declared above the original come along.
+TEST(XmlTree, ImportNodeCopiesIntoTheDocument)
+{
+    Document source = parsed(QStringLiteral(
+        "<r xmlns:p=\"urn:p\"><p:a k=\"1\"><b>text</b><![CDATA[x < y]]></p:a><c/></r>"));
+    Document target = parsed(QStringLiteral("<t/>"));
+    Node deep;
+    {
+        const Node original = source.documentElement().firstChild();
+        deep = target.importNode(original, true);
+        const Node shallow = target.importNode(original, false);
+        EXPECT_EQ(deep.ownerDocument(), target);
+        EXPECT_TRUE(deep.parentNode().isNull());
+        EXPECT_EQ(shallow.xml(), QStringLiteral("<p:a xmlns:p=\"urn:p\" k=\"1\"/>"));
+        deep.firstChild().setText(QStringLiteral("changed"));
+        EXPECT_EQ(original.firstChild().text(), QStringLiteral("text"));
+        source = Document();
+    }
+    target.documentElement().appendChild(deep);
+    EXPECT_EQ(target.documentElement().xml(),
+              QStringLiteral("<t><p:a xmlns:p=\"urn:p\" k=\"1\"><b>changed</b><![CDATA[x < y]]></p:a></t>"));
+    try {
+        target.importNode(parsed(QStringLiteral("<d/>")), true);
+        ADD_FAILURE() << "a document was imported";
+    } catch (const Com::ComError &) {
+    }
+}
+
 // Every change renews the revision of the documents it touches, and nothing else does.
 TEST(XmlTree, RevisionFollowsEveryChangeAndOnlyChanges)
 {
