@@ -318,6 +318,7 @@ void Publishing::SyncJobsCatalog()
                 UpdateJob(true);
             else
                 NewJob(true);
+            saves.take(marked.jobPath);
             oJob->Save(marked.jobPath);
             // A job whose first publication failed has no record to hand on: its reference keeps its own.
             const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());

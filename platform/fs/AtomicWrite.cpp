@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -119,8 +118,11 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
     const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (info.exists() && (!info.isWritable() || !(info.permissions() & writable)))
         return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
-    if (WriteBatch *batch = WriteBatch::current())
-        return batch->stage(landingPath(file), write);
+    if (openBatch) {
+        const QString target = landingPath(file);
+        if (WriteBatch *batch = WriteBatch::taking(target))
+            return batch->stage(target, write);
+    }
     QSaveFile output(file);
     if (!output.open(QIODevice::WriteOnly))
         return {WriteResult::Io, output.errorString()};
@@ -151,17 +153,31 @@ WriteBatch::~WriteBatch()
     openBatch = nullptr;
 }
 
-WriteBatch *WriteBatch::current()
+WriteBatch *WriteBatch::taking(const QString &target)
 {
-    return openBatch;
+    return openBatch && openBatch->m_taken.contains(target) ? openBatch : nullptr;
+}
+
+WriteBatch &WriteBatch::owner()
+{
+    return m_outer ? *m_outer : *this;
+}
+
+const WriteBatch &WriteBatch::owner() const
+{
+    return m_outer ? *m_outer : *this;
+}
+
+void WriteBatch::take(const QString &path)
+{
+    owner().m_taken.insert(landingPath(nativePath(path)));
 }
 
 bool WriteBatch::holds(const QString &path) const
 {
-    const WriteBatch &owner = m_outer ? *m_outer : *this;
     const QString target = landingPath(nativePath(path));
-    return std::any_of(owner.m_staged.begin(), owner.m_staged.end(),
-                       [&](const Staged &staged) { return staged.target == target; });
+    const std::vector<Staged> &staged = owner().m_staged;
+    return std::any_of(staged.begin(), staged.end(), [&](const Staged &file) { return file.target == target; });
 }
 
 WriteResult WriteBatch::stage(const QString &target, const std::function<bool(QIODevice &)> &write)

@@ -111,8 +111,15 @@ TEST(AtomicWrite, BatchReplacesItsFilesAtTheCommit)
     ASSERT_TRUE(writeText(second, "<old2/>"));
     ASSERT_EQ(::chmod(QFile::encodeName(second).constData(), 0640), 0);
     clearSynced();
+    const QString straight = folder.filePath(QStringLiteral("straight.xml"));
     {
         Fs::WriteBatch batch;
+        for (const QString &file : {first, second, added})
+            batch.take(file);
+        // A file the batch does not take is written at once.
+        ASSERT_TRUE(writeText(straight, "<straight/>"));
+        EXPECT_EQ(contentOf(straight), "<straight/>");
+        clearSynced();
         ASSERT_TRUE(writeText(first, "<new1/>"));
         ASSERT_TRUE(writeText(second, "<new2/>"));
         ASSERT_TRUE(writeText(added, "<added/>"));
@@ -138,7 +145,8 @@ TEST(AtomicWrite, BatchReplacesItsFilesAtTheCommit)
     ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640U);
     EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("added.xml"), QStringLiteral("first.xml"), QStringLiteral("second.xml")}));
+              (QStringList{QStringLiteral("added.xml"), QStringLiteral("first.xml"), QStringLiteral("second.xml"),
+                           QStringLiteral("straight.xml")}));
     std::lock_guard lock(syncedMutex);
     EXPECT_EQ(syncfsCalls, 1);
     ASSERT_EQ(synced.size(), 1U);
@@ -158,11 +166,13 @@ TEST(AtomicWrite, BatchReportsWhatFailsAndCommitsWhenLeft)
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0444), 0);
     const QString blocked = folder.filePath(QStringLiteral("blocked.xml"));
     const QString after = folder.filePath(QStringLiteral("after.xml"));
+    const QString failed = folder.filePath(QStringLiteral("failed.xml"));
     {
         Fs::WriteBatch batch;
+        for (const QString &file : {locked, failed, blocked, after})
+            batch.take(file);
         EXPECT_EQ(writeText(locked, "<new/>").failure, Fs::WriteResult::ReadOnly);
-        EXPECT_EQ(Fs::writeAtomically(folder.filePath(QStringLiteral("failed.xml")),
-                                      [](QIODevice &) { return false; })
+        EXPECT_EQ(Fs::writeAtomically(failed, [](QIODevice &) { return false; })
                       .failure,
                   Fs::WriteResult::Io);
         ASSERT_TRUE(writeText(blocked, "<blocked/>"));
@@ -182,6 +192,7 @@ TEST(AtomicWrite, BatchReportsWhatFailsAndCommitsWhenLeft)
         Fs::WriteBatch outer;
         {
             Fs::WriteBatch inner;
+            inner.take(left);
             ASSERT_TRUE(writeText(left, "<left/>"));
             EXPECT_TRUE(inner.commit());
             EXPECT_TRUE(outer.holds(left));
