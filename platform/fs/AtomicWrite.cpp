@@ -233,7 +233,8 @@ WriteResult WriteBatch::commit()
             continue;
         }
         if (::rename(QFile::encodeName(file.temporary).constData(), QFile::encodeName(file.target).constData()) != 0) {
-            result = {WriteResult::Io, QStringLiteral("\"%1\" could not be replaced: %2").arg(file.target, errnoText(errno))};
+            const QString reason = errnoText(errno);
+            result = {WriteResult::Io, QStringLiteral("\"%1\" could not be replaced: %2").arg(file.target, reason)};
             removeFile(file.temporary);
             continue;
         }

@@ -7,8 +7,8 @@ namespace Xml {
 // Loads a file that is read far more often than it changes (the settings, the templates): the
 // parse is kept, per thread, while the file stays the same one with the same size and times,
 // and is handed out again instead of parsing anew. The document may be shared with other
-// readers, so it is only read, never changed. A failed load is not kept. A file changed within
-// a second before it was read is not kept either, as its times could not tell a later change.
+// readers, so it is only read, never changed. A failed load is not kept. A file modified in the
+// last second or two is not kept either, as its times could not tell a later change from it.
 [[nodiscard]] bool loadShared(Document &document, const QString &path);
 
 } // namespace Xml
