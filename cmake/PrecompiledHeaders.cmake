@@ -1,7 +1,8 @@
 # Precompiled headers: most of a translation unit's compile time is spent reading the same Qt,
-# GoogleTest and standard headers. One precompiled header per kind of target (library or
-# program; QtCore or QtWidgets; with or without GoogleTest) is built once and reused by every
-# target of that kind. The compiler refuses a precompiled header built with other code-generation
+# GoogleTest and standard headers. With clang, one precompiled header per kind of target (library
+# or program; QtCore or QtWidgets; with or without GoogleTest) is built once and reused by every
+# target of that kind. (GCC's are memory images of over 150 MB that cost about as much to load as
+# the headers do to read, so a GCC tree goes without.) The compiler refuses a precompiled header built with other code-generation
 # settings (position-independent code or executable), hence the split by kind. The header check
 # (all_verify_interface_header_sets) never uses them, so every header still includes what it uses.
 
@@ -82,6 +83,9 @@ endfunction()
 # ilb_precompiled_headers(): gives every C++ target of the project's folders the precompiled
 # header of its kind; the fuzzers (compiled with other instrumentation) keep none.
 function(ilb_precompiled_headers)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
   ilb_directory_targets(${CMAKE_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
