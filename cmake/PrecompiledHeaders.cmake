@@ -6,6 +6,11 @@
 # settings (position-independent code or executable), hence the split by kind. The header check
 # (all_verify_interface_header_sets) never uses them, so every header still includes what it uses.
 
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Without the headers' times inside, the compiler cache can keep what uses a precompiled header.
+  add_compile_options(-Xclang -fno-pch-timestamp)
+endif()
+
 set(ILB_PCH_CORE <memory> <functional> <vector> <algorithm> <QString> <QStringList> <QList>
   <QHash> <QVariant> <QByteArray> <QDateTime> <QFile> <QFileInfo> <QDir> <QObject>)
 set(ILB_PCH_WIDGETS <QWidget> <QDialog> <QApplication> <QPushButton> <QLabel> <QLineEdit>
