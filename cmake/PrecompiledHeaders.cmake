@@ -1,7 +1,7 @@
 # Precompiled headers: most of a translation unit's compile time is spent reading the same Qt,
 # GoogleTest and standard headers. With clang, one precompiled header per kind of target (library
 # or program; QtCore or QtWidgets; with or without GoogleTest) is built once and reused by every
-# target of that kind. (GCC's are memory images of over 150 MB that cost about as much to load as
+# target of that kind (and of its symbols' default visibility). (GCC's are memory images of over 150 MB that cost about as much to load as
 # the headers do to read, so a GCC tree goes without.) The compiler refuses a precompiled header built with other code-generation
 # settings (position-independent code or executable), hence the split by kind. The header check
 # (all_verify_interface_header_sets) never uses them, so every header still includes what it uses.
@@ -53,7 +53,8 @@ function(_ilb_links_transitively target library out)
 endfunction()
 
 # _ilb_pch_host(<kind> <out>): the target that builds the precompiled header of <kind>
-# ("program"/"library", "core"/"widgets", "gtest"/"plain" joined by "_"), made on first use.
+# ("program"/"library", "core"/"widgets", "gtest"/"plain", "default"/"hidden" joined by "_"),
+# made on first use.
 function(_ilb_pch_host kind out)
   set(host ilb_pch_${kind})
   if(NOT TARGET ${host})
@@ -61,6 +62,7 @@ function(_ilb_pch_host kind out)
     list(GET parts 0 type)
     list(GET parts 1 qt)
     list(GET parts 2 test)
+    list(GET parts 3 visibility)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/${host}.cpp CONTENT "")
     add_library(${host} OBJECT ${CMAKE_BINARY_DIR}/pch/${host}.cpp)
     target_compile_options(${host} PRIVATE ${ILB_WARNINGS})
@@ -73,6 +75,10 @@ function(_ilb_pch_host kind out)
     if(test STREQUAL "gtest")
       list(APPEND headers ${ILB_PCH_GTEST})
       target_link_libraries(${host} PRIVATE GTest::gtest)
+    endif()
+    if(visibility STREQUAL "hidden")
+      set_target_properties(${host} PROPERTIES CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
     endif()
     if(type STREQUAL "program")
       # Compiled as the programs' own sources are.
@@ -118,6 +124,12 @@ function(ilb_precompiled_headers)
       string(APPEND kind _gtest)
     else()
       string(APPEND kind _plain)
+    endif()
+    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+    if(visibility STREQUAL "hidden")
+      string(APPEND kind _hidden)
+    else()
+      string(APPEND kind _default)
     endif()
     _ilb_pch_host(${kind} host)
     target_precompile_headers(${target} REUSE_FROM ${host})

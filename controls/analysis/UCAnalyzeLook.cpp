@@ -109,8 +109,8 @@ void UCAnalyze::ChangeLanguage(const QString &pLanguageId)
             {u"MsgMustSelectColumn", &m_texts.MsgMustSelectColumn},
             {u"MsgMustSelectData", &m_texts.MsgMustSelectData},
         };
-        for (const auto &[key, target] : texts)
-            skipping([&] { step.apply(section, QString::fromUtf16(key), *target); });
+        for (const auto &text : texts)
+            skipping([&] { step.apply(section, QString::fromUtf16(text.first), *text.second); });
     });
 }
 

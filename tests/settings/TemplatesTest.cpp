@@ -152,7 +152,7 @@ TEST_F(Templates, NewNodes)
     EXPECT_EQ(other.documentElement().xml(), QStringLiteral("<Root><File/><![CDATA[]]></Root>"));
 
     for (const auto &[type, text] : {std::pair{1, "   "}, std::pair{99, "x"}}) {
-        const Com::ComError error = errorOf([&] { cSettings().GetNewNode(type, QString::fromLatin1(text)); });
+        const Com::ComError error = errorOf([type = type, text = text] { cSettings().GetNewNode(type, QString::fromLatin1(text)); });
         EXPECT_NE(error.number(), 0);
         EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cSettings.GetNewNode() ")));
     }

@@ -21,7 +21,7 @@ using ScriptTest::queryWizardScript;
 
 namespace {
 
-class AdoScript : public ::testing::Test {
+class AdoScripts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ::AdoScript::registerAdoScriptObjects(); }
 
@@ -66,7 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(AdoScript, QueryWizardScriptReadsTheFirstFieldOfARealDatabase)
+TEST_F(AdoScripts, QueryWizardScriptReadsTheFirstFieldOfARealDatabase)
 {
     struct Case {
         const char *query;
@@ -85,7 +85,7 @@ TEST_F(AdoScript, QueryWizardScriptReadsTheFirstFieldOfARealDatabase)
     }
 }
 
-TEST_F(AdoScript, JScriptReadsRowsThroughActiveXObject)
+TEST_F(AdoScripts, JScriptReadsRowsThroughActiveXObject)
 {
     ScriptHost host;
     ASSERT_TRUE(host.setLanguage(QStringLiteral("JScript")));
@@ -110,7 +110,7 @@ TEST_F(AdoScript, JScriptReadsRowsThroughActiveXObject)
     EXPECT_EQ(toString(v), QStringLiteral("tank/1,valve/3,pump/5000000000 3 2 1 0"));
 }
 
-TEST_F(AdoScript, RecordsetOpensOnAConnectionOrAConnectionStringAndWalksItsFields)
+TEST_F(AdoScripts, RecordsetOpensOnAConnectionOrAConnectionStringAndWalksItsFields)
 {
     // rs(name) and rs(index) read a field; For Each goes over the Field objects in order.
     const QString body = QStringLiteral(
@@ -144,7 +144,7 @@ TEST_F(AdoScript, RecordsetOpensOnAConnectionOrAConnectionStringAndWalksItsField
                              "id=Long;level=Null;name=String;raw=Null;note=Null;valve3| False31Connection"));
 }
 
-TEST_F(AdoScript, AdoErrorsReachErrWithTheirNumbersAndNeverTheConnectionString)
+TEST_F(AdoScripts, AdoErrorsReachErrWithTheirNumbersAndNeverTheConnectionString)
 {
     // A password that must not show up in any message.
     const QString secret = QStringLiteral("Hunter2secret");

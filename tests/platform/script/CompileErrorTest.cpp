@@ -90,8 +90,8 @@ TEST(CompileErrors, ValidScriptsOfTheWholeGrammarPass)
         "Sub S(ByVal a, ByRef b)\r\nb = a\r\nEnd Sub\r\nCall S(1, x)\r\nS 1, x\r\nS (1), x",
         "x = 1 _\r\n  + 2 ' comment\r\nRem another\r\ny = \"He said \"\"hi\"\"\"\r\nz = #1/2/2003# : w = &HFF& + &O7 + 1.5E3",
         "Public Function F(a)\r\nF = a\r\nEnd Function\r\nPrivate Sub G\r\nEnd Sub\r\nPublic x, y\r\nPrivate Const Z = 1",
-        "Function Main(pSsrValue)\r\nIF cdbl(pSsrValue) > 10 Or cdbl(pSsrValue) = 0 THEN\r\n\t\tMain=TRUE\r\nELSE\r\n"
-        "\t\tMain=FALSE\r\nEND IF\r\nEnd Function",
+        ("Function Main(pSsrValue)\r\nIF cdbl(pSsrValue) > 10 Or cdbl(pSsrValue) = 0 THEN\r\n\t\tMain=TRUE\r\nELSE\r\n"
+         "\t\tMain=FALSE\r\nEND IF\r\nEnd Function"),
         "x = a.b(1).c.d(2, 3)\r\na.b(1).c = 5\r\nSet a.b = Nothing\r\nx = f(1)(2)\r\nx = [my var] + 1",
         "Stop\r\nExecute \"x = 1\"\r\nx = Eval(\"1\")\r\nx = -y ^ 2 Imp Not z Eqv w",
         "If x Then y = 1 End If",

@@ -81,7 +81,7 @@ TEST(xmlFncReturn, MalformedErrorsRaiseTheirOwnError)
     };
     for (const auto &[errors, number] : cases) {
         SCOPED_TRACE(errors.toStdString());
-        const Com::ComError e = errorOf([&] {
+        const Com::ComError e = errorOf([&errors = errors] {
             fncReturnGetReturnValueFromString(QStringLiteral("<FncReturn><Errors>%1</Errors></FncReturn>").arg(errors));
         });
         EXPECT_EQ(e.number(), number);
