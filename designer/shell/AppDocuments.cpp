@@ -262,12 +262,21 @@ void cApplication::AppDocClose(bool pAll)
 
 void cApplication::AppDocCloseAll()
 {
-    Com::trail(u" cApplication.AppDocCloseAll() ", [&] {
-        while (m_documents.Count() > 0) {
-            m_activeDocument = m_documents.Item(1);
-            AppDocClose(true);
-        }
-    });
+    Com::trail(u" cApplication.AppDocCloseAll() ", [&] { closeAllDocuments(); });
+}
+
+bool cApplication::closeAllDocuments()
+{
+    while (m_documents.Count() > 0) {
+        const std::shared_ptr<cDocument> first = m_documents.Item(1);
+        m_activeDocument = first;
+        // In front while it is asked about, and after, should it stay.
+        focusWindow(first->Caption());
+        AppDocClose(true);
+        if (m_documents.Find(first->DocKey()))
+            return false;
+    }
+    return true;
 }
 
 void cApplication::AppDocSave()

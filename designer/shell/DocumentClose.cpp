@@ -35,8 +35,10 @@ void closeDocument(cDocument &document, DocumentWindow *window, bool modified, b
     } else if (answer == Outside::vbNo) {
         close();
     } else {
+        // A save that does not complete keeps the document, also when everything closes: closing
+        // all or the application stops at it. A failing save raises with BaUnload still 1.
         document.setUnloading(true);
-        if (document.DocSave(false) || pCloseApp)
+        if (document.DocSave(false))
             close();
         else
             keep(1);

@@ -28,7 +28,8 @@ void DocumentWindow::Unload()
 void DocumentWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_unloading) {
-        BaUnload = 0;
+        // The window stays unless its document lets it go: a close handler that fails keeps it.
+        BaUnload = 1;
         emit CloseForm();
         if (BaUnload != 0) {
             event->ignore();

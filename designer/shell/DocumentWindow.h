@@ -12,8 +12,9 @@ class DocumentWindow : public QMdiSubWindow {
 public:
     explicit DocumentWindow(QWidget *parent = nullptr);
 
-    // Set by the document while it handles CloseForm: 1 keeps the window, 0 lets it close.
-    qint32 BaUnload = 0;
+    // Set by the document while it handles CloseForm: 1 keeps the window, 0 lets it close. It is
+    // 1 until the document says otherwise.
+    qint32 BaUnload = 1;
 
     void Unload();
 

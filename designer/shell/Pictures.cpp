@@ -14,27 +14,35 @@ QString resourcePath(const QString &key)
 }
 
 // A drawing read only when it is first shown: most pictures stand in menus that the user may
-// never open, and reading a drawing is the dear part of an icon.
+// never open, and reading a drawing is the dear part of an icon. A check mark is drawn for the
+// checked state alone, so that it marks the one checked entry of a menu.
 class DrawingEngine : public QIconEngine {
 public:
-    explicit DrawingEngine(QString path) : m_path(std::move(path)) {}
+    DrawingEngine(QString path, bool checkedOnly) : m_path(std::move(path)), m_checkedOnly(checkedOnly) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        drawing().paint(painter, rect, Qt::AlignCenter, mode, state);
+        if (shown(state))
+            drawing().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return drawing().pixmap(size, mode, state);
+        if (shown(state))
+            return drawing().pixmap(size, mode, state);
+        QPixmap blank(size);
+        blank.fill(Qt::transparent);
+        return blank;
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         return drawing().actualSize(size, mode, state);
     }
-    QIconEngine *clone() const override { return new DrawingEngine(m_path); }
+    QIconEngine *clone() const override { return new DrawingEngine(m_path, m_checkedOnly); }
     QString key() const override { return QStringLiteral("HalvaneDrawing"); }
 
 private:
+    bool shown(QIcon::State state) const { return !m_checkedOnly || state == QIcon::On; }
+
     const QIcon &drawing()
     {
         if (m_drawing.isNull())
@@ -43,6 +51,7 @@ private:
     }
 
     QString m_path;
+    bool m_checkedOnly;
     QIcon m_drawing;
 };
 
@@ -51,7 +60,7 @@ private:
 QIcon picture(const QString &key)
 {
     const QString path = resourcePath(key);
-    return QFile::exists(path) ? QIcon(new DrawingEngine(path)) : QIcon();
+    return QFile::exists(path) ? QIcon(new DrawingEngine(path, key == QLatin1String("CHECK"))) : QIcon();
 }
 
 QPixmap splash()

@@ -3,10 +3,10 @@
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ExistFile.h"
 #include "designer/shell/SaveName.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/outside/Prompts.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace Halvane::General {
 
@@ -36,8 +36,8 @@ QString ChooseSaveFile(const std::function<QString(const QString &refused)> &pro
 
 bool CheckWritable(const QString &target, const QString &readOnlyMessage)
 {
-    const QFileInfo file(target);
-    if (file.exists() && !file.isWritable()) {
+    // The write layer's own rule, so that the user gets this message, never its write error.
+    if (Fs::FileReadOnly(target)) {
         Prompts::current().MsgBox(readOnlyMessage, Outside::vbInformation, AppTitle());
         return false;
     }

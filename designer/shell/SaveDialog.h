@@ -14,8 +14,8 @@ namespace Halvane::General {
 QString ChooseSaveFile(const std::function<QString(const QString &refused)> &proposal, const QString &folder,
                        const QString &filter, const QString &extension, const QString &openMessage);
 
-// False, after an information box saying `readOnlyMessage`, when the target exists and cannot be
-// written.
+// False, after an information box saying `readOnlyMessage`, when the target exists and is
+// read-only by the rule of the write layer (its permission bits, also for root).
 bool CheckWritable(const QString &target, const QString &readOnlyMessage);
 
 } // namespace Halvane::General

@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 Q_LOGGING_CATEGORY(lcStartup, "halvane.startup", QtInfoMsg)
@@ -172,10 +173,12 @@ void cApplication::AppClose()
         if (m_frmMain)
             m_frmMain->toolBarView()->storeArrangement();
         Ilbrand::cSettings().ToolBarSaveSettings(m_oToolMain);
-        while (m_documents.Count() > 0) {
-            m_activeDocument = m_documents.Item(1);
-            m_activeDocument->DocClose(true);
-        }
+        // A document that stays open, or an error, ends the shutdown: the program goes on with
+        // its recent files shown again.
+        auto goOn = qScopeGuard([this] { MakeMRU(); });
+        if (!closeAllDocuments())
+            return;
+        goOn.dismiss();
         if (m_frmMain)
             m_frmMain->Unload();
         General::EndApplication();

@@ -125,6 +125,10 @@ private:
     // The common tail of the new and open commands: the document tools go on with the first
     // document.
     void documentsAdded();
+    // Closes the documents in turn, as closing all or the application does, each one's window
+    // brought to the front first. A document that stays open (its question cancelled, its save
+    // not done) ends the round there: false.
+    bool closeAllDocuments();
     // Opens a document from a path (its kind from its ending) and adds it; false when the
     // ending names no kind.
     bool openDocument(const QString &path);

@@ -115,8 +115,7 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
 {
     const QString file = nativePath(path);
     const QFileInfo info(file);
-    const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & writable)))
+    if (FileReadOnly(file))
         return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
     if (openBatch) {
         const QString target = landingPath(file);

@@ -38,6 +38,15 @@ bool FolderExists(const QString &path)
     return QFileInfo(nativePath(path)).isDir();
 }
 
+bool FileReadOnly(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(nativePath(path));
+    const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.exists() && (!info.isWritable() || !(info.permissions() & writable));
+}
+
 QStringList FolderFiles(const QString &path)
 {
     if (!FolderExists(path))

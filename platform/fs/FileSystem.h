@@ -18,6 +18,10 @@ QString validPath(const QString &path);
 bool FileExists(const QString &path);
 bool FolderExists(const QString &path);
 
+// True for an existing file that writes refuse to replace: one without any write permission
+// bit, or one this user may not write. The bits count for root too, who may write anything.
+bool FileReadOnly(const QString &path);
+
 // The names of a folder's own files (no subfolders), sorted by name; empty when the folder
 // does not exist.
 QStringList FolderFiles(const QString &path);

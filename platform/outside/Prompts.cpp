@@ -12,16 +12,7 @@ class CancellingPrompts : public Prompts {
 public:
     qint32 MsgBox(const QString &, qint32 buttons, const QString &) override
     {
-        switch (buttons & 7) {
-        case vbOKOnly:
-            return vbOK;
-        case vbYesNo:
-            return vbNo;
-        case vbAbortRetryIgnore:
-            return vbAbort;
-        default:
-            return vbCancel;
-        }
+        return (buttons & 7) == vbOKOnly ? vbOK : vbCancel;
     }
     std::optional<QString> InputBox(const QString &, const QString &, const QString &) override { return {}; }
     QStringList ShowOpen(const FileDialog &) override { return {}; }

@@ -59,8 +59,8 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    // The button pressed (MsgBoxResult). Escape gives vbCancel when the box has Cancel, else
-    // the box's only way out (No of Yes/No, OK of OK alone).
+    // The button pressed (MsgBoxResult). Escape and the box's close button give vbCancel, also
+    // on a box without Cancel (Yes/No); on a box with OK alone they give vbOK.
     virtual qint32 MsgBox(const QString &prompt, qint32 buttons = vbOKOnly, const QString &title = {}) = 0;
     // The text entered, or nothing when cancelled.
     virtual std::optional<QString> InputBox(const QString &prompt, const QString &title = {},

@@ -90,8 +90,15 @@ qint32 QtPrompts::MsgBox(const QString &prompt, qint32 buttons, const QString &t
         shown.append(box.addButton(standardButton(result)));
     const qsizetype defaultIndex = qMin<qsizetype>((buttons >> 8) & 3, shown.size() - 1);
     box.setDefaultButton(qobject_cast<QPushButton *>(shown.at(defaultIndex)));
-    if (results.contains(vbCancel))
+    if (results.contains(vbCancel)) {
         box.setEscapeButton(shown.at(results.indexOf(vbCancel)));
+    } else if (results.size() > 1) {
+        // Escape and the close button cancel a box without Cancel too (Qt would take No for them),
+        // through a Cancel button no one sees.
+        QAbstractButton *escape = box.addButton(QMessageBox::Cancel);
+        escape->hide();
+        box.setEscapeButton(escape);
+    }
     box.exec();
     const qsizetype index = shown.indexOf(box.clickedButton());
     return index < 0 ? vbCancel : results.at(index);

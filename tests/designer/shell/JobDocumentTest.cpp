@@ -13,12 +13,15 @@
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/QtPrompts.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/designer/shell/WhenModal.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -60,6 +66,14 @@ QByteArray recordingJob(const QByteArray &freeDefinition, const QByteArray &type
            "</Languages></Description></Properties><Synchronize><Servers><Server><ServerId>S1</ServerId></Server>"
            "</Servers></Synchronize></Definition><Schedule/><Documentation/><FreeDefinition>" +
            freeDefinition + "</FreeDefinition></JobDefinition>";
+}
+
+// A catalog file of the general kind.
+QByteArray catalogFile()
+{
+    return "<Catalog><Type><![CDATA[GENERAL]]></Type><FileName><![CDATA[]]></FileName><Properties/>"
+           "<Documentation><Languages/></Documentation><Profiles/><JobsCatalog/>"
+           "<Synchronize><Servers/></Synchronize></Catalog>";
 }
 
 } // namespace
@@ -138,6 +152,76 @@ private:
     {
         app()->AppDocOpenByParameter(path);
         return std::dynamic_pointer_cast<cDocJob>(app()->Documents().Find(app()->ActiveDocument()->DocKey()));
+    }
+
+    // A job or catalog file at the path (by its ending), opened as the active document.
+    std::shared_ptr<cDocument> openDocument(const QString &path)
+    {
+        writeFile(path, path.endsWith(QLatin1String(".mcf")) ? catalogFile()
+                                                             : recordingJob("<Recording><Text>t</Text></Recording>"));
+        app()->AppDocOpenByParameter(path);
+        return app()->Documents().Find(app()->ActiveDocument()->DocKey());
+    }
+
+    static DocumentWindow *windowOf(const std::shared_ptr<cDocument> &doc)
+    {
+        if (const auto job = std::dynamic_pointer_cast<cDocJob>(doc))
+            return job->Window();
+        return std::dynamic_pointer_cast<cDocCatalog>(doc)->Window();
+    }
+
+    static bool modified(const std::shared_ptr<cDocument> &doc)
+    {
+        if (const auto job = std::dynamic_pointer_cast<cDocJob>(doc))
+            return job->Modified();
+        return std::dynamic_pointer_cast<cDocCatalog>(doc)->Modified();
+    }
+
+    // A change as the user makes it: typed into the job control, or reported by the catalog's
+    // window.
+    static void change(const std::shared_ptr<cDocument> &doc)
+    {
+        if (const auto job = std::dynamic_pointer_cast<cDocJob>(doc))
+            QTest::keyClicks(job->Window()->findChild<QLineEdit *>(QStringLiteral("txtText")), QStringLiteral("x"));
+        else
+            emit windowOf(doc)->Modified();
+        QVERIFY(modified(doc));
+    }
+
+    void activate(const std::shared_ptr<cDocument> &doc)
+    {
+        window()->mdiArea()->setActiveSubWindow(windowOf(doc));
+        QTRY_COMPARE(app()->ActiveDocument(), doc);
+    }
+
+    // The IDs of the "Window" menu's entries that show a mark (a check or a picture) beside
+    // their caption, read from what the menu draws.
+    QStringList markedWindows()
+    {
+        QMenu *menu = window()->toolBarView()->menu(MainToolbar::WindowMenu);
+        menu->popup(window()->mapToGlobal(QPoint(20, 20)));
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return {QStringLiteral("the menu did not show")};
+        TestSupport::saveScreenshot(menu, QStringLiteral("frmMain-WindowMenu"));
+        const QImage shown = menu->grab().toImage();
+        menu->hide();
+        QStringList marked;
+        for (QAction *action : menu->actions()) {
+            if (!action->actionGroup() || action->actionGroup()->objectName() != MainToolbar::WindowListGroup)
+                continue;
+            // Inside the entry, clear of the menu's frame.
+            const QRect row = menu->actionGeometry(action).adjusted(2, 2, -2, -2);
+            const QRgb background = shown.pixel(row.right() - 2, row.center().y());
+            // The column left of the caption, where a check or a picture shows.
+            bool ink = false;
+            for (int x = row.left(); x < row.left() + 20 && !ink; ++x) {
+                for (int y = row.top(); y <= row.bottom() && !ink; ++y)
+                    ink = shown.pixel(x, y) != background;
+            }
+            if (ink)
+                marked.append(action->objectName());
+        }
+        return marked;
     }
 
 private slots:
@@ -259,20 +343,20 @@ private slots:
         QVERIFY(doc->Modified());
         QVERIFY(app()->ExistFileInApp(caption));
 
-        // A read-only file (when the user is not one whom permissions do not stop): the message,
-        // and the old file stays.
+        // A read-only file, by its permission bits (which bind root too): the message, and the
+        // old file stays.
         const QString locked = file(QStringLiteral("locked.mjf"));
         writeFile(locked, "<old/>");
-        QFile::setPermissions(locked, QFileDevice::ReadOwner);
-        if (!QFileInfo(locked).isWritable()) {
-            m_prompts->clear();
-            m_prompts->answerSave(locked);
-            m_prompts->answerMsgBox(Outside::vbYes); // replace it?
-            app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
-            QCOMPARE(boxes().last(), QStringLiteral("The file is read-only. The document was not saved."));
-            QCOMPARE(readAll(locked), QByteArray("<old/>"));
-            QCOMPARE(doc->Caption(), caption);
-        }
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+        m_prompts->clear();
+        m_prompts->answerSave(locked);
+        m_prompts->answerMsgBox(Outside::vbYes); // replace it?
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QCOMPARE(boxes(), QStringList({Outside::Prompts::replaceQuestion(locked),
+                                       QStringLiteral("The file is read-only. The document was not saved.")}));
+        QCOMPARE(readAll(locked), QByteArray("<old/>"));
+        QCOMPARE(doc->Caption(), caption);
+        QVERIFY(doc->Modified());
 
         // The path of another open document: the message, then the dialog again with that name.
         const QString other = file(QStringLiteral("other.mjf"));
@@ -288,6 +372,44 @@ private slots:
         QCOMPARE(questions.last().kind, AnsweringPrompts::Kind::Save);
         QCOMPARE(questions.last().dialog.fileName, other);
         QCOMPARE(doc->Caption(), caption);
+    }
+
+    // Save and Save As onto a file that is read-only by its permission bits are refused with
+    // the document's message, as root too: the file, the caption and the changes stay.
+    void savingOntoAReadOnlyFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("job, its own file") << QStringLiteral("own.mjf") << QStringLiteral("ID_Save");
+        QTest::newRow("catalog, its own file") << QStringLiteral("own.mcf") << QStringLiteral("ID_Save");
+        QTest::newRow("job, save as") << QStringLiteral("job.mjf") << QStringLiteral("ID_SaveAs");
+        QTest::newRow("catalog, save as") << QStringLiteral("catalog.mcf") << QStringLiteral("ID_SaveAs");
+    }
+
+    void savingOntoAReadOnlyFileIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, command);
+        const QString path = file(name);
+        const auto doc = openDocument(path);
+        change(doc);
+        const bool saveAs = command == QLatin1String("ID_SaveAs");
+        const QString locked = saveAs ? file(QStringLiteral("locked-") + name) : path;
+        if (saveAs)
+            writeFile(locked, "<old/>");
+        const QByteArray before = readAll(locked);
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        m_prompts->clear();
+        if (saveAs) {
+            m_prompts->answerSave(locked);
+            m_prompts->answerMsgBox(Outside::vbYes); // replace it?
+        }
+        app()->oToolMain_ToolClick(command);
+        QVERIFY(!boxes().isEmpty());
+        QCOMPARE(boxes().last(), QStringLiteral("The file is read-only. The document was not saved."));
+        QCOMPARE(readAll(locked), before);
+        QCOMPARE(doc->Caption(), path);
+        QVERIFY(modified(doc));
     }
 
     void anOpenedJobIsCheckedAndItsChangeListKeptUntilASaveCompletes()
@@ -384,6 +506,153 @@ private slots:
         QTRY_VERIFY(!job);
         QCOMPARE(app()->Documents().Count(), 0);
         QCOMPARE(app()->ActiveDocument(), nullptr);
+    }
+
+    // Yes to the close question and a save that fails (its folder has gone) or is refused (its
+    // file has become read-only): the document stays with its window, its changes and its place
+    // in the window list, whichever way it was closed; closing all or the application stops
+    // there. Once the cause has gone it saves.
+    void aSaveThatFailsWhileClosingKeepsTheDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("way"); // a command, or the close box of the document's window or the main window
+        QTest::addColumn<bool>("readOnly");
+        for (const char *name : {"job.mjf", "catalog.mcf"}) {
+            for (const char *way : {"window", "ID_Close", "ID_CloseAll", "ID_Exit", "main window"}) {
+                for (const bool readOnly : {false, true}) {
+                    QTest::addRow("%s, %s, %s", name, way, readOnly ? "read-only" : "write fails")
+                        << QString::fromLatin1(name) << QString::fromLatin1(way) << readOnly;
+                }
+            }
+        }
+    }
+
+    void aSaveThatFailsWhileClosingKeepsTheDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, way);
+        QFETCH(bool, readOnly);
+        const QString folder = file(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(name);
+        const auto doc = openDocument(path);
+        // Another document after it, which closing all would close next; in front unless the
+        // document itself is closed.
+        openDocument(file(QStringLiteral("other.mjf")));
+        if (way == QLatin1String("ID_Close") || way == QLatin1String("window"))
+            activate(doc);
+        change(doc);
+        QPointer<DocumentWindow> shown = windowOf(doc);
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        else
+            QVERIFY(QDir(folder).removeRecursively());
+
+        m_prompts->clear();
+        m_prompts->answerMsgBox(Outside::vbYes);
+        if (way == QLatin1String("window"))
+            shown->close();
+        else if (way == QLatin1String("main window"))
+            window()->close();
+        else
+            app()->oToolMain_ToolClick(way);
+        QTRY_COMPARE(boxes().size(), 2);
+        if (readOnly)
+            QCOMPARE(boxes().last(), QStringLiteral("The file is read-only. The document was not saved."));
+        else
+            QVERIFY2(boxes().last().contains(QLatin1String(".cDocument_DocSave()")), qPrintable(boxes().last()));
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(app()->Documents().Find(doc->DocKey()), doc);
+        QVERIFY(modified(doc));
+        QVERIFY(app()->ExistFileInApp(path));
+        QCOMPARE(app()->Documents().Count(), 2);
+        QVERIFY(window()->isVisible());
+        QCOMPARE(window()->mdiArea()->currentSubWindow(), shown.data());
+        QVERIFY(window()->toolBarView()->action(QStringLiteral("ID_MRU1"))->isVisible());
+
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        else
+            QVERIFY(QDir().mkpath(folder));
+        m_prompts->clear();
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('|'))));
+        QVERIFY(!modified(doc));
+        QVERIFY(readAll(path).startsWith(path.endsWith(QLatin1String(".mcf")) ? "<Catalog>" : "<JobDefinition>"));
+    }
+
+    // The close question of closing all or the application offers Yes and No, in the real
+    // message box; Escape or its close box stops the round at that document, still changed;
+    // Yes and No keep their meaning.
+    void escapeOnTheCloseQuestionStopsClosingAll_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        for (const char *command : {"ID_CloseAll", "ID_Exit"}) {
+            for (const char *answer : {"Escape", "close box", "No", "Yes"})
+                QTest::addRow("%s, %s", command, answer) << QString::fromLatin1(command) << QString::fromLatin1(answer);
+        }
+    }
+
+    void escapeOnTheCloseQuestionStopsClosingAll()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+        const QString path = file(QStringLiteral("asked.mjf"));
+        const auto doc = openDocument(path);
+        const QByteArray stored = readAll(path);
+        openDocument(file(QStringLiteral("next.mjf")));
+        change(doc);
+        QStringList buttons;
+        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+            for (const QPushButton *button : box->findChildren<QPushButton *>()) {
+                if (button->isVisible())
+                    buttons.append(button->text());
+            }
+            if (answer == QLatin1String("Escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (answer == QLatin1String("close box"))
+                box->close();
+            else
+                box->button(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        app()->oToolMain_ToolClick(command);
+        QCOMPARE(buttons, QStringList({QStringLiteral("&Yes"), QStringLiteral("&No")}));
+        if (answer == QLatin1String("Yes"))
+            QVERIFY(readAll(path).contains("<Text>tx</Text>"));
+        else
+            QCOMPARE(readAll(path), stored);
+        if (answer == QLatin1String("Yes") || answer == QLatin1String("No")) {
+            if (command == QLatin1String("ID_Exit"))
+                QTRY_VERIFY(!app());
+            else
+                QCOMPARE(app()->Documents().Count(), 0);
+            return;
+        }
+        QCOMPARE(app()->Documents().Find(doc->DocKey()), doc);
+        QVERIFY(windowOf(doc) && windowOf(doc)->isVisible());
+        QVERIFY(modified(doc));
+        QCOMPARE(app()->Documents().Count(), 2);
+    }
+
+    // The "Window" menu marks the active document's entry alone, as the active window changes.
+    void theWindowMenuMarksTheActiveWindowAlone()
+    {
+        QList<std::shared_ptr<cDocument>> docs;
+        for (const char *name : {"first.mjf", "second.mcf", "third.mjf"})
+            docs.append(openDocument(file(QLatin1String(name))));
+        QCOMPARE(markedWindows(), QStringList{docs[2]->Caption()});
+        activate(docs[0]);
+        QCOMPARE(markedWindows(), QStringList{docs[0]->Caption()});
+        // Through its entry in the menu.
+        window()->toolBarView()->action(docs[1]->Caption())->trigger();
+        QTRY_COMPARE(app()->ActiveDocument(), docs[1]);
+        QCOMPARE(markedWindows(), QStringList{docs[1]->Caption()});
+        // The active one closes: the window that comes forward is marked.
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Close"));
+        QTRY_VERIFY(app()->ActiveDocument() && app()->ActiveDocument() != docs[1]);
+        QCOMPARE(markedWindows(), QStringList{app()->ActiveDocument()->Caption()});
     }
 
     void aJobWhoseControlCannotBeMadeKeepsNoWindow()

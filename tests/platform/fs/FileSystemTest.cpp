@@ -24,6 +24,31 @@ TEST(FileSystem, ExistenceTestsTellFilesFromFoldersAndAcceptWindowsPaths)
     EXPECT_FALSE(FolderExists(QString()));
 }
 
+// Read-only by the permission bits, so the answer is the same for root, who may write anything.
+TEST(FileSystem, ReadOnlyGoesByThePermissionBits)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QFileDevice::Permissions permissions;
+        bool readOnly;
+    } cases[] = {
+        {"owner.mjf", QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+        {"locked.mjf", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, true},
+        {"bare.mjf", {}, true},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+        EXPECT_EQ(FileReadOnly(path), c.readOnly) << c.name;
+    }
+    EXPECT_FALSE(FileReadOnly(dir.filePath(QStringLiteral("missing.mjf"))));
+    EXPECT_FALSE(FileReadOnly(QString()));
+}
+
 TEST(FileSystem, FolderFilesAreOwnFilesSortedByName)
 {
     QTemporaryDir dir;

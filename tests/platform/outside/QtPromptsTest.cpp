@@ -1,4 +1,5 @@
 #include "platform/outside/QtPrompts.h"
+#include "tests/designer/shell/WhenModal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,34 @@ private slots:
             QTest::keyClick(box, Qt::Key_Escape);
         });
         QCOMPARE(prompts.MsgBox(QStringLiteral("Error."), vbCritical), qint32(vbOK));
+    }
+
+    // A Yes/No box shows Yes and No alone; Escape and its close button cancel it, as they do a
+    // box with Cancel, and No stays No.
+    void escapeCancelsAYesNoBox()
+    {
+        QtPrompts prompts;
+        const struct {
+            const char *way;
+            std::function<void(QMessageBox *)> answer;
+            qint32 result;
+        } cases[] = {
+            {"Escape", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }, vbCancel},
+            {"close button", [](QMessageBox *box) { box->close(); }, vbCancel},
+            {"No", [](QMessageBox *box) { box->button(QMessageBox::No)->click(); }, vbNo},
+        };
+        for (const auto &c : cases) {
+            QStringList shown;
+            whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+                for (const QPushButton *button : box->findChildren<QPushButton *>()) {
+                    if (button->isVisible())
+                        shown.append(button->text());
+                }
+                c.answer(box);
+            });
+            QCOMPARE(prompts.MsgBox(QStringLiteral("Save the changes?"), vbYesNo + vbQuestion), c.result);
+            QCOMPARE(shown, QStringList({QStringLiteral("&Yes"), QStringLiteral("&No")}));
+        }
     }
 
     // The save dialog opens in its initial folder, or in the folder of the name it proposes.
