@@ -385,7 +385,7 @@ void frmMain::DeleteItem()
 {
     Com::trail(u" frmMain.DeleteItem() ", [&] {
         const QString name = selectedItem()->text(0);
-        if (Prompts::current().MsgBox(QStringLiteral("Delete the connection \"%1\"?").arg(name),
+        if (Prompts::current().MsgBox(QStringLiteral("Confirm delete selected item?"),
                                       vbYesNo + vbQuestion + vbDefaultButton2, caption())
             != vbYes)
             return;

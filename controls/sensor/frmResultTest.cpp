@@ -19,7 +19,7 @@ namespace Tressik {
 frmResultTest::frmResultTest(QWidget *parent) : Widgets::BorderlessDialog(parent)
 {
     setObjectName(QStringLiteral("frmResultTest"));
-    setWindowTitle(QStringLiteral(" Result Test"));
+    setWindowTitle(QStringLiteral("Result Test"));
     panelResult = new QFrame(clientArea());
     panelResult->setObjectName(QStringLiteral("panelResult"));
     panelResult->setFrameShape(QFrame::StyledPanel);

@@ -23,7 +23,7 @@ namespace Tressik {
 frmWizard::frmWizard(QWidget *parent) : Widgets::BorderlessDialog(parent)
 {
     setObjectName(QStringLiteral("frmWizard"));
-    setWindowTitle(QStringLiteral(" Database Connection Wizard"));
+    setWindowTitle(QStringLiteral("Database Connection Wizard"));
     PanelText = new QFrame(clientArea());
     PanelText->setObjectName(QStringLiteral("PanelText"));
     PanelText->setFrameShape(QFrame::StyledPanel);

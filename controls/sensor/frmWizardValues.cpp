@@ -33,7 +33,7 @@ QComboBox *listCell(const QStringList &entries)
 frmWizardValues::frmWizardValues(QWidget *parent) : Widgets::BorderlessDialog(parent)
 {
     setObjectName(QStringLiteral("frmWizardValues"));
-    setWindowTitle(QStringLiteral(" Conditions Wizard"));
+    setWindowTitle(QStringLiteral("Conditions Wizard"));
     panelToolbar = new QFrame(clientArea());
     panelToolbar->setObjectName(QStringLiteral("panelToolbar"));
     cmdNewCondition = new QToolButton(panelToolbar);

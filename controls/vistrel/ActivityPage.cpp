@@ -39,6 +39,14 @@ Made makeNew(const QString &path, const QByteArray &bytes)
     return Made::Yes;
 }
 
+// A folder whose permission bits allow no writing takes no file, also for root, whom the system
+// would let through: the rule the write layer keeps for read-only files.
+bool writable(const QString &folder)
+{
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return QFileInfo(folder).permissions() & anyWrite;
+}
+
 } // namespace
 
 QString ActivityPage(const Xml::Node &stylesheet, const Xml::Node &view, const QString &description)
@@ -58,6 +66,8 @@ ViewFile::ViewFile(const QString &folder, const QString &html)
 {
     const QByteArray bytes = html.toUtf8();
     for (const QString &place : {folder, QDir::tempPath()}) {
+        if (!writable(place))
+            continue;
         for (int attempt = 0; attempt < Attempts; ++attempt) {
             const QString path = QDir(place).filePath(QStringLiteral("Temp%1.html").arg(QRandomGenerator::global()->bounded(2500) + 1));
             const Made made = makeNew(path, bytes);

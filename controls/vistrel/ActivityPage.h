@@ -13,9 +13,10 @@ namespace Wrenfal {
 QString ActivityPage(const Xml::Node &stylesheet, const Xml::Node &view, const QString &description);
 
 // The temporary file that shows one page: "Temp<n>.html" (n from 1 to 2500) in the folder, or in
-// the user's temporary folder when the folder takes no new file. It is always a new file (made
-// exclusively, never through a link, another n when the name is taken), written in UTF-8, and
-// deleted with this object, whatever happens between.
+// the user's temporary folder when the folder takes no new file (its permission bits allow no
+// writing, or a file cannot be made there). It is always a new file (made exclusively, never
+// through a link, another n when the name is taken), written in UTF-8, and deleted with this
+// object, whatever happens between.
 class ViewFile {
 public:
     // 75 naming the folder when no file can be made in either folder; 57 when writing fails.

@@ -113,11 +113,11 @@ void PluginRegistry::scan()
     const QString expectedIid = QStringLiteral(ILBRAND_JOBCONTROL_FACTORY_IID);
     const QString progIdsKey = QString::fromUtf16(ProgIdsKey);
     for (const QString &name : Fs::FolderFiles(m_folder)) {
+        // Only a library's suffix makes a candidate: what else lies in the folder (a plug-in's
+        // error log) is no plug-in that failed.
         const QString path = QDir(Fs::nativePath(m_folder)).filePath(name);
-        if (!QLibrary::isLibrary(path)) {
-            skip(QStringLiteral("%1: not a plug-in library.").arg(name));
+        if (!QLibrary::isLibrary(path))
             continue;
-        }
         auto plugin = std::make_unique<Plugin>(path);
         const QJsonObject meta = plugin->loader.metaData();
         if (meta.isEmpty()) {

@@ -24,7 +24,8 @@ struct HostedControl {
 // registry is made: each plug-in's metadata is read without loading it, and every ProgID it
 // lists maps to it. A plug-in is loaded the first time one of its ProgIDs is asked for, and stays
 // loaded. A ProgID is only ever looked up in that map (case does not matter), never turned into
-// a path. Files that are no plug-in of this contract version, metadata without ProgIDs and
+// a path. Only files with a library's suffix are looked at; the others are passed over
+// silently. Libraries that are no plug-in of this contract version, metadata without ProgIDs and
 // ProgIDs that an earlier file (by name) already serves are skipped, each with a line in
 // skipped() and in the "ilbrand.plugins" log.
 class PluginRegistry {

@@ -31,13 +31,16 @@ struct Global {
 // Where a name leads, fixed when its block is compiled.
 struct Binding {
     // Field and Member: a variable or another member of the class whose method is running.
-    enum class Kind : std::uint8_t { Unresolved, Local, Global, Builtin, Literal, Undefined, Field, Member };
+    // CallName: a name that Execute may declare while the procedure runs: the running call's
+    // variable of that name when there is one, else the global.
+    enum class Kind : std::uint8_t { Unresolved, Local, Global, Builtin, Literal, Undefined, Field, Member, CallName };
     Kind kind = Kind::Unresolved;
     qint32 slot = 0;   // Local: the frame slot; Field: the field; Member: the member
     Global *global = nullptr;
     const Builtin *builtin = nullptr;
     Variant literal;
     QString name;   // as written, for messages
+    QString key;    // CallName: the name in lower case; `slot` is the frame's CallNames slot
 };
 
 struct Expr {
@@ -90,6 +93,7 @@ struct Procedure {
     QHash<QString, Variant> constants;
     ClassDef *owner = nullptr;   // the class of a method
     qint32 returnsField = -1;    // a getter whose whole body is `Name = field`: that field
+    qint32 callNamesSlot = -1;   // when it runs Execute or Eval: the hidden slot of the call's CallNames
 };
 
 // ---- expressions

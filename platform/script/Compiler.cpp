@@ -50,6 +50,7 @@ struct Scope {
     QHash<QString, qint32> locals;
     QHash<QString, Variant> constants;
     QSet<QString> assigned;
+    bool runsExecute = false;     // its code names Execute or Eval (which may run Execute)
 };
 
 struct NameRef {
@@ -66,9 +67,9 @@ struct ExitContext {
 
 class Compiler {
 public:
-    Compiler(const QString &source, Module &module, const Procedure *enclosing)
+    Compiler(const QString &source, Module &module, const Procedure *enclosing, CallNames *call)
         : m_tokens(tokenize(source)), m_module(module), m_block(std::make_unique<CompiledBlock>()),
-          m_enclosing(enclosing)
+          m_enclosing(enclosing), m_call(enclosing ? call : nullptr)
     {
         m_scopes.push_back(std::make_unique<Scope>());
         m_global = m_scopes.back().get();
@@ -223,9 +224,7 @@ private:
                 m_class->fieldArrays.push_back({member.field, nullptr, std::move(bounds), dynamic});
             return;
         }
-        if (m_blockNames.contains(key))
-            failAt(ErrNameRedefined, t);
-        m_blockNames.insert(key, t.text);
+        declareVariableOrConstant(t);
         m_blockVariables.insert(key);
         if (isArray)
             m_globalArrays.push_back({key, std::move(bounds), dynamic});
@@ -234,9 +233,37 @@ private:
     void declareBlockName(const Token &t)
     {
         const QString key = t.text.toLower();
-        if (m_blockNames.contains(key))
+        if (m_blockNames.contains(key) || m_callDeclared.contains(key))
             failAt(ErrNameRedefined, t);
         m_blockNames.insert(key, t.text);
+    }
+
+    // A variable or constant of the block's own code. Execute in a procedure declares it for
+    // that call, where a name the procedure has already cannot be declared again.
+    void declareVariableOrConstant(const Token &t)
+    {
+        if (!m_call) {
+            declareBlockName(t);
+            return;
+        }
+        const QString key = t.text.toLower();
+        if (m_blockNames.contains(key) || m_callDeclared.contains(key) || m_enclosing->localNames.contains(key)
+            || m_enclosing->constants.contains(key))
+            failAt(ErrNameRedefined, t);
+        m_callDeclared.insert(key, t.text);
+    }
+
+    // Where a variable or constant the block declares lives: the call's names or the module's.
+    Global *blockName(const QString &key) const
+    {
+        return m_callDeclared.contains(key) ? m_call->lookup(key) : m_module.lookup(key);
+    }
+
+    Global *callName(const QString &key, const QString &name)
+    {
+        if (Global *g = m_call->lookup(key))
+            return g;
+        return m_call->define(key, name);
     }
 
     // A member of the class being compiled; the name may be used once.
@@ -269,25 +296,43 @@ private:
         // Names of the block first: they win over built-ins and earlier blocks.
         for (auto it = m_blockNames.cbegin(); it != m_blockNames.cend(); ++it)
             defineGlobal(it.key(), it.value());
+        for (auto it = m_callDeclared.cbegin(); it != m_callDeclared.cend(); ++it)
+            callName(it.key(), it.value());
         for (const auto &[key, value] : m_blockConstants)
-            m_block->constants.push_back({m_module.lookup(key), value});
+            m_block->constants.push_back({blockName(key), value});
         for (const QString &key : m_blockVariables)
-            m_block->variables.push_back(m_module.lookup(key));
+            m_block->variables.push_back(blockName(key));
         for (const auto &[key, def] : m_blockClasses)
             m_block->classes.push_back({m_module.lookup(key), def});
         for (auto &[key, proc] : m_blockProcedures)
             m_block->procedures.push_back({m_module.lookup(key), proc});
         for (GlobalArray &a : m_globalArrays)
-            m_block->arrays.push_back({0, m_module.lookup(a.key), std::move(a.bounds), a.dynamic});
+            m_block->arrays.push_back({0, blockName(a.key), std::move(a.bounds), a.dynamic});
         QHash<QString, Variant> blockConstants;
+        QHash<QString, Variant> callConstants;
         for (const auto &[key, value] : m_blockConstants)
-            blockConstants.insert(key, value);
+            (m_callDeclared.contains(key) ? callConstants : blockConstants).insert(key, value);
+        for (const NameRef &ref : m_refs) {
+            Scope &s = *ref.scope;
+            if ((ref.key == u"execute" || ref.key == u"eval") && !s.runsExecute) {
+                s.runsExecute = true;
+                if (s.proc)
+                    s.proc->callNamesSlot = s.proc->frameSize++;
+            }
+        }
 
         for (const NameRef &ref : m_refs) {
             Binding &b = *ref.binding;
             Scope &s = *ref.scope;
-            if (&s == m_global && m_enclosing && resolveEnclosing(b, ref.key))
-                continue;
+            if (&s == m_global && m_enclosing) {
+                if (auto it = callConstants.constFind(ref.key); it != callConstants.cend()) {
+                    b.kind = Binding::Kind::Literal;
+                    b.literal = it.value();
+                    continue;
+                }
+                if (resolveEnclosing(b, ref.key))
+                    continue;
+            }
             if (s.proc) {
                 if (ref.key == s.key && s.returnsValue && !ref.callForm) {
                     b.kind = Binding::Kind::Local;
@@ -345,10 +390,31 @@ private:
                 b.slot = slot;
                 continue;
             }
+            if (&s == m_global && m_call && !ref.callForm && s.assigned.contains(ref.key)) {
+                b.kind = Binding::Kind::Global;
+                b.global = callName(ref.key, b.name);
+                continue;
+            }
             b.kind = Binding::Kind::Global;
             b.global = defineGlobal(ref.key, b.name);
-            if (!s.proc && !s.inClass && !ref.callForm && !b.global->declared)
+            // Global code declares what it names; code run for a procedure declares nothing there.
+            if (!s.proc && !s.inClass && !ref.callForm && !b.global->declared && !(&s == m_global && m_enclosing))
                 m_block->variables.push_back(b.global);
+        }
+        // Where Execute runs for a procedure, what it declares hides a global of the same name
+        // from then on: only there do global variables cost a look into the call's names.
+        for (const NameRef &ref : m_refs) {
+            Binding &b = *ref.binding;
+            const Scope &s = *ref.scope;
+            const qint32 slot = s.proc ? s.proc->callNamesSlot
+                                : &s == m_global && m_enclosing ? m_enclosing->callNamesSlot
+                                                                : -1;
+            if (b.kind == Binding::Kind::Global && s.runsExecute && slot >= 0 && !b.global->proc
+                && !b.global->isClass && !(m_call && m_call->lookup(ref.key) == b.global)) {
+                b.kind = Binding::Kind::CallName;
+                b.slot = slot;
+                b.key = ref.key;
+            }
         }
         for (const auto &[key, def] : m_blockClasses)
             for (const ClassMember &member : def->members)
@@ -395,7 +461,8 @@ private:
         return true;
     }
 
-    // A name of the procedure that runs Execute or Eval: its locals, constants and class.
+    // A name of the procedure that runs Execute or Eval: its locals and constants, what earlier
+    // Execute declared in this call, and its class.
     bool resolveEnclosing(Binding &b, const QString &key) const
     {
         if (auto it = m_enclosing->localNames.constFind(key); it != m_enclosing->localNames.cend()) {
@@ -406,6 +473,16 @@ private:
         if (auto it = m_enclosing->constants.constFind(key); it != m_enclosing->constants.cend()) {
             b.kind = Binding::Kind::Literal;
             b.literal = it.value();
+            return true;
+        }
+        if (Global *g = m_call ? m_call->lookup(key) : nullptr) {
+            if (g->isConst) {
+                b.kind = Binding::Kind::Literal;
+                b.literal = g->value;
+            } else {
+                b.kind = Binding::Kind::Global;
+                b.global = g;
+            }
             return true;
         }
         return m_enclosing->owner && resolveInClass(b, key, *m_enclosing->owner);
@@ -635,7 +712,7 @@ private:
                     failAt(ErrNameRedefined, name);
                 m_scope->constants.insert(key, value);
             } else if (!m_scope->inClass) {
-                declareBlockName(name);
+                declareVariableOrConstant(name);
                 m_blockConstants.push_back({key, value});
             } else {
                 if (m_class->index.contains(key) || m_class->constants.contains(key))
@@ -1641,6 +1718,8 @@ private:
     bool m_memberPublic = true;    // what the visibility before a class member says
     bool m_memberDefault = false;
     const Procedure *m_enclosing = nullptr;   // the procedure running Execute or Eval
+    CallNames *m_call = nullptr;              // the names of that procedure's running call
+    QHash<QString, QString> m_callDeclared;   // the block's variables and constants that go there
     std::vector<Binding *> m_withHolders;
     ExitContext m_exits;
     Kw m_procKind = Kw::None;
@@ -1657,15 +1736,16 @@ private:
 
 } // namespace
 
-std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module, const Procedure *enclosing)
+std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module, const Procedure *enclosing,
+                                            CallNames *call)
 {
-    return Compiler(source, module, enclosing).run();
+    return Compiler(source, module, enclosing, call).run();
 }
 
-ExprPtr compileExpression(const QString &source, Module &module, const Procedure *enclosing,
+ExprPtr compileExpression(const QString &source, Module &module, const Procedure *enclosing, CallNames *call,
                           std::unique_ptr<CompiledBlock> &block)
 {
-    return Compiler(source, module, enclosing).runExpression(block);
+    return Compiler(source, module, enclosing, call).runExpression(block);
 }
 
 } // namespace Script

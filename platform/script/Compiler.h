@@ -25,13 +25,16 @@ struct CompiledBlock {
 };
 
 // Parses and resolves a block; throws CompileError with the VBScript compile error number.
-// With `enclosing`, names resolve first to that procedure's locals, constants and class, as for
-// Execute while it runs.
+// With `enclosing`, names resolve first to that procedure's locals and constants, then to the
+// names `call` holds, then to its class, as for Execute while it runs; the variables and
+// constants the block declares, and the names it assigns that nothing else holds, go to `call`.
 [[nodiscard]] std::unique_ptr<CompiledBlock> compileBlock(const QString &source, Module &module,
-                                                          const Procedure *enclosing = nullptr);
+                                                          const Procedure *enclosing = nullptr,
+                                                          CallNames *call = nullptr);
 
-// One expression (Eval), resolved the same way; `block` receives what the compile defined.
+// One expression (Eval), resolved the same way (`call` may be null: the call has no names of
+// its own yet); `block` receives what the compile defined.
 [[nodiscard]] ExprPtr compileExpression(const QString &source, Module &module, const Procedure *enclosing,
-                                        std::unique_ptr<CompiledBlock> &block);
+                                        CallNames *call, std::unique_ptr<CompiledBlock> &block);
 
 } // namespace Script

@@ -65,22 +65,30 @@ private:
 void executeCode(Context &ctx, const QString &code, bool global)
 {
     const Nested nested(ctx);
+    const Procedure *const enclosing = global ? nullptr : ctx.proc;
+    CallNames *const call = enclosing && enclosing->callNamesSlot >= 0 ? &CallNames::in(ctx, *enclosing) : nullptr;
     std::unique_ptr<CompiledBlock> block;
     try {
-        block = compileBlock(code, ctx.module, global ? nullptr : ctx.proc);
+        block = compileBlock(code, ctx.module, enclosing, call);
     } catch (const CompileError &e) {
         throw compileFailure(e);
     }
     installBlock(ctx, *block);
     if (global) {
-        // Global code sees no locals: it runs as if called from the top.
-        Variant *const locals = ctx.locals;
-        ctx.locals = nullptr;
+        // Global code sees no locals: it runs as if called from the top, also for an Execute
+        // inside it.
         struct Restore {
             Context &c;
-            Variant *l;
-            ~Restore() { c.locals = l; }
-        } restore{ctx, locals};
+            Variant *locals = c.locals;
+            const Procedure *proc = c.proc;
+            ~Restore()
+            {
+                c.locals = locals;
+                c.proc = proc;
+            }
+        } restore{ctx};
+        ctx.locals = nullptr;
+        ctx.proc = nullptr;
         block->code.exec(ctx);
         return;
     }
@@ -93,7 +101,9 @@ Variant evalCode(Context &ctx, const QString &expression)
     std::unique_ptr<CompiledBlock> block;
     ExprPtr expr;
     try {
-        expr = compileExpression(expression, ctx.module, ctx.proc, block);
+        CallNames *const call =
+            ctx.proc && ctx.proc->callNamesSlot >= 0 ? CallNames::of(ctx.locals[ctx.proc->callNamesSlot]) : nullptr;
+        expr = compileExpression(expression, ctx.module, ctx.proc, call, block);
     } catch (const CompileError &e) {
         throw compileFailure(e);
     }

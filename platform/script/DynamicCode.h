@@ -6,7 +6,8 @@ namespace Script {
 
 // Execute (in the scope of the procedure running) and ExecuteGlobal (in the global one): the
 // text is compiled by the same compiler and run by the same run; a compile error is raised as a
-// run-time error with the compiler's number and text.
+// run-time error with the compiler's number and text. The variables and constants that Execute
+// declares in a procedure are local to that call; procedures and classes are always global.
 void executeCode(Context &ctx, const QString &code, bool global);
 
 // Eval: one expression, in the scope of the procedure running; `=` compares.

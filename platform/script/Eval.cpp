@@ -34,15 +34,29 @@ private:
     std::size_t m_size = 0;
 };
 
+// The variable a CallName leads to now: the running call's own of that name, else the global.
+Global &callCell(Context &ctx, const Binding &b)
+{
+    if (const CallNames *names = CallNames::of(ctx.locals[b.slot]))
+        if (Global *own = names->lookup(b.key))
+            return *own;
+    return *b.global;
+}
+
+Variant &globalVariable(Global &g, const Binding &b)
+{
+    if (g.proc || g.isConst || g.isClass)
+        throw runtimeError(ErrIllegalAssignment, b.name);
+    g.declared = true;
+    return g.value;
+}
+
 Variant &variableOf(Context &ctx, const Binding &b)
 {
     switch (b.kind) {
     case Binding::Kind::Local: return ctx.locals[b.slot].deref();
-    case Binding::Kind::Global:
-        if (b.global->proc || b.global->isConst || b.global->isClass)
-            throw runtimeError(ErrIllegalAssignment, b.name);
-        b.global->declared = true;
-        return b.global->value;
+    case Binding::Kind::Global: return globalVariable(*b.global, b);
+    case Binding::Kind::CallName: return globalVariable(callCell(ctx, b), b);
     case Binding::Kind::Field: return ctx.self->fields[static_cast<std::size_t>(b.slot)];
     case Binding::Kind::Undefined: throw runtimeError(ErrVariableUndefined, b.name);
     default: throw runtimeError(ErrIllegalAssignment, b.name);
@@ -220,18 +234,45 @@ Flow Block::exec(Context &ctx) const
 
 // ---- expressions
 
+namespace {
+
+[[gnu::always_inline]] inline Variant readGlobal(Context &ctx, const Global &g, const Binding &binding)
+{
+    if (g.proc)
+        return callUser(ctx, *g.proc, {}, nullptr);
+    if (g.isClass)
+        throw runtimeError(ErrTypeMismatch, binding.name);
+    return g.value;
+}
+
+Variant *globalReference(Global &g)
+{
+    if (g.proc || g.isConst || g.isClass)
+        return nullptr;
+    return &g.value;
+}
+
+[[gnu::always_inline]] inline Variant applyToGlobal(Context &ctx, const Global &g, const Binding &binding,
+                                                    const ExprList &args, const std::vector<std::uint8_t> &argIsName)
+{
+    if (g.proc)
+        return callUser(ctx, *g.proc, args, argIsName.data());
+    if (g.isClass)
+        throw runtimeError(ErrTypeMismatch, binding.name);
+    if (!g.declared && g.value.isEmpty())
+        throw runtimeError(ErrTypeMismatch, binding.name);
+    Args a(ctx, args);
+    return applyArgs(g.value, a.span(), binding.name);
+}
+
+} // namespace
+
 Variant NameExpr::eval(Context &ctx) const
 {
     switch (binding.kind) {
     case Binding::Kind::Local: return ctx.locals[binding.slot].deref();
-    case Binding::Kind::Global: {
-        const Global &g = *binding.global;
-        if (g.proc)
-            return callUser(ctx, *g.proc, {}, nullptr);
-        if (g.isClass)
-            throw runtimeError(ErrTypeMismatch, binding.name);
-        return g.value;
-    }
+    case Binding::Kind::Global: return readGlobal(ctx, *binding.global, binding);
+    case Binding::Kind::CallName: return readGlobal(ctx, callCell(ctx, binding), binding);
     case Binding::Kind::Builtin: return callBuiltin(ctx, binding, {});
     case Binding::Kind::Literal: return binding.literal;
     case Binding::Kind::Field: return ctx.self->fields[static_cast<std::size_t>(binding.slot)];
@@ -245,10 +286,8 @@ Variant *NameExpr::reference(Context &ctx) const
 {
     switch (binding.kind) {
     case Binding::Kind::Local: return &ctx.locals[binding.slot].deref();
-    case Binding::Kind::Global:
-        if (binding.global->proc || binding.global->isConst || binding.global->isClass)
-            return nullptr;
-        return &binding.global->value;
+    case Binding::Kind::Global: return globalReference(*binding.global);
+    case Binding::Kind::CallName: return globalReference(callCell(ctx, binding));
     case Binding::Kind::Field: return &ctx.self->fields[static_cast<std::size_t>(binding.slot)];
     default: return nullptr;
     }
@@ -269,17 +308,8 @@ Variant CallExpr::eval(Context &ctx) const
         Args a(ctx, args);
         return applyArgs(ctx.locals[binding.slot], a.span(), binding.name);
     }
-    case Binding::Kind::Global: {
-        const Global &g = *binding.global;
-        if (g.proc)
-            return callUser(ctx, *g.proc, args, argIsName.data());
-        if (g.isClass)
-            throw runtimeError(ErrTypeMismatch, binding.name);
-        if (!g.declared && g.value.isEmpty())
-            throw runtimeError(ErrTypeMismatch, binding.name);
-        Args a(ctx, args);
-        return applyArgs(g.value, a.span(), binding.name);
-    }
+    case Binding::Kind::Global: return applyToGlobal(ctx, *binding.global, binding, args, argIsName);
+    case Binding::Kind::CallName: return applyToGlobal(ctx, callCell(ctx, binding), binding, args, argIsName);
     case Binding::Kind::Builtin: return callBuiltin(ctx, binding, args);
     case Binding::Kind::Literal: {
         if (args.empty())
@@ -556,6 +586,10 @@ const Variant *plainValue(Context &ctx, const Binding &b)
     switch (b.kind) {
     case Binding::Kind::Local: return &ctx.locals[b.slot].deref();
     case Binding::Kind::Global: return b.global->proc ? nullptr : &b.global->value;
+    case Binding::Kind::CallName: {
+        Global &g = callCell(ctx, b);
+        return g.proc ? nullptr : &g.value;
+    }
     case Binding::Kind::Literal: return &b.literal;
     case Binding::Kind::Field: return &ctx.self->fields[static_cast<std::size_t>(b.slot)];
     default: return nullptr;
@@ -693,9 +727,12 @@ Flow CallStmt::exec(Context &ctx) const
     }
     if (auto *name = dynamic_cast<const NameExpr *>(call.get())) {
         const Binding &b = name->binding;
-        if (b.kind == Binding::Kind::Global && !b.global->proc && !b.global->isClass) {
-            if (b.global->value.isObject()) {
-                invokeMember(b.global->value, QString(), InvokeKind::Method, {});
+        const Global *g = b.kind == Binding::Kind::Global     ? b.global
+                          : b.kind == Binding::Kind::CallName ? &callCell(ctx, b)
+                                                              : nullptr;
+        if (g && !g->proc && !g->isClass) {
+            if (g->value.isObject()) {
+                invokeMember(g->value, QString(), InvokeKind::Method, {});
                 return Flow::Normal;
             }
             throw runtimeError(ErrTypeMismatch, b.name);

@@ -34,6 +34,28 @@ Global *Module::define(const QString &key, const QString &name)
     return g;
 }
 
+CallNames &CallNames::in(Context &ctx, const Procedure &proc)
+{
+    Variant &slot = ctx.locals[proc.callNamesSlot];
+    if (!slot.isObject())
+        slot = Variant(std::shared_ptr<ScriptObject>(std::make_shared<CallNames>()));
+    return *of(slot);
+}
+
+Variant CallNames::invoke(const QString &name, InvokeKind, std::span<Variant>)
+{
+    throw runtimeError(ErrNotSupported, name);
+}
+
+Global *CallNames::define(const QString &key, const QString &name)
+{
+    Global &cell = m_cells.emplace_back();
+    cell.name = name;
+    cell.declared = true;
+    m_names.insert(key, &cell);
+    return &cell;
+}
+
 Global *Module::hidden()
 {
     m_globals.emplace_back();

@@ -76,6 +76,31 @@ private:
     QHash<QString, Global *> m_names;
 };
 
+// The variables and constants that Execute declares while one procedure call runs: they are
+// that call's own, as its locals are, and go when it ends, since they live in a hidden slot of
+// its frame (the procedure's callNamesSlot). Compiled code holds their cells directly, as it
+// holds the module's. No script reaches the object itself.
+class CallNames : public ScriptObject {
+public:
+    // The names in the slot; null while Execute has declared none in this call.
+    static CallNames *of(const Variant &slot)
+    {
+        return slot.isObject() ? static_cast<CallNames *>(slot.objectValue().get()) : nullptr;
+    }
+    // The names of the running call of `proc`, made on first use.
+    static CallNames &in(Context &ctx, const Procedure &proc);
+
+    Global *lookup(const QString &key) const { return m_names.value(key, nullptr); }
+    Global *define(const QString &key, const QString &name);
+
+    QString typeName() const override { return QStringLiteral("Object"); }
+    Variant invoke(const QString &name, InvokeKind kind, std::span<Variant> args) override;
+
+private:
+    std::deque<Global> m_cells;
+    QHash<QString, Global *> m_names;
+};
+
 // The state of one run: the current frame and the guards.
 struct Context {
     explicit Context(Module &m);

@@ -324,7 +324,7 @@ private slots:
         list()->setCurrentItem(list()->topLevelItem(0));
         m_prompts->answerMsgBox(vbNo);
         click("ID_DeleteConnection");
-        QCOMPARE(m_prompts->questions().at(0).prompt, QStringLiteral("Delete the connection \"SALES\"?"));
+        QCOMPARE(m_prompts->questions().at(0).prompt, QStringLiteral("Confirm delete selected item?"));
         QCOMPARE(m_prompts->questions().at(0).buttons, qint32(vbYesNo + vbQuestion + vbDefaultButton2));
         QCOMPARE(list()->topLevelItemCount(), 3);
         m_prompts->answerMsgBox(vbYes);

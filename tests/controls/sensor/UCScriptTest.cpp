@@ -8,6 +8,7 @@
 #include "platform/script/ScriptHost.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
+#include "tests/designer/shell/WhenModal.h"
 #include "tests/support/ComErrorTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -914,6 +917,54 @@ TEST_F(SensorControl, DatabaseWizardEditsTheConnectionInDataLinks)
     });
     QTest::mouseClick(find<QToolButton>("cmdWizard"), Qt::LeftButton);
     EXPECT_TRUE(prompts->questions().isEmpty());
+}
+
+// Without a language file each window keeps its built-in caption, with no blank in front (only
+// a caption taken from a language file gets one); the window's own boxes carry the same title.
+TEST_F(SensorControl, WindowsKeepTheirBuiltInCaptionsWithoutALanguageFile)
+{
+    open(exchangeText(1, QStringLiteral("XXX"), loadedSensor()));
+    selectTab("ssTabDatos", "EvaluationData");
+    selectTab("ssTabValues", "Warning");
+    const struct {
+        const char *window;
+        std::function<void()> show;
+        std::function<void(QDialog *)> askBox; // what makes the window show a box; none: it has none
+        QString caption;
+    } cases[] = {
+        {"frmWizard", [&] { QTest::mouseClick(find<QToolButton>("cmdWizard"), Qt::LeftButton); },
+         [](QDialog *dialog) {
+             dialog->findChild<QPlainTextEdit *>(QStringLiteral("rtfCnnString"))->setPlainText(QStringLiteral("Provider=Nothing"));
+             QTest::mouseClick(button(dialog, "cmdTestCnnString"), Qt::LeftButton);
+         },
+         QStringLiteral("Database Connection Wizard")},
+        {"frmWizardValues", [&] { QTest::mouseClick(find<QToolButton>("cmdWizardValues"), Qt::LeftButton); },
+         [](QDialog *dialog) { QTest::mouseClick(button(dialog, "cmdOk"), Qt::LeftButton); }, QStringLiteral("Conditions Wizard")},
+        {"frmResultTest",
+         [&] {
+             find<QCheckBox>("chkEvalData")->setChecked(false);
+             triggerTool("ID_Evaluate");
+         },
+         nullptr, QStringLiteral("Result Test")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        prompts->clear();
+        QString shown;
+        whenModal<QDialog>(&window, [&](QDialog *dialog) {
+            EXPECT_EQ(dialog->objectName(), QString::fromUtf8(c.window));
+            shown = dialog->windowTitle();
+            if (c.askBox)
+                c.askBox(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        c.show();
+        EXPECT_EQ(shown, c.caption);
+        QStringList titles;
+        for (const Outside::AnsweringPrompts::Question &question : prompts->questions())
+            titles.append(question.title);
+        EXPECT_EQ(titles, c.askBox ? QStringList{c.caption} : QStringList{});
+    }
 }
 
 // The conditions wizard: the check refuses no rows, incomplete and duplicated rows; OK replaces

@@ -481,7 +481,8 @@ TEST(VistrelControl, ActivityView)
     });
     viewRow(0);
     QFile::setPermissions(host.jobType, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(elsewhere.isEmpty());
+    ASSERT_FALSE(elsewhere.isEmpty());
+    EXPECT_EQ(QFileInfo(elsewhere).absolutePath(), QDir(QDir::tempPath()).absolutePath());
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
 }
 

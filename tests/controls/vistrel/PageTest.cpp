@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using TestSupport::errorOf;
 
@@ -107,10 +106,11 @@ TEST(VistrelActivityPage, ViewFileIsNewAndGoesAway)
     // A folder that takes no new file: the user's temporary folder.
     QTemporaryDir readOnly;
     QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (::access(readOnly.path().toLocal8Bit().constData(), W_OK) != 0) {
+    {
         const Wrenfal::ViewFile file(readOnly.path(), QStringLiteral("x"));
         EXPECT_EQ(QFileInfo(file.path()).absolutePath(), QDir(QDir::tempPath()).absolutePath());
         EXPECT_TRUE(QFileInfo::exists(file.path()));
+        EXPECT_TRUE(QDir(readOnly.path()).isEmpty());
     }
     QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

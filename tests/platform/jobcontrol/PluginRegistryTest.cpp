@@ -166,12 +166,52 @@ TEST(PluginRegistry, ErrorsCrossThePluginBoundary)
     EXPECT_TRUE(control.widget->property("calls").toStringList().endsWith(QStringLiteral("ShowData")));
 }
 
+namespace {
+
+// The lines of the plug-in log while it lives.
+class PluginLogCapture {
+public:
+    PluginLogCapture() : m_previous(qInstallMessageHandler(&PluginLogCapture::handle)) { s_lines.clear(); }
+    ~PluginLogCapture() { qInstallMessageHandler(m_previous); }
+    PluginLogCapture(const PluginLogCapture &) = delete;
+    PluginLogCapture &operator=(const PluginLogCapture &) = delete;
+    const QStringList &lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (context.category && qstrcmp(context.category, "ilbrand.plugins") == 0)
+            s_lines.append(message);
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+} // namespace
+
+// Only a file with a library's suffix is a candidate: what else lies beside the plug-ins (the
+// error log a plug-in writes there) is passed over without a line.
+TEST(PluginRegistry, PassesOverFilesThatAreNoLibrariesWithoutALine)
+{
+    PluginFolder plugins({RECORDING_PLUGIN});
+    for (const char *name : {"librecording_control.Log", "README.txt", "notes", "librecording_control.so.txt"})
+        plugins.add(QString::fromUtf8(name), "text");
+    plugins.add(QStringLiteral("libbroken.so.1"), "not an ELF file");
+    const PluginLogCapture log;
+    const PluginRegistry registry(plugins.dir.path());
+    EXPECT_EQ(registry.progIds(), QStringList{recordingId});
+    // A library by its name is still looked at, and said why it does not serve.
+    ASSERT_EQ(registry.skipped().size(), 1) << registry.skipped().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(registry.skipped().at(0).startsWith(QStringLiteral("libbroken.so.1: no plug-in metadata")));
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.lines().at(0).contains(QStringLiteral("libbroken.so.1")));
+}
+
 // What is no job control of this contract is skipped at the scan, with a line saying why; a
 // ProgID is only ever a key of the registry.
 TEST(PluginRegistry, SkipsWhatIsNoPluginOfThisContractAndRefusesUnknownProgIds)
 {
     PluginFolder plugins({RECORDING_PLUGIN, LIAR_PLUGIN, OLD_PLUGIN, UNLOADABLE_PLUGIN});
-    plugins.add(QStringLiteral("README.txt"), "not a library");
     plugins.add(QStringLiteral("libbroken.so"), "not an ELF file");
     QFile::copy(QStringLiteral(RECORDING_PLUGIN), plugins.dir.filePath(QStringLiteral("libzz_copy.so")));
     PluginRegistry registry(plugins.dir.path());
@@ -179,7 +219,7 @@ TEST(PluginRegistry, SkipsWhatIsNoPluginOfThisContractAndRefusesUnknownProgIds)
     EXPECT_EQ(registry.progIds(), (QStringList{QStringLiteral("Tests.NotAControl"), recordingId,
                                                QStringLiteral("Tests.Silent"), QStringLiteral("Tests.Unloadable")}));
     const QString skipped = registry.skipped().join(QLatin1Char('\n'));
-    for (const char *expected : {"README.txt: not a plug-in library", "libbroken.so: no plug-in metadata",
+    for (const char *expected : {"libbroken.so: no plug-in metadata",
                                  "libold_plugin.so: made for \"Ilbrand.JobControl.ControlFactory/0\"",
                                  "libliar_plugin.so: a ProgID of its metadata is not a name",
                                  "libzz_copy.so: \"Tests.RecordingControl\" is served already by librecording_control.so",

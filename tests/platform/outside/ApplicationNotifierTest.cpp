@@ -1,5 +1,6 @@
 #include "platform/outside/ApplicationNotifier.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -68,10 +69,27 @@ TEST(ApplicationNotifier, DeliversEveryOperationSynchronously)
     EXPECT_EQ(received, expected);
 }
 
-TEST(ApplicationNotifier, WithoutReceiverDoesNothing)
+// Without a receiver a call is lost, not kept: a receiver connected later hears only the calls
+// made from then on, also once pending events have been delivered, and none after it leaves.
+TEST(ApplicationNotifier, WithoutReceiverACallIsLost)
 {
     ApplicationNotifier notifier;
     notifier.DocDestroy(QStringLiteral("K|1"));
     notifier.ChangeSkin(true);
-    SUCCEED();
+    notifier.SyncJob();
+
+    QStringList received;
+    const QMetaObject::Connection destroyed = QObject::connect(
+        &notifier, &ApplicationNotifier::DocDestroy, [&](const QString &k) { received.append(QStringLiteral("DocDestroy ") + k); });
+    QObject::connect(&notifier, &ApplicationNotifier::ChangeSkin,
+                     [&](bool c) { received.append(c ? QStringLiteral("ChangeSkin true") : QStringLiteral("ChangeSkin false")); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(received.isEmpty()) << received.join(QLatin1Char(',')).toStdString();
+
+    notifier.DocDestroy(QStringLiteral("K|2"));
+    QObject::disconnect(destroyed);
+    notifier.DocDestroy(QStringLiteral("K|3"));
+    notifier.ChangeSkin(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, (QStringList{QStringLiteral("DocDestroy K|2"), QStringLiteral("ChangeSkin false")}));
 }

@@ -13,8 +13,39 @@ TEST(DynamicCode, ExecuteAndEvalScoping)
         {"Function Main()\nDim x\nx = 1\nExecuteGlobal \"x = 5\"\nMain = x & \"/\" & G()\nEnd Function\n"
          "Function G()\nG = x\nEnd Function",
          "String 1/5"},
+        // What Execute declares in a procedure is local to that call: the procedure's own code
+        // sees it, before a global of that name; other procedures, the procedures the text
+        // defines, and later calls of the same procedure do not.
         {"Function Main()\nExecute \"Dim y : y = 3\"\nMain = G()\nEnd Function\nFunction G()\nG = y\nEnd Function",
-         "Integer 3"},
+         "Empty "},
+        {"Dim y\ny = \"global\"\nFunction Main()\nMain = y\nExecute \"Dim y : y = 3\"\nMain = Main & y\ny = y + 1\n"
+         "Main = Main & y & G()\nEnd Function\nFunction G()\nG = y\nEnd Function",
+         "String global34global"},
+        {"Sub Bump(v)\nv = v + 1\nEnd Sub\nFunction Main()\nExecute \"k = 5 : Dim a(2) : a(1) = 7\"\nBump k\n"
+         "Main = k & a(1)\nEnd Function",
+         "String 67"},
+        {"Function Main()\nExecute \"Dim y : y = 3\"\nExecute \"y = y + 1 : z = y * 2 : Const C = 10\"\n"
+         "Main = Eval(\"y & z & C\") & \"/\" & G()\nEnd Function\nFunction G()\nG = TypeName(y) & TypeName(z) & TypeName(C)\nEnd Function",
+         "String 4810/EmptyEmptyEmpty"},
+        {"Function Main()\nExecute \"Dim q : q = 1\" & vbCrLf & \"Function ReadQ() : ReadQ = TypeName(q) : End Function\"\n"
+         "Main = ReadQ() & Eval(\"q\")\nEnd Function",
+         "String Empty1"},
+        {"Function F(n)\nIf n = 0 Then\nF = Eval(\"TypeName(w)\")\nElse\nExecute \"w = n\"\nF = F(n - 1) & Eval(\"w\")\nEnd If\n"
+         "End Function\nFunction Main()\nMain = F(2) & \"/\" & F(1)\nEnd Function",
+         "String Empty12/Empty1"},
+        // They go when the call ends, objects and all.
+        {"Dim ended\nClass K\nPrivate Sub Class_Terminate()\nended = ended + 1\nEnd Sub\nEnd Class\n"
+         "Sub S()\nExecute \"Dim o : Set o = New K\"\nEnd Sub\nFunction Main()\nS\nS\nMain = ended\nEnd Function",
+         "Integer 2"},
+        {"Function Main()\nExecuteGlobal \"Dim v : v = 4\"\nMain = G()\nEnd Function\nFunction G()\nG = v\nEnd Function",
+         "Integer 4"},
+        // Inside ExecuteGlobal an Execute is global code too: it sees no locals of the procedure.
+        {"Function Main()\nx = 1\nExecuteGlobal \"Execute \"\"x = 2\"\"\"\nMain = x & G()\nEnd Function\n"
+         "Function G()\nG = x\nEnd Function",
+         "String 12"},
+        // A name the procedure has is not declared again.
+        {"Function Main()\nDim x\nExecute \"Dim x\"\nEnd Function", "error 1041"},
+        {"Function Main()\nExecute \"Dim x : Dim x\"\nEnd Function", "error 1041"},
         // Procedures and classes defined at run time are there for the code that follows.
         {"Function Main()\nExecuteGlobal \"Function Sq(n) : Sq = n * n : End Function\"\nMain = Sq(4) + Eval(\"Sq(2)\")\nEnd Function",
          "Integer 20"},
