@@ -7,6 +7,7 @@
 #include "platform/outside/Encode.h"
 #include "platform/outside/Registration.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -37,22 +37,10 @@ T *child(QObject *parent, const char *name)
     return found;
 }
 
-// Runs `drive` on the modal dialog of type T once it shows.
-template <class T>
-void whenShown(std::function<void(T *)> drive)
-{
-    QTimer::singleShot(0, [drive = std::move(drive)] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog)
-            qFatal("no modal dialog of the expected kind");
-        drive(dialog);
-    });
-}
-
 // Fills the connection editor and presses OK.
-void fillEditor(const QString &name, const QString &description, const QString &cnn)
+void fillEditor(QObject *context, const QString &name, const QString &description, const QString &cnn)
 {
-    whenShown<frmEditCnn>([=](frmEditCnn *dialog) {
+    whenModal<frmEditCnn>(context, [=](frmEditCnn *dialog) {
         if (!name.isNull())
             child<QLineEdit>(dialog, "txtName")->setText(name);
         child<QLineEdit>(dialog, "txtDescription")->setText(description);
@@ -115,11 +103,11 @@ private:
     QString threeConnections()
     {
         click("ID_New");
-        fillEditor(QStringLiteral("sales"), QStringLiteral("Sales"), QStringLiteral("Provider=SQLite;Data Source=s.db;"));
+        fillEditor(this, QStringLiteral("sales"), QStringLiteral("Sales"), QStringLiteral("Provider=SQLite;Data Source=s.db;"));
         click("ID_NewConnection");
-        fillEditor(QStringLiteral("hr"), QStringLiteral("People"), QStringLiteral("Provider=SQLite;Data Source=h.db;"));
+        fillEditor(this, QStringLiteral("hr"), QStringLiteral("People"), QStringLiteral("Provider=SQLite;Data Source=h.db;"));
         click("ID_NewConnection");
-        fillEditor(QStringLiteral("stock"), QStringLiteral("Goods"), QStringLiteral("Provider=SQLite;Data Source=g.db;"));
+        fillEditor(this, QStringLiteral("stock"), QStringLiteral("Goods"), QStringLiteral("Provider=SQLite;Data Source=g.db;"));
         click("ID_NewConnection");
         const QString file = path("three.xml");
         m_prompts->answerSave(file);
@@ -173,9 +161,9 @@ private slots:
         click("ID_New");
         QCOMPARE(status(), QStringLiteral("New File (Unsaved)"));
         QVERIFY(list()->isVisible());
-        fillEditor(QStringLiteral("  sales db "), QStringLiteral(" Sales "), QStringLiteral(" Provider=SQLite;Data Source=a.db; "));
+        fillEditor(this, QStringLiteral("  sales db "), QStringLiteral(" Sales "), QStringLiteral(" Provider=SQLite;Data Source=a.db; "));
         click("ID_NewConnection");
-        fillEditor(QStringLiteral("hr"), QString(), QStringLiteral("Provider=SQLite;Data Source=h.db;"));
+        fillEditor(this, QStringLiteral("hr"), QString(), QStringLiteral("Provider=SQLite;Data Source=h.db;"));
         click("ID_NewConnection");
         QCOMPARE(listed(), (QStringList{QStringLiteral("SALES DB/ Sales "), QStringLiteral("HR/")}));
 
@@ -295,7 +283,7 @@ private slots:
     {
         const QString file = threeConnections();
         list()->setCurrentItem(list()->topLevelItem(1));
-        whenShown<frmEditCnn>([](frmEditCnn *dialog) {
+        whenModal<frmEditCnn>(this, [](frmEditCnn *dialog) {
             auto *name = child<QLineEdit>(dialog, "txtName");
             QVERIFY(!name->isEnabled());
             QCOMPARE(name->text(), QStringLiteral("HR"));
@@ -341,10 +329,10 @@ private slots:
         m_prompts->clear();
         const QString before = m_window->oConnections()->GetConnectionsXML().xml();
 
-        fillEditor(QStringLiteral("new"), QStringLiteral("d"), QStringLiteral("Provider=SQLite;Data Source=n.db;"));
+        fillEditor(this, QStringLiteral("new"), QStringLiteral("d"), QStringLiteral("Provider=SQLite;Data Source=n.db;"));
         click("ID_NewConnection");
         list()->setCurrentItem(list()->topLevelItem(0));
-        fillEditor(QString(), QStringLiteral("changed"), QStringLiteral("Provider=SQLite;Data Source=c.db;"));
+        fillEditor(this, QString(), QStringLiteral("changed"), QStringLiteral("Provider=SQLite;Data Source=c.db;"));
         click("ID_EditConnection");
 
         QCOMPARE(m_prompts->questions().size(), 2);
@@ -375,13 +363,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(m_window->oConnections());
-        fillEditor(QStringLiteral("hr"), QStringLiteral("People"), QStringLiteral("Provider=SQLite;Data Source=h.db;"));
+        fillEditor(this, QStringLiteral("hr"), QStringLiteral("People"), QStringLiteral("Provider=SQLite;Data Source=h.db;"));
         QTest::keyClick(m_window.get(), Qt::Key_Insert);
         QCOMPARE(listed(), QStringList{QStringLiteral("HR/People")});
 
         list()->setFocus();
         list()->setCurrentItem(list()->topLevelItem(0));
-        fillEditor(QString(), QStringLiteral("Staff"), QStringLiteral("Provider=SQLite;Data Source=s.db;"));
+        fillEditor(this, QString(), QStringLiteral("Staff"), QStringLiteral("Provider=SQLite;Data Source=s.db;"));
         QTest::keyClick(list(), Qt::Key_Return);
         QCOMPARE(listed(), QStringList{QStringLiteral("HR/Staff")});
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -529,7 +517,7 @@ private slots:
     void editorEscapeCancels()
     {
         click("ID_New");
-        whenShown<frmEditCnn>([](frmEditCnn *dialog) {
+        whenModal<frmEditCnn>(this, [](frmEditCnn *dialog) {
             child<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("X"));
             child<QPlainTextEdit>(dialog, "txtCnnString")->setPlainText(QStringLiteral("y"));
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -547,7 +535,7 @@ private slots:
         const QString database = path("shop.db");
 
         // Empty box: a new connection is prompted for.
-        whenShown<ADODB::DataLinkDialog>([&](ADODB::DataLinkDialog *links) {
+        whenModal<ADODB::DataLinkDialog>(this, [&](ADODB::DataLinkDialog *links) {
             child<QLineEdit>(links, "txtFile")->setText(database);
             links->accept();
         });
@@ -557,7 +545,7 @@ private slots:
 
         // Text: the edit prompt shows it; cancelling keeps it, trimmed.
         box->setPlainText(QStringLiteral("  ") + built + QStringLiteral(" "));
-        whenShown<ADODB::DataLinkDialog>([&](ADODB::DataLinkDialog *links) {
+        whenModal<ADODB::DataLinkDialog>(this, [&](ADODB::DataLinkDialog *links) {
             QCOMPARE(child<QLineEdit>(links, "txtFile")->text(), database);
             links->reject();
         });

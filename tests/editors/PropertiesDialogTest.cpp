@@ -8,15 +8,14 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WhenModal.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <tuple>
@@ -205,10 +204,9 @@ TEST_F(PropertiesDialogTest, TheEngineKeepsTheTextUnlessConfirmed)
 {
     Olmeret::installDialogs();
     const QString original = definition({{"ENG", "1"}});
-    const auto endBy = [](std::function<void(QWidget *)> end) {
-        QTimer::singleShot(0, [end] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
+    QObject drives;
+    const auto endBy = [&drives](std::function<void(QWidget *)> end) {
+        whenModal<frmProperties>(&drives, [end](frmProperties *dialog) {
             QTest::keyClicks(child<QPlainTextEdit>(dialog, "rtfDescription"), QStringLiteral("typed"));
             end(dialog);
         });

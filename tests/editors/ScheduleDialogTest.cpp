@@ -8,6 +8,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 namespace {
@@ -423,10 +423,9 @@ TEST_F(ScheduleDialogTest, TheEngineKeepsTheTextUnlessConfirmed)
 {
     Olmeret::installDialogs();
     const QString original = schedule()->GetShedulerDefinition().xml();
-    const auto endBy = [](std::function<void(QWidget *)> end) {
-        QTimer::singleShot(0, [end] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
+    QObject drives;
+    const auto endBy = [&drives](std::function<void(QWidget *)> end) {
+        whenModal<frmSchedule>(&drives, [end](frmSchedule *dialog) {
             click(dialog, "chkEnabledSchedule");
             end(dialog);
         });

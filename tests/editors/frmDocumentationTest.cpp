@@ -12,10 +12,10 @@
 #include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -384,9 +384,7 @@ private slots:
         const QString original = QStringLiteral("<Documentation><Languages/></Documentation>");
         for (const bool confirm : {false, true}) {
             QString documentation = original;
-            QTimer::singleShot(0, this, [confirm] {
-                auto *dialog = qobject_cast<frmDocumentation *>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
+            whenModal<frmDocumentation>(this, [confirm](frmDocumentation *dialog) {
                 auto *box = dialog->findChild<QTextEdit *>(QStringLiteral("txtDocumentation"));
                 QTest::keyClicks(box, QStringLiteral("typed"));
                 dialog->findChild<QPushButton *>(confirm ? QStringLiteral("cmdOk") : QStringLiteral("cmdCancel"))->click();

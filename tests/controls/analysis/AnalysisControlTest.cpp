@@ -1,5 +1,6 @@
 // The analysis control as the designer's job window drives it: the real plug-in, loaded by its
 // ProgID through the plug-in registry, with the real notifier, exchange and editors engine.
+#include "platform/outside/ErrorLogger.h"
 #include "tests/controls/analysis/AnalysisHost.h"
 #include "tests/support/ComErrorTesting.h"
 
@@ -166,8 +167,8 @@ TEST_F(AnalysisControl, ValidateRefusesInOrderAndWritesNothing)
             find<QPlainTextEdit>("rtfCnnString")->setPlainText(c.connection);
             QTest::keyClicks(find<QPlainTextEdit>("rtfQuery"), c.query);
         }
-        widget->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+        widget()->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget()->window()));
         find<QComboBox>("cmbLineStyle")->setFocus();
         find<QComboBox>("cmbLineStyle")->setCurrentIndex(3);
         const QString before = analyzeOf(engine->GetData()).xml();
@@ -265,7 +266,7 @@ TEST_F(AnalysisControl, TextsComeFromTheJobTypeLanguageFile)
     EXPECT_EQ(find<QLabel>("lblCnnString")->text(), QStringLiteral("Cadena de conexión"));
     EXPECT_EQ(find<QAbstractButton>("cmdGetFields")->text(), QStringLiteral("&Obtener campos"));
     EXPECT_EQ(find<QTableWidget>("dtFieldsData")->horizontalHeaderItem(0)->text(), QStringLiteral("Campos de datos"));
-    EXPECT_EQ(widget->findChild<QAction *>(QStringLiteral("ID_Preview"))->text(), QStringLiteral("Vista previa"));
+    EXPECT_EQ(widget()->findChild<QAction *>(QStringLiteral("ID_Preview"))->text(), QStringLiteral("Vista previa"));
     EXPECT_EQ(find<QComboBox>("cmbGridStyle")->itemText(0), QStringLiteral("0 - None"));
     EXPECT_FALSE(engine->Validate());
     EXPECT_EQ(prompts->questions().last().prompt, QStringLiteral("Coloque al menos un campo en el área de filas."));
@@ -298,13 +299,13 @@ TEST_F(AnalysisControl, PartialSkinChangesOnlyWhatItSets)
     EXPECT_NE(labelBefore, QColor(255, 0, 0));
 
     Xml::Document full;
-    ASSERT_TRUE(full.load(home.filePath(QStringLiteral("Skins/Morvex.sk"))));
+    ASSERT_TRUE(full.load(system.filePath(QStringLiteral("Skins/Morvex.sk"))));
     auto morvex = std::make_shared<Ilbrand::cSkin>();
     morvex->SetSkinXML(full.documentElement());
     JobControl::Engine *engine = open(jobText(storedAnalyze()), 1);
     engine->ChangeSettings(morvex);
     EXPECT_EQ(find<QLabel>("lblQuery")->palette().color(QPalette::WindowText), QColor(0x20, 0x20, 0x20));
-    EXPECT_TRUE(TestSupport::saveScreenshot(widget->window(), QStringLiteral("UCAnalyze_skin_Morvex")));
+    EXPECT_TRUE(TestSupport::saveScreenshot(widget()->window(), QStringLiteral("UCAnalyze_skin_Morvex")));
 }
 
 // ShowData fails with its labels on a job it cannot show, and tries again at the next call.
@@ -329,8 +330,8 @@ TEST_F(AnalysisControl, ShowDataRefusesWhatItCannotShow)
     for (const Bad &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir empty;
-        auto window = std::make_unique<QWidget>();
-        const JobControl::HostedControl control = registry->create(QStringLiteral("Pindrel.UCAnalyze"), window.get());
+        const JobControl::HostedControl control = create();
+        const std::unique_ptr<QWidget> owner(control.widget);
         control.engine->SetPathData(c.emptyFolder ? empty.path() : jobTypeFolder());
         control.engine->InitControl(&notifier, Xml::Document().createElement(QStringLiteral("Languages")), {});
         control.engine->SetData(exchangeText(c.job, c.fromFile, QStringLiteral("ENG")));
@@ -350,8 +351,8 @@ TEST_F(AnalysisControl, ShowDataRefusesWhatItCannotShow)
 
 TEST_F(AnalysisControl, ExchangeWithoutTheJobIsRefused)
 {
-    auto window = std::make_unique<QWidget>();
-    const JobControl::HostedControl control = registry->create(QStringLiteral("Pindrel.UCAnalyze"), window.get());
+    const JobControl::HostedControl control = create();
+    const std::unique_ptr<QWidget> owner(control.widget);
     const QString withoutFreeDefinition = QStringLiteral("<DataExchange><JobFromFile>0</JobFromFile></DataExchange>");
     const QString withoutJob = exchangeText(QStringLiteral("<Other/>"), 0, QStringLiteral("ENG"));
     for (const QString &text : {withoutFreeDefinition, withoutJob}) {

@@ -1,18 +1,14 @@
 #pragma once
 
-// What the analysis control's tests share: a host that opens the real plug-in (by its ProgID,
-// through the plug-in registry) in a window of its own, in the designer's job-window order, with
-// the real notifier, exchange and editors engine, and answers boxes and editor dialogs.
-#include "editors/DialogRunner.h"
+// What the analysis control's tests share: the job window's host of the real plug-in, the job
+// and exchange texts it opens, and a stored cube.
 #include "editors/cProperties.h"
-#include "platform/jobcontrol/FormEventNotifier.h"
 #include "platform/jobcontrol/JobDataExchange.h"
-#include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
-#include "platform/outside/ErrorLogger.h"
 #include "settings/cSkin.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
+#include "tests/support/jobcontrol/ControlHost.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,42 +27,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
-#include <QVBoxLayout>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace AnalysisTests {
-
-// Plays the editors' dialogs: applies the test's edit and answers with `cancel`.
-class ScriptedDialogs : public Olmeret::DialogRunner {
-public:
-    bool cancel = false;
-    std::function<void(Olmeret::cProperties &)> editProperties;
-    std::function<void()> onDocumentation;
-    int shown = 0;
-
-    bool ShowProperties(const std::shared_ptr<Olmeret::cProperties> &oProperties, const Xml::Node &, bool,
-                        const QString &) override
-    {
-        ++shown;
-        if (editProperties)
-            editProperties(*oProperties);
-        return cancel;
-    }
-    bool ShowDocumentation(Xml::Node &, const Xml::Node &) override
-    {
-        ++shown;
-        if (onDocumentation)
-            onDocumentation();
-        return cancel;
-    }
-    bool ShowSchedule(const std::shared_ptr<Olmeret::cScheduler> &, const QString &) override
-    {
-        ++shown;
-        return cancel;
-    }
-};
 
 inline const QString plainConnection = QStringLiteral("Provider=SQLite;Data Source=/srv/cubes/sales.db;Password=s3cret");
 
@@ -103,28 +67,20 @@ inline QString storedAnalyze(const QString &fields = {}, const QString &connecti
         .arg(connection, query, allFields);
 }
 
-class AnalysisControl : public ::testing::Test {
+// The analysis control in the job window's host, in a window of 900 x 620.
+class AnalysisControl : public ::testing::Test, protected TestSupport::ControlHost {
 protected:
-    void SetUp() override
+    AnalysisControl() : ControlHost(QStringLiteral("Pindrel.UCAnalyze"), QStringLiteral("Analysis"), QSize(900, 620))
     {
-        Outside::Prompts::install(prompts);
-        Olmeret::DialogRunner::install(dialogs);
-        registry = std::make_unique<JobControl::PluginRegistry>(QStringLiteral(PINDREL_PLUGIN_DIR));
-        QDir(home.path()).mkpath(QStringLiteral("DataExchange"));
-    }
-    void TearDown() override
-    {
-        Olmeret::DialogRunner::install(nullptr);
-        Outside::Prompts::install(nullptr);
+        QDir(system.path()).mkpath(QStringLiteral("DataExchange"));
     }
 
-    QString jobTypeFolder() const { return home.filePath(QStringLiteral("Jobs/Analysis")); }
-    QString exchangeFolder() const { return home.filePath(QStringLiteral("DataExchange")); }
+    QString exchangeFolder() const { return system.filePath(QStringLiteral("DataExchange")); }
 
     // The job template with `analyze` (if any) in its FreeDefinition.
     QString jobText(const QString &analyze = {}) const
     {
-        QFile file(home.filePath(QStringLiteral("Templates/JobDefinition.xml")));
+        QFile file(system.filePath(QStringLiteral("Templates/JobDefinition.xml")));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(file.readAll());
         if (!analyze.isEmpty())
@@ -145,34 +101,14 @@ protected:
         return exchange.GetDataExchangeXML().xml();
     }
 
-    // Opens the control in a window of its own, in the job window's order.
+    // Opens the control (in place of an earlier one), with English as the one language.
     JobControl::Engine *open(const QString &job, qint32 fromFile, const QString &language = QStringLiteral("ENG"),
                              const std::shared_ptr<Ilbrand::cSkin> &skin = {})
     {
-        auto window = std::make_unique<QWidget>();
-        window->resize(900, 620);
-        auto *layout = new QVBoxLayout(window.get());
-        const JobControl::HostedControl control = registry->create(QStringLiteral("Pindrel.UCAnalyze"), window.get());
-        layout->addWidget(control.widget);
-        control.engine->SetPathData(jobTypeFolder());
         Xml::Document languages;
         EXPECT_TRUE(languages.loadXML(QStringLiteral("<Languages><Language><LanguageId>ENG</LanguageId>"
                                                      "<Default>1</Default></Language></Languages>")));
-        control.engine->InitControl(&notifier, languages.documentElement(), skin);
-        control.engine->SetData(exchangeText(job, fromFile, language));
-        window->show();
-        control.engine->ShowData();
-        widget = control.widget;
-        windows.push_back(std::move(window));
-        return control.engine;
-    }
-
-    template <class T>
-    T *find(const char *name) const
-    {
-        T *found = widget->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return &ControlHost::open(exchangeText(job, fromFile, language), languages.documentElement(), skin);
     }
 
     QStringList rows(const char *grid) const
@@ -192,13 +128,6 @@ protected:
         return document.documentElement().selectSingleNode(QStringLiteral("FreeDefinition/JobDefinition/FreeDefinition/Analyze"));
     }
 
-    void triggerTool(const char *id) const
-    {
-        auto *action = widget->findChild<QAction *>(QString::fromLatin1(id));
-        ASSERT_NE(action, nullptr) << id;
-        action->trigger();
-    }
-
     void screenshotTabs(const QString &prefix) const
     {
         auto *tabs = find<QTabWidget>("ssTabDatos");
@@ -206,19 +135,11 @@ protected:
             if (!tabs->isTabVisible(index))
                 continue;
             tabs->setCurrentIndex(index);
-            EXPECT_TRUE(TestSupport::saveScreenshot(widget->window(),
+            EXPECT_TRUE(TestSupport::saveScreenshot(widget()->window(),
                                                     prefix + tabs->widget(index)->objectName().mid(3)));
         }
         tabs->setCurrentIndex(0);
     }
-
-    TestSupport::TempSystemFolder home;
-    std::shared_ptr<Outside::AnsweringPrompts> prompts = std::make_shared<Outside::AnsweringPrompts>();
-    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
-    JobControl::FormEventNotifier notifier;
-    std::unique_ptr<JobControl::PluginRegistry> registry;
-    std::vector<std::unique_ptr<QWidget>> windows;
-    QWidget *widget = nullptr;
 };
 
 } // namespace AnalysisTests

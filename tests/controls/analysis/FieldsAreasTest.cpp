@@ -7,7 +7,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTimer>
 #include <QTreeWidget>
 
 using namespace AnalysisTests;
@@ -19,7 +18,7 @@ protected:
     // A real SQLite file whose columns have a blank, quotes and a non-ASCII letter in their names.
     QString salesDatabase()
     {
-        const QString path = home.filePath(QStringLiteral("sales.db"));
+        const QString path = system.filePath(QStringLiteral("sales.db"));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
             db.setDatabaseName(path);
@@ -183,7 +182,7 @@ TEST_F(FieldsAndAreas, FieldsMoveByDropAndByKeys)
     QCoreApplication::sendEvent(find<QTableWidget>("dtFieldsColumns")->viewport(), &own);
     delete self;
     EXPECT_EQ(rows("dtFieldsColumns"), QStringList{QStringLiteral("C")});
-    EXPECT_TRUE(TestSupport::saveScreenshot(widget->window(), QStringLiteral("UCAnalyze_fields_moved")));
+    EXPECT_TRUE(TestSupport::saveScreenshot(widget()->window(), QStringLiteral("UCAnalyze_fields_moved")));
 }
 
 TEST_F(FieldsAndAreas, TreeShowsPlacedFieldsAndAssignStoresTheDetail)
@@ -218,7 +217,7 @@ TEST_F(FieldsAndAreas, TreeShowsPlacedFieldsAndAssignStoresTheDetail)
         EXPECT_EQ(field.selectSingleNode(QStringLiteral("AgregationType")).text(), QStringLiteral("3"));
         EXPECT_EQ(field.selectSingleNode(QStringLiteral("FooterType")).text(), QStringLiteral("-1"));
     }
-    EXPECT_TRUE(TestSupport::saveScreenshot(widget->window(), QStringLiteral("UCAnalyze_field_detail")));
+    EXPECT_TRUE(TestSupport::saveScreenshot(widget()->window(), QStringLiteral("UCAnalyze_field_detail")));
 
     tree->setCurrentItem(tree->topLevelItem(3));
     EXPECT_FALSE(find<QGroupBox>("fraFieldDetail")->isVisible());
@@ -233,7 +232,7 @@ TEST_F(FieldsAndAreas, ConnectionAndQueryTestsReportInBoxesAndShowTheRows)
     box->setPlainText(connection);
     prompts->clear();
     QTest::mouseClick(find<QPushButton>("cmdTestCnnString"), Qt::LeftButton);
-    box->setPlainText(QStringLiteral("Provider=SQLite;Data Source=") + home.filePath(QStringLiteral("gone.db"))
+    box->setPlainText(QStringLiteral("Provider=SQLite;Data Source=") + system.filePath(QStringLiteral("gone.db"))
                       + QStringLiteral(";Password=s3cret"));
     QTest::mouseClick(find<QPushButton>("cmdTestCnnString"), Qt::LeftButton);
     QTest::mouseClick(find<QPushButton>("cmdTestQuery"), Qt::LeftButton);
@@ -253,9 +252,7 @@ TEST_F(FieldsAndAreas, ConnectionAndQueryTestsReportInBoxesAndShowTheRows)
               QStringLiteral("SELECT Region, Amount FROM sales"));
     EXPECT_EQ(query->toPlainText(), QStringLiteral("  SELECT Region, Amount FROM sales  "));
     QStringList shown;
-    QTimer::singleShot(0, [&] {
-        QWidget *result = QApplication::activeModalWidget();
-        ASSERT_NE(result, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *result) {
         EXPECT_EQ(result->objectName(), QStringLiteral("frmQueryResult"));
         const auto *grid = result->findChild<QTableView *>(QStringLiteral("dtResult"));
         ASSERT_NE(grid, nullptr);
@@ -285,9 +282,7 @@ TEST_F(FieldsAndAreas, EditConnectionStringCancelledKeepsTheString)
     auto *box = find<QPlainTextEdit>("rtfCnnString");
     box->setPlainText(QStringLiteral("  Provider=SQLite;Data Source=/srv/a.db  "));
     QString prompt;
-    QTimer::singleShot(0, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *dialog) {
         prompt = dialog->objectName();
         EXPECT_TRUE(TestSupport::saveScreenshot(dialog, QStringLiteral("UCAnalyze_EditCnnString")));
         QTest::keyClick(dialog, Qt::Key_Escape);

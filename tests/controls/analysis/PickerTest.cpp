@@ -6,8 +6,8 @@
 #include "tests/controls/analysis/AnalysisHost.h"
 
 #include <QCheckBox>
-#include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace AnalysisTests;
 
@@ -39,9 +39,7 @@ protected:
     void pick(const std::function<void(QWidget *)> &act)
     {
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            QWidget *picker = QApplication::activeModalWidget();
-            ASSERT_NE(picker, nullptr);
+        whenModal<QDialog>(window(), [&](QDialog *picker) {
             EXPECT_EQ(picker->objectName(), QStringLiteral("frmConnections"));
             shown = true;
             act(picker);
@@ -99,7 +97,7 @@ TEST_F(Picker, WithoutAListOrWithAnotherFileNothingIsTaken)
     QFile::remove(QDir(jobTypeFolder()).filePath(QStringLiteral("ConnectionsList.xml")));
     JobControl::Engine *engine = open(jobText(storedAnalyze()), 1);
     const QString before = find<QPlainTextEdit>("rtfCnnString")->toPlainText();
-    const QString other = home.filePath(QStringLiteral("other.xml"));
+    const QString other = system.filePath(QStringLiteral("other.xml"));
     {
         QFile file(other);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

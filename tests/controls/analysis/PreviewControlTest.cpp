@@ -4,7 +4,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTimer>
 
 using namespace AnalysisTests;
 
@@ -14,7 +13,7 @@ class PreviewCommand : public AnalysisControl {
 protected:
     QString salesDatabase()
     {
-        const QString path = home.filePath(QStringLiteral("preview.db"));
+        const QString path = system.filePath(QStringLiteral("preview.db"));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("preview fixture"));
             db.setDatabaseName(path);
@@ -54,9 +53,7 @@ TEST_F(PreviewCommand, PreviewShowsTheCubeAndEscapeCloses)
     open(jobText(cube(QStringLiteral("SELECT * FROM sales"))), 1);
     QList<QStringList> cells;
     QStringList pages;
-    QTimer::singleShot(0, [&] {
-        QWidget *preview = QApplication::activeModalWidget();
-        ASSERT_NE(preview, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *preview) {
         EXPECT_EQ(preview->objectName(), QStringLiteral("frmTestCube"));
         auto *page = preview->findChild<QComboBox *>(QStringLiteral("cmbPage0"));
         ASSERT_NE(page, nullptr);
@@ -94,9 +91,11 @@ TEST_F(PreviewCommand, QueryThePivotCannotRunOpensNoWindow)
 {
     open(jobText(cube(QStringLiteral("SELECT * FROM nowhere"))), 1);
     bool opened = false;
-    QTimer::singleShot(0, [&] { opened = QApplication::activeModalWidget() != nullptr; });
+    whenModal<QDialog>(window(), [&](QDialog *preview) {
+        opened = true;
+        preview->reject();
+    });
     triggerTool("ID_Preview");
-    QApplication::processEvents();
     EXPECT_FALSE(opened);
     ASSERT_EQ(prompts->questions().size(), 1);
     EXPECT_TRUE(prompts->questions().first().prompt.startsWith(QStringLiteral("Error: ")));
@@ -109,9 +108,7 @@ TEST_F(PreviewCommand, PageFilterTakesItsTextFromTheLanguageFile)
 {
     open(jobText(cube(QStringLiteral("SELECT * FROM sales"))), 1, QStringLiteral("ESP"));
     QString all;
-    QTimer::singleShot(0, [&] {
-        QWidget *preview = QApplication::activeModalWidget();
-        ASSERT_NE(preview, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *preview) {
         if (auto *page = preview->findChild<QComboBox *>(QStringLiteral("cmbPage0")))
             all = page->itemText(0);
         QTest::keyClick(preview, Qt::Key_Escape);

@@ -1,6 +1,4 @@
-#include "editors/DialogRunner.h"
 #include "editors/cProperties.h"
-#include "platform/jobcontrol/FormEventNotifier.h"
 #include "platform/jobcontrol/JobDataExchange.h"
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
@@ -8,10 +6,11 @@
 #include "platform/script/ScriptHost.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
-#include "tests/designer/shell/WhenModal.h"
 #include "tests/support/ComErrorTesting.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
+#include "tests/support/jobcontrol/ControlHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +20,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +33,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
@@ -86,32 +83,6 @@ QString loadedSensor(const QString &unit = QStringLiteral("2"), const QString &d
         .arg(unit, dangerLanguage);
 }
 
-// Plays the editors' dialogs: answers `cancel`, and edits the properties' author when accepting.
-class ScriptedDialogs : public Olmeret::DialogRunner {
-public:
-    bool cancel = false;
-    int shown = 0;
-
-    bool ShowProperties(const std::shared_ptr<Olmeret::cProperties> &oProperties, const Xml::Node &, bool,
-                        const QString &) override
-    {
-        ++shown;
-        if (!cancel)
-            oProperties->SetAuthor(QStringLiteral("edited"));
-        return cancel;
-    }
-    bool ShowDocumentation(Xml::Node &, const Xml::Node &) override
-    {
-        ++shown;
-        return cancel;
-    }
-    bool ShowSchedule(const std::shared_ptr<Olmeret::cScheduler> &, const QString &) override
-    {
-        ++shown;
-        return cancel;
-    }
-};
-
 // Collects what the error log's category reports while it lives.
 class ErrorCapture {
 public:
@@ -137,44 +108,25 @@ private:
     QtMessageHandler m_previous;
 };
 
-// The designer's side of one sensor job window: the real plug-in by its ProgID, the system
-// folder laid from the installed data, answering prompts and scripted editor dialogs.
-class SensorControl : public ::testing::Test {
+// The designer's side of one sensor job window, with the settings of its system folder; an
+// accepted properties editor sets the author to "edited".
+class SensorControl : public ::testing::Test, protected TestSupport::ControlHost {
 protected:
-    void SetUp() override
+    SensorControl() : ControlHost(sensorId, QStringLiteral("Sensor"))
     {
-        Outside::Prompts::install(prompts);
-        Olmeret::DialogRunner::install(dialogs);
-        control = registry.create(sensorId, &window);
-        ASSERT_NE(control.engine, nullptr);
-        window.resize(760, 520);
-        control.widget->resize(760, 520);
-        QApplication::clipboard()->clear();
+        dialogs->editProperties = [this](Olmeret::cProperties &properties) {
+            if (!dialogs->cancel)
+                properties.SetAuthor(QStringLiteral("edited"));
+        };
     }
-    void TearDown() override
-    {
-        Olmeret::DialogRunner::install(nullptr);
-        Outside::Prompts::install(nullptr);
-    }
+    void SetUp() override { QApplication::clipboard()->clear(); }
 
     // The first activation, in the designer's order.
     void open(const QString &exchange, const QString &folder = {})
     {
-        engine().SetPathData(folder.isNull() ? system.filePath(QStringLiteral("Jobs/Sensor")) : folder);
-        engine().InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
-        engine().SetData(exchange);
-        window.show();
-        engine().ShowData();
+        ControlHost::open(exchange, settings.GetLanguages(), settings.GetSkin(), folder);
     }
 
-    JobControl::Engine &engine() { return *control.engine; }
-    template <class T>
-    T *find(const char *name) const
-    {
-        T *found = control.widget->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     QTextEdit *box(const char *name) const { return find<QTextEdit>(name); }
     void selectTab(const char *tabs, const char *key)
     {
@@ -196,22 +148,8 @@ protected:
         saved.SetDataExchangeXML(text);
         return saved.GetFreeDefinition().selectSingleNode(QStringLiteral("JobDefinition"));
     }
-    void triggerTool(const char *id)
-    {
-        auto *action = control.widget->findChild<QAction *>(QString::fromLatin1(id));
-        ASSERT_NE(action, nullptr) << id;
-        action->trigger();
-    }
 
-    TestSupport::TempSystemFolder system;
     Ilbrand::cSettings settings;
-    std::shared_ptr<Outside::AnsweringPrompts> prompts = std::make_shared<Outside::AnsweringPrompts>();
-    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
-    JobControl::PluginRegistry registry{QFileInfo(QStringLiteral(TRESSIK_PLUGIN)).path()};
-    QWidget window;
-    JobControl::HostedControl control;
-    JobControl::FormEventNotifier notifier;
-    QSignalSpy modified{&notifier, &JobControl::FormEventNotifier::FormModified};
     JobControl::JobDataExchange saved;
 };
 
@@ -230,7 +168,7 @@ TEST_F(SensorControl, NewJobIsFilledEditedValidatedAndSaved)
     EXPECT_FALSE(find<QTabWidget>("ssTabValues")->isEnabled());
     EXPECT_TRUE(find<QComboBox>("cmbLanguageScriptWarning")->isHidden());
     EXPECT_FALSE(find<QComboBox>("cmbLanguageScriptDanger")->isHidden());
-    EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("UCScript-new")));
+    EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-new")));
 
     QTest::mouseClick(find<QCheckBox>("chkEvalData"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(find<QTabWidget>("ssTabValues")->isEnabled());
@@ -313,12 +251,12 @@ TEST_F(SensorControl, LoadedJobFillsTheWindow)
     // Every tool has its picture: opening logged no failed look-up.
     EXPECT_TRUE(loggedErrors.filter(QStringLiteral("imgToolbar")).isEmpty()) << loggedErrors.join(u'\n').toStdString();
     for (const char *id : {"ID_Evaluate", "ID_LabelDescription", "ID_Description"}) {
-        const QAction *tool = control.widget->findChild<QAction *>(QString::fromLatin1(id));
+        const QAction *tool = widget()->findChild<QAction *>(QString::fromLatin1(id));
         ASSERT_NE(tool, nullptr) << id;
         EXPECT_FALSE(tool->icon().isNull()) << id;
     }
     selectTab("ssTabDatos", "EvaluationData");
-    EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("UCScript-loaded")));
+    EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-loaded")));
 
     ASSERT_TRUE(engine().Validate());
     const Xml::Node sensor = savedJob().selectSingleNode(QStringLiteral("FreeDefinition/Sensor"));
@@ -350,9 +288,9 @@ TEST_F(SensorControl, RefusesWhatItCannotRead)
     };
     for (const Case &c : cases) {
         QTemporaryDir empty;
-        const JobControl::HostedControl other = registry.create(sensorId, &window);
+        const JobControl::HostedControl other = create();
         std::unique_ptr<QWidget> owner(other.widget);
-        other.engine->SetPathData(c.emptyFolder ? empty.path() : system.filePath(QStringLiteral("Jobs/Sensor")));
+        other.engine->SetPathData(c.emptyFolder ? empty.path() : jobTypeFolder());
         other.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
         other.engine->SetData(exchangeText(c.fromFile, QStringLiteral("ENG"), c.sensor));
         const Com::ComError error = errorIfAny([&] { other.engine->ShowData(); });
@@ -446,7 +384,7 @@ TEST_F(SensorControl, ClipboardCommandsFollowTheSelectedTab)
     triggerTool("ID_Paste");
     EXPECT_EQ(box("rtfScriptWarning")->toPlainText(), QString());
 
-    auto *popup = control.widget->findChild<QMenu *>();
+    auto *popup = widget()->findChild<QMenu *>();
     ASSERT_NE(popup, nullptr);
     QStringList tools;
     for (QAction *action : popup->actions())
@@ -510,10 +448,10 @@ TEST_F(SensorControl, TextsFromTheLanguageFile)
     EXPECT_EQ(find<QToolButton>("cmdEvents")->toolTip(), QStringLiteral("Eventos del nivel"));
     EXPECT_EQ(find<QTabWidget>("ssTabValues")->tabText(1), QStringLiteral("Valor de aviso"));
     EXPECT_EQ(find<QComboBox>("cmbDataPersistence")->itemText(1), QStringLiteral("Día(s)"));
-    EXPECT_EQ(control.widget->findChild<QAction *>(QStringLiteral("ID_Cut"))->text(), QStringLiteral("Cortar"));
-    EXPECT_EQ(control.widget->findChild<QAction *>(QStringLiteral("ID_GeneralProperties"))->text(),
+    EXPECT_EQ(widget()->findChild<QAction *>(QStringLiteral("ID_Cut"))->text(), QStringLiteral("Cortar"));
+    EXPECT_EQ(widget()->findChild<QAction *>(QStringLiteral("ID_GeneralProperties"))->text(),
               QStringLiteral("Propiedades generales"));
-    EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("UCScript-ESP")));
+    EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-ESP")));
 
     // No file for the language: the texts in use stay.
     engine().ChangeInterfaceLanguage(QStringLiteral("XXX"));
@@ -524,7 +462,7 @@ TEST_F(SensorControl, TextsFromTheLanguageFile)
     // A control in a folder without language files keeps its built-in texts.
     QTemporaryDir bare;
     QFile::copy(system.filePath(QStringLiteral("Jobs/Sensor/Tressik.xml")), bare.filePath(QStringLiteral("Tressik.xml")));
-    const JobControl::HostedControl other = registry.create(sensorId, &window);
+    const JobControl::HostedControl other = create();
     std::unique_ptr<QWidget> owner(other.widget);
     other.engine->SetPathData(bare.path());
     other.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
@@ -619,10 +557,9 @@ TEST_F(SensorControl, EvaluateRunsTheScriptsTheWindowShows)
         prompts->clear();
 
         RunResult run;
-        QTimer::singleShot(0, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
+        // When the run shows no window, the drive ends with `scope`, before `run` does.
+        QObject scope;
+        whenModal<QDialog>(&scope, [&](QDialog *modal) {
             run.shown = true;
             run.title = modal->windowTitle();
             run.value = modal->findChild<QLineEdit *>(QStringLiteral("txtValue"))->text();
@@ -633,9 +570,6 @@ TEST_F(SensorControl, EvaluateRunsTheScriptsTheWindowShows)
             QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
         });
         triggerTool("ID_Evaluate");
-        // A run that shows no window leaves the timer to fire here, while `run` lives.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
         EXPECT_EQ(run.shown, c.shown) << c.name;
         EXPECT_EQ(modified.count(), boxChanges) << c.name;
         if (c.shown) {
@@ -703,9 +637,7 @@ TEST_F(SensorControl, EventsEditorWritesTheLevelOnlyOnOk)
 
     // Cancel, then the close command answered No.
     for (const char *how : {"cancel", "no"}) {
-        QTimer::singleShot(0, [&, how] {
-            QWidget *editor = QApplication::activeModalWidget();
-            ASSERT_NE(editor, nullptr);
+        whenModal<QDialog>(window(), [&, how](QDialog *editor) {
             auto *script = editor->findChild<QTextEdit *>(QStringLiteral("rtfScript"));
             QTest::keyClicks(script, QStringLiteral("zzz"));
             choose(editor, "ID_Events", QStringLiteral("it's late"));
@@ -727,9 +659,7 @@ TEST_F(SensorControl, EventsEditorWritesTheLevelOnlyOnOk)
 
     // Two events edited, the check run, then OK.
     prompts->clear();
-    QTimer::singleShot(0, [&] {
-        QWidget *editor = QApplication::activeModalWidget();
-        ASSERT_NE(editor, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *editor) {
         auto *events = editor->findChild<QComboBox *>(QStringLiteral("ID_Events"));
         ASSERT_NE(events, nullptr);
         EXPECT_EQ(events->count(), 2);
@@ -805,18 +735,14 @@ TEST_F(SensorControl, DatabaseWizardWritesTheGeneralScript)
     const QString before = box("rtfScript")->toPlainText();
 
     // Escape: cancelled.
-    QTimer::singleShot(0, [&] {
-        QWidget *wizard = QApplication::activeModalWidget();
-        ASSERT_NE(wizard, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *wizard) {
         typeInto(wizard, "rtfCnnString", QStringLiteral("Provider=SQLite;Data Source=x"));
         QTest::keyClick(wizard, Qt::Key_Escape);
     });
     QTest::mouseClick(find<QToolButton>("cmdWizard"), Qt::LeftButton);
     EXPECT_EQ(box("rtfScript")->toPlainText(), before);
 
-    QTimer::singleShot(0, [&] {
-        QWidget *wizard = QApplication::activeModalWidget();
-        ASSERT_NE(wizard, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *wizard) {
         EXPECT_EQ(wizard->windowTitle(), QStringLiteral(" Query Wizard"));
         EXPECT_FALSE(button(wizard, "cmdOk")->isEnabled());
         EXPECT_FALSE(button(wizard, "cmdTestCnnString")->isEnabled());
@@ -849,14 +775,11 @@ TEST_F(SensorControl, DatabaseWizardWritesTheGeneralScript)
     find<QCheckBox>("chkEvalData")->setChecked(false);
     find<QComboBox>("cmbLanguageScript")->setCurrentIndex(0);
     QString value;
-    QTimer::singleShot(0, [&] {
-        QWidget *result = QApplication::activeModalWidget();
-        ASSERT_NE(result, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *result) {
         value = result->findChild<QLineEdit *>(QStringLiteral("txtValue"))->text();
         QTest::keyClick(result, Qt::Key_Escape);
     });
     triggerTool("ID_Evaluate");
-    QCoreApplication::processEvents();
     EXPECT_EQ(value, QStringLiteral("21.5")) << (prompts->questions().isEmpty() ? std::string() : prompts->questions()[0].prompt.toStdString());
 }
 
@@ -882,18 +805,14 @@ TEST_F(SensorControl, DatabaseWizardEditsTheConnectionInDataLinks)
         {"new cancelled", QStringLiteral("  "), QString(), QString(), QString()},
     };
     open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
-    QTimer::singleShot(0, [&] {
-        QWidget *wizard = QApplication::activeModalWidget();
-        ASSERT_NE(wizard, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *wizard) {
         auto *connection = wizard->findChild<QPlainTextEdit *>(QStringLiteral("rtfCnnString"));
         ASSERT_NE(connection, nullptr);
         for (const auto &c : cases) {
             connection->setPlainText(c.before);
             QString shown;
-            QTimer::singleShot(0, [&] {
-                QWidget *links = QApplication::activeModalWidget();
-                ASSERT_NE(links, nullptr);
-                ASSERT_EQ(links->objectName(), QStringLiteral("DataLinks"));
+            // The wizard is modal too: this drive waits for the Data Links dialog by its name.
+            whenModal<QDialog>(wizard, QStringLiteral("DataLinks"), [&](QDialog *links) {
                 auto *file = links->findChild<QLineEdit *>(QStringLiteral("txtFile"));
                 ASSERT_NE(file, nullptr);
                 shown = file->text();
@@ -951,7 +870,7 @@ TEST_F(SensorControl, WindowsKeepTheirBuiltInCaptionsWithoutALanguageFile)
         SCOPED_TRACE(c.window);
         prompts->clear();
         QString shown;
-        whenModal<QDialog>(&window, [&](QDialog *dialog) {
+        whenModal<QDialog>(window(), [&](QDialog *dialog) {
             EXPECT_EQ(dialog->objectName(), QString::fromUtf8(c.window));
             shown = dialog->windowTitle();
             if (c.askBox)
@@ -975,9 +894,7 @@ TEST_F(SensorControl, ConditionsWizardWritesTheLevelScript)
     selectTab("ssTabDatos", "EvaluationData");
     selectTab("ssTabValues", "Warning");
 
-    QTimer::singleShot(0, [&] {
-        QWidget *wizard = QApplication::activeModalWidget();
-        ASSERT_NE(wizard, nullptr);
+    whenModal<QDialog>(window(), [&](QDialog *wizard) {
         auto *grid = wizard->findChild<QTableWidget *>(QStringLiteral("dtConditions"));
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Compared With"));

@@ -1,18 +1,15 @@
-#include "editors/DialogRunner.h"
-#include "platform/com/ComError.h"
 #include "editors/cProperties.h"
-#include "platform/jobcontrol/FormEventNotifier.h"
+#include "platform/com/ComError.h"
 #include "platform/jobcontrol/JobDataExchange.h"
-#include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "tests/support/ComErrorTesting.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
+#include "tests/support/jobcontrol/ControlHost.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -20,13 +17,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -37,16 +32,6 @@ using Outside::AnsweringPrompts;
 namespace {
 
 const QString fixtures = QStringLiteral(VISTREL_FIXTURES);
-
-// The installed plug-in, loaded once by its ProgID from a folder of its own.
-JobControl::PluginRegistry &registry()
-{
-    static QTemporaryDir folder;
-    static const bool copied = QFile::copy(QStringLiteral(WRENFAL_PLUGIN), folder.filePath(QStringLiteral("libwrenfal.so")));
-    static JobControl::PluginRegistry plugins(folder.path());
-    EXPECT_TRUE(copied);
-    return plugins;
-}
 
 Xml::Node root(const QString &text)
 {
@@ -134,43 +119,18 @@ QString entry(int id, int t, int a, int c)
         .arg(c);
 }
 
-// The control as the designer hosts it, with prompts that answer from a queue.
-struct Hosted {
-    TestSupport::TempSystemFolder system;
-    QString jobType = system.filePath(QStringLiteral("Jobs/Vistrel"));
-    std::shared_ptr<AnsweringPrompts> prompts = std::make_shared<AnsweringPrompts>();
-    JobControl::FormEventNotifier notifier;
-    QSignalSpy modified{&notifier, &JobControl::FormEventNotifier::FormModified};
-    QWidget window;
-    JobControl::HostedControl control;
+// The control in the job window's host, with the settings of its system folder.
+struct Hosted : TestSupport::ControlHost {
+    Hosted() : ControlHost(QStringLiteral("Wrenfal.UCVistrelCP"), QStringLiteral("Vistrel")) {}
 
-    Hosted() { Outside::Prompts::install(prompts); }
-    ~Hosted() { Outside::Prompts::install(nullptr); }
-
-    // The designer's first activation: SetPathData, InitControl, SetData, shown, ShowData.
+    // The designer's first activation, with the settings' skin unless another is given.
     void open(const QString &exchangeText, const std::shared_ptr<Ilbrand::cSkin> &skin = nullptr)
     {
-        control = registry().create(QStringLiteral("Wrenfal.UCVistrelCP"), &window);
-        ASSERT_NE(control.engine, nullptr);
         const Ilbrand::cSettings settings;
-        engine().SetPathData(jobType);
-        engine().InitControl(&notifier, settings.GetLanguages(), skin ? skin : settings.GetSkin());
-        engine().SetData(exchangeText);
-        window.resize(760, 520);
-        control.widget->resize(760, 520);
-        window.show();
-        engine().ShowData();
-    }
-    JobControl::Engine &engine() { return *control.engine; }
-    template <class T>
-    T *find(const QString &name)
-    {
-        T *found = control.widget->findChild<T *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        ControlHost::open(exchangeText, settings.GetLanguages(), skin ? skin : settings.GetSkin());
     }
     QTableWidget *grid() { return find<QTableWidget>(QStringLiteral("dtActivities")); }
-    QString changes() { return control.widget->property("mszModify").toString(); }
+    QString changes() { return widget()->property("mszModify").toString(); }
     QList<int> column(int c)
     {
         QList<int> values;
@@ -193,15 +153,10 @@ struct Hosted {
     }
 };
 
-// Runs `inside` on the modal window the next call opens, then closes it with Escape.
-void onModal(std::function<void(QWidget *)> inside)
+// Runs `inside` on the modal dialog the next call opens, then closes it with Escape.
+void onModal(Hosted &host, std::function<void(QDialog *)> inside)
 {
-    QTimer::singleShot(0, [inside = std::move(inside)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            ADD_FAILURE() << "no modal window";
-            return;
-        }
+    whenModal<QDialog>(host.window(), [inside = std::move(inside)](QDialog *modal) {
         inside(modal);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -224,7 +179,7 @@ TEST(VistrelControl, StoredJobRoundTripWithItsChangeList)
     EXPECT_EQ(host.column(5), (QList<int>{0, 1, 0, 0}));
     EXPECT_EQ(host.find<QLineEdit>(QStringLiteral("txtDescription"))->text(), QStringLiteral("Order handling"));
     EXPECT_EQ(host.modified.count(), 0);
-    EXPECT_TRUE(TestSupport::saveScreenshot(&host.window, QStringLiteral("UCVistrelCP")));
+    EXPECT_TRUE(TestSupport::saveScreenshot(host.window(), QStringLiteral("UCVistrelCP")));
 
     // Nothing changed: an empty list, twice.
     Answer first(host.engine().GetData());
@@ -278,7 +233,7 @@ TEST(VistrelControl, ShowingSetSwitchesMarksTheJobModified)
     EXPECT_EQ(host.modified.count(), 2);
 
     // The activity template gone: Validate reports and refuses.
-    ASSERT_TRUE(QFile::remove(host.jobType + QStringLiteral("/Activity.xml")));
+    ASSERT_TRUE(QFile::remove(host.jobTypeFolder() + QStringLiteral("/Activity.xml")));
     EXPECT_FALSE(host.engine().Validate());
     ASSERT_EQ(host.prompts->questions().size(), 1);
     EXPECT_EQ(host.prompts->questions().at(0).title, QStringLiteral("Job - Vistrel Control Panel"));
@@ -335,7 +290,7 @@ TEST(VistrelControl, LoadingAProcess)
         {fixtures + QStringLiteral("/NotXml.mbp"), QStringLiteral("not a valid")},
         {fixtures + QStringLiteral("/Entity.mbp"), QStringLiteral("not a valid")}, // entities are refused
     };
-    const QString before = host.control.widget->findChild<QLineEdit *>(QStringLiteral("txtDescription"))->text();
+    const QString before = host.widget()->findChild<QLineEdit *>(QStringLiteral("txtDescription"))->text();
     for (const Case &c : refused) {
         SCOPED_TRACE(c.path.toStdString());
         host.prompts->clear();
@@ -422,12 +377,10 @@ TEST(VistrelControl, ActivityView)
 
     QString shownFile;
     QString shownText;
-    onModal([&](QWidget *modal) {
-        auto *view = qobject_cast<QDialog *>(modal);
-        ASSERT_NE(view, nullptr);
+    onModal(host, [&](QDialog *view) {
         EXPECT_EQ(view->objectName(), QStringLiteral("frmVistrelAct"));
         EXPECT_EQ(view->windowTitle(), QStringLiteral("Business Process Vistrel Data"));
-        shownFile = temporaryFiles(host.jobType).join(QLatin1Char(','));
+        shownFile = temporaryFiles(host.jobTypeFolder()).join(QLatin1Char(','));
         shownText = view->findChild<QTextBrowser *>(QStringLiteral("WebBrowserCtl"))->toPlainText();
         EXPECT_TRUE(TestSupport::saveScreenshot(view, QStringLiteral("frmVistrelAct")));
     });
@@ -437,12 +390,12 @@ TEST(VistrelControl, ActivityView)
     EXPECT_FALSE(shownFile.isEmpty());
     EXPECT_TRUE(shownText.contains(QStringLiteral("Review <b>credit</b> & 'risk' <script>alert(1)</script>"))) << shownText.toStdString();
     EXPECT_TRUE(shownText.contains(QStringLiteral("Desk 2")));
-    EXPECT_TRUE(temporaryFiles(host.jobType).isEmpty());
+    EXPECT_TRUE(temporaryFiles(host.jobTypeFolder()).isEmpty());
 
     // No view data; a blank page; a transform that does not load; a transform that reads a file.
     const auto replaceTransform = [&](const QString &fixture) {
-        QFile::remove(host.jobType + QStringLiteral("/Vistrel.xslt"));
-        ASSERT_TRUE(QFile::copy(fixtures + QLatin1Char('/') + fixture, host.jobType + QStringLiteral("/Vistrel.xslt")));
+        QFile::remove(host.jobTypeFolder() + QStringLiteral("/Vistrel.xslt"));
+        ASSERT_TRUE(QFile::copy(fixtures + QLatin1Char('/') + fixture, host.jobTypeFolder() + QStringLiteral("/Vistrel.xslt")));
     };
     const auto viewRow = [&](int row) {
         host.prompts->clear();
@@ -460,7 +413,7 @@ TEST(VistrelControl, ActivityView)
     replaceTransform(QStringLiteral("Broken.xslt"));
     EXPECT_EQ(viewRow(0).value(0), QStringLiteral("Job - Vistrel Control Panel: The view transform \"Vistrel.xslt\" could not be loaded."));
     EXPECT_EQ(host.prompts->questions().value(0).buttons, Outside::vbCritical);
-    QFile reader(host.jobType + QStringLiteral("/Vistrel.xslt"));
+    QFile reader(host.jobTypeFolder() + QStringLiteral("/Vistrel.xslt"));
     ASSERT_TRUE(reader.open(QIODevice::WriteOnly | QIODevice::Truncate));
     reader.write("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:template match=\"/\">"
                  "<p><xsl:value-of select=\"document('/etc/hostname')\"/></p></xsl:template></xsl:stylesheet>");
@@ -469,18 +422,18 @@ TEST(VistrelControl, ActivityView)
     ASSERT_EQ(failed.size(), 2);
     EXPECT_TRUE(failed.at(0).startsWith(QStringLiteral("Wrenfal: "))) << failed.at(0).toStdString();
     EXPECT_EQ(failed.at(1), QStringLiteral("Job - Vistrel Control Panel: The activity view could not be shown."));
-    EXPECT_TRUE(temporaryFiles(host.jobType).isEmpty());
+    EXPECT_TRUE(temporaryFiles(host.jobTypeFolder()).isEmpty());
 
     // A job type's folder that takes no file: the view is made in the user's temporary folder.
     replaceTransform(QStringLiteral("Marker.xslt"));
-    QFile::setPermissions(host.jobType, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(host.jobTypeFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QString elsewhere;
-    onModal([&](QWidget *modal) {
+    onModal(host, [&](QDialog *modal) {
         elsewhere = modal->property("Filename").toString();
         EXPECT_TRUE(QFileInfo::exists(elsewhere));
     });
     viewRow(0);
-    QFile::setPermissions(host.jobType, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(host.jobTypeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(elsewhere.isEmpty());
     EXPECT_EQ(QFileInfo(elsewhere).absolutePath(), QDir(QDir::tempPath()).absolutePath());
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
@@ -519,7 +472,7 @@ TEST(VistrelControl, TextsAndSkin)
         QTest::mouseClick(host.find<QToolButton>(QStringLiteral("cmdLoadProcess")), Qt::LeftButton);
         EXPECT_EQ(host.prompts->questions().value(0).prompt, c.message);
         if (c.language == QLatin1String("ESP")) {
-            EXPECT_TRUE(TestSupport::saveScreenshot(&host.window, QStringLiteral("UCVistrelCP_ESP")));
+            EXPECT_TRUE(TestSupport::saveScreenshot(host.window(), QStringLiteral("UCVistrelCP_ESP")));
         }
     }
 
@@ -536,53 +489,35 @@ TEST(VistrelControl, TextsAndSkin)
                                          "<ToolbarForeColor>00FF00</ToolbarForeColor></Skin>")));
     QWidget *grid = host.grid();
     const QPalette gridBefore = grid->palette();
-    const QPalette formBefore = host.control.widget->palette();
+    const QPalette formBefore = host.widget()->palette();
     host.engine().ChangeSettings(skin);
     auto *bar = host.find<QToolBar>(QStringLiteral("ssToolBarJob"));
     EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(bar->palette().color(QPalette::ButtonText), QColor(0, 255, 0));
     EXPECT_EQ(grid->palette(), gridBefore);
-    EXPECT_EQ(host.control.widget->palette(), formBefore);
+    EXPECT_EQ(host.widget()->palette(), formBefore);
 }
-
-namespace {
-
-// Editor dialogs that accept after setting the author, or cancel.
-class ScriptedDialogs : public Olmeret::DialogRunner {
-public:
-    bool accept = true;
-    int shown = 0;
-    bool ShowProperties(const std::shared_ptr<Olmeret::cProperties> &oProperties, const Xml::Node &, bool, const QString &) override
-    {
-        ++shown;
-        if (accept)
-            oProperties->SetAuthor(QStringLiteral("Ana"));
-        return !accept;
-    }
-    bool ShowDocumentation(Xml::Node &, const Xml::Node &) override { return true; }
-    bool ShowSchedule(const std::shared_ptr<Olmeret::cScheduler> &, const QString &) override { return true; }
-};
-
-} // namespace
 
 // The job's properties through the editors: accepted, they reach the job and the panel.
 TEST(VistrelControl, PropertiesEditor)
 {
-    auto dialogs = std::make_shared<ScriptedDialogs>();
-    Olmeret::DialogRunner::install(dialogs);
     Hosted host;
+    TestSupport::ScriptedDialogs &dialogs = *host.dialogs;
+    dialogs.editProperties = [&dialogs](Olmeret::cProperties &properties) {
+        if (!dialogs.cancel)
+            properties.SetAuthor(QStringLiteral("Ana"));
+    };
     host.open(exchange(1, QStringLiteral("ENG"), storedPanel(QString())));
     QAction *properties = host.find<QAction>(QStringLiteral("ID_GeneralProperties"));
-    dialogs->accept = false;
+    dialogs.cancel = true;
     properties->trigger();
     EXPECT_EQ(host.modified.count(), 0);
-    dialogs->accept = true;
+    dialogs.cancel = false;
     properties->trigger();
-    EXPECT_EQ(dialogs->shown, 2);
+    EXPECT_EQ(dialogs.shown, 2);
     EXPECT_EQ(host.modified.count(), 1);
     EXPECT_TRUE(host.prompts->questions().isEmpty()) << host.questions().join(QLatin1Char('\n')).toStdString();
     Answer answer(host.engine().GetData());
     EXPECT_EQ(answer.job.selectSingleNode(QStringLiteral("Definition/Properties/Author")).text(), QStringLiteral("Ana"));
     EXPECT_EQ(answer.panel(QStringLiteral("Properties/Author")), answer.job.selectSingleNode(QStringLiteral("Definition/Properties/Author")).xml());
-    Olmeret::DialogRunner::install(nullptr);
 }

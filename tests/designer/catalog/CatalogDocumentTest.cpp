@@ -13,6 +13,7 @@
 #include "tests/designer/catalog/CatalogFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 using namespace Halvane;
 
@@ -55,9 +55,7 @@ private slots:
         QCOMPARE(editor->CatalogType(), QStringLiteral("GENERAL"));
         QCOMPARE(editor->Operation(), 1);
 
-        QTimer::singleShot(0, [] {
-            auto *dialog = qobject_cast<frmInputDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        whenModal<frmInputDialog>(editor, [](frmInputDialog *dialog) {
             QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txtTexto")), QStringLiteral("STOCK"));
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
         });

@@ -13,6 +13,7 @@
 #include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,7 +27,6 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 using namespace Halvane;
@@ -99,15 +99,6 @@ Opened open(const QString &path, qint32 operation, const QString &type)
     if (!QTest::qWaitForWindowActive(opened.window.get()))
         qFatal("the catalog window is not activated");
     return opened;
-}
-
-// Runs `drive` on the input dialog once it shows modal; `shown` tells whether it did.
-void whenInputShows(std::function<void(frmInputDialog *)> drive)
-{
-    QTimer::singleShot(0, [drive = std::move(drive)] {
-        if (auto *dialog = qobject_cast<frmInputDialog *>(QApplication::activeModalWidget()))
-            drive(dialog);
-    });
 }
 
 // Types the text as keys, also letters outside ASCII.
@@ -284,7 +275,7 @@ private slots:
         QCOMPARE(child<QLabel>(opened.window.get(), "PanelCatalogType")->text(), QStringLiteral("Catalog [GENERAL] "));
         QCOMPARE(child<QLabel>(opened.window.get(), "PanelProfiles")->text(), QStringLiteral(" Profiles"));
 
-        whenInputShows([](frmInputDialog *dialog) {
+        whenModal<frmInputDialog>(opened.window.get(), [](frmInputDialog *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral(" New Profile"));
             QTest::keyClicks(child<QLineEdit>(dialog, "txtTexto"), QStringLiteral("sales"));
             QTest::mouseClick(child<QPushButton>(dialog, "cmdOk"), Qt::LeftButton);
@@ -424,7 +415,8 @@ private slots:
                 m_prompts->answerMsgBox(c.answer);
             QString offered;
             bool shown = false;
-            whenInputShows([&](frmInputDialog *dialog) {
+            // The case's window ends the drive when the case shows no input dialog.
+            whenModal<frmInputDialog>(opened.window.get(), [&](frmInputDialog *dialog) {
                 shown = true;
                 auto *text = child<QLineEdit>(dialog, "txtTexto");
                 offered = text->text();
@@ -439,7 +431,6 @@ private slots:
                 QTest::mouseClick(child<QPushButton>(dialog, "cmdOk"), Qt::LeftButton);
             });
             c.act(opened);
-            QTest::qWait(0);
             QVERIFY2(shown == !c.offered.isNull(), c.name);
             if (shown)
                 QVERIFY2(offered == c.offered, qPrintable(QLatin1String(c.name) + QLatin1String(": ") + offered));

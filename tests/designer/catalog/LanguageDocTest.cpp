@@ -4,9 +4,9 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/xml/Dom.h"
 #include "settings/cSettings.h"
-#include "tests/designer/shell/WhenModal.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QLineEdit>
 #include <QPushButton>

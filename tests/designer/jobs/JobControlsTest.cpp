@@ -6,9 +6,9 @@
 #include "designer/shell/frmJob.h"
 #include "designer/shell/frmMain.h"
 #include "platform/outside/AnsweringPrompts.h"
-#include "tests/designer/shell/WhenModal.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,10 +9,10 @@
 #include "settings/cSettings.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
-#include "tests/designer/shell/WhenModal.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -8,10 +8,10 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
-#include "tests/designer/shell/WhenModal.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QLabel>
 #include <QPushButton>

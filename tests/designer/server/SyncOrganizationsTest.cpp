@@ -5,6 +5,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
+#include "tests/support/QueuedWork.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
@@ -318,7 +319,7 @@ private slots:
         waitFilled();
         m_dialog->hide();
         m_dialog->show();
-        QTest::qWait(50);
+        QVERIFY(TestSupport::runQueuedWork());
         QCOMPARE(m_service->requests().size(), 1);
         QCOMPARE(tree()->topLevelItemCount(), 2);
     }

@@ -5,6 +5,7 @@
 #include "designer/server/frmSyncOrganizations.h"
 #include "designer/server/frmSynchronization.h"
 #include "designer/shell/CommandLine.h"
+#include "designer/shell/DateTimeParts.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/cDocCatalog.h"
@@ -24,10 +25,11 @@
 #include "platform/xml/Dom.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
-#include "tests/designer/shell/WhenModal.h"
+#include "tests/support/QueuedWork.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -146,8 +148,8 @@ private:
     {
         bool driven = false;
         whenModal<frmSynchronization>(this, [&](frmSynchronization *dialog) {
-            // The dialog fills itself once it is up.
-            QTest::qWait(50);
+            // The dialog fills itself from the event loop once it is up.
+            QVERIFY(TestSupport::runQueuedWork());
             drive(dialog);
             driven = true;
             if (dialog->isVisible())
@@ -251,10 +253,16 @@ private slots:
             QTest::mouseClick(cmdUpdate, Qt::LeftButton);
             QCOMPARE(operations(), QStringList{QStringLiteral("JobUpdate")});
             QCOMPARE(m_syncJobs->count(), 2);
-            const QString updated = recordOf(*job->oJobServers(), url());
             const QByteArray saved = readAll(path);
+            // A record keeps whole seconds: stamped as of an earlier second, the record tells a
+            // rollback from a failed update's own stamp.
+            QString date;
+            QString time;
+            General::SplitDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), date, time);
+            job->oJobServers()->GetServer(url())->SetDate(date);
+            job->oJobServers()->GetServer(url())->SetTime(time);
+            const QString updated = recordOf(*job->oJobServers(), url());
             m_service->injectFault(QStringLiteral("JobUpdate"), SyncFault::httpStatus(503));
-            QTest::qWait(1100);
             QTest::mouseClick(cmdUpdate, Qt::LeftButton);
             m_service->clearFaults();
             QCOMPARE(m_prompts->questions().size(), 1);

@@ -5,6 +5,7 @@
 #include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,22 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace Halvane;
 
 namespace {
-
-// Runs `drive` on the input dialog once it shows modal.
-void whenInputShows(std::function<void(frmInputDialog *)> drive)
-{
-    QTimer::singleShot(0, [drive = std::move(drive)] {
-        auto *dialog = qobject_cast<frmInputDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            qFatal("the input dialog is not shown");
-        drive(dialog);
-    });
-}
 
 template <class T>
 T *child(QWidget *parent, const char *name)
@@ -67,7 +56,7 @@ private slots:
         bool okAfterLetter = false;
         bool defaultAfterLetter = false;
         QString caption;
-        whenInputShows([&](frmInputDialog *dialog) {
+        whenModal<frmInputDialog>(this, [&](frmInputDialog *dialog) {
             auto *ok = child<QPushButton>(dialog, "cmdOk");
             auto *text = child<QLineEdit>(dialog, "txtTexto");
             caption = dialog->windowTitle();
@@ -95,7 +84,7 @@ private slots:
 
     void onlyTheAllowedCharactersCanBeTyped()
     {
-        whenInputShows([](frmInputDialog *dialog) {
+        whenModal<frmInputDialog>(this, [](frmInputDialog *dialog) {
             auto *text = child<QLineEdit>(dialog, "txtTexto");
             QCOMPARE(text->selectedText(), QStringLiteral("PRF"));
             QTest::keyClick(text, Qt::Key_End);
@@ -122,7 +111,7 @@ private slots:
             {"closed", [](frmInputDialog *d) { d->close(); }},
         };
         for (const auto &[name, leave] : ways) {
-            whenInputShows([leave = leave](frmInputDialog *dialog) {
+            whenModal<frmInputDialog>(this, [leave = leave](frmInputDialog *dialog) {
                 QTest::keyClicks(child<QLineEdit>(dialog, "txtTexto"), QStringLiteral("typed"));
                 leave(dialog);
             });
@@ -137,7 +126,7 @@ private slots:
     {
         Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
         QStringList captions;
-        whenInputShows([&](frmInputDialog *dialog) {
+        whenModal<frmInputDialog>(this, [&](frmInputDialog *dialog) {
             captions << child<QPushButton>(dialog, "cmdOk")->text() << child<QPushButton>(dialog, "cmdCancel")->text()
                      << child<QLabel>(dialog, "panelLabel")->text();
             QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("designer-frmInputDialog-ESP")));

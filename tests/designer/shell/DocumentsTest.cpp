@@ -17,7 +17,7 @@
 #include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
-#include "tests/designer/shell/WhenModal.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QDir>

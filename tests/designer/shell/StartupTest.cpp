@@ -17,6 +17,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 using namespace Halvane;
@@ -316,10 +316,7 @@ private slots:
 
         QStringList aboutShown;
         const auto closeAbout = [&] {
-            QTimer::singleShot(0, this, [&] {
-                auto *about = qobject_cast<frmAbout *>(QApplication::activeModalWidget());
-                if (!about)
-                    return;
+            whenModal<frmAbout>(this, [&](frmAbout *about) {
                 aboutShown.append(about->windowTitle());
                 about->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
             });

@@ -2,6 +2,7 @@
 #include "platform/ado/dialog/DataLinkDialog.h"
 #include "platform/ado/dialog/DataLinks.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using ADODB::DataLinkDialog;
 
@@ -29,16 +29,6 @@ private:
         if (!widget)
             qFatal("no widget %s", name);
         return widget;
-    }
-
-    // Runs `drive` on the modal dialog once it shows.
-    static void whenShown(std::function<void(DataLinkDialog *)> drive)
-    {
-        QTimer::singleShot(0, [drive = std::move(drive)] {
-            auto *dialog = qobject_cast<DataLinkDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            drive(dialog);
-        });
     }
 
     QTemporaryDir m_dir;
@@ -163,11 +153,11 @@ private slots:
         auto connection = std::make_shared<ADODB::Connection>();
         connection->setConnectionString(original);
 
-        whenShown([](DataLinkDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        whenModal<DataLinkDialog>(this, [](DataLinkDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         QVERIFY(!links.PromptEdit(connection));
         QCOMPARE(connection->ConnectionString(), original);
 
-        whenShown([this](DataLinkDialog *dialog) {
+        whenModal<DataLinkDialog>(this, [this](DataLinkDialog *dialog) {
             QCOMPARE(child<QLineEdit>(dialog, "txtFile")->text(), m_database);
             child<QLineEdit>(dialog, "txtFile")->setText(QStringLiteral("/data/other.db"));
             dialog->accept();
@@ -175,10 +165,10 @@ private slots:
         QVERIFY(links.PromptEdit(connection));
         QCOMPARE(connection->ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/data/other.db;"));
 
-        whenShown([](DataLinkDialog *dialog) { dialog->reject(); });
+        whenModal<DataLinkDialog>(this, [](DataLinkDialog *dialog) { dialog->reject(); });
         QVERIFY(!links.PromptNew());
 
-        whenShown([this](DataLinkDialog *dialog) {
+        whenModal<DataLinkDialog>(this, [this](DataLinkDialog *dialog) {
             child<QLineEdit>(dialog, "txtFile")->setText(m_database);
             dialog->accept();
         });

@@ -1,5 +1,5 @@
 #include "platform/outside/QtPrompts.h"
-#include "tests/designer/shell/WhenModal.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Outside;
 
@@ -16,23 +15,11 @@ using namespace Outside;
 class QtPromptsTest : public QObject {
     Q_OBJECT
 
-private:
-    // Runs `drive` on the message box once it shows.
-    static void whenShown(std::function<void(QMessageBox *)> drive)
-    {
-        QTimer::singleShot(0, [drive = std::move(drive)] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                qFatal("no message box");
-            drive(box);
-        });
-    }
-
 private slots:
     void messageBoxButtonsAndEscape()
     {
         QtPrompts prompts;
-        whenShown([](QMessageBox *box) {
+        whenModal<QMessageBox>(this, [](QMessageBox *box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Title"));
             QCOMPARE(box->text(), QStringLiteral("Save Changes?"));
             QCOMPARE(box->icon(), QMessageBox::Question);
@@ -44,10 +31,10 @@ private slots:
                                 QStringLiteral("Title")),
                  qint32(vbCancel));
 
-        whenShown([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        whenModal<QMessageBox>(this, [](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
         QCOMPARE(prompts.MsgBox(QStringLiteral("Delete?"), vbYesNo + vbQuestion), qint32(vbYes));
 
-        whenShown([](QMessageBox *box) {
+        whenModal<QMessageBox>(this, [](QMessageBox *box) {
             QCOMPARE(box->icon(), QMessageBox::Critical);
             QTest::keyClick(box, Qt::Key_Escape);
         });
@@ -95,10 +82,7 @@ private slots:
         for (const QString &proposed : {QString(), QDir(other).filePath(QStringLiteral("before.mjf"))}) {
             dialog.fileName = proposed;
             QString shown;
-            QTimer::singleShot(0, [&shown] {
-                auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                if (!files)
-                    qFatal("no file dialog");
+            whenModal<QFileDialog>(this, [&shown](QFileDialog *files) {
                 shown = files->directory().absolutePath();
                 files->reject();
             });

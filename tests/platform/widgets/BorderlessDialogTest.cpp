@@ -3,13 +3,13 @@
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/TopmostKeeper.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using Widgets::BorderlessDialog;
@@ -73,7 +73,7 @@ private slots:
         for (const auto &[name, leave] : exits) {
             SampleDialog dialog;
             QCOMPARE(dialog.Cancelado(), false);
-            QTimer::singleShot(0, &dialog, [&dialog, leave = leave] { leave(dialog); });
+            whenModal<BorderlessDialog>(&dialog, [&dialog, leave = leave](BorderlessDialog *) { leave(dialog); });
             dialog.exec();
             QVERIFY2(!dialog.isVisible(), name);
             QCOMPARE(dialog.Cancelado(), QLatin1String(name) != QLatin1String("OK"));

@@ -6,7 +6,7 @@
 #include "tests/support/SyncService.h"
 
 #include <QElapsedTimer>
-#include <thread>
+#include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 using namespace Dulverin;
@@ -252,6 +252,5 @@ TEST(SyncService, StopsByItselfAfterItsLifetime)
 {
     SyncService service(0, std::chrono::milliseconds(300));
     EXPECT_TRUE(service.isRunning());
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_FALSE(service.isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&service] { return !service.isRunning(); }));
 }
