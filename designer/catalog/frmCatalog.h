@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/catalog/CatalogEdits.h"
 #include "platform/xml/Dom.h"
 
 #include <QPoint>
@@ -16,7 +17,6 @@ class QTreeWidgetItem;
 
 namespace Castowe {
 class cCatalog;
-class cJobsCatalog;
 class cMenuItem;
 class cProfile;
 class cProfiles;
@@ -38,8 +38,9 @@ namespace Halvane {
 
 // The window of one catalog document: the catalog's profiles, the menu tree of the current
 // profile and the catalog's job references, under a title panel and the tool bar that carries
-// every command. It keeps no copy of the catalog: each change goes into the catalog's XML and is
-// told to the document by Modified.
+// every command. It keeps no copy of the catalog: each change goes into the catalog's XML through
+// CatalogEdits and is told to the document by Modified. Each pane's members are implemented in a
+// file of its own (frmCatalogProfiles.cpp, frmCatalogMenuTree.cpp, frmCatalogJobs.cpp).
 //
 // The document creates the window (which loads it: pictures, colours, texts), sets Operation,
 // CatalogType and oCatalog, then shows it; the first activation fills the panes.
@@ -51,7 +52,7 @@ public:
 
     const std::shared_ptr<Castowe::cCatalog> &oCatalog() const { return m_oCatalog; }
     void setOCatalog(const std::shared_ptr<Castowe::cCatalog> &catalog) { m_oCatalog = catalog; }
-    const QString &CatalogType() const { return m_CatalogType; }
+    const QString &CatalogType() const { return m_edits.catalogType(); }
     // Also shows the type in the title panel once a language file has given the window's texts.
     void setCatalogType(const QString &type);
     // 1 for a document opened from a file, 0 for a new one.
@@ -102,6 +103,14 @@ protected:
 
 private:
     void Form_Load();
+    // What each pane's events start; the menu tree's also take the drops of jobs.
+    void connectProfiles();
+    void connectMenuTree();
+    void connectJobs();
+    // A pane's share of eventFilter: true when it took the event.
+    bool profilesEvent(QObject *watched, QEvent *event);
+    bool menuTreeEvent(QObject *watched, QEvent *event);
+    bool jobsEvent(QObject *watched, QEvent *event);
     void ssToolCatalog_ToolClick(const QString &id);
     void ssToolCatalog_CtlClick(const QString &id);
 
@@ -140,6 +149,8 @@ private:
     static bool carriesJobs(const QMimeData *data);
     void TreeMenues_DragDrop(const QMimeData *data);
     void dtJobs_MouseMove();
+    // The ids of the rows selected in the jobs grid, top to bottom.
+    QList<qint32> selectedJobIds() const;
 
     void FillJobs();
     void AddJobs();
@@ -152,8 +163,6 @@ private:
 
     // Puts a reference's status, description, id and path into a row of the jobs grid.
     void showJobRow(int row, bool exists, const QString &description, qint32 id, const QString &path);
-    // Whether a job of that type may stand in this catalog.
-    bool JobFits(const QString &jobType) const;
 
     // Marks a profile row selected and reports it as a selection by the user would be.
     void selectProfileRow(int row);
@@ -170,14 +179,13 @@ private:
     bool editDescription(Xml::Node &description);
 
     std::shared_ptr<Castowe::cCatalog> m_oCatalog;
-    QString m_CatalogType;
+    // The catalog's type, profiles and job references, and the edits made to them.
+    CatalogEdits m_edits;
     qint32 m_Operation = 0;
     qint32 m_BaUnload = 0;
 
     std::shared_ptr<Gorstel::cSynchronize> m_synchronize;
     Xml::Node m_languages;
-    std::shared_ptr<Castowe::cProfiles> m_oProfiles;
-    std::shared_ptr<Castowe::cJobsCatalog> m_oJobsCatalog;
     QString m_currentProfileId;
     bool m_filling = false;
     bool m_textsRead = false;

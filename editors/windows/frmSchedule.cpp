@@ -1,6 +1,7 @@
 #include "editors/windows/frmSchedule.h"
 
 #include "editors/General.h"
+#include "editors/ScheduleKinds.h"
 #include "editors/cScheduler.h"
 #include "editors/windows/DialogLook.h"
 #include "platform/com/Convert.h"
@@ -31,18 +32,12 @@
 
 namespace Olmeret {
 
+using namespace ScheduleKinds;
+
 namespace {
 
 const QString formName = QStringLiteral("frmSchedule");
 const QString separator = QStringLiteral("|");
-
-// The stored kinds, by the index of the option that stands for them.
-const QStringList occursKinds{QStringLiteral("SECONDS"), QStringLiteral("MINUTES"), QStringLiteral("HOURS"),
-                              QStringLiteral("DAILY"),   QStringLiteral("WEEKDLY"), QStringLiteral("MONTHLY"),
-                              QStringLiteral("YEARLY")};
-const QStringList monthlyKinds{QStringLiteral("DAY"), QStringLiteral("PERIODE")};
-const QStringList yearlyKinds{QStringLiteral("PERIODE"), QStringLiteral("DAY")};
-const QStringList endKinds{QStringLiteral("NOEND"), QStringLiteral("AFTEROCURRENCE"), QStringLiteral("ENDDATE")};
 
 template <typename W>
 W *named(W *widget, const QString &name)
@@ -79,7 +74,15 @@ QComboBox *list(const char *name)
     return named(new QComboBox, QString::fromLatin1(name));
 }
 
-// An option array: members named after the array with their index, ids the indexes.
+// The kind whose option is checked in an array; none of the kinds while no option is.
+template <typename Kind>
+Kind checkedKind(const QButtonGroup *group)
+{
+    return static_cast<Kind>(group->checkedId());
+}
+
+// An option array: members named after the array with their place, ids the places (the values of
+// the schedule kinds the array chooses among).
 QButtonGroup *optionArray(QObject *owner, const QString &name, const QStringList &captions)
 {
     auto *group = named(new QButtonGroup(owner), name);
@@ -210,8 +213,9 @@ frmSchedule::frmSchedule(QWidget *parent)
     lblEveryMonth = label("lblEveryMonth", QStringLiteral("of Eve&ry"), pvMonthOrdEvery);
     lblMonthsOrd = label("lblMonthsOrd", QStringLiteral("Month(s)"));
     tabDetailOccurs->addTab(
-        page({row({optMonthly->button(0), pvDaysEvery, lblEveryDay, pvMonthsEvery, lblMonths}),
-              row({optMonthly->button(1), pvDayOrdinal, cmbDays, lblEveryMonth, pvMonthOrdEvery, lblMonthsOrd})}),
+        page({row({optMonthly->button(MonthlyOnDate), pvDaysEvery, lblEveryDay, pvMonthsEvery, lblMonths}),
+              row({optMonthly->button(MonthlyOnWeekDay), pvDayOrdinal, cmbDays, lblEveryMonth, pvMonthOrdEvery,
+                   lblMonthsOrd})}),
         QStringLiteral("Monthly"));
 
     optYearly = optionArray(this, QStringLiteral("optYearly"), {QStringLiteral("T&he"), QStringLiteral("Th&e")});
@@ -226,9 +230,10 @@ frmSchedule::frmSchedule(QWidget *parent)
     lblEveryYear = label("lblEveryYear", QStringLiteral("of Ever&y"), pvYearYearly);
     lblYear = label("lblYear", QStringLiteral("Year(s)"));
     tabDetailOccurs->addTab(
-        page({row({optYearly->button(0), pvOrdYearly, cmbDayOrdYearly, lblMonthYearly, cmbMonthsYearly}),
-              row({optYearly->button(1), pvDayYearly, lblYearlyOf, cmbMonthYearly1, lblEveryYear, pvYearYearly,
-                   lblYear})}),
+        page({row({optYearly->button(YearlyOnWeekDay), pvOrdYearly, cmbDayOrdYearly, lblMonthYearly,
+                   cmbMonthsYearly}),
+              row({optYearly->button(YearlyOnDate), pvDayYearly, lblYearlyOf, cmbMonthYearly1, lblEveryYear,
+                   pvYearYearly, lblYear})}),
         QStringLiteral("Yearly"));
 
     fraDuration = named(new QGroupBox(QStringLiteral("Duration")), QStringLiteral("fraDuration"));
@@ -238,9 +243,9 @@ frmSchedule::frmSchedule(QWidget *parent)
     lblOcurrences = label("lblOcurrences", QStringLiteral("Ocurrence(s)"));
     dtDateTime = picker("dtDateTime");
     auto *durationLayout = new QVBoxLayout(fraDuration);
-    durationLayout->addLayout(row({optDuration->button(0)}));
-    durationLayout->addLayout(row({optDuration->button(1), pvAfterOccurence, lblOcurrences}));
-    durationLayout->addLayout(row({optDuration->button(2), dtDateTime}));
+    durationLayout->addLayout(row({optDuration->button(NoEnd)}));
+    durationLayout->addLayout(row({optDuration->button(AfterOccurrences), pvAfterOccurence, lblOcurrences}));
+    durationLayout->addLayout(row({optDuration->button(AtEndDate), dtDateTime}));
 
     cmdOk = named(new QPushButton(QStringLiteral("&Ok")), QStringLiteral("cmdOk"));
     cmdCancel = named(new QPushButton(QStringLiteral("&Cancel")), QStringLiteral("cmdCancel"));
@@ -284,9 +289,9 @@ frmSchedule::frmSchedule(QWidget *parent)
 
     // The dialog opens unchecked, with the states the first members of the arrays imply.
     chkEnabledSchedule_Click();
-    optMonthly_Click(0);
-    optYearly_Click(0);
-    optDuration_Click(0);
+    optMonthly_Click(MonthlyOnDate);
+    optYearly_Click(YearlyOnWeekDay);
+    optDuration_Click(NoEnd);
 }
 
 frmSchedule::~frmSchedule() = default;
@@ -301,6 +306,12 @@ QList<QLabel *> frmSchedule::labels() const
     return {lblDaily,  lblEveryDaily, lblEveryDay,  lblEveryHours,  lblEveryMinutes, lblEveryMonth, lblEverySeconds,
             lblEveryWeekly, lblHours, lblMinutes,   lblMonths,      lblMonthsOrd,    lblMonthYearly, lblOcurrences,
             lblSeconds, lblWeekly,    lblYearlyOf,  lblYear,        lblEveryYear};
+}
+
+QList<std::pair<QCheckBox *, WeekDay>> frmSchedule::weekDays() const
+{
+    return {{chkMonday, Monday}, {chkTuesday, Tuesday},   {chkWednesday, Wednesday}, {chkThursday, Thursday},
+            {chkFriday, Friday}, {chkSaturday, Saturday}, {chkSunday, Sunday}};
 }
 
 QList<QRadioButton *> frmSchedule::options() const
@@ -380,16 +391,16 @@ void frmSchedule::ChangeLanguage()
             text(frame->objectName(), [frame](const QString &value) { frame->setTitle(value); });
         for (QRadioButton *option : options())
             text(option->objectName(), [option](const QString &value) { option->setText(value); });
-        fraDetailOccurs->setTitle(optOccurs->button(0)->text());
+        fraDetailOccurs->setTitle(optOccurs->button(BySeconds)->text());
     });
 }
 
 void frmSchedule::InitControls()
 {
-    optOccurs->button(0)->setChecked(true);
-    optDuration->button(0)->setChecked(true);
-    optMonthly->button(0)->setChecked(true);
-    optYearly->button(0)->setChecked(true);
+    optOccurs->button(BySeconds)->setChecked(true);
+    optDuration->button(NoEnd)->setChecked(true);
+    optMonthly->button(MonthlyOnDate)->setChecked(true);
+    optYearly->button(YearlyOnWeekDay)->setChecked(true);
     for (QSpinBox *field : findChildren<QSpinBox *>(QString(), Qt::FindChildrenRecursively))
         field->setValue(1);
     dtDateTime->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
@@ -408,86 +419,79 @@ void frmSchedule::InitScheduleProperties()
             return;
         }
         chkEnabledSchedule->setChecked(true);
-        const QString kind = m_oSchedule->GetRecurrenceType();
         const auto selectByData = [](QComboBox *box, const QString &value) {
             box->setCurrentIndex(General::GetIndexForItemData(*box->model(), Com::cvLong(value)));
         };
-        switch (occursKinds.indexOf(kind)) {
-        case 0:
-            optOccurs->button(0)->setChecked(true);
-            pvEverySeconds->setValue(m_oSchedule->GetRecurrenceSecondsEvery());
-            break;
-        case 1:
-            optOccurs->button(1)->setChecked(true);
-            pvEveryMinutes->setValue(m_oSchedule->GetRecurrenceMinutesEvery());
-            break;
-        case 2:
-            optOccurs->button(2)->setChecked(true);
-            pvEveryHours->setValue(m_oSchedule->GetRecurrenceHoursEvery());
-            break;
-        case 3:
-            optOccurs->button(3)->setChecked(true);
-            pvEveryDaily->setValue(m_oSchedule->GetRecurrenceDailyEvery());
-            break;
-        case 4: {
-            optOccurs->button(4)->setChecked(true);
-            pvEveryWeekly->setValue(m_oSchedule->GetRecurrenceWeeklyEvery());
-            // Week-day numbers 1 Sunday to 7 Saturday.
-            const QList<QCheckBox *> byNumber{chkSunday,   chkMonday, chkTuesday,  chkWednesday,
-                                              chkThursday, chkFriday, chkSaturday};
-            for (const QString &part : m_oSchedule->GetRecurrenceWeeklyAllDays(separator).split(separator)) {
-                bool ok = false;
-                const int day = part.toInt(&ok);
-                if (ok && day >= 1 && day <= 7)
-                    byNumber[day - 1]->setChecked(true);
+        const std::optional<Occurs> occurs = occursOf(m_oSchedule->GetRecurrenceType());
+        if (occurs) {
+            optOccurs->button(*occurs)->setChecked(true);
+            switch (*occurs) {
+            case BySeconds:
+                pvEverySeconds->setValue(m_oSchedule->GetRecurrenceSecondsEvery());
+                break;
+            case ByMinutes:
+                pvEveryMinutes->setValue(m_oSchedule->GetRecurrenceMinutesEvery());
+                break;
+            case ByHours:
+                pvEveryHours->setValue(m_oSchedule->GetRecurrenceHoursEvery());
+                break;
+            case Daily:
+                pvEveryDaily->setValue(m_oSchedule->GetRecurrenceDailyEvery());
+                break;
+            case Weekly:
+                pvEveryWeekly->setValue(m_oSchedule->GetRecurrenceWeeklyEvery());
+                for (const QString &part : m_oSchedule->GetRecurrenceWeeklyAllDays(separator).split(separator)) {
+                    // A part that is no number reads as 0, no week day.
+                    for (const auto &[box, day] : weekDays()) {
+                        if (part.toInt() == day)
+                            box->setChecked(true);
+                    }
+                }
+                break;
+            case Monthly: {
+                const std::optional<MonthlyBy> monthly = monthlyOf(m_oSchedule->GetRecurrenceMonthlyType());
+                if (monthly)
+                    optMonthly->button(*monthly)->setChecked(true);
+                if (monthly == MonthlyOnDate) {
+                    pvDaysEvery->setValue(m_oSchedule->GetRecurrenceMonthlyDateOfMonth());
+                    pvMonthsEvery->setValue(m_oSchedule->GetRecurrenceMonthlyEvery());
+                } else if (monthly == MonthlyOnWeekDay) {
+                    const QStringList period =
+                        m_oSchedule->GetRecurrenceMonthlyPeriodeOfMonth(separator).split(separator);
+                    pvDayOrdinal->setValue(Com::cvLong(period.first()));
+                    selectByData(cmbDays, period.last());
+                    pvMonthOrdEvery->setValue(m_oSchedule->GetRecurrenceMonthlyEvery());
+                }
+                break;
             }
-            break;
-        }
-        case 5: {
-            optOccurs->button(5)->setChecked(true);
-            const QString monthly = m_oSchedule->GetRecurrenceMonthlyType();
-            if (monthly == QLatin1String("DAY")) {
-                optMonthly->button(0)->setChecked(true);
-                pvDaysEvery->setValue(m_oSchedule->GetRecurrenceMonthlyDateOfMonth());
-                pvMonthsEvery->setValue(m_oSchedule->GetRecurrenceMonthlyEvery());
-            } else if (monthly == QLatin1String("PERIODE")) {
-                optMonthly->button(1)->setChecked(true);
-                const QStringList period = m_oSchedule->GetRecurrenceMonthlyPeriodeOfMonth(separator).split(separator);
-                pvDayOrdinal->setValue(Com::cvLong(period.first()));
-                selectByData(cmbDays, period.last());
-                pvMonthOrdEvery->setValue(m_oSchedule->GetRecurrenceMonthlyEvery());
+            case Yearly: {
+                const std::optional<YearlyBy> yearly = yearlyOf(m_oSchedule->GetRecurrenceYearlyType());
+                if (yearly)
+                    optYearly->button(*yearly)->setChecked(true);
+                if (yearly == YearlyOnDate) {
+                    pvDayYearly->setValue(m_oSchedule->GetRecurrenceYearlyDay());
+                    cmbMonthYearly1->setCurrentIndex(General::GetIndexForItemData(
+                        *cmbMonthYearly1->model(), m_oSchedule->GetRecurrenceYearlyMonth()));
+                    pvYearYearly->setValue(m_oSchedule->GetRecurrenceYearlyEvery());
+                } else if (yearly == YearlyOnWeekDay) {
+                    const QStringList period =
+                        m_oSchedule->GetRecurrenceYearlyPeriodeOfYear(separator).split(separator);
+                    if (period.size() < 3)
+                        throw Com::runtimeError(Com::ErrSubscript, formName);
+                    pvOrdYearly->setValue(Com::cvLong(period[0]));
+                    selectByData(cmbDayOrdYearly, period[1]);
+                    selectByData(cmbMonthsYearly, period[2]);
+                }
+                break;
             }
-            break;
-        }
-        case 6: {
-            optOccurs->button(6)->setChecked(true);
-            const QString yearly = m_oSchedule->GetRecurrenceYearlyType();
-            if (yearly == QLatin1String("DAY")) {
-                optYearly->button(1)->setChecked(true);
-                pvDayYearly->setValue(m_oSchedule->GetRecurrenceYearlyDay());
-                cmbMonthYearly1->setCurrentIndex(
-                    General::GetIndexForItemData(*cmbMonthYearly1->model(), m_oSchedule->GetRecurrenceYearlyMonth()));
-                pvYearYearly->setValue(m_oSchedule->GetRecurrenceYearlyEvery());
-            } else if (yearly == QLatin1String("PERIODE")) {
-                optYearly->button(0)->setChecked(true);
-                const QStringList period = m_oSchedule->GetRecurrenceYearlyPeriodeOfYear(separator).split(separator);
-                if (period.size() < 3)
-                    throw Com::runtimeError(Com::ErrSubscript, formName);
-                pvOrdYearly->setValue(Com::cvLong(period[0]));
-                selectByData(cmbDayOrdYearly, period[1]);
-                selectByData(cmbMonthsYearly, period[2]);
             }
-            break;
         }
-        default:
-            break;
-        }
-        const int end = endKinds.indexOf(m_oSchedule->GetRecurrenceEndType());
-        if (end >= 0)
-            optDuration->button(end)->setChecked(true);
-        if (end == 1)
+        const std::optional<Ending> ending = endingOf(m_oSchedule->GetRecurrenceEndType());
+        if (ending)
+            optDuration->button(*ending)->setChecked(true);
+        if (ending == AfterOccurrences)
             pvAfterOccurence->setValue(m_oSchedule->GetRecurrenceEndAfterValue());
-        else if (end == 2)
+        else if (ending == AtEndDate)
             dtDateTime->setDateTime(momentOf(m_oSchedule->GetRecurrenceEndDate()));
         dtStartDateTime->setDateTime(momentOf(m_oSchedule->GetStartDateTime()));
     });
@@ -508,24 +512,24 @@ void frmSchedule::optOccurs_Click(int index)
 void frmSchedule::optMonthly_Click(int index)
 {
     for (QWidget *widget : QList<QWidget *>{pvDaysEvery, lblEveryDay, pvMonthsEvery, lblMonths})
-        widget->setEnabled(index == 0);
+        widget->setEnabled(index == MonthlyOnDate);
     for (QWidget *widget : QList<QWidget *>{pvDayOrdinal, cmbDays, lblEveryMonth, pvMonthOrdEvery, lblMonthsOrd})
-        widget->setEnabled(index == 1);
+        widget->setEnabled(index == MonthlyOnWeekDay);
 }
 
 void frmSchedule::optYearly_Click(int index)
 {
     for (QWidget *widget : QList<QWidget *>{pvOrdYearly, lblMonthYearly, cmbDayOrdYearly, cmbMonthsYearly})
-        widget->setEnabled(index == 0);
+        widget->setEnabled(index == YearlyOnWeekDay);
     for (QWidget *widget :
          QList<QWidget *>{pvYearYearly, lblYearlyOf, lblYear, lblEveryYear, pvDayYearly, cmbMonthYearly1})
-        widget->setEnabled(index == 1);
+        widget->setEnabled(index == YearlyOnDate);
 }
 
 void frmSchedule::optDuration_Click(int index)
 {
-    pvAfterOccurence->setEnabled(index == 1);
-    dtDateTime->setEnabled(index == 2);
+    pvAfterOccurence->setEnabled(index == AfterOccurrences);
+    dtDateTime->setEnabled(index == AtEndDate);
 }
 
 void frmSchedule::cmbMonthYearly1_Click()
@@ -546,19 +550,20 @@ bool frmSchedule::Validate()
         m_oSchedule->SetScheduleType(QStringLiteral("SINGLE"));
         return true;
     }
-    const int occurs = optOccurs->checkedId();
-    const QList<QCheckBox *> weekDays{chkMonday, chkTuesday, chkWednesday, chkThursday,
-                                      chkFriday, chkSaturday, chkSunday};
+    const auto occurs = checkedKind<Occurs>(optOccurs);
+    const auto monthly = checkedKind<MonthlyBy>(optMonthly);
+    const auto yearly = checkedKind<YearlyBy>(optYearly);
+    const QList<QCheckBox *> days = dayBoxes();
     // Every refusal comes before the first write, so a refused OK leaves the definition as it was.
-    if (occurs == 4 && std::none_of(weekDays.begin(), weekDays.end(), [](QCheckBox *box) { return box->isChecked(); })) {
+    if (occurs == Weekly && std::none_of(days.begin(), days.end(), [](QCheckBox *box) { return box->isChecked(); })) {
         refuse(m_msgDayWeek, chkMonday);
         return false;
     }
-    if (occurs == 5 && optMonthly->checkedId() == 1 && cmbDays->currentIndex() < 0) {
+    if (occurs == Monthly && monthly == MonthlyOnWeekDay && cmbDays->currentIndex() < 0) {
         refuse(m_msgDayOfWeek, cmbDays);
         return false;
     }
-    if (occurs == 6 && optYearly->checkedId() == 0) {
+    if (occurs == Yearly && yearly == YearlyOnWeekDay) {
         if (cmbDayOrdYearly->currentIndex() < 0) {
             refuse(m_msgSelectDay, cmbDayOrdYearly);
             return false;
@@ -568,39 +573,39 @@ bool frmSchedule::Validate()
             return false;
         }
     }
-    if (occurs == 6 && optYearly->checkedId() == 1 && cmbMonthYearly1->currentIndex() < 0) {
+    if (occurs == Yearly && yearly == YearlyOnDate && cmbMonthYearly1->currentIndex() < 0) {
         refuse(m_msgSelectMonth, cmbMonthYearly1);
         return false;
     }
 
     m_oSchedule->SetScheduleType(QStringLiteral("RECURRENCE"));
-    if (occurs >= 0)
-        m_oSchedule->SetRecurrenceType(occursKinds[occurs]);
+    if (optOccurs->checkedButton())
+        m_oSchedule->SetRecurrenceType(stored(occurs));
     const auto data = [](const QComboBox *box) { return box->currentData().toInt(); };
     switch (occurs) {
-    case 0:
+    case BySeconds:
         m_oSchedule->SetRecurrenceSecondsEvery(pvEverySeconds->value());
         break;
-    case 1:
+    case ByMinutes:
         m_oSchedule->SetRecurrenceMinutesEvery(pvEveryMinutes->value());
         break;
-    case 2:
+    case ByHours:
         m_oSchedule->SetRecurrenceHoursEvery(pvEveryHours->value());
         break;
-    case 3:
+    case Daily:
         m_oSchedule->SetRecurrenceDailyEvery(pvEveryDaily->value());
         break;
-    case 4:
+    case Weekly:
         m_oSchedule->SetRecurrenceWeeklyEvery(pvEveryWeekly->value());
         m_oSchedule->ClearRecurrenceWeeklyDayOfWeek();
-        // Monday 2 to Saturday 7, then Sunday 1.
-        for (int index = 0; index < weekDays.size(); ++index)
-            if (weekDays[index]->isChecked())
-                m_oSchedule->SetRecurrenceWeeklyDayOfWeek(index == 6 ? 1 : index + 2);
+        // Monday to Saturday, then Sunday.
+        for (const auto &[box, day] : weekDays())
+            if (box->isChecked())
+                m_oSchedule->SetRecurrenceWeeklyDayOfWeek(day);
         break;
-    case 5:
-        m_oSchedule->SetRecurrenceMonthlyType(monthlyKinds[optMonthly->checkedId()]);
-        if (optMonthly->checkedId() == 0) {
+    case Monthly:
+        m_oSchedule->SetRecurrenceMonthlyType(stored(monthly));
+        if (monthly == MonthlyOnDate) {
             m_oSchedule->SetRecurrenceMonthlyDateOfMonth(pvDaysEvery->value());
             m_oSchedule->SetRecurrenceMonthlyEvery(pvMonthsEvery->value());
         } else {
@@ -608,9 +613,9 @@ bool frmSchedule::Validate()
             m_oSchedule->SetRecurrenceMonthlyEvery(pvMonthOrdEvery->value());
         }
         break;
-    case 6:
-        m_oSchedule->SetRecurrenceYearlyType(yearlyKinds[optYearly->checkedId()]);
-        if (optYearly->checkedId() == 0) {
+    case Yearly:
+        m_oSchedule->SetRecurrenceYearlyType(stored(yearly));
+        if (yearly == YearlyOnWeekDay) {
             m_oSchedule->SetRecurrenceYearlyPeriodeOfYear(pvOrdYearly->value(), data(cmbDayOrdYearly),
                                                           data(cmbMonthsYearly));
         } else {
@@ -619,15 +624,13 @@ bool frmSchedule::Validate()
             m_oSchedule->SetRecurrenceYearlyEvery(pvYearYearly->value());
         }
         break;
-    default:
-        break;
     }
-    const int end = optDuration->checkedId();
-    if (end >= 0)
-        m_oSchedule->SetRecurrenceEndType(endKinds[end]);
-    if (end == 1)
+    const auto ending = checkedKind<Ending>(optDuration);
+    if (optDuration->checkedButton())
+        m_oSchedule->SetRecurrenceEndType(stored(ending));
+    if (ending == AfterOccurrences)
         m_oSchedule->SetRecurrenceEndAfterValue(pvAfterOccurence->value());
-    else if (end == 2)
+    else if (ending == AtEndDate)
         m_oSchedule->SetRecurrenceEndDate(textOf(dtDateTime));
     m_oSchedule->SetStartDateTime(textOf(dtStartDateTime));
     return true;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "editors/ScheduleKinds.h"
 #include "platform/widgets/BorderlessDialog.h"
 
 #include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
@@ -60,6 +62,8 @@ private:
     // Shows the message of a refusal and moves the focus to `control`.
     void refuse(const QString &message, QWidget *control);
     QList<QCheckBox *> dayBoxes() const;
+    // Each day's box with its week-day number, Monday to Sunday.
+    QList<std::pair<QCheckBox *, ScheduleKinds::WeekDay>> weekDays() const;
     QList<QLabel *> labels() const;
     QList<QRadioButton *> options() const;
 
