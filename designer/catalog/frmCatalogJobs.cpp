@@ -132,9 +132,10 @@ void frmCatalog::FillJobs()
         dtJobs->setUpdatesEnabled(false);
         const auto updates = qScopeGuard([this] { dtJobs->setUpdatesEnabled(true); });
         for (const std::shared_ptr<Castowe::cJobCatalog> &reference : references) {
+            // Read before the row is made: a job file that fails leaves no half row behind.
+            const bool exists = CatalogEdits::refreshJob(*reference);
             const int row = dtJobs->rowCount();
             dtJobs->insertRow(row);
-            const bool exists = CatalogEdits::refreshJob(*reference);
             showJobRow(row, exists, reference->GetDefaultDescription(), reference->GetJobCatalogId(),
                        reference->GetPath());
         }

@@ -231,6 +231,18 @@ private slots:
         }
     }
 
+    void aFillEndedByAFaultyJobFileLeavesNoHalfRow()
+    {
+        Window opened = open(QStringLiteral("GENERAL"),
+                             reference(1, job("Stock.mjf"), "x") + reference(2, job("Broken.mjf"), "x"));
+        QCOMPARE(opened.rows(), QStringList({QStringLiteral("OK|Stock cube|1|Stock.mjf")}));
+        m_prompts->clear();
+        m_prompts->answerOpen({job("Sales.mjf")});
+        opened.run("ID_AddJobs");
+        QCOMPARE(opened.rows(), QStringList({QStringLiteral("OK|Stock cube|1|Stock.mjf"),
+                                              QStringLiteral("OK|Sales cube|3|Sales.mjf")}));
+    }
+
     void removingTakesTheJobOffEveryProfile()
     {
         Window opened = open(QStringLiteral("GENERAL"),
