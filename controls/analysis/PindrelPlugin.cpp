@@ -1,5 +1,4 @@
 #include "controls/analysis/UCAnalyze.h"
-#include "editors/Registration.h"
 #include "platform/jobcontrol/ControlFactory.h"
 #include "platform/outside/Registration.h"
 
@@ -16,8 +15,7 @@ public:
     {
         if (progId.compare(QLatin1String("Pindrel.UCAnalyze"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        // What the control creates by name: the editors' engine and the cipher.
-        Olmeret::registerAll();
+        // What the control creates by name: the cipher.
         Outside::registerAll();
         return new UCAnalyze(parent);
     }

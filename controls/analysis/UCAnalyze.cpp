@@ -2,19 +2,16 @@
 
 #include "controls/analysis/ColorCombo.h"
 #include "controls/analysis/PindrelModule.h"
-#include "editors/cEngine.h"
-#include "platform/com/CaughtError.h"
 #include "platform/com/Convert.h"
 #include "platform/com/Registry.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
+#include "platform/commands/CommandTable.h"
 #include "platform/outside/Encode.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/ToolBarView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHash>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,39 +22,21 @@
 
 namespace Pindrel {
 
-namespace {
-
-std::shared_ptr<Olmeret::cEngine> editorsEngine()
-{
-    return Com::Registry::create<Olmeret::cEngine>(QStringLiteral("Olmeret.cEngine"));
-}
-
-// The XML text of a copy of the element; 91 for nothing.
-QString textOfCopy(const Xml::Node &element)
-{
-    if (element.isNull())
-        throw Com::runtimeError(Com::ErrObjectNotSet, QString());
-    return element.cloneNode(true).xml();
-}
-
-// The root of an editor's result. A text that does not parse gives no root, and taking it
-// raises 91 before anything changes.
-Xml::Node editedRoot(const QString &text)
-{
-    Xml::Document document;
-    if (!document.loadXML(text) || document.documentElement().isNull())
-        throw Com::runtimeError(Com::ErrObjectNotSet, QString());
-    return document.documentElement();
-}
-
-} // namespace
-
 UCAnalyze::UCAnalyze(QWidget *parent)
-    : QWidget(parent),
-      m_contract(general(), Controls::JobIdentity{QStringLiteral("ANALYZE"), QStringLiteral("BASIC"),
-                                                  QStringLiteral("ANALYZE")})
+    : NodeExchangeControlBase(
+          general(),
+          {.className = QStringLiteral("UCAnalyze"),
+           .caption = QString::fromUtf16(CaptionText),
+           .identity = {QStringLiteral("ANALYZE"), QStringLiteral("BASIC"), QStringLiteral("ANALYZE")},
+           .modelElement = QStringLiteral("Analyze"),
+           .initDataLabel = QStringLiteral(" cFormEngine.InitDataToProcess() "),
+           .setDataTrail = true,
+           .validateTrail = false},
+          parent)
 {
     buildForm();
+    commands().add(QStringLiteral("ID_Preview"), [this] { Preview(); });
+    bindTools(m_toolView);
     connectHandlers();
     UpdateTestButtons();
     setTabShown(QStringLiteral("Distribution"), false);
@@ -68,20 +47,19 @@ UCAnalyze::~UCAnalyze() = default;
 
 void UCAnalyze::connectHandlers()
 {
-    connect(m_toolView, &Widgets::ToolBarView::ToolClick, this, &UCAnalyze::ssToolBarJob_ToolClick);
     connect(rtfCnnString, &QPlainTextEdit::textChanged, this, &UCAnalyze::rtfCnnString_Change);
     connect(rtfQuery, &QPlainTextEdit::textChanged, this, &UCAnalyze::rtfQuery_Change);
     connect(chkActive, &QCheckBox::toggled, this, &UCAnalyze::chkActive_Click);
     for (QComboBox *combo : styleCombos())
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] { m_contract.FormModified(); });
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { contract().FormModified(); });
     for (ColorCombo *combo : colorCombos())
         connect(combo, &QComboBox::currentIndexChanged, this, [this] {
-            m_contract.FormModified();
+            contract().FormModified();
             RefreshTabs();
         });
 
     for (QComboBox *combo : {cmbAgregationType, cmbFooterType})
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] { m_contract.FormModified(); });
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { contract().FormModified(); });
     for (QTableWidget *grid : fieldGrids()) {
         grid->installEventFilter(this);
         grid->viewport()->installEventFilter(this);
@@ -89,27 +67,18 @@ void UCAnalyze::connectHandlers()
     }
     connect(ssTabDatos, &QTabWidget::currentChanged, this, &UCAnalyze::ssTabDatos_Click);
     connect(cmdGetFields, &QPushButton::clicked, this,
-            [this] { guarded(QStringLiteral(" frmJob.cmdGetFields_Click() "), [&] { GetFields(); }); });
+            [this] { guard(QStringLiteral(" frmJob.cmdGetFields_Click() "))([&] { GetFields(); }); });
     connect(treeFields, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
-        guarded(QStringLiteral(" frmJob.treeFields_NodeClick() "), [&] { treeFields_NodeClick(node); });
+        guard(QStringLiteral(" frmJob.treeFields_NodeClick() "))([&] { treeFields_NodeClick(node); });
     });
     connect(cmdLoadCnnString, &QPushButton::clicked, this,
-            [this] { guarded(QStringLiteral(" frmJob.cmdLoadCnnString_Click() "), [&] { LoadCnnString(); }); });
+            [this] { guard(QStringLiteral(" frmJob.cmdLoadCnnString_Click() "))([&] { LoadCnnString(); }); });
     connect(cmdEditCnnString, &QPushButton::clicked, this, &UCAnalyze::EditCnnString);
     connect(cmdTestCnnString, &QPushButton::clicked, this,
-            [this] { guarded(QStringLiteral(" frmJob.cmdTestCnnString_Click() "), [&] { TestCnnString(); }); });
+            [this] { guard(QStringLiteral(" frmJob.cmdTestCnnString_Click() "))([&] { TestCnnString(); }); });
     connect(cmdTestQuery, &QPushButton::clicked, this, &UCAnalyze::TestQuery);
     connect(cmdAssing, &QPushButton::clicked, this,
-            [this] { guarded(QStringLiteral(" frmJob.cmdAssing_Click() "), [&] { cmdAssing_Click(); }); });
-}
-
-void UCAnalyze::guarded(const QString &label, const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), label, QString(), true);
-    }
+            [this] { guard(QStringLiteral(" frmJob.cmdAssing_Click() "))([&] { cmdAssing_Click(); }); });
 }
 
 void UCAnalyze::setTabShown(const QString &key, bool shown)
@@ -117,128 +86,47 @@ void UCAnalyze::setTabShown(const QString &key, bool shown)
     ssTabDatos->setTabVisible(tabIndex(key), shown);
 }
 
-// The contract.
+// The cube.
 
-void UCAnalyze::SetData(const QString &pData)
+Xml::Node UCAnalyze::modelXml() const
 {
-    Com::trail(u" UCAnalyze.Engine_SetData() ", [&] {
-        m_contract.LoadExchange(pData);
-        InitDataToProcess();
-    });
+    return m_oCube.GetCubeXML();
 }
 
-QString UCAnalyze::GetData()
+void UCAnalyze::openModel(const Xml::Node &element)
 {
-    return Com::trail(u" UCAnalyze.Engine_GetData() ", [&] { return m_contract.GetData(m_oCube.GetCubeXML()); });
+    m_oCube.SetCubeXML(element);
 }
 
-void UCAnalyze::SetDataNode(const Xml::Node &pData)
+void UCAnalyze::createModel(const QString &pathData)
 {
-    Com::trail(u" UCAnalyze.Engine_SetData() ", [&] {
-        m_contract.LoadExchange(pData);
-        InitDataToProcess();
-    });
+    m_oCube.Create(pathData);
 }
 
-Xml::Node UCAnalyze::GetDataNode()
+void UCAnalyze::setModelProperties(const Xml::Node &properties)
 {
-    return Com::trail(u" UCAnalyze.Engine_GetData() ", [&] { return m_contract.GetDataNode(m_oCube.GetCubeXML()); });
+    m_oCube.SetProperties(properties);
 }
 
-bool UCAnalyze::Validate()
+void UCAnalyze::fillWindow(qint32 jobFromFile)
 {
-    return ValidateForm();
+    // A new job has no fields to place yet.
+    if (jobFromFile == 0) {
+        setTabShown(QStringLiteral("Distribution"), false);
+        setTabShown(QStringLiteral("Operations"), false);
+    }
+    FillStyleCombos();
+    if (jobFromFile == 1)
+        FillFromCube();
+    if (jobFromFile > 0) {
+        setTabShown(QStringLiteral("Distribution"), true);
+        setTabShown(QStringLiteral("Operations"), true);
+    }
 }
 
-QString UCAnalyze::Caption()
+void UCAnalyze::propertiesChanged()
 {
-    return Com::trail(u" UCAnalyze.Engine_Caption() ", [&] { return QString::fromUtf16(CaptionText); });
-}
-
-void UCAnalyze::SetPathData(const QString &pData)
-{
-    Com::trail(u" UCAnalyze.Engine_SetPathData() ", [&] { m_contract.SetPathData(pData); });
-}
-
-void UCAnalyze::ShowData()
-{
-    Com::trail(u" UCAnalyze.Engine_ShowData() ", [&] {
-        m_contract.ShowData([&](const QString &languageId) {
-            ChangeLanguage(languageId);
-            FillDataToProcess();
-            if (m_contract.oDataExchange().GetJobFromFile() > 0) {
-                setTabShown(QStringLiteral("Distribution"), true);
-                setTabShown(QStringLiteral("Operations"), true);
-            }
-        });
-    });
-}
-
-void UCAnalyze::UpdateLanguages(const Xml::Node &pLanguages)
-{
-    Com::trail(u" UCAnalyze.Engine_UpdateLanguages() ", [&] {
-        if (pLanguages.isNull())
-            throw Com::runtimeError(Com::ErrObjectNotSet, QString());
-        SetLanguagesList(pLanguages.cloneNode(true));
-    });
-}
-
-void UCAnalyze::ChangeInterfaceLanguage(const QString &pLanguageId)
-{
-    Com::trail(u" UCAnalyze.Engine_ChangeInterfaceLanguage() ", [&] {
-        m_contract.ChangeInterfaceLanguage(pLanguageId);
-        ChangeLanguageNow(pLanguageId);
-    });
-}
-
-void UCAnalyze::ChangeSettings(const std::shared_ptr<Ilbrand::cSkin> &pSkin)
-{
-    Com::trail(u" UCAnalyze.Engine_ChangeSettings() ", [&] {
-        m_contract.ChangeSettings(pSkin);
-        ApplySkin();
-    });
-}
-
-void UCAnalyze::InitControl(JobControl::FormEventNotifier *pNotifier, const Xml::Node &pLanguages,
-                            const std::shared_ptr<Ilbrand::cSkin> &pSkin)
-{
-    m_contract.InitControl(pNotifier, pLanguages, pSkin, QStringLiteral(" UCAnalyze.Engine_InitControl() "),
-                           {[this] { setToolPictures(); }, [this] { ApplySkin(); }});
-}
-
-// The data flow.
-
-void UCAnalyze::InitDataToProcess()
-{
-    Com::trail(u" cFormEngine.InitDataToProcess() ", [&] { m_contract.InitDataToProcess(); });
-}
-
-void UCAnalyze::FillDataToProcess()
-{
-    Com::trail(u" frmJob.FillDataToProcess() ", [&] {
-        const qint32 fromFile = m_contract.oDataExchange().GetJobFromFile();
-        Controls::cJob &job = m_contract.oJob();
-        if (fromFile != 0) {
-            const Xml::Node freeDefinition = job.GetFreeDefinition();
-            const Xml::Node analyze =
-                freeDefinition ? freeDefinition.selectSingleNode(QStringLiteral("Analyze")) : Xml::Node();
-            if (analyze.isNull())
-                throw Com::ComError(Com::ErrObjectNotSet,
-                                    QStringLiteral("The job's free definition holds no Analyze element."), QString());
-            m_oCube.SetCubeXML(analyze);
-        } else {
-            const std::shared_ptr<Olmeret::cEngine> engine = editorsEngine();
-            job.SetProperties(engine->GetNewPropertyDefinition().cloneNode(true));
-            job.SetSchedule(engine->GetNewScheduleDefinition().cloneNode(true));
-            m_oCube.Create(m_contract.sPathData());
-            m_oCube.SetProperties(engine->GetNewPropertyDefinition().cloneNode(true));
-            setTabShown(QStringLiteral("Distribution"), false);
-            setTabShown(QStringLiteral("Operations"), false);
-        }
-        FillStyleCombos();
-        if (fromFile == 1)
-            FillFromCube();
-    });
+    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
 }
 
 void UCAnalyze::FillFromCube()
@@ -263,7 +151,7 @@ void UCAnalyze::FillFromCube()
 
     setTabShown(QStringLiteral("Distribution"), true);
     setTabShown(QStringLiteral("Operations"), true);
-    rtfDescription->setPlainText(m_contract.oJob().GetDefaultDescription());
+    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
     chkActive->setChecked(m_oCube.GetStatus() != 0);
     rtfCnnString->setPlainText(EncipherText(m_oCube.GetCnnString()));
     rtfQuery->setPlainText(m_oCube.GetQuery());
@@ -281,7 +169,7 @@ void UCAnalyze::FillFromCube()
     }
 }
 
-bool UCAnalyze::ValidateForm()
+bool UCAnalyze::ValidateOwn()
 {
     return Com::trail(u" frmJob.Validate() ", [&] {
         const QString general = QStringLiteral("General");
@@ -345,47 +233,6 @@ void UCAnalyze::refuse(const QString &message, const QString &tabKey, QWidget *f
         focus->setFocus(Qt::OtherFocusReason);
 }
 
-// The three editors.
-
-void UCAnalyze::EditProperties()
-{
-    Com::trail(u" frmJob.EditProperties() ", [&] {
-        const std::shared_ptr<Olmeret::cEngine> engine = editorsEngine();
-        QString text = textOfCopy(m_contract.oJob().GetProperties());
-        if (!engine->EditProperties(text, false))
-            return;
-        const Xml::Node edited = editedRoot(text);
-        m_contract.oJob().SetProperties(edited.cloneNode(true));
-        m_oCube.SetProperties(edited.cloneNode(true));
-        rtfDescription->setPlainText(m_contract.oJob().GetDefaultDescription());
-        m_contract.FormModified();
-    });
-}
-
-void UCAnalyze::EditSchedule()
-{
-    Com::trail(u" frmJob.EditSchedule() ", [&] {
-        const std::shared_ptr<Olmeret::cEngine> engine = editorsEngine();
-        QString text = textOfCopy(m_contract.oJob().GetSchedule());
-        if (!engine->EditSchedule(text))
-            return;
-        m_contract.oJob().SetSchedule(editedRoot(text).cloneNode(true));
-        m_contract.FormModified();
-    });
-}
-
-void UCAnalyze::EditDocumentation()
-{
-    Com::trail(u" frmJob.EditDocumentation() ", [&] {
-        const std::shared_ptr<Olmeret::cEngine> engine = editorsEngine();
-        QString text = textOfCopy(m_contract.oJob().GetDocumentation());
-        if (!engine->EditDocumentation(text))
-            return;
-        m_contract.oJob().SetDocumentation(editedRoot(text).cloneNode(true));
-        m_contract.FormModified();
-    });
-}
-
 void UCAnalyze::ChangeLanguageNow(const QString &pLanguageId)
 {
     Com::trail(u" frmJob.ChangeInterfaceLanguage() ", [&] { ChangeLanguage(pLanguageId); });
@@ -406,9 +253,9 @@ void UCAnalyze::RefreshTabs()
     ssTabDatos->update();
 }
 
-void UCAnalyze::SetLanguagesList(const Xml::Node &pLanguages)
+void UCAnalyze::UpdateLanguagesOwn(const Xml::Node &pLanguages)
 {
-    m_contract.setLanguages(pLanguages);
+    contract().setLanguages(pLanguages);
 }
 
 QString UCAnalyze::DecipherText(const QString &text) const
@@ -424,63 +271,38 @@ QString UCAnalyze::EncipherText(const QString &text) const
     return Com::Registry::create<MORVEXDataEncode::Encode>(QStringLiteral("MORVEXDataEncode.Encode"))->Encrypt(text);
 }
 
-// Handlers. None lets an error into the event loop: what they do not trap themselves goes to
-// the error report with a box.
-
-void UCAnalyze::ssToolBarJob_ToolClick(const QString &id)
-{
-    static const QHash<QString, void (UCAnalyze::*)()> commands = {
-        {QStringLiteral("ID_GeneralProperties"), &UCAnalyze::EditProperties},
-        {QStringLiteral("ID_ScheduleProperties"), &UCAnalyze::EditSchedule},
-        {QStringLiteral("ID_Documentation"), &UCAnalyze::EditDocumentation},
-        {QStringLiteral("ID_Preview"), &UCAnalyze::Preview},
-    };
-    try {
-        if (const auto command = commands.value(id))
-            (this->*command)();
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "), QString::fromUtf16(CaptionText), true);
-    }
-}
+// Handlers. None lets an error into the event loop: each runs through the control's guard, whose
+// report has a box.
 
 void UCAnalyze::rtfCnnString_Change()
 {
-    try {
+    const QString label = QStringLiteral(" frmJob.rtfCnnString_Change() ");
+    guard(label)([&] {
         UpdateTestButtons();
         QString plain;
-        try {
-            plain = DecipherText(Com::vbTrim(rtfCnnString->toPlainText()));
-        } catch (const std::exception &) {
-            // A damaged enciphered text: the cube keeps its connection string.
-            ShowError(Com::caughtError(), QStringLiteral(" frmJob.rtfCnnString_Change() "), QString(), false);
+        // A damaged enciphered text is logged, and the cube keeps its connection string.
+        if (!guard(label, QString(), false)([&] { plain = DecipherText(Com::vbTrim(rtfCnnString->toPlainText())); }))
             return;
-        }
         m_oCube.SetCnnString(plain);
-        m_contract.FormModified();
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), QStringLiteral(" frmJob.rtfCnnString_Change() "), QString(), true);
-    }
+        contract().FormModified();
+    });
 }
 
 void UCAnalyze::rtfQuery_Change()
 {
-    try {
+    guard(QStringLiteral(" frmJob.rtfQuery_Change() "))([&] {
         UpdateTestButtons();
         m_oCube.SetQuery(Com::vbTrim(rtfQuery->toPlainText()));
-        m_contract.FormModified();
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), QStringLiteral(" frmJob.rtfQuery_Change() "), QString(), true);
-    }
+        contract().FormModified();
+    });
 }
 
 void UCAnalyze::chkActive_Click()
 {
-    try {
+    guard(QStringLiteral(" frmJob.chkActive_Click() "))([&] {
         m_oCube.SetStatus(chkActive->isChecked() ? 1 : 0);
-        m_contract.FormModified();
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), QStringLiteral(" frmJob.chkActive_Click() "), QString(), true);
-    }
+        contract().FormModified();
+    });
 }
 
 Com::ComError UCAnalyze::withoutConnectionString(Com::ComError error) const

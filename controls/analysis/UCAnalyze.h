@@ -1,9 +1,7 @@
 #pragma once
 
 #include "controls/analysis/cCube.h"
-#include "controls/common/ControlContract.h"
-#include "platform/jobcontrol/Engine.h"
-#include "platform/jobcontrol/NodeExchange.h"
+#include "controls/common/NodeExchangeControlBase.h"
 
 #include <QList>
 #include <QString>
@@ -44,27 +42,12 @@ class ColorCombo;
 // the job's cube definition (cCube over FreeDefinition/Analyze): the connection string and query
 // (tab "General"), the fields' areas (tab "Distribution"), their captions, footers and
 // aggregations (tab "Operations"), and the cube's styles and colours (tab "ColorStyles").
-class UCAnalyze : public QWidget, public JobControl::Engine, public JobControl::NodeExchange {
+class UCAnalyze : public Controls::NodeExchangeControlBase {
     Q_OBJECT
-    Q_INTERFACES(JobControl::Engine JobControl::NodeExchange)
 
 public:
     explicit UCAnalyze(QWidget *parent = nullptr);
     ~UCAnalyze() override;
-
-    void SetData(const QString &pData) override;
-    QString GetData() override;
-    void SetDataNode(const Xml::Node &pData) override;
-    Xml::Node GetDataNode() override;
-    bool Validate() override;
-    QString Caption() override;
-    void SetPathData(const QString &pData) override;
-    void ShowData() override;
-    void UpdateLanguages(const Xml::Node &pLanguages) override;
-    void ChangeInterfaceLanguage(const QString &pLanguageId) override;
-    void ChangeSettings(const std::shared_ptr<Ilbrand::cSkin> &pSkin) override;
-    void InitControl(JobControl::FormEventNotifier *pNotifier, const Xml::Node &pLanguages,
-                     const std::shared_ptr<Ilbrand::cSkin> &pSkin) override;
 
     // The preview's skin colours: the skin's member of that name; a skin without it raises.
     qint32 GetSplitterBackColor(const std::shared_ptr<Ilbrand::cSkin> &pSkin) const;
@@ -96,23 +79,29 @@ private:
     int tabIndex(const QString &key) const;
     void setTabShown(const QString &key, bool shown);
 
-    void InitDataToProcess();
-    void FillDataToProcess();
+    // The cube and the window's filling.
+    Xml::Node modelXml() const override;
+    void openModel(const Xml::Node &element) override;
+    void createModel(const QString &pathData) override;
+    void setModelProperties(const Xml::Node &properties) override;
+    void fillWindow(qint32 jobFromFile) override;
+    void propertiesChanged() override;
     void FillFromCube();
-    bool ValidateForm();
+    // The private Validate (" frmJob.Validate() "): the form's checks, then orders, colours and
+    // styles into the cube.
+    bool ValidateOwn() override;
     void refuse(const QString &message, const QString &tabKey, QWidget *focus);
-    void EditProperties();
-    void EditSchedule();
-    void EditDocumentation();
-    void ChangeLanguageNow(const QString &pLanguageId);
+    // The private ChangeInterfaceLanguage (" frmJob.ChangeInterfaceLanguage() ").
+    void ChangeLanguageNow(const QString &pLanguageId) override;
     void UpdateTestButtons();
     void RefreshTabs();
-    void SetLanguagesList(const Xml::Node &pLanguages);
+    // SetLanguagesList: the copy becomes the control's languages.
+    void UpdateLanguagesOwn(const Xml::Node &pLanguages) override;
 
-    void ChangeLanguage(const QString &pLanguageId);
-    void ApplySkin();
+    void ChangeLanguage(const QString &pLanguageId) override;
+    void ApplySkin() override;
     void FillStyleCombos();
-    void setToolPictures();
+    void setToolPictures() override;
 
     QString DecipherText(const QString &text) const;
     QString EncipherText(const QString &text) const;
@@ -130,6 +119,8 @@ private:
     qint32 areaOf(const QTableWidget *grid) const;
     QTableWidget *gridNamed(const QString &name) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The keys, drags and drops of a field grid; true for an event it took.
+    bool gridEvent(QTableWidget *grid, QEvent *event);
 
     // The cube preview.
     void Preview();
@@ -141,20 +132,16 @@ private:
     void TestQuery();
 
     // Handlers.
-    void ssToolBarJob_ToolClick(const QString &id);
     void rtfCnnString_Change();
     void rtfQuery_Change();
     void chkActive_Click();
     void ssTabDatos_Click(int index);
     // Reports an error that a handler caught: the log and, when `show`, a box; the connection
     // string never reaches either.
-    void ShowError(const Com::ComError &error, const QString &label, const QString &title, bool show) const;
-    // Runs a handler's work; an error goes to the report with a box.
-    void guarded(const QString &label, const std::function<void()> &work);
+    void ShowError(const Com::ComError &error, const QString &label, const QString &title, bool show) const override;
     // The error with the connection string (plain or as the box shows it) blanked out.
     Com::ComError withoutConnectionString(Com::ComError error) const;
 
-    Controls::ControlContract m_contract;
     Texts m_texts;
     cCube m_oCube;
     QString sLanguageId;

@@ -6,7 +6,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Fields.h"
 #include "platform/ado/Recordset.h"
-#include "platform/com/CaughtError.h"
+#include "platform/com/SlotGuard.h"
 #include "platform/com/Convert.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
@@ -96,7 +96,8 @@ QTableWidget *UCAnalyze::gridNamed(const QString &name) const
 void UCAnalyze::GetFields()
 {
     const QString label = QStringLiteral(" frmJob.GetFields() ");
-    try {
+    bool cleared = false;
+    guard(label)([&] {
         if (Outside::Prompts::current().MsgBox(m_texts.MsgGetFields, Outside::vbYesNo | Outside::vbQuestion,
                                                QString::fromUtf16(CaptionText))
             != Outside::vbYes)
@@ -106,13 +107,24 @@ void UCAnalyze::GetFields()
         m_oCube.oFields()->RemoveAllFields();
         for (QTableWidget *grid : fieldGrids())
             grid->setRowCount(0);
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), label, QString(), true);
+        cleared = true;
+    });
+    if (!cleared)
         return;
-    }
 
+    // A query that does not run ends the operation in a box of its own, without the connection
+    // string.
+    const Com::SlotGuard fetch(label, [this](const Com::ComError &caught, const QString &) {
+        const Com::ComError error = withoutConnectionString(caught);
+        const QString cr = QStringLiteral("\r");
+        Outside::Prompts::current().MsgBox(QStringLiteral("Error: ") + QString::number(error.number()) + cr
+                                               + QStringLiteral("Description: ") + error.description() + cr
+                                               + QStringLiteral("Source: ") + error.source() + cr
+                                               + m_texts.MsgOperationIsCancelled,
+                                           Outside::vbCritical, QString::fromUtf16(LibraryTitle));
+    });
     std::shared_ptr<ADODB::Recordset> recordset;
-    try {
+    const bool fetched = fetch([&] {
         auto connection = std::make_shared<ADODB::Connection>();
         connection->setCursorLocation(3);
         connection->Open(DecipherText(Com::vbTrim(rtfCnnString->toPlainText())), QString(), QString(), -1);
@@ -121,16 +133,9 @@ void UCAnalyze::GetFields()
         command.setCommandText(m_oCube.GetQuery());
         recordset = command.Execute(-1);
         recordset->setActiveConnection(nullptr);
-    } catch (const std::exception &) {
-        const Com::ComError error = withoutConnectionString(Com::caughtError());
-        const QString cr = QStringLiteral("\r");
-        Outside::Prompts::current().MsgBox(QStringLiteral("Error: ") + QString::number(error.number()) + cr
-                                               + QStringLiteral("Description: ") + error.description() + cr
-                                               + QStringLiteral("Source: ") + error.source() + cr
-                                               + m_texts.MsgOperationIsCancelled,
-                                           Outside::vbCritical, QString::fromUtf16(LibraryTitle));
+    });
+    if (!fetched)
         return;
-    }
 
     const ADODB::Fields &columns = recordset->Fields();
     for (qint32 index = 0; index < columns.Count(); ++index) {
@@ -138,7 +143,7 @@ void UCAnalyze::GetFields()
         appendRow(dtFields, name);
         try {
             cField field;
-            field.Create(m_contract.sPathData());
+            field.Create(contract().sPathData());
             field.SetAgregationType(1);
             field.SetName(name);
             field.SetCaption(name);
@@ -166,7 +171,7 @@ void UCAnalyze::DropField(QTableWidget *target, QTableWidget *source)
             if (!field)
                 throw Com::runtimeError(Com::ErrObjectNotSet, QString());
             field->SetType(areaOf(target));
-            m_contract.FormModified();
+            contract().FormModified();
         }
     }
     UpdateOperationsTab();
@@ -212,14 +217,14 @@ void UCAnalyze::MoveFieldRow(QTableWidget *grid, bool pUp)
             grid->setItem(to, 0, new QTableWidgetItem(text));
             grid->selectRow(to);
         }
-        m_contract.FormModified();
+        contract().FormModified();
     }
     grid->viewport()->update();
 }
 
 void UCAnalyze::FillTree()
 {
-    try {
+    guard(QStringLiteral(" frmJob.FillTree() "))([&] {
         treeFields->clear();
         QHash<qint32, QTreeWidgetItem *> roots;
         const QString *texts[] = {&m_texts.ItemsPage, &m_texts.ItemsColumn, &m_texts.ItemsRow, &m_texts.ItemsData};
@@ -243,9 +248,7 @@ void UCAnalyze::FillTree()
             node->setIcon(0, picture(u"FIELDS"));
         }
         treeFields_NodeClick(treeFields->topLevelItem(0));
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), QStringLiteral(" frmJob.FillTree() "), QString(), true);
-    }
+    });
 }
 
 void UCAnalyze::treeFields_NodeClick(QTreeWidgetItem *node)
@@ -291,7 +294,7 @@ void UCAnalyze::cmdAssing_Click()
     const QString footer = Com::vbTrim(txtFooterCaption->text());
     field->SetFooterCaption(footer.isEmpty() ? field->GetName() : footer);
     field->SetFooterType(cmbFooterType->currentIndex());
-    m_contract.FormModified();
+    contract().FormModified();
 }
 
 void UCAnalyze::ssTabDatos_Click(int index)
@@ -308,53 +311,56 @@ bool UCAnalyze::eventFilter(QObject *watched, QEvent *event)
             grid = each;
     if (!grid)
         return QWidget::eventFilter(watched, event);
-    try {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            if (grid == dtFields)
-                break;
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Delete)
-                UnassignField(grid);
-            else if (key == Qt::Key_Home)
-                MoveFieldRow(grid, true);
-            else if (key == Qt::Key_End)
-                MoveFieldRow(grid, false);
-            else
-                break;
-            return true;
-        }
-        case QEvent::MouseMove:
-            if (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton) {
-                DragField(grid);
-                return true;
-            }
+    // An error of the grid's own keys, drags and drops is reported, and the event ends there.
+    bool handled = false;
+    const bool clean = guard(QStringLiteral(" frmJob.") + grid->objectName() + QStringLiteral("() "))(
+        [&] { handled = gridEvent(grid, event); });
+    return !clean || handled || QWidget::eventFilter(watched, event);
+}
+
+bool UCAnalyze::gridEvent(QTableWidget *grid, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (grid == dtFields)
             break;
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDropEvent *>(event);
-            if (!drag->mimeData()->hasFormat(dragFormat))
-                break;
-            drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            if (!drop->mimeData()->hasFormat(dragFormat))
-                break;
-            drop->acceptProposedAction();
-            DropField(grid, gridNamed(QString::fromUtf8(drop->mimeData()->data(dragFormat))));
-            return true;
-        }
-        default:
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete)
+            UnassignField(grid);
+        else if (key == Qt::Key_Home)
+            MoveFieldRow(grid, true);
+        else if (key == Qt::Key_End)
+            MoveFieldRow(grid, false);
+        else
             break;
-        }
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), QStringLiteral(" frmJob.") + grid->objectName() + QStringLiteral("() "),
-                  QString(), true);
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    case QEvent::MouseMove:
+        if (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton) {
+            DragField(grid);
+            return true;
+        }
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (!drag->mimeData()->hasFormat(dragFormat))
+            break;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!drop->mimeData()->hasFormat(dragFormat))
+            break;
+        drop->acceptProposedAction();
+        DropField(grid, gridNamed(QString::fromUtf8(drop->mimeData()->data(dragFormat))));
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 } // namespace Pindrel

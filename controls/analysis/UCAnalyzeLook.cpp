@@ -65,7 +65,7 @@ void UCAnalyze::ChangeLanguage(const QString &pLanguageId)
 {
     Com::trail(u" frmJob.ChangeLanguage() ", [&] {
         sLanguageId = pLanguageId;
-        const Outside::LanguageStep step(pLanguageId, m_contract.sPathData());
+        const Outside::LanguageStep step(pLanguageId, contract().sPathData());
         if (!step.loaded())
             return;
         skipping([&] {
@@ -116,16 +116,10 @@ void UCAnalyze::ChangeLanguage(const QString &pLanguageId)
 
 void UCAnalyze::ApplySkin()
 {
-    const std::shared_ptr<Ilbrand::cSkin> &skin = m_contract.oSkin();
+    const std::shared_ptr<Ilbrand::cSkin> &skin = contract().oSkin();
     if (!skin)
         return;
-    const auto colour = [&](qint32 (Controls::General::*getter)(const std::shared_ptr<Ilbrand::cSkin> &) const) {
-        try {
-            return (general().*getter)(skin);
-        } catch (const std::exception &) {
-            return -1;
-        }
-    };
+    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, skin); };
     QList<QWidget *> captioned;
     for (QWidget *widget : findChildren<QWidget *>())
         if (qobject_cast<QGroupBox *>(widget) || qobject_cast<QLabel *>(widget)

@@ -8,14 +8,14 @@ namespace Pindrel {
 void UCAnalyze::Preview()
 {
     Com::trail(u" frmJob.Preview() ", [&] {
-        if (!ValidateForm())
+        if (!ValidateOwn())
             return;
         // The window lives for this preview only: every preview builds a fresh pivot.
         frmTestCube window(this);
         window.setOCube(&m_oCube);
-        window.setOJob(&m_contract.oJob());
-        window.setOSkin(m_contract.oSkin());
-        window.ChangeLanguage(sLanguageId, m_contract.sPathData());
+        window.setOJob(&contract().oJob());
+        window.setOSkin(contract().oSkin());
+        window.ChangeLanguage(sLanguageId, contract().sPathData());
         window.CrearCubo();
         if (!window.CubeFailed())
             window.exec();

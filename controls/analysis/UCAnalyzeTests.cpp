@@ -6,7 +6,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/dialog/DataLinks.h"
-#include "platform/com/CaughtError.h"
+#include "platform/com/SlotGuard.h"
 #include "platform/com/Convert.h"
 #include "platform/outside/Prompts.h"
 
@@ -24,9 +24,9 @@ const QString cr = QStringLiteral("\r");
 void UCAnalyze::LoadCnnString()
 {
     frmConnections picker(this);
-    picker.setGSkin(m_contract.oSkin());
+    picker.setGSkin(contract().oSkin());
     picker.setLanguageId(sLanguageId);
-    picker.setGPathData(m_contract.sPathData());
+    picker.setGPathData(contract().sPathData());
     picker.exec();
     if (picker.Cancelled())
         return;
@@ -36,7 +36,7 @@ void UCAnalyze::LoadCnnString()
 
 void UCAnalyze::EditCnnString()
 {
-    try {
+    guard(QStringLiteral(" frmJob.EditCnnString() "))([&] {
         QString text = Com::vbTrim(rtfCnnString->toPlainText());
         ADODB::DataLinks links;
         links.setHWnd(this);
@@ -50,51 +50,54 @@ void UCAnalyze::EditCnnString()
             text = connection->ConnectionString();
         }
         rtfCnnString->setPlainText(EncipherText(text));
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), QStringLiteral(" frmJob.EditCnnString() "), QString(), true);
-    }
+    });
 }
 
 void UCAnalyze::TestCnnString()
 {
     const QString text = DecipherText(Com::vbTrim(rtfCnnString->toPlainText()));
     const QString title = QString::fromUtf16(LibraryTitle);
-    try {
+    // A connection that does not open is the test's answer, without the connection string.
+    const Com::SlotGuard test(QStringLiteral(" frmJob.TestCnnString() "), [&](const Com::ComError &caught, const QString &) {
+        const Com::ComError error = withoutConnectionString(caught);
+        Outside::Prompts::current().MsgBox(m_texts.MsgTestFailed + cr + QStringLiteral("Error: ")
+                                               + QString::number(error.number()) + cr + QStringLiteral("Description: ")
+                                               + error.description() + cr + QStringLiteral("Source: ") + error.source(),
+                                           Outside::vbInformation, title);
+    });
+    const bool opened = test([&] {
         auto connection = std::make_shared<ADODB::Connection>();
         connection->setCursorLocation(2);
         connection->setConnectionString(text);
         connection->Open(QString(), QString(), QString(), -1);
         connection->Close();
-    } catch (const std::exception &) {
-        const Com::ComError error = withoutConnectionString(Com::caughtError());
-        Outside::Prompts::current().MsgBox(m_texts.MsgTestFailed + cr + QStringLiteral("Error: ")
-                                               + QString::number(error.number()) + cr + QStringLiteral("Description: ")
-                                               + error.description() + cr + QStringLiteral("Source: ") + error.source(),
-                                           Outside::vbInformation, title);
-        return;
-    }
-    Outside::Prompts::current().MsgBox(m_texts.MsgTestOk, Outside::vbInformation, title);
+    });
+    if (opened)
+        Outside::Prompts::current().MsgBox(m_texts.MsgTestOk, Outside::vbInformation, title);
 }
 
 void UCAnalyze::TestQuery()
 {
-    try {
+    const QString label = QStringLiteral(" frmJob.TestQuery() ");
+    // A connection that does not open is shown in a box of its own, without the connection string.
+    const Com::SlotGuard open(label, [this](const Com::ComError &caught, const QString &) {
+        const Com::ComError error = withoutConnectionString(caught);
+        Outside::Prompts::current().MsgBox(QStringLiteral("Error.") + cr + QStringLiteral("Number: ")
+                                               + QString::number(error.number()) + cr + QStringLiteral("Description: ")
+                                               + error.description() + cr + QStringLiteral("Source: ") + error.source(),
+                                           Outside::vbInformation, QString::fromUtf16(LibraryTitle));
+    });
+    guard(label)([&] {
         const QString text = DecipherText(Com::vbTrim(rtfCnnString->toPlainText()));
         const QString query = Com::vbTrim(rtfQuery->toPlainText());
         auto connection = std::make_shared<ADODB::Connection>();
-        try {
+        const bool opened = open([&] {
             connection->setConnectionString(text);
             connection->setCursorLocation(3);
             connection->Open(QString(), QString(), QString(), -1);
-        } catch (const std::exception &) {
-            const Com::ComError error = withoutConnectionString(Com::caughtError());
-            Outside::Prompts::current().MsgBox(QStringLiteral("Error.") + cr + QStringLiteral("Number: ")
-                                                   + QString::number(error.number()) + cr
-                                                   + QStringLiteral("Description: ") + error.description() + cr
-                                                   + QStringLiteral("Source: ") + error.source(),
-                                               Outside::vbInformation, QString::fromUtf16(LibraryTitle));
+        });
+        if (!opened)
             return;
-        }
         auto recordset = std::make_shared<ADODB::Recordset>();
         recordset->setCursorLocation(3);
         recordset->setActiveConnection(connection);
@@ -104,11 +107,9 @@ void UCAnalyze::TestQuery()
         connection.reset();
         frmQueryResult result(this);
         result.setRsResult(recordset);
-        result.setGSkin(m_contract.oSkin());
+        result.setGSkin(contract().oSkin());
         result.exec();
-    } catch (const std::exception &) {
-        ShowError(Com::caughtError(), QStringLiteral(" frmJob.TestQuery() "), QString(), true);
-    }
+    });
 }
 
 } // namespace Pindrel

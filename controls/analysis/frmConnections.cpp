@@ -2,7 +2,6 @@
 
 #include "connections/cConnections.h"
 #include "controls/analysis/PindrelModule.h"
-#include "platform/com/CaughtError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/ErrorLogger.h"
 #include "platform/outside/LanguageStep.h"
@@ -97,7 +96,7 @@ void frmConnections::showEvent(QShowEvent *event)
     if (!m_firstActivation)
         return;
     m_firstActivation = false;
-    try {
+    guard(QStringLiteral("  frmConnections.Form_Activate() "))([&] {
         if (m_gSkin) {
             const auto colour = [&](qint32 (Controls::General::*getter)(const std::shared_ptr<Ilbrand::cSkin> &) const) {
                 return (general().*getter)(m_gSkin);
@@ -113,9 +112,7 @@ void frmConnections::showEvent(QShowEvent *event)
         }
         ChangeLanguage();
         LoadList(QString());
-    } catch (const std::exception &) {
-        reportError(QStringLiteral("  frmConnections.Form_Activate() "));
-    }
+    });
 }
 
 void frmConnections::ChangeLanguage()
@@ -155,7 +152,7 @@ void frmConnections::LoadList(const QString &path)
 
 void frmConnections::cmdOpenFile_Click()
 {
-    try {
+    guard(QStringLiteral("  frmConnections.cmdOpenFile_Click() "))([&] {
         Outside::FileDialog dialog;
         dialog.fileName = QStringLiteral("ConnectionsList.xml");
         dialog.filter = QStringLiteral("*.xml|*.xml");
@@ -171,9 +168,7 @@ void frmConnections::cmdOpenFile_Click()
             return;
         }
         LoadList(chosen.first());
-    } catch (const std::exception &) {
-        reportError(QStringLiteral("  frmConnections.cmdOpenFile_Click() "));
-    }
+    });
 }
 
 void frmConnections::cmdSelect_Click()
@@ -190,9 +185,13 @@ void frmConnections::cmdCancelar_Click()
     hide();
 }
 
-void frmConnections::reportError(const QString &label)
+Com::SlotGuard frmConnections::guard(const QString &label)
 {
-    Com::ComError error = Com::caughtError();
+    return Com::SlotGuard(label, [this](const Com::ComError &error, const QString &handler) { reportError(error, handler); });
+}
+
+void frmConnections::reportError(Com::ComError error, const QString &label)
+{
     const QString crlf = QStringLiteral("\r\n");
     Outside::Prompts::current().MsgBox(QStringLiteral("Error.") + crlf + QStringLiteral("Desc: ") + error.description()
                                            + crlf + QStringLiteral("Source: ") + error.source(),

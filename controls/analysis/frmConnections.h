@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/com/SlotGuard.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -42,8 +44,10 @@ private:
     void cmdOpenFile_Click();
     void cmdSelect_Click();
     void cmdCancelar_Click();
+    // The trap of the window's handlers, reporting through reportError.
+    Com::SlotGuard guard(const QString &label);
     // The box and the log entry of an error that the window reports itself.
-    void reportError(const QString &label);
+    void reportError(Com::ComError error, const QString &label);
 
     std::shared_ptr<Ilbrand::cSkin> m_gSkin;
     QString m_languageId;

@@ -49,12 +49,9 @@ void frmQueryResult::showEvent(QShowEvent *event)
 {
     if (m_firstActivation) {
         m_firstActivation = false;
-        try {
-            if (m_gSkin)
-                Widgets::setBackColor(this, general().GetFormBackColor(m_gSkin));
-        } catch (const std::exception &) {
-            // A skin without that colour leaves the window's own.
-        }
+        // A skin without that colour leaves the window's own.
+        if (m_gSkin)
+            Widgets::setBackColor(this, general().colourOrNone(&Controls::General::GetFormBackColor, m_gSkin));
     }
     QDialog::showEvent(event);
 }

@@ -4,7 +4,7 @@
 #include "controls/analysis/PivotView.h"
 #include "controls/analysis/cCube.h"
 #include "controls/common/cJob.h"
-#include "platform/com/CaughtError.h"
+#include "platform/com/SlotGuard.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
@@ -66,7 +66,25 @@ void frmTestCube::ChangeLanguage(const QString &languageId, const QString &folde
 
 void frmTestCube::CrearCubo()
 {
-    try {
+    // A cube that cannot be built ends in a box, without the connection string, and the window
+    // does not open.
+    const Com::SlotGuard build(QStringLiteral(" frmTestCube.CrearCubo() "), [this](const Com::ComError &caught, const QString &) {
+        QString connection;
+        try {
+            if (m_oCube)
+                connection = m_oCube->GetCnnString();
+        } catch (const std::exception &) {
+        }
+        const Com::ComError error = withoutSecret(caught, connection);
+        Cubo->setActive(false);
+        Cubo->setControlVisible(false);
+        Outside::Prompts::current().MsgBox(QStringLiteral("Error: ") + QString::number(error.number()) + cr
+                                               + QStringLiteral("Description: ") + error.description() + cr
+                                               + QStringLiteral("Source: ") + error.source(),
+                                           Outside::vbCritical, QString::fromUtf16(LibraryTitle));
+        m_CubeFailed = true;
+    });
+    build([&] {
         Cubo->setActive(false);
         Cubo->clearFields();
         Cubo->setSourceKind(5);
@@ -114,13 +132,7 @@ void frmTestCube::CrearCubo()
         Cubo->refresh();
 
         // A skin without these colours leaves the band as it is, like any colour it does not set.
-        const auto skinColour = [&](qint32 (Controls::General::*getter)(const std::shared_ptr<Ilbrand::cSkin> &) const) {
-            try {
-                return (general().*getter)(m_oSkin);
-            } catch (const std::exception &) {
-                return -1;
-            }
-        };
+        const auto skinColour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, m_oSkin); };
         if (const qint32 band = skinColour(&Controls::General::GetSplitterBackColor); band != -1)
             Widgets::setBackColor(Picture1, band);
         if (const qint32 title = skinColour(&Controls::General::GetTitleNetColorFont); title != -1)
@@ -128,22 +140,7 @@ void frmTestCube::CrearCubo()
 
         m_CubeFailed = false;
         Form_Resize();
-    } catch (const std::exception &) {
-        QString connection;
-        try {
-            if (m_oCube)
-                connection = m_oCube->GetCnnString();
-        } catch (const std::exception &) {
-        }
-        const Com::ComError error = withoutSecret(Com::caughtError(), connection);
-        Cubo->setActive(false);
-        Cubo->setControlVisible(false);
-        Outside::Prompts::current().MsgBox(QStringLiteral("Error: ") + QString::number(error.number()) + cr
-                                               + QStringLiteral("Description: ") + error.description() + cr
-                                               + QStringLiteral("Source: ") + error.source(),
-                                           Outside::vbCritical, QString::fromUtf16(LibraryTitle));
-        m_CubeFailed = true;
-    }
+    });
 }
 
 void frmTestCube::keyReleaseEvent(QKeyEvent *event)

@@ -1,9 +1,7 @@
 #include "controls/common/ControlContract.h"
 
 #include "platform/com/RuntimeError.h"
-#include "platform/com/Trail.h"
-
-#include <exception>
+#include "platform/com/SlotGuard.h"
 
 namespace Controls {
 
@@ -112,13 +110,10 @@ void ControlContract::InitControl(JobControl::FormEventNotifier *pNotifier, cons
         [&] { m_bShowPending = true; },
     };
     steps.append(controlSteps);
-    for (const std::function<void()> &step : steps) {
-        try {
-            Com::trail(QStringView(), step);
-        } catch (const Com::ComError &error) {
-            m_general.ShowError(error, label, QString(), false);
-        }
-    }
+    // A step that fails is logged, and the next one runs.
+    const Com::SlotGuard report = m_general.guard(label, QString(), false);
+    for (const std::function<void()> &step : steps)
+        report(step);
 }
 
 void ControlContract::FormModified() const

@@ -77,6 +77,15 @@ qint32 General::GetTitleNetColorFont(const std::shared_ptr<Ilbrand::cSkin> &pSki
     return colour(SkinGetter::TitleNetColorFont, pSkin);
 }
 
+qint32 General::colourOrNone(ColourGetter getter, const std::shared_ptr<Ilbrand::cSkin> &pSkin) const
+{
+    try {
+        return (this->*getter)(pSkin);
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
 Xml::Node General::GetNewNode(qint32 pTypeNode, QString &pNodeName)
 {
     return Com::trail(u" General.GetNewNode() ", [&] {
@@ -134,6 +143,13 @@ void General::ShowError(Com::ComError error, const QString &label, QString title
     const QString source = error.source() + label;
     QString extra;
     ShowError(description, source, error, extra, title, show);
+}
+
+Com::SlotGuard General::guard(const QString &label, const QString &title, bool show) const
+{
+    return Com::SlotGuard(label, [this, title, show](const Com::ComError &error, const QString &handler) {
+        ShowError(error, handler, title, show);
+    });
 }
 
 } // namespace Controls

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/ComError.h"
+#include "platform/com/SlotGuard.h"
 #include "platform/xml/Dom.h"
 
 #include <QList>
@@ -60,6 +61,10 @@ public:
     qint32 GetToolbarColorFont(const std::shared_ptr<Ilbrand::cSkin> &pSkin) const;
     qint32 GetSplitterBackColor(const std::shared_ptr<Ilbrand::cSkin> &pSkin) const;
     qint32 GetTitleNetColorFont(const std::shared_ptr<Ilbrand::cSkin> &pSkin) const;
+    // For a window that applies each colour on its own: the getter's answer, or -1 (the colour
+    // stays as it is) when the getter fails.
+    using ColourGetter = qint32 (General::*)(const std::shared_ptr<Ilbrand::cSkin> &) const;
+    qint32 colourOrNone(ColourGetter getter, const std::shared_ptr<Ilbrand::cSkin> &pSkin) const;
 
     // A new node of a new document: type 1 an element of that name, 4 a CDATA section. The name
     // is trimmed of blanks, also in the caller's variable.
@@ -81,6 +86,9 @@ public:
                    QString &pExtra, QString &pTitle, bool &pShow) const;
     // The same for a caught error with a handler's label appended to its source.
     void ShowError(Com::ComError error, const QString &label, QString title, bool show) const;
+    // The trap of a handler that starts work: an error that leaves it goes to ShowError with the
+    // handler's label, `title` (empty: the library's) and the box when `show`.
+    Com::SlotGuard guard(const QString &label, const QString &title, bool show) const;
 
 private:
     qint32 colour(SkinGetter getter, const std::shared_ptr<Ilbrand::cSkin> &skin) const;

@@ -2,10 +2,8 @@
 
 #include "controls/sensor/SensorNodes.h"
 #include "controls/sensor/SensorProfile.h"
-#include "editors/cEngine.h"
 #include "platform/com/Convert.h"
 #include "platform/com/Registry.h"
-#include "platform/com/Trail.h"
 #include "platform/outside/CodeColourer.h"
 #include "platform/outside/Prompts.h"
 
@@ -55,10 +53,19 @@ bool isBlank(const QString &text)
 } // namespace
 
 UCScript::UCScript(QWidget *parent)
-    : QWidget(parent), m_contract(general(), sensorIdentity())
+    : NodeExchangeControlBase(general(),
+                              {.className = QStringLiteral("UCScript"),
+                               .caption = general().profile().title,
+                               .identity = sensorIdentity(),
+                               .modelElement = QStringLiteral("Sensor"),
+                               .initDataLabel = QStringLiteral(" UCScript.InitDataToProcess() "),
+                               .setDataTrail = false,
+                               .validateTrail = true},
+                              parent)
 {
     setObjectName(QStringLiteral("UCScript"));
     createControls();
+    addCommands();
     connectHandlers();
 }
 
@@ -100,91 +107,35 @@ void UCScript::setColouredText(QTextEdit *box, const QString &text, const QStrin
     box->moveCursor(QTextCursor::Start);
 }
 
-void UCScript::SetData(const QString &pData)
+Xml::Node UCScript::modelXml() const
 {
-    m_contract.LoadExchange(pData);
-    InitDataToProcess();
+    return m_oSensor.GetSensorXML();
 }
 
-QString UCScript::GetData()
+void UCScript::openModel(const Xml::Node &element)
 {
-    return Com::trail(u" UCScript.Engine_GetData() ", [&] { return m_contract.GetData(m_oSensor.GetSensorXML()); });
+    m_oSensor.SetSensorXML(element);
 }
 
-void UCScript::SetDataNode(const Xml::Node &pData)
+void UCScript::createModel(const QString &pathData)
 {
-    m_contract.LoadExchange(pData);
-    InitDataToProcess();
+    m_oSensor.Create(pathData);
 }
 
-Xml::Node UCScript::GetDataNode()
+void UCScript::setModelProperties(const Xml::Node &properties)
 {
-    return Com::trail(u" UCScript.Engine_GetData() ", [&] { return m_contract.GetDataNode(m_oSensor.GetSensorXML()); });
+    m_oSensor.SetProperties(properties);
 }
 
-bool UCScript::Validate()
+void UCScript::propertiesChanged()
 {
-    return Com::trail(u" UCScript.Engine_Validate() ", [&] { return ValidateOwn(); });
+    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
 }
-
-QString UCScript::Caption()
-{
-    return Com::trail(u" UCScript.Engine_Caption() ", [&] { return general().profile().title; });
-}
-
-void UCScript::SetPathData(const QString &pData)
-{
-    Com::trail(u" UCScript.Engine_SetPathData() ", [&] { m_contract.SetPathData(pData); });
-}
-
-void UCScript::ShowData()
-{
-    Com::trail(u" UCScript.Engine_ShowData() ", [&] {
-        m_contract.ShowData([&](const QString &languageId) {
-            ChangeLanguage(languageId);
-            FillDataToProcess();
-        });
-    });
-}
-
-void UCScript::UpdateLanguages(const Xml::Node &pLanguages)
-{
-    Com::trail(u" UCScript.Engine_UpdateLanguages() ", [&] {
-        m_contract.setLanguages(pLanguages);
-        UpdateLanguagesOwn(pLanguages.cloneNode(true));
-    });
-}
-
-void UCScript::ChangeInterfaceLanguage(const QString &pLanguageId)
-{
-    Com::trail(u" UCScript.Engine_ChangeInterfaceLanguage() ", [&] {
-        m_contract.ChangeInterfaceLanguage(pLanguageId);
-        ChangeLanguage(pLanguageId);
-    });
-}
-
-void UCScript::ChangeSettings(const std::shared_ptr<Ilbrand::cSkin> &pSkin)
-{
-    Com::trail(u" UCScript.Engine_ChangeSettings() ", [&] {
-        m_contract.ChangeSettings(pSkin);
-        ApplySkin();
-    });
-}
-
-void UCScript::InitControl(JobControl::FormEventNotifier *pNotifier, const Xml::Node &pLanguages,
-                           const std::shared_ptr<Ilbrand::cSkin> &pSkin)
-{
-    QList<std::function<void()>> steps;
-    steps.append([this] { setToolPictures(); });
-    steps.append([this] { ApplySkin(); });
-    m_contract.InitControl(pNotifier, pLanguages, pSkin, QStringLiteral(" UCScript.Engine_InitControl() "), steps);
-}
-
-void UCScript::UpdateLanguagesOwn(const Xml::Node &) {}
 
 bool UCScript::ValidateOwn()
 {
-    try {
+    bool valid = false;
+    guard(QStringLiteral(" UCScript.Validate() "), general().profile().title)([&] {
         if (chkEvalData->isChecked()) {
             const struct {
                 QTextEdit *box;
@@ -204,7 +155,7 @@ bool UCScript::ValidateOwn()
                     if (ssTabValues->tabBar()->tabData(index).toString() == QLatin1String(level.key))
                         ssTabValues->setCurrentIndex(index);
                 level.box->setFocus();
-                return false;
+                return;
             }
         }
         m_oSensor.SetPersistenceQuantity(Com::cvLong(pvDataPersistence->text()));
@@ -241,41 +192,12 @@ bool UCScript::ValidateOwn()
             evalData->SetType(level.type);
             evalData->SetReferenceValue(SensorNodes::readDecimal(level.reference->text()));
         }
-        return true;
-    } catch (const std::exception &) {
-        general().ShowError(Com::caughtError(), QStringLiteral(" UCScript.Validate() "), general().profile().title, true);
-        return false;
-    }
-}
-
-void UCScript::InitDataToProcess()
-{
-    Com::trail(u" UCScript.InitDataToProcess() ", [&] { m_contract.InitDataToProcess(); });
-}
-
-void UCScript::FillDataToProcess()
-{
-    Com::trail(u" frmJob.FillDataToProcess() ", [&] {
-        if (m_contract.oDataExchange().GetJobFromFile() != 0) {
-            const Xml::Node sensor = m_contract.oJob().GetFreeDefinition().isNull()
-                                         ? Xml::Node()
-                                         : m_contract.oJob().GetFreeDefinition().selectSingleNode(QStringLiteral("Sensor"));
-            if (sensor.isNull())
-                throw Com::ComError(Com::ErrObjectNotSet,
-                                    QStringLiteral("The job's FreeDefinition holds no Sensor element."));
-            m_oSensor.SetSensorXML(sensor);
-        } else {
-            Olmeret::cEngine engine;
-            m_contract.oJob().SetProperties(engine.GetNewPropertyDefinition().cloneNode(true));
-            m_contract.oJob().SetSchedule(engine.GetNewScheduleDefinition().cloneNode(true));
-            m_oSensor.Create(m_contract.sPathData());
-            m_oSensor.SetProperties(engine.GetNewPropertyDefinition().cloneNode(true));
-        }
-        fillWindow();
+        valid = true;
     });
+    return valid;
 }
 
-void UCScript::fillWindow()
+void UCScript::fillWindow(qint32)
 {
     const FlagScope filling(m_bFilling);
     for (QComboBox *list : {cmbLanguageScriptDanger, cmbLanguageScriptWarning, cmbLanguageScriptGood, cmbLanguageScript})
@@ -289,7 +211,7 @@ void UCScript::fillWindow()
     chkActive->setChecked(m_oSensor.GetStatus() != 0);
     chkViewInMarquee->setChecked(m_oSensor.GetMarquee() != 0);
     chkQuantity->setChecked(m_oSensor.GetNumeric() != 0);
-    rtfDescription->setPlainText(m_contract.oJob().GetDefaultDescription());
+    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
     const QString script = m_oSensor.GetEvalCode();
     selectItem(cmbLanguageScript, m_oSensor.GetLanguage());
     setColouredText(rtfScript, isBlank(script) ? SensorNodes::defaultScript() : script, cmbLanguageScript->currentText());
@@ -326,7 +248,7 @@ void UCScript::fillWindow()
 void UCScript::FormModified()
 {
     if (!m_bFilling)
-        m_contract.FormModified();
+        contract().FormModified();
 }
 
 } // namespace Tressik

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "controls/common/ControlContract.h"
+#include "controls/common/NodeExchangeControlBase.h"
 #include "controls/sensor/cSensor.h"
-#include "platform/jobcontrol/Engine.h"
-#include "platform/jobcontrol/NodeExchange.h"
 #include "platform/script/ScriptHost.h"
 
 #include <QFont>
 #include <QString>
 #include <QWidget>
-#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QCheckBox;
@@ -32,33 +29,12 @@ namespace Tressik {
 // The script-sensor job control (ProgID "Tressik.UCScript"): the general script whose Main gives
 // the sensor value, the danger, warning and good level scripts, the sensor's options and the
 // job's common editors, in one window ("frmJob") that the designer hosts through Engine.
-class UCScript : public QWidget, public JobControl::Engine, public JobControl::NodeExchange {
+class UCScript : public Controls::NodeExchangeControlBase {
     Q_OBJECT
-    Q_INTERFACES(JobControl::Engine JobControl::NodeExchange)
 
 public:
     explicit UCScript(QWidget *parent = nullptr);
     ~UCScript() override;
-
-    // Engine
-    void SetData(const QString &pData) override;
-    QString GetData() override;
-    void SetDataNode(const Xml::Node &pData) override;
-    Xml::Node GetDataNode() override;
-    bool Validate() override;
-    QString Caption() override;
-    void SetPathData(const QString &pData) override;
-    void ShowData() override;
-    void UpdateLanguages(const Xml::Node &pLanguages) override;
-    void ChangeInterfaceLanguage(const QString &pLanguageId) override;
-    void ChangeSettings(const std::shared_ptr<Ilbrand::cSkin> &pSkin) override;
-    void InitControl(JobControl::FormEventNotifier *pNotifier, const Xml::Node &pLanguages,
-                     const std::shared_ptr<Ilbrand::cSkin> &pSkin) override;
-
-    // The control's own interface: UpdateLanguages does nothing; Validate checks the window and
-    // writes it into the sensor model.
-    void UpdateLanguagesOwn(const Xml::Node &pLanguages);
-    bool ValidateOwn();
 
     // Box text as stored: lines joined by CR LF.
     static QString boxText(const QTextEdit *box);
@@ -78,21 +54,24 @@ private:
                               QWidget *parent);
     void connectHandlers();
 
-    // Life cycle (Part of the contract).
-    void InitDataToProcess();
-    void FillDataToProcess();
-    void fillWindow();
+    // The sensor model and the window's filling.
+    Xml::Node modelXml() const override;
+    void openModel(const Xml::Node &element) override;
+    void createModel(const QString &pathData) override;
+    void setModelProperties(const Xml::Node &properties) override;
+    void fillWindow(qint32 jobFromFile) override;
+    void propertiesChanged() override;
+    // Checks the window and writes it into the sensor model.
+    bool ValidateOwn() override;
 
     // Window procedures.
-    void ssToolBarJob_ToolClick(const QString &id);
+    // The tools of the control's own: the test run and the script boxes' commands.
+    void addCommands();
     void ssTabValues_BeforeTabClick(int index);
     void ChangeStatusTabValues(bool enabled);
-    void ChangeLanguage(const QString &languageId);
-    void ApplySkin();
-    void setToolPictures();
-    void EditProperties();
-    void EditSchedule();
-    void EditDocumentation();
+    void ChangeLanguage(const QString &languageId) override;
+    void ApplySkin() override;
+    void setToolPictures() override;
     // The test run of the scripts the window shows; the result window or the error box.
     void Evaluate();
 
@@ -114,14 +93,9 @@ private:
     void WizardResult();
     // The conditions wizard: its script replaces the selected level's script.
     void cmdWizardValues_Click();
-    // Runs a box command; an error goes to the reporter with the command's label and a box.
-    template <class Work>
-    void command(const QString &label, Work &&work);
-
     void FormModified();
 
     // State of the control.
-    Controls::ControlContract m_contract;
     QString m_sMsgNoComparable;
     QString m_sMsgNoEvaluate;
     cSensor m_oSensor;

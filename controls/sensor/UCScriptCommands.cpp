@@ -6,9 +6,8 @@
 #include "controls/sensor/frmResultTest.h"
 #include "controls/sensor/frmWizard.h"
 #include "controls/sensor/frmWizardValues.h"
-#include "editors/cEngine.h"
-#include "platform/com/CaughtError.h"
 #include "platform/com/Trail.h"
+#include "platform/commands/CommandTable.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/SkinColours.h"
@@ -20,7 +19,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -31,7 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-// The window's procedures: tool commands, texts, colours, the common editors and the script boxes.
+// The window's procedures: tool commands, texts, colours and the script boxes.
 namespace Tressik {
 
 namespace {
@@ -43,53 +41,24 @@ QString tabKey(const QTabWidget *tabs, int index)
     return tabs->tabBar()->tabData(index).toString();
 }
 
-// The root of the text an editor gave back; a text that does not load raises the parser's error.
-Xml::Node edited(const QString &text)
-{
-    Xml::Document document;
-    if (!document.loadXML(text))
-        throw Com::ComError(document.parseError().errorCode, QStringLiteral("DOM : ") + document.parseError().reason);
-    return document.documentElement();
-}
-
 } // namespace
 
-template <class Work>
-void UCScript::command(const QString &label, Work &&work)
+void UCScript::addCommands()
 {
-    try {
-        work();
-    } catch (const std::exception &) {
-        general().ShowError(Com::caughtError(), label, QString(), true);
-    }
-}
-
-void UCScript::ssToolBarJob_ToolClick(const QString &id)
-{
-    // Tool ID -> command; the clipboard and script tools act on the general script on the
-    // General tab and on the selected level's script otherwise.
-    using Command = void (*)(UCScript &, bool general);
-    static const QHash<QString, Command> commands{
-        {QStringLiteral("ID_GeneralProperties"), [](UCScript &control, bool) { control.EditProperties(); }},
-        {QStringLiteral("ID_ScheduleProperties"), [](UCScript &control, bool) { control.EditSchedule(); }},
-        {QStringLiteral("ID_Documentation"), [](UCScript &control, bool) { control.EditDocumentation(); }},
-        {QStringLiteral("ID_Evaluate"), [](UCScript &control, bool) { control.Evaluate(); }},
-        {QStringLiteral("ID_Copy"), [](UCScript &control, bool general) { control.Copy(general); }},
-        {QStringLiteral("ID_Cut"), [](UCScript &control, bool general) { control.Cut(general); }},
-        {QStringLiteral("ID_Paste"), [](UCScript &control, bool general) { control.Paste(general); }},
-        {QStringLiteral("ID_Colorize"),
-         [](UCScript &control, bool general) {
-             control.ColorizeCode(general, general ? QStringLiteral("Danger") : control.selectedLevelKey());
-         }},
-        {QStringLiteral("ID_CheckSyntax"), [](UCScript &control, bool general) { control.CheckSyntax(general); }},
-    };
-    try {
-        if (const Command command = commands.value(id))
-            command(*this, tabKey(ssTabDatos, ssTabDatos->currentIndex()) == QLatin1String("General"));
-    } catch (const std::exception &) {
-        general().ShowError(Com::caughtError(), QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "), general().profile().title,
-                            true);
-    }
+    // The clipboard and script tools act on the general script on the General tab and on the
+    // selected level's script otherwise.
+    const auto onGeneral = [this] { return tabKey(ssTabDatos, ssTabDatos->currentIndex()) == QLatin1String("General"); };
+    Commands::CommandTable &table = commands();
+    table.add(QStringLiteral("ID_Evaluate"), [this] { Evaluate(); });
+    table.add(QStringLiteral("ID_Copy"), [this, onGeneral] { Copy(onGeneral()); });
+    table.add(QStringLiteral("ID_Cut"), [this, onGeneral] { Cut(onGeneral()); });
+    table.add(QStringLiteral("ID_Paste"), [this, onGeneral] { Paste(onGeneral()); });
+    table.add(QStringLiteral("ID_Colorize"), [this, onGeneral] {
+        const bool general = onGeneral();
+        ColorizeCode(general, general ? QStringLiteral("Danger") : selectedLevelKey());
+    });
+    table.add(QStringLiteral("ID_CheckSyntax"), [this, onGeneral] { CheckSyntax(onGeneral()); });
+    bindTools(ssToolBarJob);
 }
 
 void UCScript::ssTabValues_BeforeTabClick(int index)
@@ -127,8 +96,8 @@ void UCScript::ChangeLanguage(const QString &languageId)
 {
     std::unique_ptr<Outside::LanguageStep> step;
     Com::trail(u" UCScript.ChangeLanguage() ", [&] {
-        m_contract.ChangeInterfaceLanguage(languageId);
-        step = std::make_unique<Outside::LanguageStep>(languageId, m_contract.sPathData());
+        contract().ChangeInterfaceLanguage(languageId);
+        step = std::make_unique<Outside::LanguageStep>(languageId, contract().sPathData());
     });
     if (!step->loaded())
         return;
@@ -158,17 +127,11 @@ void UCScript::ChangeLanguage(const QString &languageId)
 
 void UCScript::ApplySkin()
 {
-    const std::shared_ptr<Ilbrand::cSkin> &skin = m_contract.oSkin();
+    const std::shared_ptr<Ilbrand::cSkin> &skin = contract().oSkin();
     if (!skin)
         return;
     // Each colour on its own: a getter that fails leaves its controls as they are.
-    const auto colour = [&](auto getter) -> qint32 {
-        try {
-            return (general().*getter)(skin);
-        } catch (const std::exception &) {
-            return -1;
-        }
-    };
+    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, skin); };
     const qint32 form = colour(&Controls::General::GetFormBackColor);
     const qint32 tab = colour(&Controls::General::GetTabBackColor);
     const qint32 font = colour(&Controls::General::GetColorFont);
@@ -202,58 +165,19 @@ void UCScript::setToolPictures()
 {
     QToolBar *bar = ssToolBarJob->bar(QStringLiteral("ToolBarJob"));
     bar->setUpdatesEnabled(false);
+    const Com::SlotGuard lookUp = guard(QStringLiteral(" UCScript.Engine_InitControl() "), QString(), false);
     for (const Toolbar::ToolPtr &tool : ssToolBarJob->model()->Tools()) {
         if (tool->kind() == Toolbar::ToolKind::Separator)
             continue;
-        try {
+        // A tool without a picture is logged, and the next one follows.
+        lookUp([&] {
             const auto found = SensorTools::imgToolbar().constFind(tool->id());
             if (found == SensorTools::imgToolbar().constEnd())
                 throw Com::ComError(35601, QStringLiteral("Element not found (imgToolbar \"%1\")").arg(tool->id()));
             ssToolBarJob->setPicture(tool->id(), *found);
-        } catch (const Com::ComError &error) {
-            general().ShowError(error, QStringLiteral(" UCScript.Engine_InitControl() "), QString(), false);
-        }
+        });
     }
     bar->setUpdatesEnabled(true);
-}
-
-void UCScript::EditProperties()
-{
-    Com::trail(u" frmJob.EditProperties() ", [&] {
-        Olmeret::cEngine engine;
-        QString text = m_contract.oJob().GetProperties().cloneNode(true).xml();
-        if (!engine.EditProperties(text, false))
-            return;
-        const Xml::Node root = edited(text);
-        m_contract.oJob().SetProperties(root.cloneNode(true));
-        m_oSensor.SetProperties(root.cloneNode(true));
-        rtfDescription->setPlainText(m_contract.oJob().GetDefaultDescription());
-        FormModified();
-    });
-}
-
-void UCScript::EditSchedule()
-{
-    Com::trail(u" frmJob.EditSchedule() ", [&] {
-        Olmeret::cEngine engine;
-        QString text = m_contract.oJob().GetSchedule().cloneNode(true).xml();
-        if (!engine.EditSchedule(text))
-            return;
-        m_contract.oJob().SetSchedule(edited(text).cloneNode(true));
-        FormModified();
-    });
-}
-
-void UCScript::EditDocumentation()
-{
-    Com::trail(u" frmJob.EditDocumentation() ", [&] {
-        Olmeret::cEngine engine;
-        QString text = m_contract.oJob().GetDocumentation().cloneNode(true).xml();
-        if (!engine.EditDocumentation(text))
-            return;
-        m_contract.oJob().SetDocumentation(edited(text).cloneNode(true));
-        FormModified();
-    });
 }
 
 void UCScript::Evaluate()
@@ -272,9 +196,9 @@ void UCScript::Evaluate()
     result.sValue = outcome.sValue;
     result.sResult = outcome.sResult;
     result.sImageKey = outcome.sImageKey;
-    result.sInterfaceLanguage = m_contract.sInterfaceLanguage();
-    result.sPathData = m_contract.sPathData();
-    result.oSkin = m_contract.oSkin();
+    result.sInterfaceLanguage = contract().sInterfaceLanguage();
+    result.sPathData = contract().sPathData();
+    result.oSkin = contract().oSkin();
     result.Show();
 }
 
@@ -311,7 +235,7 @@ QComboBox *UCScript::targetLanguage(bool general, const QString &levelKey) const
 
 void UCScript::Copy(bool general)
 {
-    command(QStringLiteral(" frmJob.Copy() "), [&] {
+    guard(QStringLiteral(" frmJob.Copy() "))([&] {
         if (QTextEdit *box = targetBox(general, selectedLevelKey()))
             QGuiApplication::clipboard()->setText(QTextDocumentFragment(box->textCursor()).toPlainText());
     });
@@ -319,7 +243,7 @@ void UCScript::Copy(bool general)
 
 void UCScript::Cut(bool general)
 {
-    command(QStringLiteral(" frmJob.Cut() "), [&] {
+    guard(QStringLiteral(" frmJob.Cut() "))([&] {
         if (QTextEdit *box = targetBox(general, selectedLevelKey())) {
             QTextCursor cursor = box->textCursor();
             QGuiApplication::clipboard()->setText(QTextDocumentFragment(cursor).toPlainText());
@@ -333,7 +257,7 @@ void UCScript::Cut(bool general)
 
 void UCScript::Paste(bool general)
 {
-    command(QStringLiteral(" frmJob.Paste() "), [&] {
+    guard(QStringLiteral(" frmJob.Paste() "))([&] {
         if (QTextEdit *box = targetBox(general, selectedLevelKey())) {
             QTextCursor cursor = box->textCursor();
             cursor.insertText(QGuiApplication::clipboard()->text());
@@ -344,7 +268,7 @@ void UCScript::Paste(bool general)
 
 void UCScript::ColorizeCode(bool general, const QString &levelKey)
 {
-    command(QStringLiteral(" frmJob.ColorizeCode() "), [&] {
+    guard(QStringLiteral(" frmJob.ColorizeCode() "))([&] {
         QTextEdit *box = targetBox(general, levelKey);
         if (!box)
             return;
@@ -375,7 +299,7 @@ bool UCScript::CheckScriptSyntax(QString &errorText, bool general)
 
 void UCScript::CheckSyntax(bool general)
 {
-    command(QStringLiteral(" frmJob.CheckSyntax() "), [&] {
+    guard(QStringLiteral(" frmJob.CheckSyntax() "))([&] {
         QString errorText;
         if (!CheckScriptSyntax(errorText, general))
             Outside::Prompts::current().MsgBox(QStringLiteral("Code Error.\r") + errorText, Outside::vbInformation,
@@ -393,12 +317,12 @@ void UCScript::chkEvalData_Click()
 
 void UCScript::EditEvents()
 {
-    command(QStringLiteral(" frmJob.EditEvents() "), [&] {
+    guard(QStringLiteral(" frmJob.EditEvents() "))([&] {
         frmEditEvents editor(this);
-        editor.sInterfaceLanguage = m_contract.sInterfaceLanguage();
-        editor.sPathData = m_contract.sPathData();
+        editor.sInterfaceLanguage = contract().sInterfaceLanguage();
+        editor.sPathData = contract().sPathData();
         editor.oSensor = &m_oSensor;
-        editor.oSkin = m_contract.oSkin();
+        editor.oSkin = contract().oSkin();
         editor.sLevel = selectedLevelKey();
         editor.Show();
         // The editor changed the job: the host hears of it like any other change.
@@ -409,11 +333,11 @@ void UCScript::EditEvents()
 
 void UCScript::WizardResult()
 {
-    command(QStringLiteral(" frmJob.WizardResult() "), [&] {
+    guard(QStringLiteral(" frmJob.WizardResult() "))([&] {
         frmWizard wizard(this);
-        wizard.sPathData = m_contract.sPathData();
-        wizard.sInterfaceLanguage = m_contract.sInterfaceLanguage();
-        wizard.oSkin = m_contract.oSkin();
+        wizard.sPathData = contract().sPathData();
+        wizard.sInterfaceLanguage = contract().sInterfaceLanguage();
+        wizard.oSkin = contract().oSkin();
         wizard.Show();
         if (wizard.Cancelado())
             return;
@@ -424,11 +348,11 @@ void UCScript::WizardResult()
 void UCScript::cmdWizardValues_Click()
 {
     // A language file the wizard cannot read ends here, reported, instead of in the event loop.
-    command(QStringLiteral(" frmJob.cmdWizardValues_Click() "), [&] {
+    guard(QStringLiteral(" frmJob.cmdWizardValues_Click() "))([&] {
         frmWizardValues wizard(this);
-        wizard.sPathData = m_contract.sPathData();
-        wizard.sInterfaceLanguage = m_contract.sInterfaceLanguage();
-        wizard.oSkin = m_contract.oSkin();
+        wizard.sPathData = contract().sPathData();
+        wizard.sInterfaceLanguage = contract().sInterfaceLanguage();
+        wizard.oSkin = contract().oSkin();
         wizard.Show();
         if (wizard.Cancelado())
             return;

@@ -255,7 +255,6 @@ QWidget *UCScript::createEvaluationPage()
 
 void UCScript::connectHandlers()
 {
-    connect(ssToolBarJob, &Widgets::ToolBarView::ToolClick, this, &UCScript::ssToolBarJob_ToolClick);
     connect(ssTabValues, &QTabWidget::currentChanged, this, &UCScript::ssTabValues_BeforeTabClick);
 
     connect(cmdCopyScript, &QToolButton::clicked, this, [this] { Copy(true); });

@@ -4,8 +4,8 @@
 #include "controls/sensor/SensorTools.h"
 #include "controls/sensor/UCScript.h"
 #include "controls/sensor/cSensor.h"
-#include "platform/com/CaughtError.h"
 #include "platform/com/Trail.h"
+#include "platform/commands/CommandTable.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/SkinColours.h"
@@ -14,11 +14,11 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace Tressik {
 
@@ -76,7 +76,14 @@ QIcon picture(const QString &id)
 
 } // namespace
 
-frmEditEvents::frmEditEvents(QWidget *parent) : QDialog(parent)
+frmEditEvents::frmEditEvents(QWidget *parent)
+    : QDialog(parent),
+      m_tools(new Commands::CommandTable(general().guard(QStringLiteral(" frmEditEvents.ssToolEvents_ToolClick() "),
+                                                         QString(), true),
+                                         this)),
+      m_lists(new Commands::CommandTable(general().guard(QStringLiteral(" frmEditEvents.ssToolEvents_CtlClick() "),
+                                                         QString(), true),
+                                         this))
 {
     setObjectName(QStringLiteral("frmEditEvents"));
     setWindowTitle(QStringLiteral("Events Editions"));
@@ -94,22 +101,34 @@ frmEditEvents::frmEditEvents(QWidget *parent) : QDialog(parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(rtfScript, 1);
-    connect(ssToolEvents, &Widgets::ToolBarView::ToolClick, this, &frmEditEvents::ssToolEvents_ToolClick);
+    addCommands();
+    connect(ssToolEvents, &Widgets::ToolBarView::ToolClick, m_tools, [this](const QString &id) { m_tools->run(id); });
     connect(ssToolEvents, &Widgets::ToolBarView::CtlClick, this, &frmEditEvents::ssToolEvents_CtlClick);
     resize(640, 420);
 }
 
-frmEditEvents::~frmEditEvents() = default;
-
-template <class Work>
-void frmEditEvents::command(const QString &label, Work &&work)
+void frmEditEvents::addCommands()
 {
-    try {
-        work();
-    } catch (const std::exception &) {
-        general().ShowError(Com::caughtError(), label, QString(), true);
+    const std::initializer_list<std::pair<const char *, void (frmEditEvents::*)()>> tools{
+        {"ID_Copy", &frmEditEvents::Copy},
+        {"ID_Cut", &frmEditEvents::Cut},
+        {"ID_Paste", &frmEditEvents::Paste},
+        {"ID_ColorizeCode", &frmEditEvents::ColorizeCode},
+        {"ID_CheckSyntax", &frmEditEvents::CheckSyntax},
+        {"ID_Ok", &frmEditEvents::Ok},
+        {"ID_Cancel", &frmEditEvents::finish},
+    };
+    for (const auto &[id, command] : tools) {
+        const QString toolId = QString::fromLatin1(id);
+        m_tools->add(toolId, [this, command = command] { (this->*command)(); });
+        m_tools->bind(ssToolEvents->model()->Tools().Item(toolId));
     }
+    // The two lists: a language chosen is kept for the shown event, an event chosen is shown.
+    m_lists->add(QStringLiteral("ID_Language"), [this] { SaveData(); });
+    m_lists->add(QStringLiteral("ID_Events"), [this] { ShowEvent(); });
 }
+
+frmEditEvents::~frmEditEvents() = default;
 
 qint32 frmEditEvents::levelType() const
 {
@@ -144,13 +163,7 @@ void frmEditEvents::ApplySkin()
 {
     if (!oSkin)
         return;
-    const auto colour = [&](auto getter) -> qint32 {
-        try {
-            return (general().*getter)(oSkin);
-        } catch (const std::exception &) {
-            return -1;
-        }
-    };
+    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, oSkin); };
     QToolBar *bar = ssToolEvents->bar(QStringLiteral("Events"));
     Widgets::setBackColor(bar, colour(&Controls::General::GetToolbarBackColor));
     Widgets::setForeColor(bar, colour(&Controls::General::GetToolbarColorFont));
@@ -160,12 +173,9 @@ void frmEditEvents::ApplySkin()
 void frmEditEvents::ChangeLanguage()
 {
     std::unique_ptr<Outside::LanguageStep> step;
-    try {
-        step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData);
-    } catch (const std::exception &) {
-        general().ShowError(Com::caughtError(), QStringLiteral(" frmEditEvents.ChangeLanguage() "), QString(), true);
+    if (!general().guard(QStringLiteral(" frmEditEvents.ChangeLanguage() "), QString(), true)(
+            [&] { step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData); }))
         return;
-    }
     step->apply(Section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(text); });
     step->apply(Section, QStringLiteral("MsgSaveChanges"), sMsgSaveChanges);
     for (const Toolbar::ToolPtr &tool : ssToolEvents->model()->Tools())
@@ -175,7 +185,7 @@ void frmEditEvents::ChangeLanguage()
 void frmEditEvents::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    command(QStringLiteral(" frmEditEvents.Form_Activate() "), [&] { Form_Activate(); });
+    general().guard(QStringLiteral(" frmEditEvents.Form_Activate() "), QString(), true)([&] { Form_Activate(); });
 }
 
 void frmEditEvents::Form_Activate()
@@ -218,39 +228,18 @@ void frmEditEvents::InitData()
 
 void frmEditEvents::ssToolEvents_CtlClick(const QString &id)
 {
-    command(QStringLiteral(" frmEditEvents.ssToolEvents_CtlClick() "), [&] {
-        if (id == QLatin1String("ID_Language")) {
-            SaveData();
-            return;
-        }
-        if (id != QLatin1String("ID_Events"))
-            return;
-        SaveData();
-        oEvent = oEvalData->oEvents()->GetEvent(ssToolEvents->model()->Tools().Item(id)->text());
-        const Toolbar::ToolPtr language = ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"));
-        const QString stored = oEvent->GetLanguage();
-        if (language->items().contains(stored))
-            language->setText(stored);
-        UCScript::setColouredText(rtfScript, oEvent->GetEvalCode(), language->text());
-    });
+    m_lists->run(id);
 }
 
-void frmEditEvents::ssToolEvents_ToolClick(const QString &id)
+void frmEditEvents::ShowEvent()
 {
-    using Command = void (frmEditEvents::*)();
-    static const QHash<QString, Command> commands{
-        {QStringLiteral("ID_Copy"), &frmEditEvents::Copy},
-        {QStringLiteral("ID_Cut"), &frmEditEvents::Cut},
-        {QStringLiteral("ID_Paste"), &frmEditEvents::Paste},
-        {QStringLiteral("ID_ColorizeCode"), &frmEditEvents::ColorizeCode},
-        {QStringLiteral("ID_CheckSyntax"), &frmEditEvents::CheckSyntax},
-        {QStringLiteral("ID_Ok"), &frmEditEvents::Ok},
-        {QStringLiteral("ID_Cancel"), &frmEditEvents::finish},
-    };
-    command(QStringLiteral(" frmEditEvents.ssToolEvents_ToolClick() "), [&] {
-        if (const Command command = commands.value(id))
-            (this->*command)();
-    });
+    SaveData();
+    oEvent = oEvalData->oEvents()->GetEvent(ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Events"))->text());
+    const Toolbar::ToolPtr language = ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"));
+    const QString stored = oEvent->GetLanguage();
+    if (language->items().contains(stored))
+        language->setText(stored);
+    UCScript::setColouredText(rtfScript, oEvent->GetEvalCode(), language->text());
 }
 
 void frmEditEvents::SaveData()
@@ -346,7 +335,7 @@ void frmEditEvents::closeEvent(QCloseEvent *event)
     const qint32 answer = Outside::Prompts::current().MsgBox(sMsgSaveChanges, Outside::vbYesNo | Outside::vbQuestion,
                                                              windowTitle());
     if (answer == Outside::vbYes)
-        command(QStringLiteral(" frmEditEvents.Ok() "), [&] { Ok(); });
+        general().guard(QStringLiteral(" frmEditEvents.Ok() "), QString(), true)([&] { Ok(); });
     else
         finish();
 }

@@ -16,6 +16,9 @@ namespace Ilbrand {
 class cSkin;
 }
 
+namespace Commands {
+class CommandTable;
+}
 namespace Widgets {
 class ToolBarView;
 }
@@ -56,8 +59,10 @@ private:
     void ApplySkin();
     void ChangeLanguage();
     void InitData();
+    void addCommands();
     void ssToolEvents_CtlClick(const QString &id);
-    void ssToolEvents_ToolClick(const QString &id);
+    // The event chosen in the list: the one shown before is kept, the chosen one shown.
+    void ShowEvent();
     void SaveData();
     void Copy();
     void Cut();
@@ -67,8 +72,6 @@ private:
     void Ok();
     // Closes without asking.
     void finish();
-    template <class Work>
-    void command(const QString &label, Work &&work);
     qint32 levelType() const;
 
     std::unique_ptr<cEvalData> oEvalData;
@@ -78,6 +81,9 @@ private:
     bool m_written = false;
     bool m_closing = false;
 
+    // The tools' commands and the lists' choices, each reporting as its handler.
+    Commands::CommandTable *m_tools;
+    Commands::CommandTable *m_lists;
     Widgets::ToolBarView *ssToolEvents;
     QTextEdit *rtfScript;
     Script::ScriptHost ScriptControl;

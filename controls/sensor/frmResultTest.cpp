@@ -1,7 +1,6 @@
 #include "controls/sensor/frmResultTest.h"
 
 #include "controls/sensor/SensorProfile.h"
-#include "platform/com/CaughtError.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/widgets/SkinColours.h"
 
@@ -87,12 +86,9 @@ void frmResultTest::Form_Load()
 void frmResultTest::ChangeLanguage()
 {
     std::unique_ptr<Outside::LanguageStep> step;
-    try {
-        step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData);
-    } catch (const std::exception &) {
-        general().ShowError(Com::caughtError(), QStringLiteral(" frmResultTest.ChangeLanguage() "), QString(), true);
+    if (!general().guard(QStringLiteral(" frmResultTest.ChangeLanguage() "), QString(), true)(
+            [&] { step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData); }))
         return;
-    }
     const QString section = QStringLiteral("frmResultTest");
     step->apply(section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(QLatin1Char(' ') + text); });
     step->apply(section, QStringLiteral("lblResult"), [this](const QString &text) { lblResult->setText(text); });
@@ -104,13 +100,7 @@ void frmResultTest::ApplySkin()
 {
     if (!oSkin)
         return;
-    const auto colour = [&](auto getter) -> qint32 {
-        try {
-            return (general().*getter)(oSkin);
-        } catch (const std::exception &) {
-            return -1;
-        }
-    };
+    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, oSkin); };
     const qint32 font = colour(&Controls::General::GetColorFont);
     for (QWidget *widget : std::initializer_list<QWidget *>{lblResult, lblValue, cmdOk})
         Widgets::setForeColor(widget, font);

@@ -4,7 +4,7 @@
 #include "controls/sensor/WizardScripts.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/dialog/DataLinks.h"
-#include "platform/com/CaughtError.h"
+#include "platform/com/SlotGuard.h"
 #include "platform/com/Convert.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
@@ -101,13 +101,7 @@ void frmWizard::ApplySkin()
 {
     if (!oSkin)
         return;
-    const auto colour = [&](auto getter) -> qint32 {
-        try {
-            return (general().*getter)(oSkin);
-        } catch (const std::exception &) {
-            return -1;
-        }
-    };
+    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, oSkin); };
     const std::initializer_list<QWidget *> buttons{cmdEditCnnString, cmdTestCnnString, cmdOk, cmdCancel};
     const qint32 font = colour(&Controls::General::GetColorFont);
     for (QWidget *widget : {static_cast<QWidget *>(lblCnnString), static_cast<QWidget *>(lblQuery)})
@@ -126,12 +120,9 @@ void frmWizard::ApplySkin()
 void frmWizard::ChangeLanguage()
 {
     std::unique_ptr<Outside::LanguageStep> step;
-    try {
-        step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData);
-    } catch (const std::exception &) {
-        general().ShowError(Com::caughtError(), QStringLiteral(" frmWizard.ChangeLanguage() "), QString(), true);
+    if (!general().guard(QStringLiteral(" frmWizard.ChangeLanguage() "), QString(), true)(
+            [&] { step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData); }))
         return;
-    }
     const QString section = QStringLiteral("frmWizard");
     step->apply(section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(QLatin1Char(' ') + text); });
     for (QLabel *label : {lblCnnString, lblQuery})
@@ -142,7 +133,7 @@ void frmWizard::ChangeLanguage()
 
 void frmWizard::EditCnnString()
 {
-    try {
+    general().guard(QStringLiteral(" frmWizard.EditCnnString() "), QString(), true)([&] {
         QString connection = Com::vbTrim(rtfCnnString->toPlainText());
         ADODB::DataLinks links;
         links.setHWnd(this);
@@ -155,27 +146,26 @@ void frmWizard::EditCnnString()
             connection = made->ConnectionString();
         }
         rtfCnnString->setPlainText(connection);
-    } catch (const std::exception &) {
-        general().ShowError(Com::caughtError(), QStringLiteral(" frmWizard.EditCnnString() "), QString(), true);
-    }
+    });
 }
 
 void frmWizard::TestCnnString()
 {
-    try {
+    // A connection that does not open is the test's answer, in a box of its own. The layer's
+    // errors name the provider and the file, never the string or its password.
+    const Com::SlotGuard test(QStringLiteral(" frmWizard.TestCnnString() "), [this](const Com::ComError &error, const QString &) {
+        Outside::Prompts::current().MsgBox(QStringLiteral("Error: %1\rDescription: %2\rSource: %3")
+                                               .arg(QString::number(error.number()), error.description(), error.source()),
+                                           Outside::vbInformation, windowTitle());
+    });
+    test([&] {
         ADODB::Connection connection;
         connection.setCursorLocation(2);
         connection.setConnectionString(Com::vbTrim(rtfCnnString->toPlainText()));
         connection.Open();
         connection.Close();
         Outside::Prompts::current().MsgBox(QStringLiteral("Ok!"), Outside::vbInformation, QStringLiteral("Tressik"));
-    } catch (const std::exception &) {
-        // The layer's errors name the provider and the file, never the string or its password.
-        const Com::ComError error = Com::caughtError();
-        Outside::Prompts::current().MsgBox(QStringLiteral("Error: %1\rDescription: %2\rSource: %3")
-                                               .arg(QString::number(error.number()), error.description(), error.source()),
-                                           Outside::vbInformation, windowTitle());
-    }
+    });
 }
 
 void frmWizard::cmdOk_Click()

@@ -101,13 +101,7 @@ void frmWizardValues::ApplySkin()
 {
     if (!oSkin)
         return;
-    const auto colour = [&](auto getter) -> qint32 {
-        try {
-            return (general().*getter)(oSkin);
-        } catch (const std::exception &) {
-            return -1;
-        }
-    };
+    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, oSkin); };
     const qint32 font = colour(&Controls::General::GetColorFont);
     for (QWidget *widget : std::initializer_list<QWidget *>{dtConditions, cmdOk, cmdCancel})
         Widgets::setForeColor(widget, font);

@@ -5,7 +5,6 @@
 #include "controls/vistrel/ProcessVersion.h"
 #include "controls/vistrel/Values.h"
 #include "controls/vistrel/frmVistrelAct.h"
-#include "editors/cEngine.h"
 #include "platform/com/Convert.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageStep.h"
@@ -33,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace Wrenfal {
 
@@ -88,9 +88,15 @@ private:
 } // namespace
 
 UCVistrelCP::UCVistrelCP(QWidget *parent)
-    : QWidget(parent),
-      m_contract(general(), Controls::JobIdentity{QStringLiteral("VISTREL"), QStringLiteral("CONTROLPANEL"),
-                                                  QStringLiteral("VISTREL")})
+    : JobControlBase(general(),
+                     {.className = QStringLiteral("UCVistrelCP"),
+                      .caption = caption,
+                      .identity = {QStringLiteral("VISTREL"), QStringLiteral("CONTROLPANEL"), QStringLiteral("VISTREL")},
+                      .modelElement = QStringLiteral("VistrelControlPanel"),
+                      .initDataLabel = QStringLiteral(" UCVistrelCP.InitDataToProcess() "),
+                      .setDataTrail = false,
+                      .validateTrail = true},
+                     parent)
 {
     buildWindow();
 }
@@ -111,7 +117,7 @@ void UCVistrelCP::buildWindow()
     ssToolBarJob = m_toolView->bar(QStringLiteral("ssToolBarJob"));
     ssToolBarJob->setObjectName(QStringLiteral("ssToolBarJob"));
     ssToolBarJob->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(m_toolView, &Widgets::ToolBarView::ToolClick, this, &UCVistrelCP::ToolClick);
+    bindTools(m_toolView);
 
     ssTabDatos = new QTabWidget(this);
     ssTabDatos->setObjectName(QStringLiteral("ssTabDatos"));
@@ -202,36 +208,26 @@ void UCVistrelCP::buildWindow()
     setTabOrder(chkActive, chkUpdate);
 
     // Every box runs its click behaviour whenever its value changes, also when the control sets it.
-    connect(chkTraceTime, &QCheckBox::toggled, this, [this] {
-        guarded(QStringLiteral(" frmJob.chkTraceTime_Click() "), [&] { AllActivitiesClick(chkTraceTime, ColTraceTime); });
-    });
-    connect(chkActivirtyTime, &QCheckBox::toggled, this, [this] {
-        guarded(QStringLiteral(" frmJob.chkActivirtyTime_Click() "),
-                [&] { AllActivitiesClick(chkActivirtyTime, ColActivityTime); });
-    });
-    connect(chkInstanceCount, &QCheckBox::toggled, this, [this] {
-        guarded(QStringLiteral(" frmJob.chkInstanceCount_Click() "),
-                [&] { AllActivitiesClick(chkInstanceCount, ColCountInstances); });
-    });
-    connect(chkActive, &QCheckBox::toggled, this, [this] { m_contract.FormModified(); });
-    connect(chkUpdate, &QCheckBox::toggled, this, [this] { m_contract.FormModified(); });
+    const std::pair<QCheckBox *, int> allActivities[] = {
+        {chkTraceTime, ColTraceTime}, {chkActivirtyTime, ColActivityTime}, {chkInstanceCount, ColCountInstances}};
+    for (const auto &[box, column] : allActivities) {
+        connect(box, &QCheckBox::toggled, this, [this, box = box, column = column] {
+            guard(QStringLiteral(" frmJob.") + box->objectName() + QStringLiteral("_Click() "), caption)(
+                [&] { AllActivitiesClick(box, column); });
+        });
+    }
+    connect(chkActive, &QCheckBox::toggled, this, [this] { contract().FormModified(); });
+    connect(chkUpdate, &QCheckBox::toggled, this, [this] { contract().FormModified(); });
     connect(dtActivities, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        guarded(QStringLiteral(" frmJob.dtActivities_CellChange() "), [&] { CellChanged(item); });
+        guard(QStringLiteral(" frmJob.dtActivities_CellChange() "), caption)([&] { CellChanged(item); });
     });
     connect(dtActivities, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ShowRowView(row); });
     dtActivities->installEventFilter(new RowKeys(dtActivities, [this](int row) { ShowRowView(row); }));
     connect(cmdLoadProcess, &QToolButton::clicked, this,
-            [this] { guarded(QStringLiteral(" frmJob.cmdLoadProcess_Click() "), [&] { LoadProcess(); }); });
-    connect(cmdDeleteDefinition, &QToolButton::clicked, this,
-            [this] { guarded(QStringLiteral(" frmJob.cmdDeleteDefinition_Click() "), [&] { DeleteDefinition(); }); });
-}
-
-void UCVistrelCP::guarded(const QString &label, const std::function<void()> &work)
-{
-    const Com::SlotGuard guard(label, [](const Com::ComError &error, const QString &where) {
-        general().ShowError(error, where, caption, true);
+            [this] { guard(QStringLiteral(" frmJob.cmdLoadProcess_Click() "), caption)([&] { LoadProcess(); }); });
+    connect(cmdDeleteDefinition, &QToolButton::clicked, this, [this] {
+        guard(QStringLiteral(" frmJob.cmdDeleteDefinition_Click() "), caption)([&] { DeleteDefinition(); });
     });
-    guard(work);
 }
 
 qint32 UCVistrelCP::ask(const QString &text, qint32 buttons) const
@@ -239,122 +235,58 @@ qint32 UCVistrelCP::ask(const QString &text, qint32 buttons) const
     return Outside::Prompts::current().MsgBox(text, buttons, caption);
 }
 
-// Engine
+// The panel
 
-void UCVistrelCP::SetData(const QString &pData)
+Xml::Node UCVistrelCP::modelXml() const
 {
-    m_contract.LoadExchange(pData);
-    InitDataToProcess();
+    return m_oVistrel.GetVistrelXML();
 }
 
-QString UCVistrelCP::GetData()
+void UCVistrelCP::openModel(const Xml::Node &element)
 {
-    return Com::trail(u" UCVistrelCP.Engine_GetData() ", [&] {
-        const QString text = ChangeList::WithItemsChange(m_contract.GetData(m_oVistrel.GetVistrelXML()), m_mszModify);
-        m_mszModify.clear();
-        return text;
-    });
+    m_oVistrel.SetVistrelXML(element);
 }
 
-bool UCVistrelCP::Validate()
+void UCVistrelCP::createModel(const QString &pathData)
 {
-    return Com::trail(u" UCVistrelCP.Engine_Validate() ", [&] { return ValidateControl(); });
+    m_oVistrel.Create(pathData);
 }
 
-QString UCVistrelCP::Caption()
+void UCVistrelCP::setModelProperties(const Xml::Node &properties)
 {
-    return caption;
+    m_oVistrel.SetProperties(properties);
 }
 
-void UCVistrelCP::SetPathData(const QString &pData)
+QString UCVistrelCP::completeData(const QString &exchange)
 {
-    Com::trail(u" UCVistrelCP.Engine_SetPathData() ", [&] { m_contract.SetPathData(pData); });
+    const QString text = ChangeList::WithItemsChange(exchange, m_mszModify);
+    m_mszModify.clear();
+    return text;
 }
 
-void UCVistrelCP::ShowData()
+void UCVistrelCP::setToolPictures()
 {
-    Com::trail(u" UCVistrelCP.Engine_ShowData() ", [&] {
-        m_contract.ShowData([&](const QString &languageId) {
-            ChangeLanguage(languageId);
-            FillDataToProcess();
-        });
-    });
+    for (const QString &id : toolIds)
+        m_toolView->setPicture(id, picture(id));
 }
 
-void UCVistrelCP::UpdateLanguages(const Xml::Node &pLanguages)
+void UCVistrelCP::fillWindow(qint32)
 {
-    Com::trail(u" UCVistrelCP.Engine_UpdateLanguages() ", [&] { m_contract.setLanguages(pLanguages); });
+    chkActive->setChecked(m_oVistrel.GetActive() != 0);
+    chkUpdate->setChecked(m_oVistrel.GetUpdateOnLine());
+    if (m_oVistrel.ExistBPDefinition())
+        txtDescription->setText(m_oVistrel.BusinessProcessDescription());
+    FillActivitiesGrid();
+    if (m_oVistrel.ExistBPDefinition()) {
+        chkActivirtyTime->setChecked(m_oVistrel.GetAllControlActivityTime());
+        chkTraceTime->setChecked(m_oVistrel.GetAllControlTraceTime());
+        chkInstanceCount->setChecked(m_oVistrel.GetAllControlCountInstanceActivity());
+    }
 }
 
-void UCVistrelCP::ChangeInterfaceLanguage(const QString &pLanguageId)
+bool UCVistrelCP::ValidateOwn()
 {
-    Com::trail(u" UCVistrelCP.Engine_ChangeInterfaceLanguage() ", [&] {
-        m_contract.ChangeInterfaceLanguage(pLanguageId);
-        ChangeLanguage(pLanguageId);
-    });
-}
-
-void UCVistrelCP::ChangeSettings(const std::shared_ptr<Ilbrand::cSkin> &pSkin)
-{
-    Com::trail(u" UCVistrelCP.Engine_ChangeSettings() ", [&] {
-        m_contract.ChangeSettings(pSkin);
-        ApplySkin();
-    });
-}
-
-void UCVistrelCP::InitControl(JobControl::FormEventNotifier *pNotifier, const Xml::Node &pLanguages,
-                              const std::shared_ptr<Ilbrand::cSkin> &pSkin)
-{
-    m_contract.InitControl(pNotifier, pLanguages, pSkin, QStringLiteral(" UCVistrelCP.Engine_InitControl() "),
-                           {[&] {
-                                for (const QString &id : toolIds)
-                                    m_toolView->setPicture(id, picture(id));
-                            },
-                            [&] { ApplySkin(); }});
-}
-
-// Data flow
-
-void UCVistrelCP::InitDataToProcess()
-{
-    Com::trail(u" UCVistrelCP.InitDataToProcess() ", [&] { m_contract.InitDataToProcess(); });
-}
-
-void UCVistrelCP::FillDataToProcess()
-{
-    Com::trail(u" frmJob.FillDataToProcess() ", [&] {
-        Controls::cJob &job = m_contract.oJob();
-        if (m_contract.oDataExchange().GetJobFromFile() != 0) {
-            const Xml::Node free = job.GetFreeDefinition();
-            const Xml::Node panel = free.isNull() ? Xml::Node() : free.selectSingleNode(QStringLiteral("VistrelControlPanel"));
-            if (panel.isNull())
-                throw Com::ComError(Com::ErrObjectNotSet,
-                                    QStringLiteral("The job holds no VistrelControlPanel in its FreeDefinition."),
-                                    QStringLiteral("Wrenfal"));
-            m_oVistrel.SetVistrelXML(panel);
-        } else {
-            Olmeret::cEngine editors;
-            job.SetProperties(editors.GetNewPropertyDefinition().cloneNode(true));
-            job.SetSchedule(editors.GetNewScheduleDefinition().cloneNode(true));
-            m_oVistrel.Create(m_contract.sPathData());
-            m_oVistrel.SetProperties(editors.GetNewPropertyDefinition());
-        }
-        chkActive->setChecked(m_oVistrel.GetActive() != 0);
-        chkUpdate->setChecked(m_oVistrel.GetUpdateOnLine());
-        if (m_oVistrel.ExistBPDefinition())
-            txtDescription->setText(m_oVistrel.BusinessProcessDescription());
-        FillActivitiesGrid();
-        if (m_oVistrel.ExistBPDefinition()) {
-            chkActivirtyTime->setChecked(m_oVistrel.GetAllControlActivityTime());
-            chkTraceTime->setChecked(m_oVistrel.GetAllControlTraceTime());
-            chkInstanceCount->setChecked(m_oVistrel.GetAllControlCountInstanceActivity());
-        }
-    });
-}
-
-bool UCVistrelCP::ValidateControl()
-{
-    try {
+    return guard(QStringLiteral(" UCVistrelCP.Validate() "), caption)([&] {
         m_oVistrel.SetActive(chkActive->isChecked() ? 1 : 0);
         m_oVistrel.SetUpdateOnLine(chkUpdate->isChecked());
         m_oVistrel.DeleteAllActivities();
@@ -364,7 +296,7 @@ bool UCVistrelCP::ValidateControl()
             // Each activity starts from a fresh copy of the template, read once.
             if (pattern.isNull())
                 pattern = Com::trail(u" cActivity.Create() ", [&] {
-                    return Controls::General::GetPattern(QStringLiteral("Activity"), m_contract.sPathData());
+                    return Controls::General::GetPattern(QStringLiteral("Activity"), contract().sPathData());
                 });
             cActivity activity;
             activity.SetActivityXML(pattern.cloneNode(true));
@@ -379,79 +311,6 @@ bool UCVistrelCP::ValidateControl()
         m_oVistrel.SetAllControlActivityTime(m_oVistrel.MustSetAllActivityTime());
         m_oVistrel.SetAllControlTraceTime(m_oVistrel.MustSetAllTraceTime());
         m_oVistrel.SetAllControlCountInstanceActivity(m_oVistrel.MustSetAllCountInstances());
-        return true;
-    } catch (const std::exception &) {
-        general().ShowError(Com::caughtError(), QStringLiteral(" UCVistrelCP.Validate() "), caption, true);
-        return false;
-    }
-}
-
-// Job editors
-
-void UCVistrelCP::ToolClick(const QString &id)
-{
-    guarded(QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "), [&] {
-        if (id == QLatin1String("ID_GeneralProperties"))
-            EditProperties();
-        else if (id == QLatin1String("ID_ScheduleProperties"))
-            EditSchedule();
-        else if (id == QLatin1String("ID_Documentation"))
-            EditDocumentation();
-    });
-}
-
-namespace {
-
-// The root of an editor's answer; the parser's error when it is no XML.
-Xml::Node editedRoot(const QString &text)
-{
-    Xml::Document edited;
-    if (!edited.loadXML(text))
-        throw Com::ComError(edited.parseError().errorCode, QStringLiteral("DOM : ") + edited.parseError().reason,
-                            QStringLiteral("Wrenfal"));
-    return edited.documentElement();
-}
-
-} // namespace
-
-void UCVistrelCP::EditProperties()
-{
-    Com::trail(u" frmJob.EditProperties() ", [&] {
-        Controls::cJob &job = m_contract.oJob();
-        QString text = job.GetProperties().cloneNode(true).xml();
-        Olmeret::cEngine editors;
-        if (!editors.EditProperties(text, false))
-            return;
-        const Xml::Node root = editedRoot(text);
-        job.SetProperties(root.cloneNode(true));
-        m_oVistrel.SetProperties(root);
-        m_contract.FormModified();
-    });
-}
-
-void UCVistrelCP::EditSchedule()
-{
-    Com::trail(u" frmJob.EditSchedule() ", [&] {
-        Controls::cJob &job = m_contract.oJob();
-        QString text = job.GetSchedule().cloneNode(true).xml();
-        Olmeret::cEngine editors;
-        if (!editors.EditSchedule(text))
-            return;
-        job.SetSchedule(editedRoot(text).cloneNode(true));
-        m_contract.FormModified();
-    });
-}
-
-void UCVistrelCP::EditDocumentation()
-{
-    Com::trail(u" frmJob.EditDocumentation() ", [&] {
-        Controls::cJob &job = m_contract.oJob();
-        QString text = job.GetDocumentation().cloneNode(true).xml();
-        Olmeret::cEngine editors;
-        if (!editors.EditDocumentation(text))
-            return;
-        job.SetDocumentation(editedRoot(text));
-        m_contract.FormModified();
     });
 }
 
@@ -488,7 +347,7 @@ void UCVistrelCP::FillActivitiesGrid()
     if (!m_oVistrel.ExistBPDefinition())
         return;
 
-    const ActivityList activities = m_oVistrel.GetActivitiesFromBP(m_contract.sPathData());
+    const ActivityList activities = m_oVistrel.GetActivitiesFromBP(contract().sPathData());
     // The stored flags of each identifier: a row of the process shows the flags stored for it.
     QHash<qint32, std::array<bool, 3>> storedFlags;
     for (const std::shared_ptr<cActivity> &stored : m_oVistrel.GetActivitiesSelected())
@@ -525,10 +384,10 @@ void UCVistrelCP::FillActivitiesGrid()
 
 void UCVistrelCP::CellChanged(QTableWidgetItem *item)
 {
-    if (m_bSettingCells || m_contract.bShowPending() || item->column() < ColTraceTime)
+    if (m_bSettingCells || contract().bShowPending() || item->column() < ColTraceTime)
         return;
     appendEntry(item->row());
-    m_contract.FormModified();
+    contract().FormModified();
 }
 
 void UCVistrelCP::AllActivitiesClick(QCheckBox *box, int column)
@@ -539,14 +398,14 @@ void UCVistrelCP::AllActivitiesClick(QCheckBox *box, int column)
             appendEntry(row);
         }
     }
-    m_contract.FormModified();
+    contract().FormModified();
 }
 
 void UCVistrelCP::ShowRowView(int row)
 {
     if (row < 0)
         return;
-    guarded(QStringLiteral(" frmJob.dtActivities_DblClick() "), [&] {
+    guard(QStringLiteral(" frmJob.dtActivities_DblClick() "), caption)([&] {
         ShowActivityView(Com::cvLong(dtActivities->item(row, ColActId)->text(), QStringLiteral("Wrenfal")),
                          Com::vbTrim(dtActivities->item(row, ColActivity)->text()));
     });
@@ -586,7 +445,7 @@ void UCVistrelCP::LoadProcess()
     m_oVistrel.SetBPDefinition(process.selectSingleNode(QStringLiteral("/BPDefinition")));
     txtDescription->setText(m_oVistrel.BusinessProcessDescription());
     FillActivitiesGrid();
-    m_contract.FormModified();
+    contract().FormModified();
 }
 
 void UCVistrelCP::DeleteDefinition()
@@ -604,14 +463,21 @@ void UCVistrelCP::DeleteDefinition()
     chkTraceTime->setChecked(false);
     chkActivirtyTime->setChecked(false);
     m_oVistrel.DeleteAllBusinessProcessData();
-    m_contract.FormModified();
+    contract().FormModified();
 }
 
 void UCVistrelCP::ShowActivityView(qint32 ActId, const QString &Description)
 {
-    try {
+    // A view that cannot be made: the error in a box of its own, then the message that says so.
+    const Com::SlotGuard view(QStringLiteral(" frmJob.ShowActivityView() "), [this](const Com::ComError &error, const QString &) {
+        const QString cr = QStringLiteral("\r");
+        Outside::Prompts::current().MsgBox(QString::number(error.number()) + cr + error.description() + cr + error.source(),
+                                           Outside::vbOKOnly, general().profile().title);
+        ask(MsgErrorCantNotTransform, Outside::vbOKOnly + Outside::vbInformation);
+    });
+    view([&] {
         Xml::Document stylesheet;
-        if (!stylesheet.load(QDir(m_contract.sPathData()).filePath(QStringLiteral("Vistrel.xslt")))) {
+        if (!stylesheet.load(QDir(contract().sPathData()).filePath(QStringLiteral("Vistrel.xslt")))) {
             ask(MsgErrorLoadTransformDoc, Outside::vbOKOnly + Outside::vbCritical);
             return;
         }
@@ -625,17 +491,11 @@ void UCVistrelCP::ShowActivityView(qint32 ActId, const QString &Description)
             ask(MsgNoActivityData, Outside::vbOKOnly + Outside::vbInformation);
             return;
         }
-        const ViewFile file(m_contract.sPathData(), html);
+        const ViewFile file(contract().sPathData(), html);
         frmVistrelAct form(this);
         form.Filename = file.path();
         form.exec();
-    } catch (const std::exception &) {
-        const Com::ComError error = Com::caughtError();
-        const QString cr = QStringLiteral("\r");
-        Outside::Prompts::current().MsgBox(QString::number(error.number()) + cr + error.description() + cr + error.source(),
-                                           Outside::vbOKOnly, general().profile().title);
-        ask(MsgErrorCantNotTransform, Outside::vbOKOnly + Outside::vbInformation);
-    }
+    });
 }
 
 // Texts and colours
@@ -643,7 +503,7 @@ void UCVistrelCP::ShowActivityView(qint32 ActId, const QString &Description)
 void UCVistrelCP::ChangeLanguage(const QString &LanguageId)
 {
     const std::unique_ptr<Outside::LanguageStep> step = Com::trail(u" UCVistrelCP.ChangeLanguage() ", [&] {
-        return std::make_unique<Outside::LanguageStep>(LanguageId, m_contract.sPathData());
+        return std::make_unique<Outside::LanguageStep>(LanguageId, contract().sPathData());
     });
     if (!step->loaded())
         return;
@@ -677,17 +537,11 @@ void UCVistrelCP::ChangeLanguage(const QString &LanguageId)
 
 void UCVistrelCP::ApplySkin()
 {
-    const std::shared_ptr<Ilbrand::cSkin> &skin = m_contract.oSkin();
+    const std::shared_ptr<Ilbrand::cSkin> &skin = contract().oSkin();
     if (!skin)
         return;
     // A colour the skin cannot give is left as it is; the others still apply.
-    const auto colour = [&](auto getter) -> qint32 {
-        try {
-            return (general().*getter)(skin);
-        } catch (const std::exception &) {
-            return -1;
-        }
-    };
+    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, skin); };
     Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
     const qint32 tabBack = colour(&Controls::General::GetTabBackColor);
     const qint32 font = colour(&Controls::General::GetColorFont);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "controls/common/ControlContract.h"
+#include "controls/common/JobControlBase.h"
 #include "controls/vistrel/cVistrel.h"
-#include "platform/com/SlotGuard.h"
-#include "platform/jobcontrol/Engine.h"
 
 #include <QString>
 #include <QWidget>
@@ -34,41 +32,30 @@ namespace Wrenfal {
 // with three check columns; the user's choices reach the panel at Validate, and every change of
 // an activity's flags is kept in the change list (mszModify) that GetData hands back after the
 // job, so the designer can apply just those changes.
-class UCVistrelCP : public QWidget, public JobControl::Engine {
+class UCVistrelCP : public Controls::JobControlBase {
     Q_OBJECT
-    Q_INTERFACES(JobControl::Engine)
     Q_PROPERTY(QString mszModify READ mszModify WRITE setMszModify)
 
 public:
     explicit UCVistrelCP(QWidget *parent = nullptr);
     ~UCVistrelCP() override;
 
-    // Engine
-    void SetData(const QString &pData) override;
-    QString GetData() override;
-    bool Validate() override;
-    QString Caption() override;
-    void SetPathData(const QString &pData) override;
-    void ShowData() override;
-    void UpdateLanguages(const Xml::Node &pLanguages) override;
-    void ChangeInterfaceLanguage(const QString &pLanguageId) override;
-    void ChangeSettings(const std::shared_ptr<Ilbrand::cSkin> &pSkin) override;
-    void InitControl(JobControl::FormEventNotifier *pNotifier, const Xml::Node &pLanguages,
-                     const std::shared_ptr<Ilbrand::cSkin> &pSkin) override;
-
     // The change list: Data entries, oldest first.
     QString mszModify() const { return m_mszModify; }
     void setMszModify(const QString &value) { m_mszModify = value; }
 
 private:
+    // The panel and the window's filling.
+    Xml::Node modelXml() const override;
+    void openModel(const Xml::Node &element) override;
+    void createModel(const QString &pathData) override;
+    void setModelProperties(const Xml::Node &properties) override;
+    void fillWindow(qint32 jobFromFile) override;
     // The control's own Validate; its errors are reported, giving false.
-    bool ValidateControl();
-    void InitDataToProcess();
-    void FillDataToProcess();
-    void EditProperties();
-    void EditSchedule();
-    void EditDocumentation();
-    void ToolClick(const QString &id);
+    bool ValidateOwn() override;
+    // GetData's text carries the change list after the job, and the list starts again.
+    QString completeData(const QString &exchange) override;
+    void setToolPictures() override;
 
     void FillActivitiesGrid();
     void CellChanged(QTableWidgetItem *item);
@@ -79,19 +66,16 @@ private:
     void DeleteDefinition();
     void ShowActivityView(qint32 ActId, const QString &Description);
 
-    void ChangeLanguage(const QString &LanguageId);
-    void ApplySkin();
+    void ChangeLanguage(const QString &LanguageId) override;
+    void ApplySkin() override;
 
     void buildWindow();
-    // Runs a handler, reporting its error in a box titled with the caption.
-    void guarded(const QString &label, const std::function<void()> &work);
     void appendEntry(int row);
     bool cellChecked(int row, int column) const;
     // Sets a check cell without running the cell-edit behaviour (that is the user's edit).
     void setCell(int row, int column, bool checked);
     qint32 ask(const QString &text, qint32 buttons) const;
 
-    Controls::ControlContract m_contract;
     cVistrel m_oVistrel;
     QString m_mszModify;
     bool m_bGridFilling = false;

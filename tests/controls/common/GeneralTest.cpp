@@ -86,6 +86,10 @@ TEST(General, SkinGettersAreThoseOfTheLibrary)
     EXPECT_EQ(errorOf([&] { vistrel.GetButtonBackColor(skin); }).number(), 438);
     EXPECT_EQ(errorOf([&] { vistrel.GetSplitterBackColor(skin); }).number(), 438);
     EXPECT_EQ(errorOf([&] { vistrel.GetFormBackColor(nullptr); }).number(), 91);
+    // A window that applies what it can leaves a colour the getter cannot give as it is.
+    EXPECT_EQ(vistrel.colourOrNone(&General::GetFormBackColor, skin), skin->GetFormBackColor());
+    EXPECT_EQ(vistrel.colourOrNone(&General::GetButtonBackColor, skin), -1);
+    EXPECT_EQ(vistrel.colourOrNone(&General::GetFormBackColor, nullptr), -1);
 
     QList<SkinGetter> analysisGetters = Controls::commonSkinGetters();
     analysisGetters << SkinGetter::SplitterBackColor << SkinGetter::TitleNetColorFont;
@@ -129,5 +133,41 @@ TEST(General, ShowErrorLogsAndShows)
     const QByteArray logged = log.readAll();
     EXPECT_EQ(logged.count(" -- ERROR --"), 2);
     EXPECT_TRUE(logged.contains("\tSOURCE :  cJob.SetType()  UCScript.Engine_InitControl() \r\n"));
+    Outside::Prompts::install(nullptr);
+}
+
+// A handler's trap: what the work did before it failed stays done, and the error goes to
+// ShowError with the handler's label, the given title (the library's when empty) and a box only
+// when asked.
+TEST(General, GuardReportsWhatTheWorkRaises)
+{
+    QTemporaryDir data;
+    auto prompts = std::make_shared<Outside::AnsweringPrompts>();
+    Outside::Prompts::install(prompts);
+    General general({QStringLiteral("Job - Sensor Script"), Controls::commonSkinGetters()});
+    general.setGPathData(data.path());
+
+    int done = 0;
+    const auto failing = [&] {
+        ++done;
+        throw Com::ComError(5, QStringLiteral("Invalid procedure call"), QStringLiteral(" cSensor.Create() "));
+    };
+    EXPECT_TRUE(general.guard(QStringLiteral(" frmJob.Copy() "), QString(), true)([&] { ++done; }));
+    EXPECT_FALSE(general.guard(QStringLiteral(" frmJob.Copy() "), QString(), true)(failing));
+    EXPECT_FALSE(general.guard(QStringLiteral(" frmJob.ssToolBarJob_ToolClick() "), QStringLiteral("Job - Own"), true)(failing));
+    EXPECT_FALSE(general.guard(QStringLiteral(" UCScript.Engine_InitControl() "), QString(), false)(failing));
+    EXPECT_EQ(done, 4);
+
+    ASSERT_EQ(prompts->questions().size(), 2);
+    EXPECT_EQ(prompts->questions()[0].title, QStringLiteral("Job - Sensor Script"));
+    EXPECT_TRUE(prompts->questions()[0].prompt.endsWith(QStringLiteral("Source:  cSensor.Create()  frmJob.Copy() ")))
+        << prompts->questions()[0].prompt.toStdString();
+    EXPECT_EQ(prompts->questions()[1].title, QStringLiteral("Job - Own"));
+    QFile log(QDir(data.path()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                                         QStringLiteral(".Log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_EQ(logged.count(" -- ERROR --"), 3);
+    EXPECT_TRUE(logged.contains("\tSOURCE :  cSensor.Create()  UCScript.Engine_InitControl() \r\n"));
     Outside::Prompts::install(nullptr);
 }
