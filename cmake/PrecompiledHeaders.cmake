@@ -11,11 +11,18 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_compile_options(-Xclang -fno-pch-timestamp)
 endif()
 
+# The tests' own code is compiled without optimisation (about half its compile time); what they
+# test keeps the tree's.
+set(ILB_TEST_OPTIMIZATION -O0)
+
 set(ILB_PCH_CORE <memory> <functional> <vector> <algorithm> <QString> <QStringList> <QList>
   <QHash> <QVariant> <QByteArray> <QDateTime> <QFile> <QFileInfo> <QDir> <QObject>)
 set(ILB_PCH_WIDGETS <QWidget> <QDialog> <QApplication> <QPushButton> <QLabel> <QLineEdit>
-  <QComboBox> <QTreeWidget> <QTableWidget> <QBoxLayout> <QAction> <QToolBar>)
-set(ILB_PCH_GTEST <gtest/gtest.h> <QTemporaryDir>)
+  <QComboBox> <QTreeWidget> <QTableWidget> <QBoxLayout> <QGridLayout> <QAction> <QToolBar>
+  <QToolButton> <QMenu> <QCheckBox> <QGroupBox> <QTabWidget> <QHeaderView> <QPlainTextEdit>
+  <QTextEdit> <QKeyEvent> <QIcon> <QPainter> <QFrame> <QMdiArea> <QProgressBar> <QTableView>)
+set(ILB_PCH_TESTS <QTemporaryDir> <QTimer>)
+set(ILB_PCH_GTEST <gtest/gtest.h>)
 
 # _ilb_links_transitively(<target> <library> <out>): whether <target> links <library>, directly
 # or through the project's own targets.
@@ -53,8 +60,8 @@ function(_ilb_links_transitively target library out)
 endfunction()
 
 # _ilb_pch_host(<kind> <out>): the target that builds the precompiled header of <kind>
-# ("program"/"library", "core"/"widgets", "gtest"/"plain", "default"/"hidden" joined by "_"),
-# made on first use.
+# ("program"/"library", "core"/"widgets", "gtest"/"qttest"/"plain", "default"/"hidden" joined by
+# "_"), made on first use.
 function(_ilb_pch_host kind out)
   set(host ilb_pch_${kind})
   if(NOT TARGET ${host})
@@ -73,8 +80,14 @@ function(_ilb_pch_host kind out)
       target_link_libraries(${host} PRIVATE Qt6::Widgets)
     endif()
     if(test STREQUAL "gtest")
-      list(APPEND headers ${ILB_PCH_GTEST})
+      list(APPEND headers ${ILB_PCH_TESTS} ${ILB_PCH_GTEST})
       target_link_libraries(${host} PRIVATE GTest::gtest)
+    elseif(test STREQUAL "qttest")
+      # Not QtTest itself: it defines a macro per test folder, which a precompiled header cannot.
+      list(APPEND headers ${ILB_PCH_TESTS})
+    endif()
+    if(NOT test STREQUAL "plain")
+      target_compile_options(${host} PRIVATE ${ILB_TEST_OPTIMIZATION})
     endif()
     if(visibility STREQUAL "hidden")
       set_target_properties(${host} PROPERTIES CXX_VISIBILITY_PRESET hidden
@@ -120,10 +133,16 @@ function(ilb_precompiled_headers)
       string(APPEND kind _core)
     endif()
     _ilb_links_transitively(${target} GTest::gtest gtest)
+    _ilb_links_transitively(${target} Qt6::Test qttest)
     if(gtest)
       string(APPEND kind _gtest)
+    elseif(qttest)
+      string(APPEND kind _qttest)
     else()
       string(APPEND kind _plain)
+    endif()
+    if(gtest OR qttest)
+      target_compile_options(${target} PRIVATE ${ILB_TEST_OPTIMIZATION})
     endif()
     get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
     if(visibility STREQUAL "hidden")
