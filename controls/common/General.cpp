@@ -79,6 +79,8 @@ qint32 General::GetTitleNetColorFont(const std::shared_ptr<Ilbrand::cSkin> &pSki
 
 qint32 General::colourOrNone(ColourGetter getter, const std::shared_ptr<Ilbrand::cSkin> &pSkin) const
 {
+    // Not a handler: a colour the skin cannot give leaves that colour as it is, without a report
+    // (the controls' skin step), so this one place turns the failure into -1.
     try {
         return (this->*getter)(pSkin);
     } catch (const std::exception &) {

@@ -379,21 +379,20 @@ private slots:
     void savingOntoAReadOnlyFileIsRefused_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("job, its own file") << QStringLiteral("own.mjf") << QStringLiteral("ID_Save");
-        QTest::newRow("catalog, its own file") << QStringLiteral("own.mcf") << QStringLiteral("ID_Save");
-        QTest::newRow("job, save as") << QStringLiteral("job.mjf") << QStringLiteral("ID_SaveAs");
-        QTest::newRow("catalog, save as") << QStringLiteral("catalog.mcf") << QStringLiteral("ID_SaveAs");
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("job, its own file") << QStringLiteral("own.mjf") << false;
+        QTest::newRow("catalog, its own file") << QStringLiteral("own.mcf") << false;
+        QTest::newRow("job, save as") << QStringLiteral("job.mjf") << true;
+        QTest::newRow("catalog, save as") << QStringLiteral("catalog.mcf") << true;
     }
 
     void savingOntoAReadOnlyFileIsRefused()
     {
         QFETCH(QString, name);
-        QFETCH(QString, command);
+        QFETCH(bool, saveAs);
         const QString path = file(name);
         const auto doc = openDocument(path);
         change(doc);
-        const bool saveAs = command == QLatin1String("ID_SaveAs");
         const QString locked = saveAs ? file(QStringLiteral("locked-") + name) : path;
         if (saveAs)
             writeFile(locked, "<old/>");
@@ -404,7 +403,7 @@ private slots:
             m_prompts->answerSave(locked);
             m_prompts->answerMsgBox(Outside::vbYes); // replace it?
         }
-        app()->oToolMain_ToolClick(command);
+        app()->oToolMain_ToolClick(saveAs ? QStringLiteral("ID_SaveAs") : QStringLiteral("ID_Save"));
         QVERIFY(!boxes().isEmpty());
         QCOMPARE(boxes().last(), QStringLiteral("The file is read-only. The document was not saved."));
         QCOMPARE(readAll(locked), before);
@@ -516,12 +515,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("way"); // a command, or the close box of the document's window or the main window
+        QTest::addColumn<bool>("itself"); // the document alone is closed, so it is in front
         QTest::addColumn<bool>("readOnly");
+        const struct {
+            const char *way;
+            bool itself;
+        } ways[] = {{"window", true}, {"ID_Close", true}, {"ID_CloseAll", false}, {"ID_Exit", false},
+                    {"main window", false}};
         for (const char *name : {"job.mjf", "catalog.mcf"}) {
-            for (const char *way : {"window", "ID_Close", "ID_CloseAll", "ID_Exit", "main window"}) {
+            for (const auto &way : ways) {
                 for (const bool readOnly : {false, true}) {
-                    QTest::addRow("%s, %s, %s", name, way, readOnly ? "read-only" : "write fails")
-                        << QString::fromLatin1(name) << QString::fromLatin1(way) << readOnly;
+                    QTest::addRow("%s, %s, %s", name, way.way, readOnly ? "read-only" : "write fails")
+                        << QString::fromLatin1(name) << QString::fromLatin1(way.way) << way.itself << readOnly;
                 }
             }
         }
@@ -531,6 +536,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, way);
+        QFETCH(bool, itself);
         QFETCH(bool, readOnly);
         const QString folder = file(QStringLiteral("folder"));
         QVERIFY(QDir().mkpath(folder));
@@ -539,7 +545,7 @@ private slots:
         // Another document after it, which closing all would close next; in front unless the
         // document itself is closed.
         openDocument(file(QStringLiteral("other.mjf")));
-        if (way == QLatin1String("ID_Close") || way == QLatin1String("window"))
+        if (itself)
             activate(doc);
         change(doc);
         QPointer<DocumentWindow> shown = windowOf(doc);
@@ -587,16 +593,20 @@ private slots:
     void escapeOnTheCloseQuestionStopsClosingAll_data()
     {
         QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("exits"); // the application ends once every document is closed
         QTest::addColumn<QString>("answer");
-        for (const char *command : {"ID_CloseAll", "ID_Exit"}) {
+        for (const bool exits : {false, true}) {
+            const char *command = exits ? "ID_Exit" : "ID_CloseAll";
             for (const char *answer : {"Escape", "close box", "No", "Yes"})
-                QTest::addRow("%s, %s", command, answer) << QString::fromLatin1(command) << QString::fromLatin1(answer);
+                QTest::addRow("%s, %s", command, answer) << QString::fromLatin1(command) << exits
+                                                         << QString::fromLatin1(answer);
         }
     }
 
     void escapeOnTheCloseQuestionStopsClosingAll()
     {
         QFETCH(QString, command);
+        QFETCH(bool, exits);
         QFETCH(QString, answer);
         Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
         const QString path = file(QStringLiteral("asked.mjf"));
@@ -624,7 +634,7 @@ private slots:
         else
             QCOMPARE(readAll(path), stored);
         if (answer == QLatin1String("Yes") || answer == QLatin1String("No")) {
-            if (command == QLatin1String("ID_Exit"))
+            if (exits)
                 QTRY_VERIFY(!app());
             else
                 QCOMPARE(app()->Documents().Count(), 0);
