@@ -1,9 +1,10 @@
 # Precompiled headers: most of a translation unit's compile time is spent reading the same Qt,
-# GoogleTest and standard headers. With clang, one precompiled header per kind of target (library
-# or program; QtCore or QtWidgets; with or without GoogleTest) is built once and reused by every
-# target of that kind (and of its symbols' default visibility). (GCC's are memory images of over 150 MB that cost about as much to load as
-# the headers do to read, so a GCC tree goes without.) The compiler refuses a precompiled header built with other code-generation
-# settings (position-independent code or executable), hence the split by kind. The header check
+# GoogleTest and standard headers. With clang, one precompiled header per kind of target is built
+# once and reused by every target of that kind. A kind is what the compiler insists on matching:
+# library or program (position-independent code or executable), QtCore or QtWidgets, GoogleTest,
+# Qt Test or neither (tests compile without optimisation), default or hidden visibility. GCC's
+# precompiled headers are memory images of over 150 MB that cost about as much to load as the
+# headers do to read, so a GCC tree goes without. The header check
 # (all_verify_interface_header_sets) never uses them, so every header still includes what it uses.
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
