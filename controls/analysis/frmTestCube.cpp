@@ -69,6 +69,7 @@ void frmTestCube::CrearCubo()
     // A cube that cannot be built ends in a box, without the connection string, and the window
     // does not open.
     const Com::SlotGuard build(QStringLiteral(" frmTestCube.CrearCubo() "), [this](const Com::ComError &caught, const QString &) {
+        // Only to blank it out of the box: a cube that cannot give it has nothing to hide.
         QString connection;
         try {
             if (m_oCube)
