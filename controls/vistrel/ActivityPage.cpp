@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/RuntimeError.h"
+#include "platform/fs/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,11 +41,10 @@ Made makeNew(const QString &path, const QByteArray &bytes)
 }
 
 // A folder whose permission bits allow no writing takes no file, also for root, whom the system
-// would let through: the rule the write layer keeps for read-only files.
+// would let through: the write layer's own rule for read-only files.
 bool writable(const QString &folder)
 {
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return QFileInfo(folder).permissions() & anyWrite;
+    return Fs::FolderExists(folder) && !Fs::FileReadOnly(folder);
 }
 
 } // namespace
