@@ -245,11 +245,13 @@ Xml::Node UCVistrelCP::modelXml() const
 void UCVistrelCP::openModel(const Xml::Node &element)
 {
     m_oVistrel.SetVistrelXML(element);
+    m_bProcessReplaced = false;
 }
 
 void UCVistrelCP::createModel(const QString &pathData)
 {
     m_oVistrel.Create(pathData);
+    m_bProcessReplaced = false;
 }
 
 void UCVistrelCP::setModelProperties(const Xml::Node &properties)
@@ -259,7 +261,9 @@ void UCVistrelCP::setModelProperties(const Xml::Node &properties)
 
 QString UCVistrelCP::completeData(const QString &exchange)
 {
-    const QString text = ChangeList::WithItemsChange(exchange, m_mszModify);
+    // Flag changes are applied to the activities the job file stores; after the process changed
+    // they would be applied to the old process and the new one would never reach the file.
+    const QString text = m_bProcessReplaced ? exchange : ChangeList::WithItemsChange(exchange, m_mszModify);
     m_mszModify.clear();
     return text;
 }
@@ -336,7 +340,24 @@ void UCVistrelCP::appendEntry(int row)
                                      cellChecked(row, ColActivityTime), cellChecked(row, ColCountInstances));
 }
 
+UCVistrelCP::StoredFlags UCVistrelCP::storedFlagsOf(const ActivityList &stored)
+{
+    StoredFlags flags;
+    for (const std::shared_ptr<cActivity> &activity : stored)
+        flags.insert(activity->ActId(), {activity->TraceTime(), activity->ActivityTime(), activity->CountInstanceActivity()});
+    return flags;
+}
+
 void UCVistrelCP::FillActivitiesGrid()
+{
+    if (!m_oVistrel.ExistBPDefinition()) {
+        showActivities({}, {});
+        return;
+    }
+    showActivities(m_oVistrel.GetActivitiesFromBP(contract().sPathData()), storedFlagsOf(m_oVistrel.GetActivitiesSelected()));
+}
+
+void UCVistrelCP::showActivities(const ActivityList &activities, const StoredFlags &stored)
 {
     dtActivities->setRowCount(0);
     m_bGridFilling = true;
@@ -344,14 +365,6 @@ void UCVistrelCP::FillActivitiesGrid()
     chkTraceTime->setChecked(false);
     chkInstanceCount->setChecked(false);
     m_bGridFilling = false;
-    if (!m_oVistrel.ExistBPDefinition())
-        return;
-
-    const ActivityList activities = m_oVistrel.GetActivitiesFromBP(contract().sPathData());
-    // The stored flags of each identifier: a row of the process shows the flags stored for it.
-    QHash<qint32, std::array<bool, 3>> storedFlags;
-    for (const std::shared_ptr<cActivity> &stored : m_oVistrel.GetActivitiesSelected())
-        storedFlags.insert(stored->ActId(), {stored->TraceTime(), stored->ActivityTime(), stored->CountInstanceActivity()});
 
     // The rows are the control's own writes: no cell-edit behaviour runs for them.
     const QSignalBlocker quiet(dtActivities);
@@ -372,7 +385,7 @@ void UCVistrelCP::FillActivitiesGrid()
         dtActivities->setItem(row, ColActId, idItem);
         dtActivities->setItem(row, ColActivity, description);
         dtActivities->setItem(row, ColType, typeItem);
-        const std::array<bool, 3> flags = storedFlags.value(id, {false, false, false});
+        const std::array<bool, 3> flags = stored.value(id, {false, false, false});
         for (int column : {ColTraceTime, ColActivityTime, ColCountInstances}) {
             auto *check = new QTableWidgetItem;
             check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -440,11 +453,16 @@ void UCVistrelCP::LoadProcess()
         ask(MsgErrorVersion, Outside::vbOKOnly + Outside::vbExclamation);
         return;
     }
+    // A process whose activities cannot be read is refused before anything changes.
+    const Xml::Node definition = process.selectSingleNode(QStringLiteral("/BPDefinition"));
+    const ActivityList activities = cVistrel::GetActivitiesFromBP(definition, contract().sPathData());
+    const StoredFlags stored = storedFlagsOf(m_oVistrel.GetActivitiesSelected());
     m_oVistrel.DeleteBusinessProcessDefinition();
     m_oVistrel.DeleteAllControl();
-    m_oVistrel.SetBPDefinition(process.selectSingleNode(QStringLiteral("/BPDefinition")));
+    m_oVistrel.SetBPDefinition(definition);
+    m_bProcessReplaced = true;
     txtDescription->setText(m_oVistrel.BusinessProcessDescription());
-    FillActivitiesGrid();
+    showActivities(activities, stored);
     contract().FormModified();
 }
 
@@ -463,6 +481,7 @@ void UCVistrelCP::DeleteDefinition()
     chkTraceTime->setChecked(false);
     chkActivirtyTime->setChecked(false);
     m_oVistrel.DeleteAllBusinessProcessData();
+    m_bProcessReplaced = true;
     contract().FormModified();
 }
 

@@ -3,8 +3,10 @@
 #include "controls/common/JobControlBase.h"
 #include "controls/vistrel/cVistrel.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -57,7 +59,13 @@ private:
     QString completeData(const QString &exchange) override;
     void setToolPictures() override;
 
+    // The stored flags of each identifier: a row of the process shows the flags stored for it.
+    using StoredFlags = QHash<qint32, std::array<bool, 3>>;
+    static StoredFlags storedFlagsOf(const ActivityList &stored);
+
     void FillActivitiesGrid();
+    // The rows of the process's activities, each with the flags stored for its identifier.
+    void showActivities(const ActivityList &activities, const StoredFlags &stored);
     void CellChanged(QTableWidgetItem *item);
     void AllActivitiesClick(QCheckBox *box, int column);
     void ShowRowView(int row);
@@ -78,6 +86,10 @@ private:
 
     cVistrel m_oVistrel;
     QString m_mszModify;
+    // The process was loaded or deleted since the job was shown: the job file's activities are
+    // no longer what the change list describes, so none is handed back and the designer saves
+    // the panel as it is.
+    bool m_bProcessReplaced = false;
     bool m_bGridFilling = false;
     bool m_bSettingCells = false;
 

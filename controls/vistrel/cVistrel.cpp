@@ -15,6 +15,9 @@ const QString definitionPath = QStringLiteral("BusinessProcess/Definition");
 const QString activitiesPath = QStringLiteral("BusinessProcess/Activities");
 const QString processActivitiesPath =
     QStringLiteral("BusinessProcess/Definition/BPDefinition/MorvexBPEngine/BusinessProcess/Activities");
+// The controllable activities, below a process's BPDefinition element.
+const QString controllable =
+    QStringLiteral("MorvexBPEngine/BusinessProcess/Activities/Activity[Type!='I' and ExecutionType!='A']");
 
 // Adds the activity under its identifier; the second activity of one identifier is refused.
 void addKeyed(ActivityList &list, QSet<qint32> &keys, std::shared_ptr<cActivity> activity)
@@ -272,29 +275,38 @@ ActivityList cVistrel::GetActivitiesSelected() const
 ActivityList cVistrel::GetActivitiesFromBP(const QString &pPath) const
 {
     return Com::trail(u" cVistrel.GetActivitiesFromBP() ", [&] {
-        ActivityList list;
         if (!ExistBPDefinition())
-            return list;
-        const Xml::NodeList found = m_panel.selectNodes(
-            processActivitiesPath + QStringLiteral("/Activity[Type!='I' and ExecutionType!='A']"));
-        if (found.length() == 0)
-            return list;
-        // Every activity starts from a fresh copy of the template, read once for all of them.
-        const Xml::Node pattern = Controls::General::GetPattern(QStringLiteral("Activity"), pPath);
-        QSet<qint32> keys;
-        for (const Xml::Node &source : found) {
-            auto activity = std::make_shared<cActivity>();
-            activity->SetActivityXML(pattern.cloneNode(true));
-            activity->setActDescription(defaultDescription(source));
-            activity->setActId(Com::cvLong(Values::required(source, QStringLiteral("ActId")).text(), QStringLiteral("Wrenfal")));
-            activity->setActType(Values::trimmed(Values::required(source, QStringLiteral("Type")).text()));
-            activity->setActivityTime(false);
-            activity->setTraceTime(false);
-            activity->setCountInstanceActivity(false);
-            addKeyed(list, keys, std::move(activity));
-        }
-        return list;
+            return ActivityList();
+        return activitiesOf(m_panel.selectNodes(QStringLiteral("BusinessProcess/Definition/BPDefinition/") + controllable), pPath);
     });
+}
+
+ActivityList cVistrel::GetActivitiesFromBP(const Xml::Node &process, const QString &pPath)
+{
+    return Com::trail(u" cVistrel.GetActivitiesFromBP() ",
+                      [&] { return activitiesOf(process.selectNodes(controllable), pPath); });
+}
+
+ActivityList cVistrel::activitiesOf(const Xml::NodeList &found, const QString &pPath)
+{
+    ActivityList list;
+    if (found.length() == 0)
+        return list;
+    // Every activity starts from a fresh copy of the template, read once for all of them.
+    const Xml::Node pattern = Controls::General::GetPattern(QStringLiteral("Activity"), pPath);
+    QSet<qint32> keys;
+    for (const Xml::Node &source : found) {
+        auto activity = std::make_shared<cActivity>();
+        activity->SetActivityXML(pattern.cloneNode(true));
+        activity->setActDescription(defaultDescription(source));
+        activity->setActId(Com::cvLong(Values::required(source, QStringLiteral("ActId")).text(), QStringLiteral("Wrenfal")));
+        activity->setActType(Values::trimmed(Values::required(source, QStringLiteral("Type")).text()));
+        activity->setActivityTime(false);
+        activity->setTraceTime(false);
+        activity->setCountInstanceActivity(false);
+        addKeyed(list, keys, std::move(activity));
+    }
+    return list;
 }
 
 void cVistrel::CheckIntegrity()

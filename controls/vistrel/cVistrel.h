@@ -60,11 +60,15 @@ public:
     // order; 457 when two share an identifier, 13 for one that is no number, 91 for one without a
     // default-language description.
     ActivityList GetActivitiesFromBP(const QString &pPath) const;
+    // The same for a process's BPDefinition element that is not stored yet, so that a process
+    // whose activities cannot be read is refused before it replaces the stored one.
+    static ActivityList GetActivitiesFromBP(const Xml::Node &process, const QString &pPath);
 
 private:
     void CheckIntegrity();
     Xml::Node node(const QString &path) const;
     bool mustSetAll(const QString &flag) const;
+    static ActivityList activitiesOf(const Xml::NodeList &found, const QString &pPath);
     static void removeChildren(Xml::Node parent);
 
     Xml::Node m_panel;

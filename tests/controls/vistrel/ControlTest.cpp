@@ -337,6 +337,82 @@ TEST(VistrelControl, LoadingAProcess)
     EXPECT_EQ(answer.job.selectNodes(QStringLiteral("FreeDefinition/VistrelControlPanel/BusinessProcess/Activities/Activity")).length(), 4);
 }
 
+// A process file whose activities cannot be read is refused before anything changes: the grid,
+// the description and the stored process stay as they were.
+TEST(VistrelControl, ARefusedProcessFileChangesNothing)
+{
+    Hosted host;
+    const QString panel = storedPanel(QStringLiteral("Process.mbp"), stored(1, "100") + stored(2, "111"));
+    host.open(exchange(1, QStringLiteral("ENG"), panel));
+    const Answer before(host.engine().GetData());
+    const QList<int> traced = host.column(3);
+    const char *const refused[] = {"Duplicate.mbp", "NonNumeric.mbp", "NoDefault.mbp"};
+    for (const char *file : refused) {
+        SCOPED_TRACE(file);
+        host.prompts->clear();
+        host.modified.clear();
+        host.prompts->answerMsgBox(Outside::vbYes);
+        host.load(fixtures + QLatin1Char('/') + QString::fromUtf8(file));
+        ASSERT_EQ(host.prompts->questions().size(), 3) << host.questions().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(host.prompts->questions().at(2).prompt.endsWith(QStringLiteral(" frmJob.cmdLoadProcess_Click() ")))
+            << host.questions().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(host.grid()->rowCount(), 4);
+        EXPECT_EQ(host.grid()->item(3, 0)->text(), QStringLiteral("6"));
+        EXPECT_EQ(host.column(3), traced);
+        EXPECT_EQ(host.find<QLineEdit>(QStringLiteral("txtDescription"))->text(), QStringLiteral("Order handling"));
+        EXPECT_EQ(host.modified.count(), 0);
+        const Answer after(host.engine().GetData());
+        EXPECT_EQ(after.panel(QStringLiteral("BusinessProcess")), before.panel(QStringLiteral("BusinessProcess")));
+        EXPECT_EQ(after.changes, QString()); // the job still describes its file's process
+    }
+}
+
+// Once the process is loaded or deleted, the job file's activities are no longer those the change
+// list speaks of: the panel goes back without one, so the designer saves it as it is, on every
+// save until the control shows a job again.
+TEST(VistrelControl, AReplacedProcessGoesBackWithoutAChangeList)
+{
+    const QString panel = storedPanel(QStringLiteral("Process.mbp"), stored(1, "100") + stored(2, "111"));
+    Hosted loaded;
+    loaded.open(exchange(1, QStringLiteral("ENG"), panel));
+    loaded.prompts->answerMsgBox(Outside::vbYes);
+    loaded.load(fixtures + QStringLiteral("/Process2.mbp"));
+    ASSERT_EQ(loaded.grid()->rowCount(), 3);
+    QTest::mouseClick(loaded.find<QCheckBox>(QStringLiteral("chkTraceTime")), Qt::LeftButton);
+    EXPECT_EQ(loaded.changes(), entry(2, 1, 1, 1) + entry(3, 1, 0, 0) + entry(7, 1, 0, 0)); // the list itself is kept
+    ASSERT_TRUE(loaded.engine().Validate());
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        const Answer answer(loaded.engine().GetData());
+        EXPECT_EQ(answer.changes, QStringLiteral("(none)"));
+        EXPECT_EQ(answer.panel(QStringLiteral("BusinessProcess/Definition/BPDefinition/MorvexBPGraph/Nets/Net[NetId=1]/Description")),
+                  QStringLiteral("<Description>Order handling 2</Description>"));
+        QStringList traced;
+        for (const Xml::Node &activity : answer.job.selectNodes(
+                 QStringLiteral("FreeDefinition/VistrelControlPanel/BusinessProcess/Activities/Activity")))
+            traced.append(activity.selectSingleNode(QStringLiteral("ActId")).text() + QLatin1Char(':')
+                          + activity.selectSingleNode(QStringLiteral("Control/TraceTime")).text());
+        EXPECT_EQ(traced, (QStringList{QStringLiteral("2:1"), QStringLiteral("3:1"), QStringLiteral("7:1")}));
+        EXPECT_EQ(loaded.changes(), QString());
+    }
+
+    // The same job shown again by the same control: its changes go back with it once more.
+    const Ilbrand::cSettings settings;
+    loaded.engine().InitControl(&loaded.notifier, settings.GetLanguages(), settings.GetSkin());
+    loaded.engine().SetData(exchange(1, QStringLiteral("ENG"), panel));
+    loaded.engine().ShowData();
+    EXPECT_EQ(Answer(loaded.engine().GetData()).changes, QString());
+
+    Hosted deleted;
+    deleted.open(exchange(1, QStringLiteral("ENG"), panel));
+    deleted.prompts->answerMsgBox(Outside::vbYes);
+    QTest::mouseClick(deleted.find<QToolButton>(QStringLiteral("cmdDeleteDefinition")), Qt::LeftButton);
+    ASSERT_TRUE(deleted.engine().Validate());
+    const Answer answer(deleted.engine().GetData());
+    EXPECT_EQ(answer.changes, QStringLiteral("(none)"));
+    EXPECT_EQ(answer.panel(QStringLiteral("BusinessProcess/Activities")), QStringLiteral("<Activities/>"));
+}
+
 // Deleting the process empties the grid and the panel's process data, and keeps the change list.
 TEST(VistrelControl, DeletingTheProcess)
 {

@@ -74,6 +74,20 @@ TEST(VistrelModel, ReadsTheControllableActivitiesOfAProcess)
         }
         EXPECT_EQ(ids, c.ids);
     }
+    // A process not stored yet reads the same, refusals included.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Xml::Document file;
+        if (!file.load(QDir(fixtures).filePath(QString::fromUtf8(c.file))))
+            continue;
+        Wrenfal::ActivityList activities;
+        const Com::ComError error = errorIfAny([&] { activities = cVistrel::GetActivitiesFromBP(file.documentElement(), jobType); });
+        EXPECT_EQ(error.number(), c.error);
+        QList<qint32> ids;
+        for (const auto &activity : activities)
+            ids.append(activity->ActId());
+        EXPECT_EQ(ids, c.ids);
+    }
     const cVistrel panel = panelWith(QStringLiteral("Process.mbp"));
     const Wrenfal::ActivityList activities = panel.GetActivitiesFromBP(jobType);
     EXPECT_EQ(activities.at(1)->ActType(), QStringLiteral("R"));

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -313,6 +314,51 @@ private slots:
         const int reopenedRow = rowOf(again, QStringLiteral("10"));
         QVERIFY(reopenedRow >= 0);
         QCOMPARE(again->item(reopenedRow, TraceTimeColumn)->checkState(), Qt::Checked);
+
+        // Another process over the stored one, and "Trace Time" of its new activity 11: the save
+        // writes that process, not the stored one with the flag changes applied.
+        const QString other = file(QStringLiteral("Other.mbp"));
+        {
+            QFile process(other);
+            QVERIFY(process.open(QIODevice::WriteOnly));
+            process.write(readAll(file(QStringLiteral("Jobs/Vistrel/Demo.mbp")))
+                              .replace("Order to delivery", "Returns handling")
+                              .replace("<ActId>10</ActId>", "<ActId>11</ActId>"));
+        }
+        m_prompts->clear();
+        m_prompts->answerMsgBox(Outside::vbYes);
+        m_prompts->answerOpen({other});
+        QTest::mouseClick(controlWidget<QToolButton>(opened, "cmdLoadProcess"), Qt::LeftButton);
+        QCOMPARE(m_prompts->pending(), 0);
+        QCOMPARE(boxes().size(), 1); // the question whether to replace the process
+        const int added = rowOf(again, QStringLiteral("11"));
+        QVERIFY(added >= 0);
+        again->setFocus();
+        again->setCurrentCell(added, TraceTimeColumn);
+        QTest::keyClick(again, Qt::Key_Space);
+        QVERIFY(opened->Modified());
+        save(opened, saved);
+
+        const auto replaced = reopen(saved);
+        QVERIFY(replaced);
+        auto *replacedGrid = controlWidget<QTableWidget>(replaced, "dtActivities");
+        QVERIFY(replacedGrid);
+        QCOMPARE(controlWidget<QLineEdit>(replaced, "txtDescription")->text(), QStringLiteral("Returns handling"));
+        QCOMPARE(replacedGrid->rowCount(), rows);
+        QCOMPARE(rowOf(replacedGrid, QStringLiteral("10")), -1);
+        QVERIFY(rowOf(replacedGrid, QStringLiteral("11")) >= 0);
+        QCOMPARE(replacedGrid->item(rowOf(replacedGrid, QStringLiteral("11")), TraceTimeColumn)->checkState(), Qt::Checked);
+
+        // The process deleted: the save writes a job without one.
+        m_prompts->clear();
+        m_prompts->answerMsgBox(Outside::vbYes);
+        QTest::mouseClick(controlWidget<QToolButton>(replaced, "cmdDeleteDefinition"), Qt::LeftButton);
+        QCOMPARE(replacedGrid->rowCount(), 0);
+        save(replaced, saved);
+        const auto emptied = reopen(saved);
+        QVERIFY(emptied);
+        QCOMPARE(controlWidget<QTableWidget>(emptied, "dtActivities")->rowCount(), 0);
+        QCOMPARE(controlWidget<QLineEdit>(emptied, "txtDescription")->text(), QString());
     }
 };
 
