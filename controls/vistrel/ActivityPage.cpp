@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace Wrenfal {
 
@@ -65,30 +66,40 @@ QString ActivityPage(const Xml::Node &stylesheet, const Xml::Node &view, const Q
 ViewFile::ViewFile(const QString &folder, const QString &html)
 {
     const QByteArray bytes = html.toUtf8();
-    for (const QString &place : {folder, QDir::tempPath()}) {
-        if (!writable(place))
-            continue;
-        for (int attempt = 0; attempt < Attempts; ++attempt) {
-            const QString path = QDir(place).filePath(QStringLiteral("Temp%1.html").arg(QRandomGenerator::global()->bounded(2500) + 1));
-            const Made made = makeNew(path, bytes);
-            if (made == Made::Yes) {
-                m_path = path;
-                return;
-            }
-            if (made == Made::Refused)
-                break;
-        }
-    }
+    if (writable(folder) && make(folder, bytes))
+        return;
+    // A folder of the user's own (mode 0700): in the shared temporary folder a page would be
+    // readable by all under a name anyone can guess.
+    m_private = std::make_unique<QTemporaryDir>();
+    if (m_private->isValid() && make(m_private->path(), bytes))
+        return;
     throw Com::ComError(Com::ErrPathFileAccess,
-                        QStringLiteral("No file for the activity view can be made in \"%1\" or in \"%2\".").arg(folder, QDir::tempPath()),
+                        QStringLiteral("No file for the activity view can be made in \"%1\" or in a private temporary folder.")
+                            .arg(folder),
                         QStringLiteral("Wrenfal"));
 }
 
+bool ViewFile::make(const QString &place, const QByteArray &bytes)
+{
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const QString path =
+            QDir(place).filePath(QStringLiteral("Temp%1.html").arg(QRandomGenerator::global()->bounded(2500) + 1));
+        const Made made = makeNew(path, bytes);
+        if (made == Made::Yes) {
+            m_path = path;
+            return true;
+        }
+        if (made == Made::Refused)
+            return false;
+    }
+    return false;
+}
+
+// The file's own mode does not keep it from being removed here, so it is not changed: a change
+// by name would follow a link put in the file's place.
 ViewFile::~ViewFile()
 {
-    QFile file(m_path);
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
-    file.remove();
+    QFile::remove(m_path);
 }
 
 } // namespace Wrenfal

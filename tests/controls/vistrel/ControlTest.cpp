@@ -5,6 +5,7 @@
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "tests/support/ComErrorTesting.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/jobcontrol/ControlHost.h"
@@ -451,6 +452,15 @@ TEST(VistrelControl, ActivityView)
         return QDir(folder).entryList({QStringLiteral("Temp*.html")}, QDir::Files);
     };
 
+    // While the page is shown, a link to a read-only file takes its place: closing the view
+    // removes the link and leaves the file's mode as it was.
+    QTemporaryDir elsewhereFolder;
+    const QString linked = elsewhereFolder.filePath(QStringLiteral("linked"));
+    {
+        QFile made(linked);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(linked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QString shownFile;
     QString shownText;
     onModal(host, [&](QDialog *view) {
@@ -459,6 +469,9 @@ TEST(VistrelControl, ActivityView)
         shownFile = temporaryFiles(host.jobTypeFolder()).join(QLatin1Char(','));
         shownText = view->findChild<QTextBrowser *>(QStringLiteral("WebBrowserCtl"))->toPlainText();
         EXPECT_TRUE(TestSupport::saveScreenshot(view, QStringLiteral("frmVistrelAct")));
+        const QString page = view->property("Filename").toString();
+        EXPECT_TRUE(QFile::remove(page));
+        EXPECT_TRUE(QFile::link(linked, page));
     });
     grid->setFocus();
     grid->setCurrentCell(1, 1);
@@ -467,6 +480,7 @@ TEST(VistrelControl, ActivityView)
     EXPECT_TRUE(shownText.contains(QStringLiteral("Review <b>credit</b> & 'risk' <script>alert(1)</script>"))) << shownText.toStdString();
     EXPECT_TRUE(shownText.contains(QStringLiteral("Desk 2")));
     EXPECT_TRUE(temporaryFiles(host.jobTypeFolder()).isEmpty());
+    EXPECT_EQ(TestSupport::modeBits(linked), 0444);
 
     // No view data; a blank page; a transform that does not load; a transform that reads a file.
     const auto replaceTransform = [&](const QString &fixture) {
@@ -500,19 +514,24 @@ TEST(VistrelControl, ActivityView)
     EXPECT_EQ(failed.at(1), QStringLiteral("Job - Vistrel Control Panel: The activity view could not be shown."));
     EXPECT_TRUE(temporaryFiles(host.jobTypeFolder()).isEmpty());
 
-    // A job type's folder that takes no file: the view is made in the user's temporary folder.
+    // A job type's folder that takes no file (its permission bits, which hold for root too): the
+    // view is made in a folder of the user's own in the temporary folder, gone with the view.
     replaceTransform(QStringLiteral("Marker.xslt"));
     QFile::setPermissions(host.jobTypeFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QString elsewhere;
+    int folderMode = 0;
     onModal(host, [&](QDialog *modal) {
         elsewhere = modal->property("Filename").toString();
         EXPECT_TRUE(QFileInfo::exists(elsewhere));
+        folderMode = TestSupport::modeBits(QFileInfo(elsewhere).absolutePath());
     });
     viewRow(0);
     QFile::setPermissions(host.jobTypeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(elsewhere.isEmpty());
-    EXPECT_EQ(QFileInfo(elsewhere).absolutePath(), QDir(QDir::tempPath()).absolutePath());
-    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    const QString privateFolder = QFileInfo(elsewhere).absolutePath();
+    EXPECT_EQ(QFileInfo(privateFolder).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    EXPECT_EQ(folderMode, 0700);
+    EXPECT_FALSE(QFileInfo::exists(privateFolder));
 }
 
 // Texts from the job type's language file, built-in ones without it; the skin's colours where it

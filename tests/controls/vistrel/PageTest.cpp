@@ -2,6 +2,7 @@
 #include "controls/vistrel/ChangeList.h"
 #include "controls/vistrel/ProcessVersion.h"
 #include "tests/support/ComErrorTesting.h"
+#include "tests/support/FileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,14 @@ Xml::Node viewOf(const QString &text)
     Xml::Document document;
     EXPECT_TRUE(document.loadXML(text));
     return document.documentElement();
+}
+
+// The page lies in a folder of its own in the user's temporary folder, which no one else may read.
+void expectPrivateFolder(const QString &page)
+{
+    const QString folder = QFileInfo(page).absolutePath();
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), QDir(QDir::tempPath()).absolutePath()) << page.toStdString();
+    EXPECT_EQ(TestSupport::modeBits(folder), 0700) << folder.toStdString();
 }
 
 } // namespace
@@ -97,18 +106,21 @@ TEST(VistrelActivityPage, ViewFileIsNewAndGoesAway)
     const QString victim = target.filePath(QStringLiteral("victim"));
     for (int n = 1; n <= 2500; ++n)
         ASSERT_TRUE(QFile::link(victim, folder.filePath(QStringLiteral("Temp%1.html").arg(n))));
+    QString elsewhere;
     {
         const Wrenfal::ViewFile file(folder.path(), QStringLiteral("x"));
-        EXPECT_EQ(QFileInfo(file.path()).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+        elsewhere = file.path();
+        expectPrivateFolder(elsewhere);
     }
     EXPECT_FALSE(QFileInfo::exists(victim));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(elsewhere).absolutePath()));
 
-    // A folder that takes no new file: the user's temporary folder.
+    // A folder that takes no new file: a private folder of the user's.
     QTemporaryDir readOnly;
     QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     {
         const Wrenfal::ViewFile file(readOnly.path(), QStringLiteral("x"));
-        EXPECT_EQ(QFileInfo(file.path()).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+        expectPrivateFolder(file.path());
         EXPECT_TRUE(QFileInfo::exists(file.path()));
         EXPECT_TRUE(QDir(readOnly.path()).isEmpty());
     }
