@@ -13,8 +13,8 @@ namespace {
 
 const QString definitionPath = QStringLiteral("BusinessProcess/Definition");
 const QString activitiesPath = QStringLiteral("BusinessProcess/Activities");
-const QString processActivitiesPath =
-    QStringLiteral("BusinessProcess/Definition/BPDefinition/MorvexBPEngine/BusinessProcess/Activities");
+const QString storedProcessPath = QStringLiteral("BusinessProcess/Definition/BPDefinition/");
+const QString processActivitiesPath = storedProcessPath + QStringLiteral("MorvexBPEngine/BusinessProcess/Activities");
 // The controllable activities, below a process's BPDefinition element.
 const QString controllable =
     QStringLiteral("MorvexBPEngine/BusinessProcess/Activities/Activity[Type!='I' and ExecutionType!='A']");
@@ -277,7 +277,7 @@ ActivityList cVistrel::GetActivitiesFromBP(const QString &pPath) const
     return Com::trail(u" cVistrel.GetActivitiesFromBP() ", [&] {
         if (!ExistBPDefinition())
             return ActivityList();
-        return activitiesOf(m_panel.selectNodes(QStringLiteral("BusinessProcess/Definition/BPDefinition/") + controllable), pPath);
+        return activitiesOf(m_panel.selectNodes(storedProcessPath + controllable), pPath);
     });
 }
 
