@@ -175,14 +175,21 @@ void cDocJob::writeAs(const QString &target, const std::function<void()> &write)
     }
 }
 
+bool cDocJob::handOver()
+{
+    if (!m_frmJob || !m_frmJob->oComponentEngine())
+        throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), Source);
+    if (!m_frmJob->oComponentEngine()->Validate())
+        return false;
+    m_frmJob->GetDataForSave();
+    return true;
+}
+
 bool cDocJob::DocSave(bool)
 {
     return Com::trail(u" cDocJob.cDocument_DocSave() ", [&] {
-        if (!m_frmJob || !m_frmJob->oComponentEngine())
-            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), Source);
-        if (!m_frmJob->oComponentEngine()->Validate())
+        if (!handOver())
             return false;
-        m_frmJob->GetDataForSave();
         const QString before = Caption();
         QString target = Caption();
         if (!m_hasFile) {
@@ -218,9 +225,8 @@ bool cDocJob::DocSave(bool)
 bool cDocJob::DocSaveAs()
 {
     return Com::trail(u" cDocJob.cDocument_DocSaveAs() ", [&] {
-        if (!m_frmJob || !m_frmJob->oComponentEngine())
-            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), Source);
-        m_frmJob->GetDataForSave();
+        if (!handOver())
+            return false;
         const QString before = Caption();
         const QString target = General::ChooseSaveFile([&](const QString &) { return Caption(); }, QString(),
                                                        JobFilter, JobExtension, m_msgDocSaveAsFileExist);

@@ -45,6 +45,8 @@ private:
     void ofrmJob_ActivateMe();
     void ofrmJob_Modified();
     void loadTexts();
+    // Asks the control to validate and takes its data into the job; false when it refuses.
+    bool handOver();
     // Writes under the new caption; a failed write takes the caption and the file back.
     void writeAs(const QString &target, const std::function<void()> &write);
     void unloadWindow();
