@@ -32,12 +32,8 @@ public:
     // 1 for a catalog loaded from a file, 0 for a new one.
     qint32 Operation = 0;
 
-    virtual void ChangeLanguage() = 0;
-    virtual void ChangeSettings() = 0;
     // Reloads the job list; the document becomes modified.
     virtual void RefreshJobs() = 0;
-    // Takes the settings' description languages; the document becomes modified.
-    virtual void UpdateLanguages() = 0;
 
 Q_SIGNALS:
     // The user asked to open a job file of the catalog.

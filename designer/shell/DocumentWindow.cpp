@@ -1,6 +1,12 @@
 #include "designer/shell/DocumentWindow.h"
 
+#include "designer/shell/DocumentBase.h"
+#include "designer/shell/Main.h"
+#include "designer/shell/cApplication.h"
+#include "designer/shell/frmMain.h"
+
 #include <QCloseEvent>
+#include <QMdiArea>
 
 namespace Halvane {
 
@@ -17,6 +23,32 @@ DocumentWindow::DocumentWindow(QWidget *parent)
 void DocumentWindow::Form_Activate()
 {
     emit ActivateForm();
+}
+
+void DocumentWindow::ReportTo(DocumentBase *document, QObject *context)
+{
+    connect(this, &DocumentWindow::CloseForm, context, [document] { document->onCloseForm(); });
+    connect(this, &DocumentWindow::ActivateForm, context, [document] { document->onActivateForm(); });
+    connect(this, &DocumentWindow::ActivateMe, context, [document] { document->onActivateMe(); });
+    connect(this, &DocumentWindow::Modified, context, [document] { document->onModified(); });
+}
+
+void DocumentWindow::ShowInMain()
+{
+    QMdiArea *area = General::App()->ofrmMain()->mdiArea();
+    area->addSubWindow(this);
+    show();
+    area->setActiveSubWindow(this);
+}
+
+void DocumentWindow::SetCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void DocumentWindow::SetBaUnload(qint32 value)
+{
+    BaUnload = value;
 }
 
 void DocumentWindow::Unload()

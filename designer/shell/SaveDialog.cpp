@@ -3,7 +3,6 @@
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ExistFile.h"
 #include "designer/shell/SaveName.h"
-#include "platform/fs/FileSystem.h"
 #include "platform/outside/Prompts.h"
 
 #include <QDir>
@@ -32,16 +31,6 @@ QString ChooseSaveFile(const std::function<QString(const QString &refused)> &pro
         Prompts::current().MsgBox(openMessage, Outside::vbInformation, AppTitle());
         refused = target;
     }
-}
-
-bool CheckWritable(const QString &target, const QString &readOnlyMessage)
-{
-    // The write layer's own rule, so that the user gets this message, never its write error.
-    if (Fs::FileReadOnly(target)) {
-        Prompts::current().MsgBox(readOnlyMessage, Outside::vbInformation, AppTitle());
-        return false;
-    }
-    return true;
 }
 
 } // namespace Halvane::General

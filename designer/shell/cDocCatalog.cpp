@@ -1,22 +1,15 @@
 #include "designer/shell/cDocCatalog.h"
 
-#include "designer/shell/DocumentClose.h"
 #include "designer/shell/CatalogWindow.h"
 #include "designer/shell/ErrorReport.h"
-#include "designer/shell/LanguageStep.h"
-#include "designer/shell/Main.h"
 #include "designer/shell/SaveDialog.h"
 #include "designer/shell/SaveName.h"
-#include "designer/shell/cApplication.h"
-#include "designer/shell/frmMain.h"
 #include "model/cCatalog.h"
 #include "model/cCatalogDisk.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "settings/cSettings.h"
-
-#include <QMdiArea>
 
 namespace Halvane {
 
@@ -28,7 +21,10 @@ const QString CatalogExtension = QStringLiteral("mcf");
 
 } // namespace
 
-cDocCatalog::cDocCatalog() = default;
+cDocCatalog::cDocCatalog()
+    : DocumentBase(QStringLiteral("cDocCatalog"), QStringLiteral("ofrmCatalog"))
+{
+}
 
 cDocCatalog::~cDocCatalog()
 {
@@ -40,33 +36,14 @@ CatalogWindow *cDocCatalog::Window() const
     return m_frmCatalog;
 }
 
-void cDocCatalog::ChangeLanguage()
+DocumentView *cDocCatalog::view() const
 {
-    try {
-        if (const auto language = General::CurrentLanguage()) {
-            const QString section = QStringLiteral("Document");
-            const auto text = [&](const char16_t *key) { return language->FindText(section, key).value_or(QString()); };
-            m_msgDocSaveFileExist = text(u"MsgDocSaveFileExist");
-            m_msgDocSaveAsFileExist = text(u"MsgDocSaveAsFileExist");
-            m_msgDocCloseSaveChanges = text(u"MsgDocCloseSaveChanges");
-            m_msgDocSaveFileReadOnly = text(u"MsgDocSaveFileReadOnly");
-        }
-        if (m_frmCatalog)
-            m_frmCatalog->ChangeLanguage();
-    } catch (const std::exception &) {
-        // The texts stay as they were.
-    }
+    return m_frmCatalog;
 }
 
-void cDocCatalog::ChangeSettings()
+void cDocCatalog::releaseView()
 {
-    if (m_frmCatalog)
-        m_frmCatalog->ChangeSettings();
-}
-
-bool cDocCatalog::DocAskSave(bool)
-{
-    return false;
+    m_frmCatalog = nullptr;
 }
 
 void cDocCatalog::makeWindow(qint32 operation, const QString &catalogType)
@@ -76,10 +53,7 @@ void cDocCatalog::makeWindow(qint32 operation, const QString &catalogType)
     m_frmCatalog->Operation = operation;
     m_frmCatalog->CatalogType = catalogType;
     m_frmCatalog->setOCatalog(m_catalog);
-    connect(m_frmCatalog, &CatalogWindow::ActivateForm, this, &cDocCatalog::ofrmCatalog_ActivateForm);
-    connect(m_frmCatalog, &CatalogWindow::ActivateMe, this, &cDocCatalog::ofrmCatalog_ActivateMe);
-    connect(m_frmCatalog, &CatalogWindow::CloseForm, this, &cDocCatalog::ofrmCatalog_CloseForm);
-    connect(m_frmCatalog, &CatalogWindow::Modified, this, &cDocCatalog::ofrmCatalog_Modified);
+    m_frmCatalog->ReportTo(this, this);
     connect(m_frmCatalog, &CatalogWindow::OpenJob, this, &cDocCatalog::ofrmCatalog_OpenJob);
 }
 
@@ -88,7 +62,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
     return Com::trail(u" cDocCatalog.cDocument_DocLoad() ", [&] {
         m_catalog = std::make_shared<Castowe::cCatalog>();
         if (pDocFileName.isEmpty()) {
-            m_hasFile = false;
+            setHasFile(false);
             m_catalog->Create();
             setCaption(QStringLiteral("Document #%1 - %2 [%3]").arg(pDocId).arg(CaptionType(), CaptionInterfaceType()));
             const auto *entry = std::get_if<std::shared_ptr<Castowe::cCatalogDisk>>(&oObject());
@@ -98,7 +72,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
             makeWindow(0, (*entry)->GetInterfaceType());
             return true;
         }
-        m_hasFile = true;
+        setHasFile(true);
         Xml::Document file;
         if (!file.load(pDocFileName))
             throw Com::ComError(file.parseError().errorCode,
@@ -112,86 +86,27 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
     });
 }
 
-void cDocCatalog::DocShow()
+QString cDocCatalog::chooseTarget(SaveKind kind)
 {
-    Com::trail(u" cDocCatalog.cDocument_DocShow() ", [&] {
-        if (!m_frmCatalog)
-            throw Com::runtimeError(Com::ErrObjectNotSet, Source);
-        QMdiArea *area = General::App()->ofrmMain()->mdiArea();
-        area->addSubWindow(m_frmCatalog);
-        m_frmCatalog->show();
-        area->setActiveSubWindow(m_frmCatalog);
-    });
+    if (kind == SaveKind::SaveAs)
+        return General::ChooseSaveFile([&](const QString &) { return Caption(); }, QString(), CatalogFilter,
+                                       CatalogExtension, msgDocSaveAsFileExist());
+    const auto proposal = [&](const QString &) {
+        QString description = Caption();
+        try {
+            description = m_catalog->GetDefaultDescription();
+        } catch (const std::exception &) {
+            // A catalog without a readable description proposes its caption.
+        }
+        return General::ProposedFileName(description, Caption());
+    };
+    return General::ChooseSaveFile(proposal, Ilbrand::cSettings().GetPathApplication(), CatalogFilter, CatalogExtension,
+                                   msgDocSaveFileExist());
 }
 
-bool cDocCatalog::save(const std::function<QString(const QString &refused)> &proposal, const QString &folder,
-                       const QString &openMessage, bool ask)
+void cDocCatalog::write(const QString &target, SaveKind)
 {
-    const QString before = Caption();
-    QString target = Caption();
-    if (ask) {
-        target = General::ChooseSaveFile(proposal, folder, CatalogFilter, CatalogExtension, openMessage);
-        if (target.isEmpty())
-            return false;
-    }
-    if (!General::CheckWritable(target, m_msgDocSaveFileReadOnly))
-        return false;
-    const bool hadFile = m_hasFile;
-    m_hasFile = true;
-    setCaption(target);
-    m_frmCatalog->setWindowTitle(target);
-    try {
-        m_catalog->Save(target);
-    } catch (...) {
-        // A failed write leaves the document as it was: still named after its old file.
-        m_hasFile = hadFile;
-        setCaption(before);
-        if (m_frmCatalog)
-            m_frmCatalog->setWindowTitle(before);
-        throw;
-    }
-    m_modified = false;
-    oNotifier()->DocChangeCaption(before, target);
-    return true;
-}
-
-bool cDocCatalog::DocSave(bool)
-{
-    return Com::trail(u" cDocCatalog.cDocument_DocSave() ", [&] {
-        const auto proposal = [&](const QString &) {
-            QString description = Caption();
-            try {
-                description = m_catalog->GetDefaultDescription();
-            } catch (const std::exception &) {
-                // A catalog without a readable description proposes its caption.
-            }
-            return General::ProposedFileName(description, Caption());
-        };
-        return save(proposal, Ilbrand::cSettings().GetPathApplication(), m_msgDocSaveFileExist, !m_hasFile);
-    });
-}
-
-bool cDocCatalog::DocSaveAs()
-{
-    return Com::trail(u" cDocCatalog.cDocument_DocSaveAs() ", [&] {
-        return save([&](const QString &) { return Caption(); }, QString(), m_msgDocSaveAsFileExist, true);
-    });
-}
-
-void cDocCatalog::unloadWindow()
-{
-    if (m_frmCatalog)
-        m_frmCatalog->Unload();
-    m_frmCatalog = nullptr;
-}
-
-void cDocCatalog::DocClose(bool pCloseApp)
-{
-    Com::trail(u" cDocCatalog.cDocument_DocClose() ", [&] {
-        // The application lets the document go while it closes.
-        const std::shared_ptr<cDocCatalog> self = shared_from_this();
-        closeDocument(*this, m_frmCatalog, m_modified, pCloseApp, m_msgDocCloseSaveChanges, [this] { unloadWindow(); });
-    });
+    m_catalog->Save(target);
 }
 
 QString cDocCatalog::GetDocumentAsXML()
@@ -209,46 +124,10 @@ DocumentObject cDocCatalog::GetObject()
     return m_catalog;
 }
 
-void cDocCatalog::MarkModified()
-{
-    m_modified = true;
-}
-
 void cDocCatalog::Refresh()
 {
     if (m_frmCatalog)
         m_frmCatalog->RefreshJobs();
-}
-
-void cDocCatalog::UpdateLanguages()
-{
-    Com::trail(u" cDocCatalog.cDocument_UpdateLanguages() ", [&] {
-        if (!m_frmCatalog)
-            throw Com::runtimeError(Com::ErrObjectNotSet, Source);
-        m_frmCatalog->UpdateLanguages();
-    });
-}
-
-void cDocCatalog::ofrmCatalog_ActivateForm()
-{
-    General::guard(QStringLiteral(" cDocCatalog.ofrmCatalog_ActivateForm() "), true)(
-        [&] { oNotifier()->DocActivate(DocKey()); });
-}
-
-void cDocCatalog::ofrmCatalog_ActivateMe()
-{
-    General::guard(QStringLiteral(" cDocCatalog.ofrmCatalog_ActivateMe() "), true)(
-        [&] { oNotifier()->DocActivate(DocKey()); });
-}
-
-void cDocCatalog::ofrmCatalog_CloseForm()
-{
-    General::guard(QStringLiteral(" cDocCatalog.ofrmCatalog_CloseForm() "), true)([&] { DocClose(false); });
-}
-
-void cDocCatalog::ofrmCatalog_Modified()
-{
-    m_modified = true;
 }
 
 void cDocCatalog::ofrmCatalog_OpenJob(const QString &path)

@@ -1,29 +1,21 @@
 #include "designer/shell/cDocJob.h"
 
 #include "designer/shell/AppTitle.h"
-#include "designer/shell/DocumentClose.h"
 #include "designer/shell/ChangeListMerge.h"
-#include "designer/shell/ErrorReport.h"
-#include "designer/shell/LanguageStep.h"
-#include "designer/shell/Main.h"
 #include "designer/shell/PathHelpers.h"
 #include "designer/shell/SaveDialog.h"
 #include "designer/shell/SaveName.h"
-#include "designer/shell/cApplication.h"
 #include "designer/shell/cObjectFactory.h"
 #include "designer/shell/frmJob.h"
-#include "designer/shell/frmMain.h"
 #include "model/cJob.h"
 #include "model/cJobDisk.h"
 #include "model/cJobsDisk.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/jobcontrol/Engine.h"
-#include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/LanguageManager.h"
 #include "platform/outside/Prompts.h"
 #include "settings/cSettings.h"
-
-#include <QMdiArea>
 
 namespace Halvane {
 
@@ -42,25 +34,20 @@ void inform(const QString &text)
 
 } // namespace
 
-cDocJob::cDocJob() = default;
+cDocJob::cDocJob()
+    : DocumentBase(QStringLiteral("cDocJob"), QStringLiteral("ofrmJob"))
+{
+}
 
 cDocJob::~cDocJob()
 {
     delete m_frmJob;
 }
 
-void cDocJob::loadTexts()
+void cDocJob::readTexts(const Outside::LanguageManager &language)
 {
-    const auto language = General::CurrentLanguage();
-    if (!language)
-        return;
-    const QString section = QStringLiteral("Document");
-    const auto text = [&](const char16_t *key) { return language->FindText(section, key).value_or(QString()); };
-    m_msgDocSaveFileExist = text(u"MsgDocSaveFileExist");
-    m_msgDocSaveAsFileExist = text(u"MsgDocSaveAsFileExist");
-    m_msgDocCloseSaveChanges = text(u"MsgDocCloseSaveChanges");
-    m_msgDocSaveFileReadOnly = text(u"MsgDocSaveFileReadOnly");
-    m_msgNotExistEditor = text(u"MsgNotExistEditor");
+    DocumentBase::readTexts(language);
+    m_msgNotExistEditor = documentText(language, u"MsgNotExistEditor");
 }
 
 frmJob *cDocJob::Window() const
@@ -68,32 +55,20 @@ frmJob *cDocJob::Window() const
     return m_frmJob;
 }
 
-void cDocJob::ChangeLanguage()
+DocumentView *cDocJob::view() const
 {
-    try {
-        loadTexts();
-        if (m_frmJob)
-            m_frmJob->ChangeLanguage();
-    } catch (const std::exception &) {
-        // The texts stay as they were.
-    }
+    return m_frmJob;
 }
 
-void cDocJob::ChangeSettings()
+void cDocJob::releaseView()
 {
-    if (m_frmJob)
-        m_frmJob->ChangeSettings();
-}
-
-bool cDocJob::DocAskSave(bool)
-{
-    return false;
+    m_frmJob = nullptr;
 }
 
 bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
 {
     return Com::trail(u" cDocJob.cDocument_DocLoad() ", [&] {
-        m_hasFile = false;
+        setHasFile(false);
         setDocKey(General::MakeDocKey(pDocId));
         m_job = std::make_shared<Castowe::cJob>();
         ChangeLanguage();
@@ -123,7 +98,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
                 return false;
             }
             setOObject(jobTypes.GetJob(type, subType));
-            m_hasFile = true;
+            setHasFile(true);
         } else {
             m_job->Create();
             setCaption(QStringLiteral("Document #%1 - %2 [%3]").arg(pDocId).arg(CaptionType(), CaptionInterfaceType()));
@@ -136,133 +111,69 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
         m_frmJob->Operation = operation;
         m_frmJob->oJob = m_job;
         m_frmJob->oJobDisk = *entry;
-        connect(m_frmJob, &frmJob::CloseForm, this, &cDocJob::ofrmJob_CloseForm);
-        connect(m_frmJob, &frmJob::ActivateForm, this, &cDocJob::ofrmJob_ActivateForm);
-        connect(m_frmJob, &frmJob::ActivateMe, this, &cDocJob::ofrmJob_ActivateMe);
-        connect(m_frmJob, &frmJob::Modified, this, &cDocJob::ofrmJob_Modified);
+        m_frmJob->ReportTo(this, this);
         return true;
     });
 }
 
-void cDocJob::DocShow()
+bool cDocJob::handOver()
 {
-    Com::trail(u" cDocJob.cDocument_DocShow() ", [&] {
-        if (!m_frmJob)
-            throw Com::runtimeError(Com::ErrObjectNotSet, Source);
-        QMdiArea *area = General::App()->ofrmMain()->mdiArea();
-        area->addSubWindow(m_frmJob);
-        m_frmJob->show();
-        area->setActiveSubWindow(m_frmJob);
-    });
+    if (!m_frmJob || !m_frmJob->oComponentEngine())
+        throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), Source);
+    if (!m_frmJob->oComponentEngine()->Validate())
+        return false;
+    m_frmJob->GetDataForSave();
+    return true;
 }
 
-void cDocJob::writeAs(const QString &target, const std::function<void()> &write)
+QString cDocJob::chooseTarget(SaveKind kind)
 {
-    const QString before = Caption();
-    const bool hadFile = m_hasFile;
-    m_hasFile = true;
-    setCaption(target);
-    m_frmJob->setWindowTitle(target);
-    try {
-        write();
-    } catch (...) {
-        // A failed write leaves the document as it was: still named after its old file.
-        m_hasFile = hadFile;
-        setCaption(before);
-        if (m_frmJob)
-            m_frmJob->setWindowTitle(before);
-        throw;
-    }
+    if (kind == SaveKind::SaveAs)
+        return General::ChooseSaveFile([&](const QString &) { return Caption(); }, QString(), JobFilter, JobExtension,
+                                       msgDocSaveAsFileExist());
+    const QString proposal = General::ProposedFileName(m_job->GetDefaultDescription(), Caption());
+    const QString target = General::ChooseSaveFile(
+        [&](const QString &refused) { return refused.isEmpty() ? proposal : refused; },
+        Ilbrand::cSettings().GetPathApplication(), JobFilter, JobExtension, msgDocSaveFileExist());
+    // A job saved through the dialog is written as the control gave it, without a merge.
+    m_dialogMarker = QStringLiteral("1");
+    return target;
 }
 
-bool cDocJob::DocSave(bool)
+void cDocJob::write(const QString &target, SaveKind kind)
 {
-    return Com::trail(u" cDocJob.cDocument_DocSave() ", [&] {
-        if (!m_frmJob || !m_frmJob->oComponentEngine())
-            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), Source);
-        if (!m_frmJob->oComponentEngine()->Validate())
-            return false;
-        m_frmJob->GetDataForSave();
-        const QString before = Caption();
-        QString target = Caption();
-        if (!m_hasFile) {
-            const QString proposal = General::ProposedFileName(m_job->GetDefaultDescription(), Caption());
-            target = General::ChooseSaveFile(
-                [&](const QString &refused) { return refused.isEmpty() ? proposal : refused; },
-                Ilbrand::cSettings().GetPathApplication(), JobFilter, JobExtension, m_msgDocSaveFileExist);
-            m_dialogMarker = QStringLiteral("1");
-            if (target.isEmpty())
-                return false;
-        }
-        if (!General::CheckWritable(target, m_msgDocSaveFileReadOnly))
-            return false;
-        writeAs(target, [&] {
-            if (m_dialogMarker == QLatin1String("1") || m_frmJob->mszVistrel != 1) {
-                m_job->Save(target);
-                return;
-            }
-            const Xml::Node merged = ChangeListMerge::Merge(m_job->GetFreeDefinition(), target, m_frmJob->mszUserChoose);
-            if (merged)
-                m_job->SetFreeDefinition(merged);
-            m_job->Save(target);
-        });
-        Ilbrand::cSettings().SetLastSaved(General::GetPathFolder(target));
-        m_modified = false;
-        m_frmJob->ChangeListSaved();
-        oNotifier()->DocChangeCaption(before, Caption());
-        m_dialogMarker = QStringLiteral("0");
-        return true;
-    });
-}
-
-bool cDocJob::DocSaveAs()
-{
-    return Com::trail(u" cDocJob.cDocument_DocSaveAs() ", [&] {
-        if (!m_frmJob || !m_frmJob->oComponentEngine())
-            throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), Source);
-        m_frmJob->GetDataForSave();
-        const QString before = Caption();
-        const QString target = General::ChooseSaveFile([&](const QString &) { return Caption(); }, QString(),
-                                                       JobFilter, JobExtension, m_msgDocSaveAsFileExist);
-        if (target.isEmpty() || !General::CheckWritable(target, m_msgDocSaveFileReadOnly))
-            return false;
+    if (kind == SaveKind::SaveAs) {
         // The copy leaves without server records; a failed write gives them back. A job written
         // without a server list has none to strip.
         const Xml::Node list = m_job->oJobServers()->GetServersXML();
         const Xml::Node servers = list.isNull() ? Xml::Node() : list.cloneNode(true);
         try {
-            writeAs(target, [&] {
-                if (!servers.isNull())
-                    m_job->oJobServers()->DeleteAllServers();
-                m_job->Save(target);
-            });
+            if (!servers.isNull())
+                m_job->oJobServers()->DeleteAllServers();
+            m_job->Save(target);
         } catch (...) {
             if (!servers.isNull())
                 m_job->SetServersXML(servers);
             throw;
         }
-        Ilbrand::cSettings().SetLastSaved(General::GetPathFolder(target));
-        m_modified = false;
-        m_frmJob->ChangeListSaved();
-        oNotifier()->DocChangeCaption(before, Caption());
-        return true;
-    });
+        return;
+    }
+    if (m_dialogMarker == QLatin1String("1") || m_frmJob->mszVistrel != 1) {
+        m_job->Save(target);
+        return;
+    }
+    const Xml::Node merged = ChangeListMerge::Merge(m_job->GetFreeDefinition(), target, m_frmJob->mszUserChoose);
+    if (merged)
+        m_job->SetFreeDefinition(merged);
+    m_job->Save(target);
 }
 
-void cDocJob::unloadWindow()
+void cDocJob::saved(const QString &target, SaveKind kind)
 {
-    if (m_frmJob)
-        m_frmJob->Unload();
-    m_frmJob = nullptr;
-}
-
-void cDocJob::DocClose(bool pCloseApp)
-{
-    Com::trail(u" cDocJob.cDocument_DocClose() ", [&] {
-        // The application lets the document go while it closes.
-        const std::shared_ptr<cDocJob> self = shared_from_this();
-        closeDocument(*this, m_frmJob, m_modified, pCloseApp, m_msgDocCloseSaveChanges, [this] { unloadWindow(); });
-    });
+    Ilbrand::cSettings().SetLastSaved(General::GetPathFolder(target));
+    m_frmJob->ChangeListSaved();
+    if (kind == SaveKind::Save)
+        m_dialogMarker = QStringLiteral("0");
 }
 
 QString cDocJob::GetDocumentAsXML()
@@ -280,45 +191,14 @@ DocumentObject cDocJob::GetObject()
     return m_job;
 }
 
-void cDocJob::MarkModified()
-{
-    m_modified = true;
-}
-
 void cDocJob::Refresh()
 {
 }
 
-void cDocJob::UpdateLanguages()
+void cDocJob::onActivateForm()
 {
-    Com::trail(u" cDocJob.cDocument_UpdateLanguages() ", [&] {
-        if (!m_frmJob)
-            throw Com::runtimeError(Com::ErrObjectNotSet, Source);
-        m_frmJob->UpdateLanguages();
-    });
-}
-
-void cDocJob::ofrmJob_CloseForm()
-{
-    General::guard(QStringLiteral(" cDocJob.ofrmJob_CloseForm() "), true)([&] { DocClose(false); });
-}
-
-void cDocJob::ofrmJob_ActivateForm()
-{
-    General::guard(QStringLiteral(" cDocJob.ofrmJob_ActivateForm() "), true)([&] {
-        m_dialogMarker = QStringLiteral("0");
-        oNotifier()->DocActivate(DocKey());
-    });
-}
-
-void cDocJob::ofrmJob_ActivateMe()
-{
-    General::guard(QStringLiteral(" cDocJob.ofrmJob_ActivateMe() "), true)([&] { oNotifier()->DocActivate(DocKey()); });
-}
-
-void cDocJob::ofrmJob_Modified()
-{
-    m_modified = true;
+    m_dialogMarker = QStringLiteral("0");
+    DocumentBase::onActivateForm();
 }
 
 } // namespace Halvane

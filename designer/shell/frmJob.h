@@ -48,10 +48,10 @@ public:
     // The hosted control's contract; nothing until the first activation.
     JobControl::Engine *oComponentEngine() const { return m_engine; }
 
-    void ChangeLanguage();
-    void ChangeSettings();
+    void ChangeLanguage() override;
+    void ChangeSettings() override;
     // Hands the control the settings' description languages; the document becomes modified.
-    void UpdateLanguages();
+    void UpdateLanguages() override;
     // Copies the control's data into the document's job.
     bool GetDataForSave();
     // A save completed: the change list it applied is done with.

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -146,6 +148,64 @@ private:
         return -1;
     }
 
+    // Writes the stored analysis job and opens it.
+    std::shared_ptr<cDocJob> openSalesJob()
+    {
+        const QString path = file(QStringLiteral("sales.mjf"));
+        {
+            QFile job(path);
+            if (!job.open(QIODevice::WriteOnly))
+                return nullptr;
+            job.write(analysisJob(file(QStringLiteral("Jobs/Analysis/Demo.db"))));
+        }
+        return openJob(path);
+    }
+
+    // A job of each kind with an edit in its control's window that reaches the job only when the
+    // control validates: what the file then holds, and whether a reopened window shows the edit.
+    struct WindowEdit {
+        std::function<std::shared_ptr<cDocJob>()> open;
+        std::function<void(const std::shared_ptr<cDocJob> &)> edit;
+        QByteArray written;
+        std::function<bool(const std::shared_ptr<cDocJob> &)> shown;
+    };
+
+    WindowEdit windowEdit(const QString &kind)
+    {
+        if (kind == QLatin1String("SENSOR"))
+            return {[this, kind] { return newJob(kind); },
+                    [this](const std::shared_ptr<cDocJob> &doc) {
+                        auto *script = controlWidget<QTextEdit>(doc, "rtfScript");
+                        script->setFocus();
+                        QTest::keyClick(script, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(script, QStringLiteral("Main = 7"));
+                    },
+                    "<EvalCode><![CDATA[Main = 7]]></EvalCode>",
+                    [this](const std::shared_ptr<cDocJob> &doc) {
+                        return controlWidget<QTextEdit>(doc, "rtfScript")->toPlainText() == QLatin1String("Main = 7");
+                    }};
+        if (kind == QLatin1String("ANALYZE"))
+            return {[this] { return openSalesJob(); },
+                    [this](const std::shared_ptr<cDocJob> &doc) {
+                        auto *style = controlWidget<QComboBox>(doc, "cmbGridStyle");
+                        style->setFocus();
+                        QTest::keyClick(style, Qt::Key_Down);
+                        QTest::keyClick(style, Qt::Key_Down);
+                    },
+                    "<Grid>2</Grid>",
+                    [this](const std::shared_ptr<cDocJob> &doc) {
+                        return controlWidget<QComboBox>(doc, "cmbGridStyle")->currentIndex() == 2;
+                    }};
+        return {[this, kind] { return newJob(kind); },
+                [this](const std::shared_ptr<cDocJob> &doc) {
+                    QTest::mouseClick(controlWidget<QCheckBox>(doc, "chkUpdate"), Qt::LeftButton);
+                },
+                "<UpdateOnLine>1</UpdateOnLine>",
+                [this](const std::shared_ptr<cDocJob> &doc) {
+                    return controlWidget<QCheckBox>(doc, "chkUpdate")->isChecked();
+                }};
+    }
+
     void shoot(const QString &name)
     {
         frmMain *main = app()->ofrmMain();
@@ -217,13 +277,7 @@ private slots:
 
     void anAnalysisJobIsOpenedEditedAndSaved()
     {
-        const QString path = file(QStringLiteral("sales.mjf"));
-        {
-            QFile job(path);
-            QVERIFY(job.open(QIODevice::WriteOnly));
-            job.write(analysisJob(file(QStringLiteral("Jobs/Analysis/Demo.db"))));
-        }
-        const auto doc = openJob(path);
+        const auto doc = openSalesJob();
         QVERIFY(doc && doc->Window());
         QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
         auto *query = controlWidget<QPlainTextEdit>(doc, "rtfQuery");
@@ -359,6 +413,85 @@ private slots:
         QVERIFY(emptied);
         QCOMPARE(controlWidget<QTableWidget>(emptied, "dtActivities")->rowCount(), 0);
         QCOMPARE(controlWidget<QLineEdit>(emptied, "txtDescription")->text(), QString());
+    }
+
+    // Save As hands over and writes what the control's window shows, as Save does.
+    void saveAsWritesWhatTheWindowShows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("sensor: the script") << QStringLiteral("SENSOR");
+        QTest::newRow("analysis: the grid style") << QStringLiteral("ANALYZE");
+        QTest::newRow("control panel: on-line update") << QStringLiteral("VISTREL");
+    }
+
+    void saveAsWritesWhatTheWindowShows()
+    {
+        QFETCH(QString, kind);
+        const WindowEdit edit = windowEdit(kind);
+        const auto doc = edit.open();
+        QVERIFY(doc && doc->Window());
+        edit.edit(doc);
+        QVERIFY(doc->Modified());
+
+        m_prompts->clear();
+        const QString saved = file(QStringLiteral("copy.mjf"));
+        m_prompts->answerSave(saved);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        QCOMPARE(doc->Caption(), saved);
+        QVERIFY(!doc->Modified());
+        QVERIFY2(readAll(saved).replace('\r', "").contains(edit.written), readAll(saved).constData());
+
+        const auto opened = reopen(saved);
+        QVERIFY(opened);
+        QVERIFY(edit.shown(opened));
+    }
+
+    // A control that refuses to validate stops Save As before its dialog: nothing is written and
+    // the document keeps its name and changes.
+    void aRefusedValidationStopsSaveAs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("sensor: evaluation without its scripts")
+            << QStringLiteral("SENSOR") << QStringLiteral("Danger Script Must Be Filled In.");
+        QTest::newRow("analysis: no query") << QStringLiteral("ANALYZE") << QStringLiteral("Enter the query.");
+    }
+
+    void aRefusedValidationStopsSaveAs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        std::shared_ptr<cDocJob> doc;
+        if (kind == QLatin1String("SENSOR")) {
+            doc = newJob(kind);
+            QVERIFY(doc && doc->Window());
+            QTest::mouseClick(controlWidget<QCheckBox>(doc, "chkEvalData"), Qt::LeftButton);
+        } else {
+            doc = openSalesJob();
+            QVERIFY(doc && doc->Window());
+            auto *query = controlWidget<QPlainTextEdit>(doc, "rtfQuery");
+            query->setFocus();
+            QTest::keyClick(query, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(query, Qt::Key_Delete);
+        }
+        QVERIFY(doc->Modified());
+        const QString caption = doc->Caption();
+
+        const QString target = file(QStringLiteral("kept.mjf"));
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("<old/>");
+        }
+        m_prompts->clear();
+        m_prompts->answerSave(target);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
+        QCOMPARE(boxes(), QStringList{refusal});
+        QCOMPARE(m_prompts->pending(), 1);
+        QCOMPARE(readAll(target), QByteArray("<old/>"));
+        QCOMPARE(doc->Caption(), caption);
+        QVERIFY(doc->Modified());
     }
 };
 

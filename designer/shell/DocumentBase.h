@@ -1,0 +1,89 @@
+#pragma once
+
+#include "designer/shell/cDocument.h"
+
+#include <QString>
+#include <memory>
+
+namespace Outside {
+class LanguageManager;
+}
+
+namespace Halvane {
+
+class DocumentView;
+
+// What the job and the catalog documents share: the has-file and modified flags, the texts of
+// the "Document" section, the steps of a save around the writing (the read-only check, the
+// caption that a failed write takes back, the caption report), the close question and the
+// window's common events. Each kind adds how it loads, hands over, names and writes its file.
+class DocumentBase : public cDocument, public std::enable_shared_from_this<DocumentBase> {
+public:
+    void ChangeLanguage() override;
+    void ChangeSettings() override;
+    bool DocAskSave(bool pCloseApp) override;
+    // Closes the document, asking first whether to save it when it is modified (Yes and No only
+    // when the whole application closes): Cancel (Escape) keeps it, No closes it, Yes saves and
+    // closes, or keeps it, still modified, when the save did not complete or failed (a failure is
+    // raised). The window's BaUnload tells a close started from the window what was decided.
+    void DocClose(bool pCloseApp) override;
+    bool DocSave(bool pCloseApp) override;
+    bool DocSaveAs() override;
+    void DocShow() override;
+    void MarkModified() override;
+    void UpdateLanguages() override;
+
+    bool Modified() const { return m_modified; }
+
+    // The window's events.
+    void onCloseForm();
+    virtual void onActivateForm();
+    void onActivateMe();
+    void onModified();
+
+protected:
+    enum class SaveKind { Save, SaveAs };
+
+    // The names in the labels of its errors: the class ("cDocJob") and its window ("ofrmJob").
+    DocumentBase(const QString &className, const QString &windowName);
+
+    bool hasFile() const { return m_hasFile; }
+    void setHasFile(bool hasFile) { m_hasFile = hasFile; }
+    const QString &msgDocSaveFileExist() const { return m_msgDocSaveFileExist; }
+    const QString &msgDocSaveAsFileExist() const { return m_msgDocSaveAsFileExist; }
+    // " cDocJob.cDocument_DocSave() " for "cDocument_DocSave".
+    QString label(const QString &member) const;
+
+    // Reads the document's texts from the current language; a kind that has texts of its own
+    // reads them beside these.
+    virtual void readTexts(const Outside::LanguageManager &language);
+    static QString documentText(const Outside::LanguageManager &language, const char16_t *key);
+
+    // The document's window; nothing before it is made and once it has gone.
+    virtual DocumentView *view() const = 0;
+    // Lets go of the window once it is unloaded.
+    virtual void releaseView() = 0;
+    // Makes the document hold what its window shows before a save; false stops the save.
+    virtual bool handOver() { return true; }
+    // The file the user picks for a save; "" when cancelled.
+    virtual QString chooseTarget(SaveKind kind) = 0;
+    // Writes the document under its new caption; an error leaves the document as it was.
+    virtual void write(const QString &target, SaveKind kind) = 0;
+    // After a completed write, before the document reports its new caption.
+    virtual void saved(const QString &target, SaveKind kind);
+
+private:
+    bool save(SaveKind kind);
+    void unloadWindow();
+
+    QString m_className;
+    QString m_windowName;
+    bool m_hasFile = false;
+    bool m_modified = false;
+    QString m_msgDocSaveFileExist;
+    QString m_msgDocSaveAsFileExist;
+    QString m_msgDocCloseSaveChanges;
+    QString m_msgDocSaveFileReadOnly;
+};
+
+} // namespace Halvane
