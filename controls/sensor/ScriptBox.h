@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/outside/CodeColourer.h"
+
+#include <QPlainTextEdit>
+#include <QString>
+
+namespace Tressik {
+
+// A script box: plain text laid out only where it is shown, coloured by the code colourer
+// ("Brisvold.Engine") line by line as the lines come into view, so that a long script opens at
+// the cost of showing it plain. The colours are those the colourer gives the whole script; an
+// edited line is coloured again as it is shown.
+class ScriptBox : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit ScriptBox(QWidget *parent = nullptr);
+
+    // The script as stored: lines joined by CR LF.
+    QString script() const;
+    // Shows a script coloured in `language`; the caret goes to the start and the undo history
+    // starts again.
+    void setScript(const QString &text, const QString &language);
+    // Colours the text anew in `language`; the text, caret and selection stay.
+    void setLanguage(const QString &language);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void colourShownLines();
+    Brisvold::LineState openBefore(const QTextBlock &block);
+    void forgetColours(int position, int removed, int added);
+
+    const std::shared_ptr<Brisvold::Engine> m_colourer;
+    QString m_language;
+    // Raised with each new colouring: a line coloured under an older one is coloured again.
+    int m_generation = 0;
+    // Lines from the first whose open state (their block's user state) is known.
+    int m_openKnown = 0;
+};
+
+} // namespace Tressik
