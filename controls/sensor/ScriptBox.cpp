@@ -32,7 +32,7 @@ QString withSingleBreaks(QString text)
 } // namespace
 
 ScriptBox::ScriptBox(QWidget *parent)
-    : QPlainTextEdit(parent), m_colourer(Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine")))
+    : LongTextBox(parent), m_colourer(Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine")))
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
@@ -45,14 +45,14 @@ ScriptBox::ScriptBox(QWidget *parent)
 
 QString ScriptBox::script() const
 {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
+    QString script = text();
+    script.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return script;
 }
 
 void ScriptBox::setScript(const QString &text, const QString &language)
 {
-    setPlainText(withSingleBreaks(text));
+    setText(withSingleBreaks(text));
     setLanguage(language);
 }
 
@@ -73,14 +73,16 @@ void ScriptBox::forgetColours(int position, int, int)
 Brisvold::LineState ScriptBox::openBefore(const QTextBlock &block)
 {
     // Only JScript carries anything over a line break.
-    if (m_language.compare(QLatin1String("JScript"), Qt::CaseInsensitive) != 0 || block.blockNumber() == 0)
+    const int first = firstTextLine();
+    if (m_language.compare(QLatin1String("JScript"), Qt::CaseInsensitive) != 0 || block.blockNumber() <= first)
         return Brisvold::LineState::Code;
-    QTextBlock line = document()->findBlockByNumber(m_openKnown);
-    for (; line.isValid() && m_openKnown < block.blockNumber(); line = line.next(), ++m_openKnown) {
-        const QTextBlock before = line.previous();
-        const auto open = before.isValid() ? static_cast<Brisvold::LineState>(before.userState()) : Brisvold::LineState::Code;
+    for (QTextBlock line = document()->findBlockByNumber(std::max(m_openKnown, first));
+         line.isValid() && line.blockNumber() < block.blockNumber(); line = line.next()) {
+        const auto open = line.blockNumber() == first ? Brisvold::LineState::Code
+                                                      : static_cast<Brisvold::LineState>(line.previous().userState());
         line.setUserState(static_cast<int>(m_colourer->ColourLine(line.text(), m_language, open).next));
     }
+    m_openKnown = std::max(m_openKnown, block.blockNumber());
     return static_cast<Brisvold::LineState>(block.previous().userState());
 }
 
@@ -93,6 +95,9 @@ void ScriptBox::colourShownLines()
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         if (blockBoundingGeometry(block).translated(offset).top() > bottom)
             break;
+        // The note before a cut script, and the empty line after it, are no script.
+        if (block.blockNumber() < firstTextLine())
+            continue;
         const Brisvold::LineState open = openBefore(block);
         const auto *mark = static_cast<const ColouredLine *>(block.userData());
         if (mark && mark->generation == m_generation && mark->open == open)
@@ -117,7 +122,7 @@ void ScriptBox::colourShownLines()
 void ScriptBox::paintEvent(QPaintEvent *event)
 {
     colourShownLines();
-    QPlainTextEdit::paintEvent(event);
+    LongTextBox::paintEvent(event);
 }
 
 } // namespace Tressik

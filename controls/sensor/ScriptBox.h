@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/outside/CodeColourer.h"
+#include "platform/widgets/LongTextBox.h"
 
-#include <QPlainTextEdit>
 #include <QString>
 
 namespace Tressik {
@@ -10,14 +10,14 @@ namespace Tressik {
 // A script box: plain text laid out only where it is shown, coloured by the code colourer
 // ("Brisvold.Engine") line by line as the lines come into view, so that a long script opens at
 // the cost of showing it plain. The colours are those the colourer gives the whole script; an
-// edited line is coloured again as it is shown.
-class ScriptBox : public QPlainTextEdit {
+// edited line is coloured again as it is shown. A script too long to lay out is shown cut.
+class ScriptBox : public Widgets::LongTextBox {
     Q_OBJECT
 
 public:
     explicit ScriptBox(QWidget *parent = nullptr);
 
-    // The script as stored: lines joined by CR LF.
+    // The script as stored: lines joined by CR LF; the whole script when it is shown cut.
     QString script() const;
     // Shows a script coloured in `language`; the caret goes to the start and the undo history
     // starts again.
@@ -37,7 +37,7 @@ private:
     QString m_language;
     // Raised with each new colouring: a line coloured under an older one is coloured again.
     int m_generation = 0;
-    // Lines from the first whose open state (their block's user state) is known.
+    // The first line whose open state (its block's user state) is not known yet.
     int m_openKnown = 0;
 };
 

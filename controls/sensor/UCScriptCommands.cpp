@@ -103,6 +103,10 @@ void UCScript::ChangeLanguage(const QString &languageId)
         return;
     step->apply(Section, QStringLiteral("MsgNoEvaluate"), m_sMsgNoEvaluate);
     step->apply(Section, QStringLiteral("MsgNoComparable"), m_sMsgNoComparable);
+    step->apply(Section, QStringLiteral("MsgTextCut"), [this](const QString &text) {
+        for (ScriptBox *box : {rtfScript, rtfScriptDanger, rtfScriptWarning, rtfScriptGood})
+            box->setCutNote(text);
+    });
     for (QToolButton *button : {cmdCut, cmdCopy, cmdPaste, cmdCheckSyntax, cmdColorizeCode, cmdEvents, cmdWizard,
                                 cmdWizardValues, cmdCutScript, cmdCopyScript, cmdPasteScript, cmdCheckSyntaxScript,
                                 cmdColorizeScript})

@@ -174,6 +174,7 @@ void frmEditEvents::ChangeLanguage()
         return;
     step->apply(Section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(text); });
     step->apply(Section, QStringLiteral("MsgSaveChanges"), sMsgSaveChanges);
+    step->apply(Section, QStringLiteral("MsgTextCut"), [this](const QString &text) { rtfScript->setCutNote(text); });
     for (const Toolbar::ToolPtr &tool : ssToolEvents->model()->Tools())
         step->apply(Section, tool->id(), [&tool](const QString &text) { tool->setCaption(text); });
 }

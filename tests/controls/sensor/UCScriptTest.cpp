@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -512,6 +513,37 @@ TEST_F(SensorControl, BoxesShowTheColourersColours)
     window()->grab();
     EXPECT_EQ(modified.count(), before);
     EXPECT_GT(before, changes);
+}
+
+// A general script of 50 MB, most of it one line, opens shown cut with a note and read-only;
+// the job keeps the whole script, and saving it unedited writes it unchanged.
+TEST_F(SensorControl, HugeScriptOpensCutAndIsSavedWhole)
+{
+    QString script = QStringLiteral("Function Main()\n\tMain = \"");
+    script += QString(50 << 20, QLatin1Char('a'));
+    script += QStringLiteral("\"\nEnd Function");
+    // Put in as text, not through a document: the test's own copies would cost more than opening.
+    const QString placeholder = QStringLiteral("HUGE SCRIPT");
+    const QString sensor = loadedSensor().replace(QStringLiteral("function Main() {\r\n\treturn \"it's\";\r\n}"), placeholder);
+    open(exchangeText(1, QStringLiteral("ENG"), sensor).replace(placeholder, script));
+    QPlainTextEdit *general = box("rtfScript");
+    const QString shown = general->toPlainText();
+    EXPECT_TRUE(general->isReadOnly());
+    EXPECT_LT(shown.size(), 1 << 20);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("[The text has %1 characters: only its start is shown, and it cannot be "
+                                                "changed here. It is kept whole.]\n\nFunction Main()\n\tMain = \"aaaa")
+                                     .arg(QLocale().toString(script.size()))))
+        << shown.left(200).toStdString();
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-cut")));
+
+    ASSERT_TRUE(engine().Validate());
+    const QString data = engine().GetData();
+    const QString stored = QStringLiteral("<![CDATA[") + QString(script).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+                           + QStringLiteral("]]>");
+    const qsizetype at = data.indexOf(QStringLiteral("<![CDATA[Function Main()"));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(QStringView(data).sliced(at, std::min(stored.size(), data.size() - at)) == stored);
 }
 
 // Texts come from the job type's language file; without one the built-in texts stay.
