@@ -10,6 +10,7 @@
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
 
@@ -96,7 +97,8 @@ UCVistrelCP::UCVistrelCP(QWidget *parent)
                       .initDataLabel = QStringLiteral(" UCVistrelCP.InitDataToProcess() "),
                       .setDataTrail = false,
                       .validateTrail = true},
-                     parent)
+                     parent),
+      MsgTextCut(Widgets::defaultCutNote())
 {
     buildWindow();
 }
@@ -275,7 +277,7 @@ void UCVistrelCP::fillWindow(qint32)
     chkActive->setChecked(m_oVistrel.GetActive() != 0);
     chkUpdate->setChecked(m_oVistrel.GetUpdateOnLine());
     if (m_oVistrel.ExistBPDefinition())
-        txtDescription->setText(m_oVistrel.BusinessProcessDescription());
+        showDescription();
     FillActivitiesGrid();
     if (m_oVistrel.ExistBPDefinition()) {
         chkActivirtyTime->setChecked(m_oVistrel.GetAllControlActivityTime());
@@ -334,6 +336,11 @@ void UCVistrelCP::appendEntry(int row)
 {
     m_mszModify += ChangeList::Entry(dtActivities->item(row, ColActId)->text(), cellChecked(row, ColTraceTime),
                                      cellChecked(row, ColActivityTime), cellChecked(row, ColCountInstances));
+}
+
+void UCVistrelCP::showDescription()
+{
+    txtDescription->setText(Widgets::shownLine(m_oVistrel.BusinessProcessDescription(), MsgTextCut));
 }
 
 void UCVistrelCP::FillActivitiesGrid()
@@ -443,7 +450,7 @@ void UCVistrelCP::LoadProcess()
     m_oVistrel.DeleteBusinessProcessDefinition();
     m_oVistrel.DeleteAllControl();
     m_oVistrel.SetBPDefinition(process.selectSingleNode(QStringLiteral("/BPDefinition")));
-    txtDescription->setText(m_oVistrel.BusinessProcessDescription());
+    showDescription();
     FillActivitiesGrid();
     contract().FormModified();
 }
@@ -519,6 +526,7 @@ void UCVistrelCP::ChangeLanguage(const QString &LanguageId)
     step->apply(section, QStringLiteral("MsgNoActivityData"), MsgNoActivityData);
     step->apply(section, QStringLiteral("MsgErrorLoadTransformDoc"), MsgErrorLoadTransformDoc);
     step->apply(section, QStringLiteral("MsgNoVistrelInformation"), MsgNoVistrelInformation);
+    step->apply(section, QStringLiteral("MsgTextCut"), MsgTextCut);
     for (QGroupBox *frame : {fraProcess, fraStatus})
         text(frame->objectName(), [&](const QString &t) { frame->setTitle(t); });
     text(chkActive->objectName(), [&](const QString &t) { chkActive->setText(t); });

@@ -57,6 +57,8 @@ private:
     QString completeData(const QString &exchange) override;
     void setToolPictures() override;
 
+    // The process description in its box; one too long to lay out is shown cut after a note.
+    void showDescription();
     void FillActivitiesGrid();
     void CellChanged(QTableWidgetItem *item);
     void AllActivitiesClick(QCheckBox *box, int column);
@@ -90,6 +92,7 @@ private:
     QString MsgNoActivityData;
     QString MsgErrorLoadTransformDoc;
     QString MsgNoVistrelInformation;
+    QString MsgTextCut;
 
     std::shared_ptr<Toolbar::ToolBar> m_toolModel;
     Widgets::ToolBarView *m_toolView = nullptr;

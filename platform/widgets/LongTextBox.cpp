@@ -18,12 +18,29 @@ qsizetype shownLength(QStringView text, qsizetype totalLimit, qsizetype lineLimi
     return end;
 }
 
-LongTextBox::LongTextBox(QWidget *parent)
-    : QPlainTextEdit(parent),
-      m_note(QStringLiteral("[The text has %1 characters: only its start is shown, and it cannot be changed here. "
-                            "It is kept whole.]"))
+namespace {
+
+QString noteFor(const QString &note, const QString &text)
 {
+    return note.arg(QLocale().toString(text.size()));
 }
+
+} // namespace
+
+QString defaultCutNote()
+{
+    return QStringLiteral("[The text has %1 characters: only its start is shown, and it cannot be changed here. "
+                          "It is kept whole.]");
+}
+
+QString shownLine(const QString &text, const QString &note)
+{
+    if (text.size() <= LineLimit)
+        return text;
+    return noteFor(note, text) + QLatin1Char(' ') + text.left(LineLimit);
+}
+
+LongTextBox::LongTextBox(QWidget *parent) : QPlainTextEdit(parent), m_note(defaultCutNote()) {}
 
 void LongTextBox::setText(const QString &text)
 {
@@ -37,7 +54,7 @@ void LongTextBox::setText(const QString &text)
         setPlainText(text);
         return;
     }
-    setPlainText(m_note.arg(QLocale().toString(text.size())) + QStringLiteral("\n\n") + text.left(shown));
+    setPlainText(noteFor(m_note, text) + QStringLiteral("\n\n") + text.left(shown));
 }
 
 QString LongTextBox::text() const
