@@ -3,12 +3,16 @@
 #include "controls/sensor/UCScript.h"
 #include "platform/com/Registry.h"
 
+#include <QClipboard>
 #include <QColor>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 namespace Tressik {
@@ -62,6 +66,25 @@ void ScriptBox::setLanguage(const QString &language)
     ++m_generation;
     m_openKnown = 0;
     viewport()->update();
+}
+
+void ScriptBox::cutToClipboard()
+{
+    QTextCursor cursor = textCursor();
+    QGuiApplication::clipboard()->setText(QTextDocumentFragment(cursor).toPlainText());
+    if (isReadOnly() || !cursor.hasSelection())
+        return;
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+}
+
+void ScriptBox::pasteFromClipboard()
+{
+    if (isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(QGuiApplication::clipboard()->text());
+    setTextCursor(cursor);
 }
 
 void ScriptBox::forgetColours(int position, int, int)

@@ -24,6 +24,11 @@ public:
     void setScript(const QString &text, const QString &language);
     // Colours the text anew in `language`; the text, caret and selection stay.
     void setLanguage(const QString &language);
+    // The selection to the clipboard, and out of the box unless it is read-only (a cut script).
+    void cutToClipboard();
+    // The clipboard's text, or nothing when it holds none, in place of the selection, unless the
+    // box is read-only.
+    void pasteFromClipboard();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

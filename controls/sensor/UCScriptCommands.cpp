@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QToolButton>
@@ -248,25 +247,16 @@ void UCScript::Copy(bool general)
 void UCScript::Cut(bool general)
 {
     guard(QStringLiteral(" frmJob.Cut() "))([&] {
-        if (ScriptBox *box = targetBox(general, selectedLevelKey())) {
-            QTextCursor cursor = box->textCursor();
-            QGuiApplication::clipboard()->setText(QTextDocumentFragment(cursor).toPlainText());
-            if (cursor.hasSelection()) {
-                cursor.removeSelectedText();
-                box->setTextCursor(cursor);
-            }
-        }
+        if (ScriptBox *box = targetBox(general, selectedLevelKey()))
+            box->cutToClipboard();
     });
 }
 
 void UCScript::Paste(bool general)
 {
     guard(QStringLiteral(" frmJob.Paste() "))([&] {
-        if (ScriptBox *box = targetBox(general, selectedLevelKey())) {
-            QTextCursor cursor = box->textCursor();
-            cursor.insertText(QGuiApplication::clipboard()->text());
-            box->setTextCursor(cursor);
-        }
+        if (ScriptBox *box = targetBox(general, selectedLevelKey()))
+            box->pasteFromClipboard();
     });
 }
 

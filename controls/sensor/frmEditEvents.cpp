@@ -257,21 +257,12 @@ void frmEditEvents::Copy()
 
 void frmEditEvents::Cut()
 {
-    Com::trail(u" frmEditEvents.Cut() ", [&] {
-        QTextCursor cursor = rtfScript->textCursor();
-        QGuiApplication::clipboard()->setText(QTextDocumentFragment(cursor).toPlainText());
-        cursor.removeSelectedText();
-        rtfScript->setTextCursor(cursor);
-    });
+    Com::trail(u" frmEditEvents.Cut() ", [&] { rtfScript->cutToClipboard(); });
 }
 
 void frmEditEvents::Paste()
 {
-    Com::trail(u" frmEditEvents.Paste() ", [&] {
-        QTextCursor cursor = rtfScript->textCursor();
-        cursor.insertText(QGuiApplication::clipboard()->text());
-        rtfScript->setTextCursor(cursor);
-    });
+    Com::trail(u" frmEditEvents.Paste() ", [&] { rtfScript->pasteFromClipboard(); });
 }
 
 void frmEditEvents::ColorizeCode()

@@ -536,6 +536,12 @@ TEST_F(SensorControl, HugeScriptOpensCutAndIsSavedWhole)
         << shown.left(200).toStdString();
     EXPECT_EQ(modified.count(), 0);
     EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-cut")));
+    // The clipboard tools leave a cut script as it is.
+    general->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    triggerTool("ID_Paste");
+    triggerTool("ID_Cut");
+    EXPECT_EQ(general->toPlainText(), shown);
 
     ASSERT_TRUE(engine().Validate());
     const QString data = engine().GetData();
