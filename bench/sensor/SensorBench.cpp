@@ -1,9 +1,10 @@
-// The sensor job control against bare Qt: opening a loaded sensor job until its first picture
-// (the plug-in loaded once; SetPathData, InitControl, SetData, ShowData with its colouring, one
-// grab) against a bare QWidget holding the same widgets and texts; the syntax check of a
-// 2,000-line script from the control's box and from the events editor's (box read, CR LF,
-// check, message) against the script host's bare check; and the editor's check against one
-// 16 ms frame. The events editor is modal, so every comparison runs while it is open.
+// The sensor job control against bare Qt: the window cycle of a 2 MB sensor job (the plug-in
+// loaded once; SetPathData, InitControl, SetData, ShowData with its colouring, one grab, Validate
+// and GetData, the window closed) against the same script boxes showing the same four scripts as
+// plain text (filled, one grab, read back, closed); the syntax check of a 2,000-line script from
+// the control's box and from the events editor's (box read, CR LF, check, message) against the
+// script host's bare check; and the editor's check against one 16 ms frame. The events editor is
+// modal, so every comparison runs while it is open.
 #include "bench/support/Comparison.h"
 #include "platform/jobcontrol/FormEventNotifier.h"
 #include "platform/jobcontrol/JobDataExchange.h"
@@ -19,9 +20,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -35,6 +38,8 @@
 
 namespace {
 
+using ScriptBox = QPlainTextEdit;
+
 QString script(int lines)
 {
     QStringList text{QStringLiteral("Function Main()")};
@@ -44,24 +49,25 @@ QString script(int lines)
     return text.join(QStringLiteral("\r\n"));
 }
 
-// A loaded sensor job; with an event script, evaluation is on and the danger level has the
-// event "OnReach" with that script.
-QString sensorJob(const QString &eventScript = {})
+// A loaded sensor job whose general and level scripts are `general` and `level`; with an event
+// script, evaluation is on and the danger level has the event "OnReach" with that script.
+QString sensorJob(const QString &general, const QString &level, const QString &eventScript = {})
 {
-    const QString general = script(60);
     Xml::Document job;
     Xml::Document sensor;
     if (!job.load(TestSupport::dataDir() + QStringLiteral("/Templates/JobDefinition.xml"))
         || !sensor.load(TestSupport::dataDir() + QStringLiteral("/Jobs/Sensor/Tressik.xml")))
         qFatal("the job or sensor template does not load");
-    sensor.documentElement().selectSingleNode(QStringLiteral("Script/EvalCode")).setText(general);
+    const Xml::Node root = sensor.documentElement();
+    root.selectSingleNode(QStringLiteral("Script/EvalCode")).setText(general);
+    for (const Xml::Node &code : root.selectNodes(QStringLiteral("EvaluationData/Values/EvalData/Script/EvalCode")))
+        Xml::Node(code).setText(level);
     if (!eventScript.isEmpty()) {
         Xml::Document event;
         if (!event.loadXML(QStringLiteral("<Event><Name>OnReach</Name><Script><Language>VBScript</Language>"
                                           "<EvalCode/></Script></Event>")))
             qFatal("the event does not load");
         event.documentElement().selectSingleNode(QStringLiteral("Script/EvalCode")).setText(eventScript);
-        const Xml::Node root = sensor.documentElement();
         root.selectSingleNode(QStringLiteral("EvaluationData/Evaluation")).setText(QStringLiteral("1"));
         root.selectSingleNode(QStringLiteral("EvaluationData/Values/EvalData[Type='2']/Events"))
             .appendChild(event.documentElement());
@@ -77,8 +83,9 @@ QString sensorJob(const QString &eventScript = {})
     return exchange.GetDataExchangeXML().xml();
 }
 
-// The same widgets and texts as the control's window, built and filled bare.
-void bareWindow(const QString &general)
+// The same widgets as the control's window, its four script boxes showing the scripts as plain
+// text; shown, painted once, the scripts read back as a save does, closed.
+bool bareWindow(const QString &general, const QString &level)
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -100,9 +107,15 @@ void bareWindow(const QString &general)
     frameLayout->addWidget(list);
     for (int button = 0; button < 6; ++button)
         frameLayout->addWidget(new QToolButton);
-    auto *box = new QTextEdit;
-    box->setPlainText(QString(general).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    frameLayout->addWidget(box);
+    const auto scriptBox = [](const QString &text) {
+        auto *box = new ScriptBox;
+        box->setLineWrapMode(ScriptBox::NoWrap);
+        box->document()->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        return box;
+    };
+    QList<ScriptBox *> boxes{scriptBox(general)};
+    frameLayout->addWidget(boxes.first());
     pageLayout->addWidget(frame);
     for (const char *caption : {"Active", "In Marquee", "Numeric Values"})
         pageLayout->addWidget(new QCheckBox(QString::fromLatin1(caption)));
@@ -114,7 +127,8 @@ void bareWindow(const QString &general)
     valuesLayout->addWidget(new QLabel(QStringLiteral("Reference Value:")));
     auto *levels = new QTabWidget;
     for (const char *caption : {"Danger Value", "Warning Value", "Good Value"}) {
-        levels->addTab(new QTextEdit, QString::fromLatin1(caption));
+        boxes.append(scriptBox(level));
+        levels->addTab(boxes.last(), QString::fromLatin1(caption));
         valuesLayout->addWidget(new QLineEdit(QStringLiteral("0")));
         auto *language = new QComboBox;
         language->addItems({QStringLiteral("VBScript"), QStringLiteral("JScript")});
@@ -127,6 +141,10 @@ void bareWindow(const QString &general)
     window.resize(760, 520);
     window.show();
     benchmark::DoNotOptimize(window.grab());
+    qsizetype read = 0;
+    for (const ScriptBox *box : boxes)
+        read += box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).size();
+    return read == general.size() + 3 * level.size();
 }
 
 } // namespace
@@ -139,12 +157,14 @@ int main(int argc, char **argv)
     Outside::Prompts::install(prompts);
     const Ilbrand::cSettings settings;
     const QString folder = system.filePath(QStringLiteral("Jobs/Sensor"));
-    const QString exchange = sensorJob();
     static JobControl::PluginRegistry registry(QFileInfo(QStringLiteral(TRESSIK_PLUGIN)).path());
-    const QString general = script(60);
 
+    // Four scripts of about 512 KB each: a 2 MB job.
+    const QString general = script(10000);
+    const QString level = script(10000);
+    const QString bigJob = sensorJob(general, level);
     Bench::compareTime(
-        "sensor job: open to first paint (plug-in control vs bare widgets)", 1.5,
+        "2 MB sensor job: open, first paint, save, close (plug-in control vs the same boxes as plain text)", 1.5,
         [&](benchmark::State &state) {
             for (auto _ : state) {
                 QWidget window;
@@ -156,17 +176,25 @@ int main(int argc, char **argv)
                 JobControl::FormEventNotifier notifier;
                 control.engine->SetPathData(folder);
                 control.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
-                control.engine->SetData(exchange);
+                control.engine->SetData(bigJob);
                 control.widget->resize(760, 520);
                 window.resize(760, 520);
                 window.show();
                 control.engine->ShowData();
                 benchmark::DoNotOptimize(window.grab());
+                if (!control.engine->Validate() || control.engine->GetData().size() < bigJob.size()) {
+                    state.SkipWithError("the job was not saved whole");
+                    return;
+                }
             }
         },
         [&](benchmark::State &state) {
-            for (auto _ : state)
-                bareWindow(general);
+            for (auto _ : state) {
+                if (!bareWindow(general, level)) {
+                    state.SkipWithError("the boxes did not give the scripts back");
+                    return;
+                }
+            }
         });
 
     const QString longScript = script(2000);
@@ -175,9 +203,9 @@ int main(int argc, char **argv)
     JobControl::FormEventNotifier notifier;
     control.engine->SetPathData(folder);
     control.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
-    control.engine->SetData(exchange);
+    control.engine->SetData(sensorJob(script(60), script(60)));
     control.engine->ShowData();
-    auto *box = control.widget->findChild<QTextEdit *>(QStringLiteral("rtfScript"));
+    auto *box = control.widget->findChild<QPlainTextEdit *>(QStringLiteral("rtfScript"));
     box->setPlainText(QString(longScript).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     auto *check = control.widget->findChild<QToolButton *>(QStringLiteral("cmdCheckSyntaxScript"));
     Bench::compareTime(
@@ -201,7 +229,7 @@ int main(int argc, char **argv)
     const JobControl::HostedControl eventsControl = registry.create(QStringLiteral("Tressik.UCScript"), &eventsHost);
     eventsControl.engine->SetPathData(folder);
     eventsControl.engine->InitControl(&notifier, settings.GetLanguages(), settings.GetSkin());
-    eventsControl.engine->SetData(sensorJob(longScript));
+    eventsControl.engine->SetData(sensorJob(script(60), script(60), longScript));
     eventsControl.engine->ShowData();
     QAction *editorCheck = nullptr;
     const auto editorSide = [&](benchmark::State &state) {
@@ -234,7 +262,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, [&] {
         QWidget *editor = QApplication::activeModalWidget();
         editorCheck = editor ? editor->findChild<QAction *>(QStringLiteral("ID_CheckSyntax")) : nullptr;
-        auto *box = editor ? editor->findChild<QTextEdit *>(QStringLiteral("rtfScript")) : nullptr;
+        auto *box = editor ? editor->findChild<QPlainTextEdit *>(QStringLiteral("rtfScript")) : nullptr;
         if (editorCheck && box && box->document()->blockCount() == 2000)
             status = Bench::run(argc, argv);
         else

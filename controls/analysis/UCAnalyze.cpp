@@ -9,6 +9,7 @@
 #include "platform/commands/CommandTable.h"
 #include "platform/outside/Encode.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/LongTextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,7 +155,7 @@ void UCAnalyze::FillFromCube()
     rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
     chkActive->setChecked(m_oCube.GetStatus() != 0);
     rtfCnnString->setPlainText(EncipherText(m_oCube.GetCnnString()));
-    rtfQuery->setPlainText(m_oCube.GetQuery());
+    rtfQuery->setText(m_oCube.GetQuery());
     CheckCnnString->setChecked(!rtfCnnString->toPlainText().isEmpty());
 
     const std::pair<QTableWidget *, qint32> areas[] = {
@@ -241,7 +242,7 @@ void UCAnalyze::ChangeLanguageNow(const QString &pLanguageId)
 void UCAnalyze::UpdateTestButtons()
 {
     const bool connection = !Com::vbTrim(rtfCnnString->toPlainText()).isEmpty();
-    const bool query = !Com::vbTrim(rtfQuery->toPlainText()).isEmpty();
+    const bool query = !Com::vbTrim(rtfQuery->text()).isEmpty();
     CheckCnnString->setChecked(connection);
     cmdTestCnnString->setEnabled(connection);
     cmdTestQuery->setEnabled(connection && query);
@@ -292,7 +293,7 @@ void UCAnalyze::rtfQuery_Change()
 {
     guard(QStringLiteral(" frmJob.rtfQuery_Change() "))([&] {
         UpdateTestButtons();
-        m_oCube.SetQuery(Com::vbTrim(rtfQuery->toPlainText()));
+        m_oCube.SetQuery(Com::vbTrim(rtfQuery->text()));
         contract().FormModified();
     });
 }

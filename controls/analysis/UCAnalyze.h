@@ -30,6 +30,7 @@ namespace Toolbar {
 class ToolBar;
 }
 namespace Widgets {
+class LongTextBox;
 class ToolBarView;
 }
 
@@ -161,7 +162,7 @@ private:
     QPushButton *cmdEditCnnString = nullptr;
     QPushButton *cmdTestCnnString = nullptr;
     QLabel *lblQuery = nullptr;
-    QPlainTextEdit *rtfQuery = nullptr;
+    Widgets::LongTextBox *rtfQuery = nullptr;
     QPushButton *cmdTestQuery = nullptr;
     QPushButton *cmdGetFields = nullptr;
     QGroupBox *fraStatus = nullptr;

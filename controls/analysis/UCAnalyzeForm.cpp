@@ -2,6 +2,7 @@
 #include "controls/analysis/ColorCombo.h"
 #include "controls/analysis/UCAnalyze.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/ToolBarView.h"
 
 #include <QCheckBox>
@@ -142,7 +143,7 @@ QWidget *UCAnalyze::buildGeneralTab()
     cmdEditCnnString = button(u"cmdEditCnnString", "Edit ...", fraQuery);
     cmdTestCnnString = button(u"cmdTestCnnString", "Test", fraQuery);
     lblQuery = label(u"lblQuery", "Query", fraQuery);
-    rtfQuery = named(new QPlainTextEdit(fraQuery), u"rtfQuery");
+    rtfQuery = named(new Widgets::LongTextBox(fraQuery), u"rtfQuery");
     rtfQuery->setTabChangesFocus(true);
     cmdTestQuery = button(u"cmdTestQuery", "Test", fraQuery);
     cmdGetFields = button(u"cmdGetFields", "Get Fields", fraQuery);

@@ -5,6 +5,7 @@
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
 
@@ -111,6 +112,9 @@ void UCAnalyze::ChangeLanguage(const QString &pLanguageId)
         };
         for (const auto &text : texts)
             skipping([&] { step.apply(section, QString::fromUtf16(text.first), *text.second); });
+        skipping([&] {
+            step.apply(section, QStringLiteral("MsgTextCut"), [&](const QString &text) { rtfQuery->setCutNote(text); });
+        });
     });
 }
 

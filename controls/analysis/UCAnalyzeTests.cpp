@@ -9,6 +9,7 @@
 #include "platform/com/SlotGuard.h"
 #include "platform/com/Convert.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/LongTextBox.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -89,7 +90,7 @@ void UCAnalyze::TestQuery()
     });
     guard(label)([&] {
         const QString text = DecipherText(Com::vbTrim(rtfCnnString->toPlainText()));
-        const QString query = Com::vbTrim(rtfQuery->toPlainText());
+        const QString query = Com::vbTrim(rtfQuery->text());
         auto connection = std::make_shared<ADODB::Connection>();
         const bool opened = open([&] {
             connection->setConnectionString(text);

@@ -1,21 +1,16 @@
 #include "controls/sensor/UCScript.h"
 
+#include "controls/sensor/ScriptBox.h"
 #include "controls/sensor/SensorNodes.h"
 #include "controls/sensor/SensorProfile.h"
 #include "platform/com/Convert.h"
-#include "platform/com/Registry.h"
-#include "platform/outside/CodeColourer.h"
+#include "platform/com/RuntimeError.h"
 #include "platform/outside/Prompts.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
 
 namespace Tressik {
 
@@ -71,42 +66,6 @@ UCScript::UCScript(QWidget *parent)
 
 UCScript::~UCScript() = default;
 
-QString UCScript::boxText(const QTextEdit *box)
-{
-    QString text = box->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-void UCScript::setColouredText(QTextEdit *box, const QString &text, const QString &language)
-{
-    const auto colourer = Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine"));
-    const Brisvold::Colouring colouring = colourer->Colour(text, language);
-    QTextDocument *document = box->document();
-    // Formats applied while the text goes in: the box lays its text out once, not once for the
-    // plain text and again for the colours.
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    const QTextCharFormat plain;
-    qsizetype done = 0;
-    for (const Brisvold::ColouredRun &run : colouring.runs) {
-        if (run.start > done)
-            cursor.insertText(colouring.text.mid(done, run.start - done), plain);
-        QTextCharFormat coloured;
-        coloured.setForeground(QColor(QRgb(run.colour)));
-        cursor.insertText(colouring.text.mid(run.start, run.length), coloured);
-        done = run.start + run.length;
-    }
-    if (done < colouring.text.size())
-        cursor.insertText(colouring.text.mid(done), plain);
-    cursor.endEditBlock();
-    document->setUndoRedoEnabled(true);
-    box->moveCursor(QTextCursor::Start);
-}
-
 Xml::Node UCScript::modelXml() const
 {
     return m_oSensor.GetSensorXML();
@@ -138,7 +97,7 @@ bool UCScript::ValidateOwn()
     guard(QStringLiteral(" UCScript.Validate() "), general().profile().title)([&] {
         if (chkEvalData->isChecked()) {
             const struct {
-                QTextEdit *box;
+                ScriptBox *box;
                 const char *key;
                 const char *message;
             } levels[] = {
@@ -147,7 +106,7 @@ bool UCScript::ValidateOwn()
                 {rtfScriptGood, "Good", "Good Script Must Be Filled In."},
             };
             for (const auto &level : levels) {
-                if (!isBlank(boxText(level.box)))
+                if (!isBlank(level.box->script()))
                     continue;
                 Outside::Prompts::current().MsgBox(QString::fromLatin1(level.message), Outside::vbInformation,
                                                    general().profile().title);
@@ -164,7 +123,7 @@ bool UCScript::ValidateOwn()
         m_oSensor.SetMarquee(chkViewInMarquee->isChecked() ? 1 : 0);
         m_oSensor.SetNumeric(chkQuantity->isChecked() ? 1 : 0);
         m_oSensor.SetEvaluation(chkEvalData->isChecked() ? 1 : 0);
-        const QString script = boxText(rtfScript);
+        const QString script = rtfScript->script();
         if (isBlank(script)) {
             m_oSensor.SetEvalCode(SensorNodes::defaultScript());
             m_oSensor.SetLanguage(QStringLiteral("VBScript"));
@@ -174,7 +133,7 @@ bool UCScript::ValidateOwn()
         }
         const struct {
             qint32 type;
-            QTextEdit *box;
+            ScriptBox *box;
             QComboBox *language;
             QLineEdit *reference;
         } levels[] = {
@@ -187,7 +146,7 @@ bool UCScript::ValidateOwn()
             if (!evalData)
                 throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The sensor has no evaluation level of type %1.")
                                                               .arg(level.type));
-            evalData->SetEvalCode(boxText(level.box));
+            evalData->SetEvalCode(level.box->script());
             evalData->SetLanguage(level.language->currentText());
             evalData->SetType(level.type);
             evalData->SetReferenceValue(SensorNodes::readDecimal(level.reference->text()));
@@ -214,13 +173,13 @@ void UCScript::fillWindow(qint32)
     rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
     const QString script = m_oSensor.GetEvalCode();
     selectItem(cmbLanguageScript, m_oSensor.GetLanguage());
-    setColouredText(rtfScript, isBlank(script) ? SensorNodes::defaultScript() : script, cmbLanguageScript->currentText());
+    rtfScript->setScript(isBlank(script) ? SensorNodes::defaultScript() : script, cmbLanguageScript->currentText());
     chkEvalData->setChecked(m_oSensor.GetEvaluation() != 0);
     ChangeStatusTabValues(chkEvalData->isChecked());
 
     const struct {
         qint32 type;
-        QTextEdit *box;
+        ScriptBox *box;
         QComboBox *language;
         QLineEdit *reference;
     } levels[] = {
@@ -234,7 +193,7 @@ void UCScript::fillWindow(qint32)
             throw Com::ComError(Com::ErrObjectNotSet,
                                 QStringLiteral("The sensor has no evaluation level of type %1.").arg(level.type));
         selectItem(level.language, evalData->GetLanguage());
-        setColouredText(level.box, evalData->GetEvalCode(), level.language->currentText());
+        level.box->setScript(evalData->GetEvalCode(), level.language->currentText());
         level.reference->setText(SensorNodes::decimalText(evalData->GetReferenceValue()));
     }
 

@@ -26,6 +26,8 @@ class ToolBarView;
 
 namespace Tressik {
 
+class ScriptBox;
+
 // The script-sensor job control (ProgID "Tressik.UCScript"): the general script whose Main gives
 // the sensor value, the danger, warning and good level scripts, the sensor's options and the
 // job's common editors, in one window ("frmJob") that the designer hosts through Engine.
@@ -36,11 +38,6 @@ public:
     explicit UCScript(QWidget *parent = nullptr);
     ~UCScript() override;
 
-    // Box text as stored: lines joined by CR LF.
-    static QString boxText(const QTextEdit *box);
-    // Puts a script into a box coloured by the code colourer ("Brisvold.Engine"), in one change
-    // of the box's document; the caret goes to the start and the undo history starts again.
-    static void setColouredText(QTextEdit *box, const QString &text, const QString &language);
     // "Courier New" where the system has it, else the system's fixed font.
     static QFont scriptFont();
 
@@ -49,7 +46,7 @@ private:
     void createControls();
     QWidget *createGeneralPage();
     QWidget *createEvaluationPage();
-    QTextEdit *createScriptBox(const QString &name);
+    ScriptBox *createScriptBox(const QString &name);
     QToolButton *createButton(const QString &name, const QString &picture, const QString &caption,
                               QWidget *parent);
     void connectHandlers();
@@ -76,7 +73,7 @@ private:
     void Evaluate();
 
     // Script boxes.
-    QTextEdit *targetBox(bool general, const QString &levelKey) const;
+    ScriptBox *targetBox(bool general, const QString &levelKey) const;
     QComboBox *targetLanguage(bool general, const QString &levelKey) const;
     QString selectedLevelKey() const;
     void Copy(bool general);
@@ -117,7 +114,7 @@ private:
     QToolButton *cmdColorizeScript = nullptr;
     QToolButton *cmdCheckSyntaxScript = nullptr;
     QToolButton *cmdWizard = nullptr;
-    QTextEdit *rtfScript = nullptr;
+    ScriptBox *rtfScript = nullptr;
     QGroupBox *fraStatus = nullptr;
     QLineEdit *pvDataPersistence = nullptr;
     QComboBox *cmbDataPersistence = nullptr;
@@ -127,9 +124,9 @@ private:
     QCheckBox *chkQuantity = nullptr;
     QCheckBox *chkEvalData = nullptr;
     QTabWidget *ssTabValues = nullptr;
-    QTextEdit *rtfScriptDanger = nullptr;
-    QTextEdit *rtfScriptWarning = nullptr;
-    QTextEdit *rtfScriptGood = nullptr;
+    ScriptBox *rtfScriptDanger = nullptr;
+    ScriptBox *rtfScriptWarning = nullptr;
+    ScriptBox *rtfScriptGood = nullptr;
     QFrame *panelToolbar = nullptr;
     QLabel *lblReferenceValue = nullptr;
     QLineEdit *pvDangerRef = nullptr;

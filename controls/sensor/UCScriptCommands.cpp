@@ -1,3 +1,4 @@
+#include "controls/sensor/ScriptBox.h"
 #include "controls/sensor/SensorProfile.h"
 #include "controls/sensor/SensorTools.h"
 #include "controls/sensor/UCScript.h"
@@ -23,9 +24,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTextDocumentFragment>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -103,6 +102,10 @@ void UCScript::ChangeLanguage(const QString &languageId)
         return;
     step->apply(Section, QStringLiteral("MsgNoEvaluate"), m_sMsgNoEvaluate);
     step->apply(Section, QStringLiteral("MsgNoComparable"), m_sMsgNoComparable);
+    step->apply(Section, QStringLiteral("MsgTextCut"), [this](const QString &text) {
+        for (ScriptBox *box : {rtfScript, rtfScriptDanger, rtfScriptWarning, rtfScriptGood})
+            box->setCutNote(text);
+    });
     for (QToolButton *button : {cmdCut, cmdCopy, cmdPaste, cmdCheckSyntax, cmdColorizeCode, cmdEvents, cmdWizard,
                                 cmdWizardValues, cmdCutScript, cmdCopyScript, cmdPasteScript, cmdCheckSyntaxScript,
                                 cmdColorizeScript})
@@ -183,10 +186,10 @@ void UCScript::setToolPictures()
 void UCScript::Evaluate()
 {
     const EvaluationOutcome outcome = Tressik::Evaluate(
-        m_ScriptControl, {boxText(rtfScript), cmbLanguageScript->currentText()},
-        {EvaluationScript{boxText(rtfScriptDanger), cmbLanguageScriptDanger->currentText()},
-         EvaluationScript{boxText(rtfScriptWarning), cmbLanguageScriptWarning->currentText()},
-         EvaluationScript{boxText(rtfScriptGood), cmbLanguageScriptGood->currentText()}},
+        m_ScriptControl, {rtfScript->script(), cmbLanguageScript->currentText()},
+        {EvaluationScript{rtfScriptDanger->script(), cmbLanguageScriptDanger->currentText()},
+         EvaluationScript{rtfScriptWarning->script(), cmbLanguageScriptWarning->currentText()},
+         EvaluationScript{rtfScriptGood->script(), cmbLanguageScriptGood->currentText()}},
         chkEvalData->isChecked(), m_sMsgNoComparable, m_sMsgNoEvaluate);
     if (outcome.failed) {
         Outside::Prompts::current().MsgBox(outcome.errorReport, Outside::vbInformation, QStringLiteral("Tressik"));
@@ -207,7 +210,7 @@ QString UCScript::selectedLevelKey() const
     return tabKey(ssTabValues, ssTabValues->currentIndex());
 }
 
-QTextEdit *UCScript::targetBox(bool general, const QString &levelKey) const
+ScriptBox *UCScript::targetBox(bool general, const QString &levelKey) const
 {
     if (general)
         return rtfScript;
@@ -236,7 +239,7 @@ QComboBox *UCScript::targetLanguage(bool general, const QString &levelKey) const
 void UCScript::Copy(bool general)
 {
     guard(QStringLiteral(" frmJob.Copy() "))([&] {
-        if (QTextEdit *box = targetBox(general, selectedLevelKey()))
+        if (ScriptBox *box = targetBox(general, selectedLevelKey()))
             QGuiApplication::clipboard()->setText(QTextDocumentFragment(box->textCursor()).toPlainText());
     });
 }
@@ -244,51 +247,40 @@ void UCScript::Copy(bool general)
 void UCScript::Cut(bool general)
 {
     guard(QStringLiteral(" frmJob.Cut() "))([&] {
-        if (QTextEdit *box = targetBox(general, selectedLevelKey())) {
-            QTextCursor cursor = box->textCursor();
-            QGuiApplication::clipboard()->setText(QTextDocumentFragment(cursor).toPlainText());
-            if (cursor.hasSelection()) {
-                cursor.removeSelectedText();
-                box->setTextCursor(cursor);
-            }
-        }
+        if (ScriptBox *box = targetBox(general, selectedLevelKey()))
+            box->cutToClipboard();
     });
 }
 
 void UCScript::Paste(bool general)
 {
     guard(QStringLiteral(" frmJob.Paste() "))([&] {
-        if (QTextEdit *box = targetBox(general, selectedLevelKey())) {
-            QTextCursor cursor = box->textCursor();
-            cursor.insertText(QGuiApplication::clipboard()->text());
-            box->setTextCursor(cursor);
-        }
+        if (ScriptBox *box = targetBox(general, selectedLevelKey()))
+            box->pasteFromClipboard();
     });
 }
 
 void UCScript::ColorizeCode(bool general, const QString &levelKey)
 {
     guard(QStringLiteral(" frmJob.ColorizeCode() "))([&] {
-        QTextEdit *box = targetBox(general, levelKey);
+        ScriptBox *box = targetBox(general, levelKey);
         if (!box)
             return;
-        const int caret = box->textCursor().selectionStart();
-        setColouredText(box, box->toPlainText(), targetLanguage(general, levelKey)->currentText());
-        QTextCursor cursor = box->textCursor();
-        cursor.setPosition(std::min(caret, box->document()->characterCount() - 1));
-        box->setTextCursor(cursor);
+        box->setLanguage(targetLanguage(general, levelKey)->currentText());
+        // Colouring put the script into its box anew: a change of the job, as typing is.
+        FormModified();
     });
 }
 
 bool UCScript::CheckScriptSyntax(QString &errorText, bool general)
 {
     const QString key = general ? QString() : selectedLevelKey();
-    QTextEdit *box = targetBox(general, key);
+    ScriptBox *box = targetBox(general, key);
     if (!box)
         return true;
     m_ScriptControl.clearError();
     if (m_ScriptControl.setLanguage(targetLanguage(general, key)->currentText())
-        && m_ScriptControl.CheckSyntax(boxText(box))) {
+        && m_ScriptControl.CheckSyntax(box->script())) {
         m_ScriptControl.clearError();
         return true;
     }
@@ -341,7 +333,7 @@ void UCScript::WizardResult()
         wizard.Show();
         if (wizard.Cancelado())
             return;
-        setColouredText(rtfScript, wizard.Code(), cmbLanguageScript->currentText());
+        rtfScript->setScript(wizard.Code(), cmbLanguageScript->currentText());
     });
 }
 
@@ -356,8 +348,8 @@ void UCScript::cmdWizardValues_Click()
         wizard.Show();
         if (wizard.Cancelado())
             return;
-        if (QTextEdit *box = targetBox(false, selectedLevelKey()))
-            setColouredText(box, wizard.ConditionsCode(), targetLanguage(false, selectedLevelKey())->currentText());
+        if (ScriptBox *box = targetBox(false, selectedLevelKey()))
+            box->setScript(wizard.ConditionsCode(), targetLanguage(false, selectedLevelKey())->currentText());
     });
 }
 

@@ -1,3 +1,4 @@
+#include "controls/sensor/ScriptBox.h"
 #include "controls/sensor/SensorTools.h"
 #include "controls/sensor/UCScript.h"
 #include "platform/widgets/ToolBarView.h"
@@ -7,7 +8,6 @@
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,16 +55,10 @@ QFont UCScript::scriptFont()
     return font;
 }
 
-QTextEdit *UCScript::createScriptBox(const QString &name)
+ScriptBox *UCScript::createScriptBox(const QString &name)
 {
-    auto *box = new QTextEdit;
+    auto *box = new ScriptBox;
     box->setObjectName(name);
-    box->setAcceptRichText(false);
-    box->setLineWrapMode(QTextEdit::NoWrap);
-    box->setTabChangesFocus(false);
-    const QFont font = scriptFont();
-    box->document()->setDefaultFont(font);
-    box->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * 4);
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     return box;
 }
@@ -235,7 +229,7 @@ QWidget *UCScript::createEvaluationPage()
     rtfScriptWarning = createScriptBox(QStringLiteral("rtfScriptWarning"));
     rtfScriptGood = createScriptBox(QStringLiteral("rtfScriptGood"));
     const struct {
-        QTextEdit *box;
+        ScriptBox *box;
         const char *caption;
         const char *key;
     } tabs[] = {{rtfScriptDanger, "Danger Value", "Danger"},
@@ -280,8 +274,8 @@ void UCScript::connectHandlers()
     for (QLineEdit *box : {pvDataPersistence, pvDangerRef, pvWarningRef, pvGoodRef})
         connect(box, &QLineEdit::textEdited, this, &UCScript::FormModified);
     connect(cmbDataPersistence, &QComboBox::currentIndexChanged, this, &UCScript::FormModified);
-    for (QTextEdit *box : {rtfScript, rtfScriptDanger, rtfScriptWarning, rtfScriptGood}) {
-        connect(box, &QTextEdit::textChanged, this, &UCScript::boxChanged);
+    for (ScriptBox *box : {rtfScript, rtfScriptDanger, rtfScriptWarning, rtfScriptGood}) {
+        connect(box, &ScriptBox::textChanged, this, &UCScript::boxChanged);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint &position) {
             ssToolBarJob->menu(QStringLiteral("ID_Popup"))->popup(box->viewport()->mapToGlobal(position));
         });

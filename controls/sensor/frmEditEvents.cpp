@@ -1,8 +1,8 @@
 #include "controls/sensor/frmEditEvents.h"
 
+#include "controls/sensor/ScriptBox.h"
 #include "controls/sensor/SensorProfile.h"
 #include "controls/sensor/SensorTools.h"
-#include "controls/sensor/UCScript.h"
 #include "controls/sensor/cSensor.h"
 #include "platform/com/Trail.h"
 #include "platform/commands/CommandTable.h"
@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QTextDocumentFragment>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <utility>
@@ -91,11 +90,8 @@ frmEditEvents::frmEditEvents(QWidget *parent)
     ssToolEvents->setObjectName(QStringLiteral("ssToolEvents"));
     QToolBar *bar = ssToolEvents->bar(QStringLiteral("Events"));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    rtfScript = new QTextEdit(this);
+    rtfScript = new ScriptBox(this);
     rtfScript->setObjectName(QStringLiteral("rtfScript"));
-    rtfScript->setAcceptRichText(false);
-    rtfScript->setLineWrapMode(QTextEdit::NoWrap);
-    rtfScript->document()->setDefaultFont(UCScript::scriptFont());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -178,6 +174,7 @@ void frmEditEvents::ChangeLanguage()
         return;
     step->apply(Section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(text); });
     step->apply(Section, QStringLiteral("MsgSaveChanges"), sMsgSaveChanges);
+    step->apply(Section, QStringLiteral("MsgTextCut"), [this](const QString &text) { rtfScript->setCutNote(text); });
     for (const Toolbar::ToolPtr &tool : ssToolEvents->model()->Tools())
         step->apply(Section, tool->id(), [&tool](const QString &text) { tool->setCaption(text); });
 }
@@ -239,7 +236,7 @@ void frmEditEvents::ShowEvent()
     const QString stored = oEvent->GetLanguage();
     if (language->items().contains(stored))
         language->setText(stored);
-    UCScript::setColouredText(rtfScript, oEvent->GetEvalCode(), language->text());
+    rtfScript->setScript(oEvent->GetEvalCode(), language->text());
 }
 
 void frmEditEvents::SaveData()
@@ -247,7 +244,7 @@ void frmEditEvents::SaveData()
     Com::trail(u" frmEditEvents.SaveData() ", [&] {
         if (bInitPending || !oEvent)
             return;
-        oEvent->SetEvalCode(UCScript::boxText(rtfScript));
+        oEvent->SetEvalCode(rtfScript->script());
         oEvent->SetLanguage(ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"))->text());
     });
 }
@@ -260,32 +257,18 @@ void frmEditEvents::Copy()
 
 void frmEditEvents::Cut()
 {
-    Com::trail(u" frmEditEvents.Cut() ", [&] {
-        QTextCursor cursor = rtfScript->textCursor();
-        QGuiApplication::clipboard()->setText(QTextDocumentFragment(cursor).toPlainText());
-        cursor.removeSelectedText();
-        rtfScript->setTextCursor(cursor);
-    });
+    Com::trail(u" frmEditEvents.Cut() ", [&] { rtfScript->cutToClipboard(); });
 }
 
 void frmEditEvents::Paste()
 {
-    Com::trail(u" frmEditEvents.Paste() ", [&] {
-        QTextCursor cursor = rtfScript->textCursor();
-        cursor.insertText(QGuiApplication::clipboard()->text());
-        rtfScript->setTextCursor(cursor);
-    });
+    Com::trail(u" frmEditEvents.Paste() ", [&] { rtfScript->pasteFromClipboard(); });
 }
 
 void frmEditEvents::ColorizeCode()
 {
     Com::trail(u" frmEditEvents.ColorizeCode() ", [&] {
-        const int caret = rtfScript->textCursor().selectionStart();
-        UCScript::setColouredText(rtfScript, rtfScript->toPlainText(),
-                                  ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"))->text());
-        QTextCursor cursor = rtfScript->textCursor();
-        cursor.setPosition(std::min(caret, rtfScript->document()->characterCount() - 1));
-        rtfScript->setTextCursor(cursor);
+        rtfScript->setLanguage(ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"))->text());
     });
 }
 
@@ -294,7 +277,7 @@ void frmEditEvents::CheckSyntax()
     Com::trail(u" frmEditEvents.CheckSyntax() ", [&] {
         ScriptControl.clearError();
         const QString language = ssToolEvents->model()->Tools().Item(QStringLiteral("ID_Language"))->text();
-        const bool passed = ScriptControl.setLanguage(language) && ScriptControl.CheckSyntax(UCScript::boxText(rtfScript));
+        const bool passed = ScriptControl.setLanguage(language) && ScriptControl.CheckSyntax(rtfScript->script());
         const QString message = passed ? QStringLiteral("Script Ok!")
                                        : QStringLiteral("Code Error.\r") + ScriptControl.errorReport();
         ScriptControl.clearError();

@@ -9,7 +9,6 @@
 #include <memory>
 
 QT_BEGIN_NAMESPACE
-class QTextEdit;
 QT_END_NAMESPACE
 
 namespace Ilbrand {
@@ -24,6 +23,8 @@ class ToolBarView;
 }
 
 namespace Tressik {
+
+class ScriptBox;
 
 class cSensor;
 
@@ -85,7 +86,7 @@ private:
     Commands::CommandTable *m_tools;
     Commands::CommandTable *m_lists;
     Widgets::ToolBarView *ssToolEvents;
-    QTextEdit *rtfScript;
+    ScriptBox *rtfScript;
     Script::ScriptHost ScriptControl;
 };
 

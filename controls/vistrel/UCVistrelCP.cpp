@@ -10,6 +10,7 @@
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
 
@@ -96,7 +97,8 @@ UCVistrelCP::UCVistrelCP(QWidget *parent)
                       .initDataLabel = QStringLiteral(" UCVistrelCP.InitDataToProcess() "),
                       .setDataTrail = false,
                       .validateTrail = true},
-                     parent)
+                     parent),
+      MsgTextCut(Widgets::defaultCutNote())
 {
     buildWindow();
 }
@@ -279,7 +281,7 @@ void UCVistrelCP::fillWindow(qint32)
     chkActive->setChecked(m_oVistrel.GetActive() != 0);
     chkUpdate->setChecked(m_oVistrel.GetUpdateOnLine());
     if (m_oVistrel.ExistBPDefinition())
-        txtDescription->setText(m_oVistrel.BusinessProcessDescription());
+        showDescription();
     FillActivitiesGrid();
     if (m_oVistrel.ExistBPDefinition()) {
         chkActivirtyTime->setChecked(m_oVistrel.GetAllControlActivityTime());
@@ -346,6 +348,11 @@ UCVistrelCP::StoredFlags UCVistrelCP::storedFlagsOf(const ActivityList &stored)
     for (const std::shared_ptr<cActivity> &activity : stored)
         flags.insert(activity->ActId(), {activity->TraceTime(), activity->ActivityTime(), activity->CountInstanceActivity()});
     return flags;
+}
+
+void UCVistrelCP::showDescription()
+{
+    txtDescription->setText(Widgets::shownLine(m_oVistrel.BusinessProcessDescription(), MsgTextCut));
 }
 
 void UCVistrelCP::FillActivitiesGrid()
@@ -461,7 +468,7 @@ void UCVistrelCP::LoadProcess()
     m_oVistrel.DeleteAllControl();
     m_oVistrel.SetBPDefinition(definition);
     m_bProcessReplaced = true;
-    txtDescription->setText(m_oVistrel.BusinessProcessDescription());
+    showDescription();
     showActivities(activities, stored);
     contract().FormModified();
 }
@@ -538,6 +545,7 @@ void UCVistrelCP::ChangeLanguage(const QString &LanguageId)
     step->apply(section, QStringLiteral("MsgNoActivityData"), MsgNoActivityData);
     step->apply(section, QStringLiteral("MsgErrorLoadTransformDoc"), MsgErrorLoadTransformDoc);
     step->apply(section, QStringLiteral("MsgNoVistrelInformation"), MsgNoVistrelInformation);
+    step->apply(section, QStringLiteral("MsgTextCut"), MsgTextCut);
     for (QGroupBox *frame : {fraProcess, fraStatus})
         text(frame->objectName(), [&](const QString &t) { frame->setTitle(t); });
     text(chkActive->objectName(), [&](const QString &t) { chkActive->setText(t); });

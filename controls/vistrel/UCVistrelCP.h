@@ -63,6 +63,8 @@ private:
     using StoredFlags = QHash<qint32, std::array<bool, 3>>;
     static StoredFlags storedFlagsOf(const ActivityList &stored);
 
+    // The process description in its box; one too long to lay out is shown cut after a note.
+    void showDescription();
     void FillActivitiesGrid();
     // The rows of the process's activities, each with the flags stored for its identifier.
     void showActivities(const ActivityList &activities, const StoredFlags &stored);
@@ -102,6 +104,7 @@ private:
     QString MsgNoActivityData;
     QString MsgErrorLoadTransformDoc;
     QString MsgNoVistrelInformation;
+    QString MsgTextCut;
 
     std::shared_ptr<Toolbar::ToolBar> m_toolModel;
     Widgets::ToolBarView *m_toolView = nullptr;

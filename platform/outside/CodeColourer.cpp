@@ -62,7 +62,13 @@ bool isWordPart(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Splits the script into runs of one kind each.
+bool isJScript(const QString &language)
+{
+    return language.compare(QLatin1String("JScript"), Qt::CaseInsensitive) == 0;
+}
+
+// Splits a script, line by line, into runs of one kind each. Only a JScript block comment and a
+// JScript string continued by a backslash reach past the end of their line.
 class Tokenizer {
 public:
     struct Run {
@@ -71,28 +77,64 @@ public:
         qsizetype length;
     };
 
-    Tokenizer(const QString &code, bool jscript) : m_code(code), m_jscript(jscript) {}
+    explicit Tokenizer(bool jscript) : m_jscript(jscript) {}
 
-    QList<Run> runs()
+    // One line without its break, at `offset` in the text, starting in `open`; returns what it
+    // leaves open.
+    LineState line(QStringView code, qsizetype offset, LineState open)
     {
+        m_code = code;
+        m_offset = offset;
+        m_pos = 0;
+        m_open = LineState::Code;
+        switch (open) {
+        case LineState::Comment:
+            closeComment(0);
+            push(Kind::Comment, 0);
+            break;
+        case LineState::DoubleQuoted:
+        case LineState::SingleQuoted:
+            stringBody(open == LineState::DoubleQuoted ? QLatin1Char('"') : QLatin1Char('\''));
+            push(Kind::String, 0);
+            break;
+        case LineState::Code:
+            break;
+        }
         while (m_pos < m_code.size())
             next();
-        return m_runs;
+        return m_open;
     }
+
+    // The break after a line belongs to what the line left open.
+    void lineBreak(qsizetype offset, LineState open)
+    {
+        m_offset = offset;
+        m_pos = 1;
+        push(open == LineState::Comment ? Kind::Comment : open == LineState::Code ? Kind::Plain : Kind::String, 0);
+    }
+
+    const QList<Run> &runs() const { return m_runs; }
 
 private:
     void push(Kind kind, qsizetype start)
     {
+        if (m_pos == start)
+            return;
         if (!m_runs.isEmpty() && m_runs.last().kind == kind)
-            m_runs.last().length = m_pos - m_runs.last().start;
+            m_runs.last().length = m_offset + m_pos - m_runs.last().start;
         else
-            m_runs.append({kind, start, m_pos - start});
+            m_runs.append({kind, m_offset + start, m_pos - start});
     }
 
-    void toLineEnd()
+    void closeComment(qsizetype from)
     {
-        while (m_pos < m_code.size() && m_code[m_pos] != QLatin1Char('\n'))
-            ++m_pos;
+        const qsizetype end = m_code.indexOf(u"*/", from);
+        if (end < 0) {
+            m_pos = m_code.size();
+            m_open = LineState::Comment;
+        } else {
+            m_pos = end + 2;
+        }
     }
 
     void next()
@@ -101,17 +143,17 @@ private:
         const QChar c = m_code[m_pos];
         const QChar following = m_pos + 1 < m_code.size() ? m_code[m_pos + 1] : QChar();
         if (!m_jscript && c == QLatin1Char('\'')) {
-            toLineEnd();
+            m_pos = m_code.size();
             push(Kind::Comment, start);
         } else if (m_jscript && c == QLatin1Char('/') && following == QLatin1Char('/')) {
-            toLineEnd();
+            m_pos = m_code.size();
             push(Kind::Comment, start);
         } else if (m_jscript && c == QLatin1Char('/') && following == QLatin1Char('*')) {
-            const qsizetype end = m_code.indexOf(QStringLiteral("*/"), m_pos + 2);
-            m_pos = end < 0 ? m_code.size() : end + 2;
+            closeComment(m_pos + 2);
             push(Kind::Comment, start);
         } else if (c == QLatin1Char('"') || (m_jscript && c == QLatin1Char('\''))) {
-            string(c);
+            ++m_pos;
+            stringBody(c);
             push(Kind::String, start);
         } else if (c.isDigit()) {
             while (m_pos < m_code.size() && (m_code[m_pos].isLetterOrNumber() || m_code[m_pos] == QLatin1Char('.')))
@@ -127,15 +169,17 @@ private:
         }
     }
 
-    // A string literal: VBScript doubles its quote inside, JScript escapes with a backslash;
-    // neither runs past the end of its line.
-    void string(QChar quote)
+    // A string literal after its opening quote: VBScript doubles its quote inside, JScript
+    // escapes with a backslash, and a backslash at the end of the line carries it on to the next.
+    void stringBody(QChar quote)
     {
-        ++m_pos;
-        while (m_pos < m_code.size() && m_code[m_pos] != QLatin1Char('\n')) {
+        while (m_pos < m_code.size()) {
             const QChar c = m_code[m_pos++];
-            if (m_jscript && c == QLatin1Char('\\') && m_pos < m_code.size()) {
-                ++m_pos;
+            if (m_jscript && c == QLatin1Char('\\')) {
+                if (m_pos < m_code.size())
+                    ++m_pos;
+                else
+                    m_open = quote == QLatin1Char('"') ? LineState::DoubleQuoted : LineState::SingleQuoted;
             } else if (c == quote) {
                 if (m_jscript || m_pos >= m_code.size() || m_code[m_pos] != quote)
                     return;
@@ -146,25 +190,37 @@ private:
 
     void word(qsizetype start)
     {
-        const QString text = m_code.mid(start, m_pos - start);
+        const QString text = m_code.mid(start, m_pos - start).toString();
         if (m_jscript) {
             push(jsKeywords().contains(text) ? Kind::Keyword : Kind::Plain, start);
             return;
         }
         const QString folded = text.toLower();
         if (folded == QLatin1String("rem")) {
-            toLineEnd();
+            m_pos = m_code.size();
             push(Kind::Comment, start);
             return;
         }
         push(vbKeywords().contains(folded) ? Kind::Keyword : Kind::Plain, start);
     }
 
-    const QString &m_code;
     bool m_jscript;
+    QStringView m_code;
+    qsizetype m_offset = 0;
     qsizetype m_pos = 0;
+    LineState m_open = LineState::Code;
     QList<Run> m_runs;
 };
+
+QList<ColouredRun> colouredRuns(const QList<Tokenizer::Run> &runs)
+{
+    QList<ColouredRun> coloured;
+    for (const auto &run : runs) {
+        if (run.kind != Kind::Plain)
+            coloured.append({run.start, run.length, colourOf(run.kind)});
+    }
+    return coloured;
+}
 
 } // namespace
 
@@ -193,12 +249,26 @@ Colouring Engine::Colour(const QString &code, const QString &language) const
     Colouring colouring{code, {}};
     colouring.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     colouring.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const bool jscript = language.compare(QLatin1String("JScript"), Qt::CaseInsensitive) == 0;
-    for (const auto &run : Tokenizer(colouring.text, jscript).runs()) {
-        if (run.kind != Kind::Plain)
-            colouring.runs.append({run.start, run.length, colourOf(run.kind)});
+    Tokenizer tokenizer(isJScript(language));
+    const QStringView text(colouring.text);
+    LineState open = LineState::Code;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        open = tokenizer.line(text.sliced(start, (end < 0 ? text.size() : end) - start), start, open);
+        if (end < 0)
+            break;
+        tokenizer.lineBreak(end, open);
+        start = end + 1;
     }
+    colouring.runs = colouredRuns(tokenizer.runs());
     return colouring;
+}
+
+LineColouring Engine::ColourLine(QStringView line, const QString &language, LineState start) const
+{
+    Tokenizer tokenizer(isJScript(language));
+    const LineState next = tokenizer.line(line, 0, start);
+    return {colouredRuns(tokenizer.runs()), next};
 }
 
 } // namespace Brisvold

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // The code colourer, served by the ProgID "Brisvold.Engine".
 namespace Brisvold {
@@ -20,6 +21,16 @@ struct Colouring {
     QList<ColouredRun> runs;
 };
 
+// What a line leaves open for the next: nothing, or a JScript block comment or a JScript string
+// whose line ends in a backslash.
+enum class LineState : qint8 { Code, Comment, DoubleQuoted, SingleQuoted };
+
+// One line's coloured stretches, placed in the line, and what it leaves open.
+struct LineColouring {
+    QList<ColouredRun> runs;
+    LineState next = LineState::Code;
+};
+
 // Colours a script for a rich text box: keywords, comments, strings and numbers each get their
 // colour; the text itself comes back unchanged (tabs and line breaks kept, CR LF read as one
 // break), so the box's plain text after colouring is the script.
@@ -30,6 +41,9 @@ public:
     QString ParseCode(const QString &code, const QString &language = QStringLiteral("VBScript")) const;
     // The same colours as stretches of the text, for a box that applies them as formats.
     Colouring Colour(const QString &code, const QString &language = QStringLiteral("VBScript")) const;
+    // One line of a script (without its break) as Colour colours it there, given what the lines
+    // before it left open: for a box that colours only the lines it shows.
+    LineColouring ColourLine(QStringView line, const QString &language, LineState start) const;
 };
 
 } // namespace Brisvold

@@ -4,6 +4,7 @@
 #include "tests/controls/analysis/AnalysisHost.h"
 #include "tests/support/ComErrorTesting.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 using namespace AnalysisTests;
@@ -93,6 +94,39 @@ TEST_F(AnalysisControl, LoadedJobFillsEveryControlAndRoundTrips)
     ASSERT_TRUE(again->Validate());
     EXPECT_EQ(analyzeOf(again->GetData()).xml(), analyze.xml());
     screenshotTabs(QStringLiteral("UCAnalyze_loaded_"));
+}
+
+// A query of 50 MB on one line opens shown cut with a note and read-only; the cube keeps the
+// whole query, and saving it unedited writes it unchanged.
+TEST_F(AnalysisControl, HugeQueryOpensCutAndIsSavedWhole)
+{
+    const QString query = QStringLiteral("SELECT * FROM sales WHERE note IN ('") + QString(50 << 20, QLatin1Char('a'))
+                          + QStringLiteral("')");
+    // Put in as text, not through a document: the test's own copies would cost more than opening.
+    const QString placeholder = QStringLiteral("HUGE QUERY");
+    Xml::Document languages;
+    ASSERT_TRUE(languages.loadXML(QStringLiteral("<Languages><Language><LanguageId>ENG</LanguageId>"
+                                                 "<Default>1</Default></Language></Languages>")));
+    const QString job = jobText(storedAnalyze({}, plainConnection, placeholder));
+    JobControl::Engine &engine = ControlHost::open(
+        exchangeText(job, 1, QStringLiteral("ENG")).replace(placeholder, query), languages.documentElement(), {});
+    auto *box = find<QPlainTextEdit>("rtfQuery");
+    const QString shown = box->toPlainText();
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_LT(shown.size(), 1 << 20);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("[The text has %1 characters: only its start is shown, and it cannot be "
+                                                "changed here. It is kept whole.]\n\nSELECT * FROM sales WHERE note IN ('aaaa")
+                                     .arg(QLocale().toString(query.size()))))
+        << shown.left(200).toStdString();
+    EXPECT_TRUE(find<QPushButton>("cmdGetFields")->isEnabled());
+    EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCAnalyze_cut")));
+
+    ASSERT_TRUE(engine.Validate());
+    const QString data = engine.GetData();
+    const QString stored = QStringLiteral("<Query><![CDATA[") + query + QStringLiteral("]]></Query>");
+    const qsizetype at = data.indexOf(QStringLiteral("<Query><![CDATA["));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(QStringView(data).sliced(at, std::min(stored.size(), data.size() - at)) == stored);
 }
 
 TEST_F(AnalysisControl, ValidateWritesOrdersColoursAndStyles)

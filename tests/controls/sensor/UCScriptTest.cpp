@@ -2,6 +2,7 @@
 #include "platform/jobcontrol/JobDataExchange.h"
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
+#include "platform/outside/CodeColourer.h"
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptHost.h"
 #include "settings/cSettings.h"
@@ -23,13 +24,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -83,6 +87,31 @@ QString loadedSensor(const QString &unit = QStringLiteral("2"), const QString &d
         .arg(unit, dangerLanguage);
 }
 
+// The colours a script box shows once painted, as "rrggbb:text" stretches line by line.
+QStringList shownColours(QPlainTextEdit *box)
+{
+    box->grab();
+    QStringList stretches;
+    for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next())
+        for (const QTextLayout::FormatRange &range : line.layout()->formats())
+            stretches.append(QStringLiteral("%1:%2")
+                                 .arg(range.format.foreground().color().rgb() & 0xffffff, 6, 16, QLatin1Char('0'))
+                                 .arg(line.text().mid(range.start, range.length)));
+    return stretches;
+}
+
+// The code colourer's stretches of the whole text, cut at the line breaks a box shows them in.
+QStringList colourerStretches(const QString &text, const QString &language)
+{
+    const Brisvold::Colouring colouring = Brisvold::Engine().Colour(text, language);
+    QStringList stretches;
+    for (const Brisvold::ColouredRun &run : colouring.runs)
+        for (const QString &line : colouring.text.mid(run.start, run.length).split(QLatin1Char('\n')))
+            if (!line.isEmpty())
+                stretches.append(QStringLiteral("%1:%2").arg(run.colour, 6, 16, QLatin1Char('0')).arg(line));
+    return stretches;
+}
+
 // Collects what the error log's category reports while it lives.
 class ErrorCapture {
 public:
@@ -127,7 +156,7 @@ protected:
         ControlHost::open(exchange, settings.GetLanguages(), settings.GetSkin(), folder);
     }
 
-    QTextEdit *box(const char *name) const { return find<QTextEdit>(name); }
+    QPlainTextEdit *box(const char *name) const { return find<QPlainTextEdit>(name); }
     void selectTab(const char *tabs, const char *key)
     {
         auto *widget = find<QTabWidget>(tabs);
@@ -243,8 +272,8 @@ TEST_F(SensorControl, LoadedJobFillsTheWindow)
     EXPECT_EQ(box("rtfScriptWarning")->toPlainText(), QStringLiteral("warning"));
     // Each box comes coloured in its own list's language ("return" is a word of JScript only),
     // the caret at the start and nothing to undo back to an empty box.
-    EXPECT_TRUE(box("rtfScript")->toHtml().contains(QStringLiteral("color:#0000ff;\">return<")))
-        << box("rtfScript")->toHtml().toStdString();
+    EXPECT_TRUE(shownColours(box("rtfScript")).contains(QStringLiteral("0000ff:return")))
+        << shownColours(box("rtfScript")).join(u' ').toStdString();
     EXPECT_EQ(box("rtfScript")->textCursor().position(), 0);
     for (const char *name : {"rtfScript", "rtfScriptDanger", "rtfScriptWarning", "rtfScriptGood"})
         EXPECT_FALSE(box(name)->document()->isUndoAvailable()) << name;
@@ -358,7 +387,7 @@ TEST_F(SensorControl, ClipboardCommandsFollowTheSelectedTab)
 {
     open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
     QClipboard *clipboard = QApplication::clipboard();
-    QTextEdit *general = box("rtfScript");
+    QPlainTextEdit *general = box("rtfScript");
     QTextCursor cursor = general->textCursor();
     cursor.setPosition(0);
     cursor.setPosition(8, QTextCursor::KeepAnchor);
@@ -398,7 +427,7 @@ TEST_F(SensorControl, ClipboardCommandsFollowTheSelectedTab)
 TEST_F(SensorControl, CheckSyntaxAndColouring)
 {
     open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
-    QTextEdit *general = box("rtfScript");
+    QPlainTextEdit *general = box("rtfScript");
     QTest::mouseClick(find<QToolButton>("cmdCheckSyntaxScript"), Qt::LeftButton);
     EXPECT_TRUE(prompts->questions().isEmpty()); // valid JScript
 
@@ -429,7 +458,98 @@ TEST_F(SensorControl, CheckSyntaxAndColouring)
     EXPECT_EQ(general->toPlainText(), text);
     EXPECT_EQ(general->textCursor().position(), 5);
     EXPECT_GT(modified.count(), before);
-    EXPECT_TRUE(general->toHtml().contains(QStringLiteral("#0000ff"))) << general->toHtml().toStdString();
+    EXPECT_EQ(shownColours(general), colourerStretches(text, QStringLiteral("VBScript")));
+}
+
+// Each box shows exactly the colourer's colours, also for what a JScript line leaves open (a
+// block comment, a string continued by a backslash), as far down as the box is scrolled and
+// after an edit opens a comment; painting the colours is no change of the job.
+TEST_F(SensorControl, BoxesShowTheColourersColours)
+{
+    const QString jscript = QStringLiteral("function Main() { /* a\r\n\tb */ return 'x\\\r\ny' + 12; }\r\n// done");
+    const QString vbscript = QStringLiteral("Function Main() ' note\r\n\tMain = \"a\"\"b\" & 1.5 Rem end\r\nEnd Function");
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    const int changes = modified.count();
+    for (const auto &[script, language] : {std::pair{jscript, QStringLiteral("JScript")}, std::pair{vbscript, QStringLiteral("VBScript")}}) {
+        find<QComboBox>("cmbLanguageScript")->setCurrentText(language);
+        box("rtfScript")->setPlainText(script);
+        triggerTool("ID_Colorize");
+        EXPECT_EQ(shownColours(box("rtfScript")), colourerStretches(script, language)) << language.toStdString();
+    }
+    EXPECT_TRUE(shownColours(box("rtfScript")).contains(QStringLiteral("008000:' note")));
+
+    // A long JScript level script: a comment opened on its first line colours its last lines.
+    QStringList lines{QStringLiteral("/* open")};
+    for (int line = 0; line < 3000; ++line)
+        lines.append(QStringLiteral("var x%1 = 'v';").arg(line));
+    const QString longScript = lines.join(QLatin1Char('\n'));
+    selectTab("ssTabDatos", "EvaluationData");
+    selectTab("ssTabValues", "Danger");
+    QPlainTextEdit *level = box("rtfScriptDanger");
+    level->setPlainText(longScript);
+    find<QComboBox>("cmbLanguageScriptDanger")->setCurrentText(QStringLiteral("JScript"));
+    triggerTool("ID_Colorize");
+    level->moveCursor(QTextCursor::End);
+    const QStringList expected = colourerStretches(longScript, QStringLiteral("JScript"));
+    QStringList shown = shownColours(level);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("008000:var x2999 = 'v';"));
+    EXPECT_TRUE(expected.contains(shown.last()));
+
+    // Closing the comment on the first line gives the lines below their own colours.
+    QTextCursor cursor(level->document());
+    cursor.movePosition(QTextCursor::EndOfLine);
+    cursor.insertText(QStringLiteral(" */"));
+    shown = shownColours(level);
+    EXPECT_EQ(shown.mid(shown.size() - 2), (QStringList{QStringLiteral("0000ff:var"), QStringLiteral("800000:'v'")}));
+    level->moveCursor(QTextCursor::Start);
+    const QString edited = level->toPlainText();
+    EXPECT_EQ(shownColours(level).mid(0, 4), colourerStretches(edited, QStringLiteral("JScript")).mid(0, 4));
+
+    // Only the edits and the colour commands told the host of changes, never a paint.
+    const int before = modified.count();
+    window()->grab();
+    level->verticalScrollBar()->setValue(level->verticalScrollBar()->maximum() / 2);
+    window()->grab();
+    EXPECT_EQ(modified.count(), before);
+    EXPECT_GT(before, changes);
+}
+
+// A general script of 50 MB, most of it one line, opens shown cut with a note and read-only;
+// the job keeps the whole script, and saving it unedited writes it unchanged.
+TEST_F(SensorControl, HugeScriptOpensCutAndIsSavedWhole)
+{
+    QString script = QStringLiteral("Function Main()\n\tMain = \"");
+    script += QString(50 << 20, QLatin1Char('a'));
+    script += QStringLiteral("\"\nEnd Function");
+    // Put in as text, not through a document: the test's own copies would cost more than opening.
+    const QString placeholder = QStringLiteral("HUGE SCRIPT");
+    const QString sensor = loadedSensor().replace(QStringLiteral("function Main() {\r\n\treturn \"it's\";\r\n}"), placeholder);
+    open(exchangeText(1, QStringLiteral("ENG"), sensor).replace(placeholder, script));
+    QPlainTextEdit *general = box("rtfScript");
+    const QString shown = general->toPlainText();
+    EXPECT_TRUE(general->isReadOnly());
+    EXPECT_LT(shown.size(), 1 << 20);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("[The text has %1 characters: only its start is shown, and it cannot be "
+                                                "changed here. It is kept whole.]\n\nFunction Main()\n\tMain = \"aaaa")
+                                     .arg(QLocale().toString(script.size()))))
+        << shown.left(200).toStdString();
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-cut")));
+    // The clipboard tools leave a cut script as it is.
+    general->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    triggerTool("ID_Paste");
+    triggerTool("ID_Cut");
+    EXPECT_EQ(general->toPlainText(), shown);
+
+    ASSERT_TRUE(engine().Validate());
+    const QString data = engine().GetData();
+    const QString stored = QStringLiteral("<![CDATA[") + QString(script).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+                           + QStringLiteral("]]>");
+    const qsizetype at = data.indexOf(QStringLiteral("<![CDATA[Function Main()"));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(QStringView(data).sliced(at, std::min(stored.size(), data.size() - at)) == stored);
 }
 
 // Texts come from the job type's language file; without one the built-in texts stay.
@@ -638,7 +758,7 @@ TEST_F(SensorControl, EventsEditorWritesTheLevelOnlyOnOk)
     // Cancel, then the close command answered No.
     for (const char *how : {"cancel", "no"}) {
         whenModal<QDialog>(window(), [&, how](QDialog *editor) {
-            auto *script = editor->findChild<QTextEdit *>(QStringLiteral("rtfScript"));
+            auto *script = editor->findChild<QPlainTextEdit *>(QStringLiteral("rtfScript"));
             QTest::keyClicks(script, QStringLiteral("zzz"));
             choose(editor, "ID_Events", QStringLiteral("it's late"));
             if (QLatin1String(how) == QLatin1String("cancel")) {
@@ -664,7 +784,7 @@ TEST_F(SensorControl, EventsEditorWritesTheLevelOnlyOnOk)
         ASSERT_NE(events, nullptr);
         EXPECT_EQ(events->count(), 2);
         EXPECT_EQ(events->currentText(), QStringLiteral("OnReach"));
-        auto *script = editor->findChild<QTextEdit *>(QStringLiteral("rtfScript"));
+        auto *script = editor->findChild<QPlainTextEdit *>(QStringLiteral("rtfScript"));
         EXPECT_EQ(script->toPlainText(), QStringLiteral("a"));
         script->setPlainText(QStringLiteral("Function Main(v)\nMain = v\nEnd Function"));
         clickTool(editor, "ID_CheckSyntax");

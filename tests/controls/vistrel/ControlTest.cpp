@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -164,6 +165,31 @@ void onModal(Hosted &host, std::function<void(QDialog *)> inside)
 }
 
 } // namespace
+
+// A process whose description is 50 MB opens with the description shown cut and a note; the
+// panel keeps the whole description, and saving it unedited writes it unchanged.
+TEST(VistrelControl, HugeDescriptionIsShownCutAndSavedWhole)
+{
+    const QString description = QStringLiteral("Order handling ") + QString(50 << 20, QLatin1Char('a'));
+    Hosted host;
+    // Put in as text, not through a document: the test's own copies would cost more than opening.
+    host.open(exchange(1, QStringLiteral("ENG"), storedPanel(QStringLiteral("Process.mbp")))
+                  .replace(QStringLiteral("<Description>Order handling</Description>"),
+                           QStringLiteral("<Description>") + description + QStringLiteral("</Description>")));
+    const QString shown = host.find<QLineEdit>(QStringLiteral("txtDescription"))->text();
+    EXPECT_LT(shown.size(), 32767); // the box's own limit, which would cut it without a word
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("[The text has %1 characters: only its start is shown, and it cannot be "
+                                                "changed here. It is kept whole.] Order handling aaaa")
+                                     .arg(QLocale().toString(description.size()))))
+        << shown.left(200).toStdString();
+    EXPECT_TRUE(TestSupport::saveScreenshot(host.window(), QStringLiteral("UCVistrelCP-cut")));
+    ASSERT_TRUE(host.engine().Validate());
+    const QString data = host.engine().GetData();
+    const QString stored = QStringLiteral("<Description>") + description + QStringLiteral("</Description>");
+    const qsizetype at = data.indexOf(QStringLiteral("<Description>Order handling "));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(QStringView(data).sliced(at, std::min(stored.size(), data.size() - at)) == stored);
+}
 
 // A stored job shown, changed by the user, validated and handed back with its change list.
 TEST(VistrelControl, StoredJobRoundTripWithItsChangeList)

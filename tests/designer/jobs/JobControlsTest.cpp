@@ -20,7 +20,6 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
-#include <QTextEdit>
 #include <QToolButton>
 #include <functional>
 
@@ -246,7 +245,7 @@ private slots:
         const auto doc = newJob(QStringLiteral("SENSOR"));
         QVERIFY(doc && doc->Window());
         QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
-        auto *script = controlWidget<QTextEdit>(doc, "rtfScript");
+        auto *script = controlWidget<QPlainTextEdit>(doc, "rtfScript");
         QVERIFY(script);
         QVERIFY(!doc->Modified());
 
@@ -270,7 +269,7 @@ private slots:
 
         const auto opened = reopen(saved);
         QVERIFY(opened);
-        auto *again = controlWidget<QTextEdit>(opened, "rtfScript");
+        auto *again = controlWidget<QPlainTextEdit>(opened, "rtfScript");
         QVERIFY(again);
         QCOMPARE(again->toPlainText(), QStringLiteral("Function Main()\nMain = 42\nEnd Function"));
     }

@@ -82,3 +82,40 @@ TEST(CodeColourer, ColouredStretchesMatchTheRichText)
         EXPECT_TRUE(html.contains(QStringLiteral("<span style=\"color:#%1\">%2</span>").arg(colour, text))) << stretch.toStdString();
     }
 }
+
+// Coloured line by line, each line given what the lines before it left open, a script gets the
+// colours of the whole: also across a block comment, a string continued by a backslash, an empty
+// line and the end of the text.
+TEST(CodeColourer, LineByLineGivesTheColoursOfTheWhole)
+{
+    const Brisvold::Engine engine;
+    const struct {
+        const char *language;
+        const char *code;
+    } cases[] = {
+        {"JScript", "a = 1; /* one\n\ntwo */ b = 'x\\\ny\\\n\nz' + \"q\\\n\"; // end\n/* open"},
+        {"JScript", "s = 'ends with \\\\'\nx = 2 /*/ still */"},
+        {"VBScript", "Dim s ' c\nx = \"a\"\"\nREM all\nIf 1.5e3 Then End If"},
+    };
+    for (const auto &c : cases) {
+        const QString language = QString::fromLatin1(c.language);
+        const Brisvold::Colouring whole = engine.Colour(QString::fromLatin1(c.code), language);
+        QList<std::pair<qsizetype, quint32>> byCharacter; // (position, colour) of every coloured character
+        for (const Brisvold::ColouredRun &run : whole.runs)
+            for (qsizetype at = run.start; at < run.start + run.length; ++at)
+                if (whole.text[at] != QLatin1Char('\n'))
+                    byCharacter.append({at, run.colour});
+        QList<std::pair<qsizetype, quint32>> byLine;
+        Brisvold::LineState open = Brisvold::LineState::Code;
+        qsizetype offset = 0;
+        for (const QString &line : whole.text.split(QLatin1Char('\n'))) {
+            const Brisvold::LineColouring coloured = engine.ColourLine(line, language, open);
+            for (const Brisvold::ColouredRun &run : coloured.runs)
+                for (qsizetype at = run.start; at < run.start + run.length; ++at)
+                    byLine.append({offset + at, run.colour});
+            open = coloured.next;
+            offset += line.size() + 1;
+        }
+        EXPECT_EQ(byLine, byCharacter) << c.code;
+    }
+}
