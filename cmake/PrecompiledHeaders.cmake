@@ -153,5 +153,9 @@ function(ilb_precompiled_headers)
     endif()
     _ilb_pch_host(${kind} host)
     target_precompile_headers(${target} REUSE_FROM ${host})
+    # The reused header joins the target's sources; without this, moc parses all of Qt in it for
+    # every target, to find nothing.
+    set_source_files_properties(${CMAKE_BINARY_DIR}/CMakeFiles/${host}.dir/cmake_pch.hxx
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
   endforeach()
 endfunction()

@@ -70,10 +70,24 @@ function(ilb_windows name)
   target_link_libraries(${name}_windows PUBLIC ${name}_core ${ARG_LIBS} Qt6::Widgets)
 endfunction()
 
+# SANITIZED_LOGIC_TESTS: the list (logic-tests.txt) of another tree, usually build-check, that
+# builds and runs those logic tests under the sanitizers; this tree then leaves them out, so that
+# ./test compiles and runs each of them once.
+set(SANITIZED_LOGIC_TESTS "" CACHE FILEPATH "logic-tests.txt of a tree that runs those tests")
+if(SANITIZED_LOGIC_TESTS AND EXISTS ${SANITIZED_LOGIC_TESTS})
+  file(STRINGS ${SANITIZED_LOGIC_TESTS} ILB_TESTS_RUN_ELSEWHERE)
+endif()
+
 # ilb_gtest(<name> SOURCES ... LIBS ... [GUI] [SERIAL]): a GoogleTest executable labelled "logic"
 # (or "gui" when it needs widgets), run with a temporary runtime folder and the offscreen platform.
 function(ilb_gtest name)
   cmake_parse_arguments(ARG "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_GUI)
+    if(name IN_LIST ILB_TESTS_RUN_ELSEWHERE)
+      return()
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ILB_LOGIC_TESTS ${name})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   ilb_target_defaults(${name})
   set(lock "")
@@ -123,6 +137,20 @@ function(ilb_benchmark name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/JobControl.cmake)
+
+# ilb_unity_apart(<source>...): sources of the calling folder that a unity build compiles on their
+# own, because a file-local name of theirs is defined again by a neighbour batched with them.
+function(ilb_unity_apart)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# ilb_write_logic_tests(): logic-tests.txt, the logic tests of this tree, one per line, for a
+# tree configured with SANITIZED_LOGIC_TESTS.
+function(ilb_write_logic_tests)
+  get_property(tests GLOBAL PROPERTY ILB_LOGIC_TESTS)
+  list(JOIN tests "\n" content)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/logic-tests.txt CONTENT "${content}\n")
+endfunction()
 
 # ilb_directory_targets(<directory> <out>): the targets defined in a directory and below it.
 function(ilb_directory_targets directory out)
