@@ -317,6 +317,7 @@ struct SyncService::State {
     bool indented = false;
     bool cdataValues = false;
     QHash<QString, SyncFault> faults;
+    std::function<void(const QString &)> answering;
     QList<SyncRequest> requests;
     int wsdlGets = 0;
     QList<SyncRequest> wsdlRequests;
@@ -725,7 +726,10 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                             "text/xml; charset=utf-8");
             }
             const QString text = state->fncReturn(state->dispatch(call), call.operation);
+            const std::function<void(const QString &)> answering = state->answering;
             lock.unlock();
+            if (answering)
+                answering(call.operation);
             send(res, 200, resultEnvelope(call.operation, MessageNamespace, text),
                  "text/xml; charset=utf-8");
         };
@@ -850,6 +854,12 @@ int SyncService::jobCount() const
     return static_cast<int>(d->jobs.size());
 }
 
+QList<qint32> SyncService::jobIds() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->jobs.keys();
+}
+
 int SyncService::catalogCount() const
 {
     std::lock_guard lock(d->mutex);
@@ -884,6 +894,12 @@ void SyncService::injectFault(const QString &operation, const SyncFault &fault)
 {
     std::lock_guard lock(d->mutex);
     d->faults.insert(operation, fault);
+}
+
+void SyncService::setAnswering(std::function<void(const QString &)> answering)
+{
+    std::lock_guard lock(d->mutex);
+    d->answering = std::move(answering);
 }
 
 void SyncService::clearFaults()

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace TestSupport {
@@ -107,6 +108,7 @@ public:
     void addJob(qint32 id, const QString &type, const QString &description,
                 const QString &definition, const QString &userId = QStringLiteral("demo"));
     int jobCount() const;
+    QList<qint32> jobIds() const;
     int catalogCount() const;
     // The definition text stored for a job or catalog ("" when there is none).
     QString jobDefinition(qint32 id) const;
@@ -120,6 +122,9 @@ public:
     // Faults, per operation name ("WSDL" for both service descriptions); they stay until cleared.
     void injectFault(const QString &operation, const SyncFault &fault);
     void clearFaults();
+    // Called on the service's thread with each operation's name once the call was carried out,
+    // before its reply goes out (a kill there leaves the client without the reply).
+    void setAnswering(std::function<void(const QString &operation)> answering);
 
     QList<SyncRequest> requests() const; // the operation calls (POSTs), in order
     int wsdlGets() const;
