@@ -28,6 +28,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -271,12 +272,30 @@ void Publishing::dropPassJob()
     QFile::remove(std::exchange(m_passPending, QString()));
 }
 
+namespace {
+
+void raiseUnwritten(const Fs::WriteResult &result, const QString &path)
+{
+    throw Com::ComError(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied : Com::ErrPathFileAccess,
+                        QStringLiteral("\"%1\" was not written: %2").arg(path, result.reason), Source);
+}
+
+} // namespace
+
 void Publishing::putPassJobInPlace()
 {
     const Fs::WriteResult result = Fs::putInPlace(std::exchange(m_passPending, QString()), m_passJobPath);
     if (!result)
-        throw Com::ComError(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied : Com::ErrPathFileAccess,
-                            QStringLiteral("\"%1\" was not written: %2").arg(m_passJobPath, result.reason), Source);
+        raiseUnwritten(result, m_passJobPath);
+    m_passFolders.insert(QFileInfo(m_passJobPath).absolutePath());
+}
+
+void Publishing::syncPassFolders()
+{
+    for (const QString &folder : std::exchange(m_passFolders, {})) {
+        if (const Fs::WriteResult result = Fs::SyncFolder(folder); !result)
+            raiseUnwritten(result, folder);
+    }
 }
 
 bool Publishing::uploadLanded(const QString &pending)
@@ -370,6 +389,7 @@ void Publishing::SyncJobsCatalog()
         if (!m_host.syncJobs())
             return;
         JobsPublished = false;
+        m_passFolders.clear();
         for (const MarkedJob &marked : m_host.markedJobs()) {
             recoverPassJob(marked.jobPath);
             oJob = loadJob(marked.jobPath);
@@ -402,6 +422,9 @@ void Publishing::SyncJobsCatalog()
             oJob.reset();
             JobsPublished = true;
         }
+        // A job file put in place stands on its pending file until its folder is synced: one
+        // sync for each folder of the pass.
+        syncPassFolders();
     });
 }
 

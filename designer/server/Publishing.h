@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -93,6 +94,7 @@ private:
     void stagePassJob();
     void dropPassJob();
     void putPassJobInPlace();
+    void syncPassFolders();
     // Whether the server holds the job of a pending file as its record says it was sent.
     bool uploadLanded(const QString &pending);
     // Settles what a stopped pass left beside the job file.
@@ -102,6 +104,8 @@ private:
     // The file of the job the pass publishes, and its pending file while there is one.
     QString m_passJobPath;
     QString m_passPending;
+    // The folders of the job files the pass put in place, synced at its end.
+    QSet<QString> m_passFolders;
 };
 
 } // namespace Halvane

@@ -138,7 +138,16 @@ WriteResult putInPlace(const QString &pending, const QString &target)
     const QString landing = landingPath(file);
     if (WriteResult renamed = renameOver(QFile::encodeName(pending), landing); !renamed)
         return renamed;
-    return settle(QFileInfo(landing).absolutePath());
+    RemoveLeftStagedFiles(QFileInfo(landing).absolutePath());
+    return {};
+}
+
+WriteResult SyncFolder(const QString &folder)
+{
+    const QString unsynced = syncFolder(nativePath(folder));
+    if (!unsynced.isEmpty())
+        return {WriteResult::Io, QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced)};
+    return {};
 }
 
 } // namespace Fs

@@ -27,7 +27,11 @@ struct WriteResult {
 // as in writeAtomically.
 [[nodiscard]] WriteResult writePending(const QString &target, const std::function<bool(QIODevice &)> &write,
                                        QString &pending);
-// Puts a pending file in its target's place, as writeAtomically puts its staged file.
+// Puts a pending file in its target's place, as writeAtomically puts its staged file, but leaves
+// the folder's sync to the caller (SyncFolder): until then a power loss may undo the rename,
+// which leaves the pending file as it stood, so that many files can share one sync.
 [[nodiscard]] WriteResult putInPlace(const QString &pending, const QString &target);
+// Syncs a folder, so that the renames made in it reach the disk.
+[[nodiscard]] WriteResult SyncFolder(const QString &folder);
 
 } // namespace Fs

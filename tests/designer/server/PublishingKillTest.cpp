@@ -88,15 +88,15 @@ protected:
 TEST_F(PublishingKillTest, EveryJobTheServerHoldsIsRecordedInItsFileWhereverThePassStops)
 {
     // Each job of a first publication: its new id, its pending file written (fdatasync) and its
-    // folder synced (fsync), the upload, the pending file put in place (rename) and the folder
-    // synced (fsync); then the catalog's new id, upload and save.
+    // folder synced (fsync), the upload and the pending file put in place (rename); then the
+    // folder synced (fsync), and the catalog's new id, upload and save.
     const KillPoint points[] = {
         {"the first new id is answered", nullptr, "JobGetNewJobId", 1, false},
         {"the first job's pending file is written", "fdatasync", nullptr, 1, false},
         {"the first job's pending file is synced, its folder not", "fsync", nullptr, 1, false},
         {"the first upload is carried out", nullptr, "JobAdd", 1, false},
         {"the first upload is answered, its pending file not in place", "rename", nullptr, 1, false},
-        {"the first job file is in place, its folder not synced", "fsync", nullptr, 2, false},
+        {"every job file is in place, the folder not synced", "fsync", nullptr, Jobs + 1, false},
         {"the second job's pending file is not in place", "rename", nullptr, 2, false},
         {"the last upload is carried out", nullptr, "JobAdd", Jobs, false},
         {"the catalog's upload is carried out", nullptr, "CatalogAdd", 1, false},
