@@ -27,6 +27,7 @@
 #include "sync/client/cSynchronize.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -290,10 +291,11 @@ void Publishing::putPassJobInPlace()
     m_passFolders.insert(QFileInfo(m_passJobPath).absolutePath());
 }
 
-void Publishing::syncPassFolders()
+void Publishing::settlePassFolders()
 {
+    m_passLeft.clear();
     for (const QString &folder : std::exchange(m_passFolders, {})) {
-        if (const Fs::WriteResult result = Fs::SyncFolder(folder); !result)
+        if (const Fs::WriteResult result = Fs::SettleFolder(folder); !result)
             raiseUnwritten(result, folder);
     }
 }
@@ -325,7 +327,13 @@ bool Publishing::uploadLanded(const QString &pending)
 
 void Publishing::recoverPassJob(const QString &path)
 {
-    for (const QString &pending : Fs::PendingFilesOf(path)) {
+    // Each folder is read once a pass: only the pass itself adds pending files to it meanwhile.
+    const QFileInfo file(path);
+    const QString folder = QDir::cleanPath(file.absolutePath());
+    auto left = m_passLeft.find(folder);
+    if (left == m_passLeft.end())
+        left = m_passLeft.insert(folder, Fs::PendingFilesIn(folder));
+    for (const QString &pending : left->take(folder + QLatin1Char('/') + file.fileName())) {
         if (!uploadLanded(pending)) {
             QFile::remove(pending);
             continue;
@@ -390,42 +398,58 @@ void Publishing::SyncJobsCatalog()
             return;
         JobsPublished = false;
         m_passFolders.clear();
-        for (const MarkedJob &marked : m_host.markedJobs()) {
-            recoverPassJob(marked.jobPath);
-            oJob = loadJob(marked.jobPath);
-            m_passJobPath = marked.jobPath;
-            m_passPending.clear();
-            if (oJob->oJobServers()->ExistServer(url()))
-                UpdateJob(true);
-            else
-                NewJob(true);
-            // Whatever the outcome, the file holds the job as the pass leaves it: what was
-            // written before a successful upload, or the job with its records put back.
-            if (!m_passPending.isEmpty())
-                putPassJobInPlace();
-            else
-                oJob->Save(marked.jobPath);
-            // A job whose first publication failed has no record to hand on: its reference keeps its own.
-            const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());
-            if (record) {
-                const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
-                const std::shared_ptr<Castowe::cJobCatalog> reference =
-                    references->GetJob(marked.jobCatalogId, QString());
-                if (!reference)
-                    throw Com::ComError(Com::ErrObjectNotSet,
-                                        QStringLiteral("The catalog holds no job reference %1.").arg(marked.jobCatalogId),
-                                        Source);
-                const std::shared_ptr<Castowe::cJobServers> servers = reference->oJobServers();
-                servers->DeleteServer(url());
-                servers->AddServer(record);
+        m_passLeft.clear();
+        try {
+            publishMarkedJobs();
+        } catch (...) {
+            // The files put in place before the error are settled all the same.
+            try {
+                settlePassFolders();
+            } catch (const Com::ComError &) {
+                // The pass's own error is the one to report.
             }
-            oJob.reset();
-            JobsPublished = true;
+            throw;
         }
         // A job file put in place stands on its pending file until its folder is synced: one
-        // sync for each folder of the pass.
-        syncPassFolders();
+        // sync (and one sweep of what stopped saves left) for each folder of the pass.
+        settlePassFolders();
     });
+}
+
+void Publishing::publishMarkedJobs()
+{
+    for (const MarkedJob &marked : m_host.markedJobs()) {
+        recoverPassJob(marked.jobPath);
+        oJob = loadJob(marked.jobPath);
+        m_passJobPath = marked.jobPath;
+        m_passPending.clear();
+        if (oJob->oJobServers()->ExistServer(url()))
+            UpdateJob(true);
+        else
+            NewJob(true);
+        // Whatever the outcome, the file holds the job as the pass leaves it: what was
+        // written before a successful upload, or the job with its records put back.
+        if (!m_passPending.isEmpty())
+            putPassJobInPlace();
+        else
+            oJob->Save(marked.jobPath);
+        // A job whose first publication failed has no record to hand on: its reference keeps its own.
+        const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());
+        if (record) {
+            const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
+            const std::shared_ptr<Castowe::cJobCatalog> reference =
+                references->GetJob(marked.jobCatalogId, QString());
+            if (!reference)
+                throw Com::ComError(Com::ErrObjectNotSet,
+                                    QStringLiteral("The catalog holds no job reference %1.").arg(marked.jobCatalogId),
+                                    Source);
+            const std::shared_ptr<Castowe::cJobServers> servers = reference->oJobServers();
+            servers->DeleteServer(url());
+            servers->AddServer(record);
+        }
+        oJob.reset();
+        JobsPublished = true;
+    }
 }
 
 } // namespace Halvane

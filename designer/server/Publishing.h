@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -94,7 +95,9 @@ private:
     void stagePassJob();
     void dropPassJob();
     void putPassJobInPlace();
-    void syncPassFolders();
+    void settlePassFolders();
+    // The job pass's loop over the marked jobs.
+    void publishMarkedJobs();
     // Whether the server holds the job of a pending file as its record says it was sent.
     bool uploadLanded(const QString &pending);
     // Settles what a stopped pass left beside the job file.
@@ -104,8 +107,10 @@ private:
     // The file of the job the pass publishes, and its pending file while there is one.
     QString m_passJobPath;
     QString m_passPending;
-    // The folders of the job files the pass put in place, synced at its end.
+    // The folders of the job files the pass put in place, synced at its end, and the pending
+    // files stopped passes left in the folders read so far, by job file.
     QSet<QString> m_passFolders;
+    QHash<QString, QHash<QString, QStringList>> m_passLeft;
 };
 
 } // namespace Halvane

@@ -135,19 +135,12 @@ WriteResult putInPlace(const QString &pending, const QString &target)
     const QString file = nativePath(target);
     if (FileReadOnly(file))
         return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
-    const QString landing = landingPath(file);
-    if (WriteResult renamed = renameOver(QFile::encodeName(pending), landing); !renamed)
-        return renamed;
-    RemoveLeftStagedFiles(QFileInfo(landing).absolutePath());
-    return {};
+    return renameOver(QFile::encodeName(pending), landingPath(file));
 }
 
-WriteResult SyncFolder(const QString &folder)
+WriteResult SettleFolder(const QString &folder)
 {
-    const QString unsynced = syncFolder(nativePath(folder));
-    if (!unsynced.isEmpty())
-        return {WriteResult::Io, QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced)};
-    return {};
+    return settle(nativePath(folder));
 }
 
 } // namespace Fs

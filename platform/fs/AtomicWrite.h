@@ -28,10 +28,11 @@ struct WriteResult {
 [[nodiscard]] WriteResult writePending(const QString &target, const std::function<bool(QIODevice &)> &write,
                                        QString &pending);
 // Puts a pending file in its target's place, as writeAtomically puts its staged file, but leaves
-// the folder's sync to the caller (SyncFolder): until then a power loss may undo the rename,
-// which leaves the pending file as it stood, so that many files can share one sync.
+// the rest to the caller (SettleFolder), so that many files share it: until the folder's sync a
+// power loss may undo the rename, which leaves the pending file as it stood.
 [[nodiscard]] WriteResult putInPlace(const QString &pending, const QString &target);
-// Syncs a folder, so that the renames made in it reach the disk.
-[[nodiscard]] WriteResult SyncFolder(const QString &folder);
+// Syncs a folder, so that the renames made in it reach the disk, and removes the files that
+// stopped saves left there.
+[[nodiscard]] WriteResult SettleFolder(const QString &folder);
 
 } // namespace Fs

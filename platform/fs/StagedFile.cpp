@@ -1,7 +1,9 @@
 #include "platform/fs/StagedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -120,23 +122,29 @@ void RemoveLeftStagedFiles(const QString &folder)
     ::closedir(dir);
 }
 
-QStringList PendingFilesOf(const QString &target)
+QHash<QString, QStringList> PendingFilesIn(const QString &folder)
 {
-    const QFileInfo info(target);
-    const QByteArray prefix = QFile::encodeName(QLatin1Char('.') + info.fileName() + QLatin1Char('.'));
-    const QString folder = info.absolutePath();
-    QStringList pending;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    QHash<QString, QStringList> pending;
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    DIR *dir = ::opendir(QFile::encodeName(base).constData());
     if (!dir)
         return pending;
+    const qsizetype tail = RandomLength + qsizetype(sizeof PendingEnding - 1);
     while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name.startsWith(prefix) && name.size() == prefix.size() + RandomLength + qsizetype(sizeof PendingEnding - 1)
-            && stagedName(QFile::decodeName(name), QLatin1String(PendingEnding)))
-            pending.append(folder + QLatin1Char('/') + QFile::decodeName(name));
+        const size_t length = std::strlen(entry->d_name);
+        if (entry->d_name[0] != '.' || length <= sizeof PendingEnding
+            || std::strcmp(entry->d_name + length - (sizeof PendingEnding - 1), PendingEnding) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!stagedName(name, QLatin1String(PendingEnding)))
+            continue;
+        // ".<target>.<random>.ilbpending"
+        const QString target = base + QLatin1Char('/') + name.mid(1, name.size() - 2 - tail);
+        pending[target].append(base + QLatin1Char('/') + name);
     }
     ::closedir(dir);
-    pending.sort();
+    for (QStringList &files : pending)
+        files.sort();
     return pending;
 }
 

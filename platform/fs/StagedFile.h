@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +22,9 @@ bool IsStagedFile(const QString &path);
 // (the lock goes with it), or -1 with errno set; `staged` receives its path.
 int CreateStagedFile(const QString &target, QString &staged, Staging staging = Staging::Save);
 
-// The pending files of `target` that are there, sorted by name.
-QStringList PendingFilesOf(const QString &target);
+// The pending files of a folder, by the path of their target (in the folder's absolute, clean
+// path), each target's sorted by name.
+QHash<QString, QStringList> PendingFilesIn(const QString &folder);
 
 // Removes the staged files of `folder` that no save holds any more.
 void RemoveLeftStagedFiles(const QString &folder);
