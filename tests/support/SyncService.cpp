@@ -2,6 +2,7 @@
 
 #include "tests/support/TempSystemFolder.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -617,6 +618,7 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                 const QByteArray credentials = QByteArray::fromStdString(req.get_header_value("Proxy-Authorization"));
                 if (credentials.startsWith("Basic "))
                     request.proxyUser = QString::fromUtf8(QByteArray::fromBase64(credentials.mid(6)).split(':').first());
+                request.ifNoneMatch = QString::fromStdString(req.get_header_value("If-None-Match"));
                 state->wsdlRequests.append(request);
                 faulty = state->faults.contains(QStringLiteral("WSDL"));
                 if (faulty)
@@ -632,6 +634,15 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                 return send(res, fault.status, QStringLiteral("Not here"), "text/plain");
             if (faulty && fault.kind == SyncFault::Kind::RawBody)
                 return send(res, 200, fault.text, "text/xml; charset=utf-8");
+            // A description carries its entity tag; a conditional GET for the same one is
+            // answered 304, without the description.
+            const std::string tag =
+                '"' + QCryptographicHash::hash(text->toUtf8(), QCryptographicHash::Sha1).toHex().toStdString() + '"';
+            res.set_header("ETag", tag);
+            if (req.get_header_value("If-None-Match") == tag) {
+                res.status = 304;
+                return;
+            }
             send(res, 200, *text, "text/xml; charset=utf-8");
         };
     };

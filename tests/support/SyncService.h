@@ -39,6 +39,7 @@ struct SyncRequest {
     int clientPort = 0;   // the client's end of the connection: equal ports, one connection
     bool proxied = false; // sent to the service as a forward proxy (an absolute target)
     QString proxyUser;    // the user of the request's Basic proxy credentials
+    QString ifNoneMatch;  // the entity tag of a conditional GET
 };
 
 // A fault the service injects in place of its normal answer, for one operation (or "WSDL" for
