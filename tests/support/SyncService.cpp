@@ -309,6 +309,9 @@ struct SyncService::State {
 
     QString jobWsdl;
     QString profileWsdl;
+    // Their entity tags.
+    std::string jobWsdlTag;
+    std::string profileWsdlTag;
     QMap<QString, SyncUser> users;
     QString integratedName;
     QString integratedToken;
@@ -603,8 +606,8 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
     svr.set_payload_max_length(16 * 1024 * 1024);
     State *state = d.get();
 
-    auto serveWsdl = [state](const QString *text) {
-        return [state, text](const httplib::Request &req, httplib::Response &res) {
+    auto serveWsdl = [state](const QString *text, const std::string *tag) {
+        return [state, text, tag](const httplib::Request &req, httplib::Response &res) {
             SyncFault fault;
             bool faulty = false;
             {
@@ -636,18 +639,16 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                 return send(res, 200, fault.text, "text/xml; charset=utf-8");
             // A description carries its entity tag; a conditional GET for the same one is
             // answered 304, without the description.
-            const std::string tag =
-                '"' + QCryptographicHash::hash(text->toUtf8(), QCryptographicHash::Sha1).toHex().toStdString() + '"';
-            res.set_header("ETag", tag);
-            if (req.get_header_value("If-None-Match") == tag) {
+            res.set_header("ETag", *tag);
+            if (req.get_header_value("If-None-Match") == *tag) {
                 res.status = 304;
                 return;
             }
             send(res, 200, *text, "text/xml; charset=utf-8");
         };
     };
-    svr.Get("(?:http://[^/]+)?/JobSync/KorlidenJB\\.WSDL", serveWsdl(&d->jobWsdl));
-    svr.Get("(?:http://[^/]+)?/UsrSync/KorlidenPrf\\.WSDL", serveWsdl(&d->profileWsdl));
+    svr.Get("(?:http://[^/]+)?/JobSync/KorlidenJB\\.WSDL", serveWsdl(&d->jobWsdl, &d->jobWsdlTag));
+    svr.Get("(?:http://[^/]+)?/UsrSync/KorlidenPrf\\.WSDL", serveWsdl(&d->profileWsdl, &d->profileWsdlTag));
 
     auto serveCalls = [state](bool profiles) {
         return [state, profiles](const httplib::Request &req, httplib::Response &res) {
@@ -763,6 +764,11 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
     d->port = static_cast<quint16>(bound);
     d->jobWsdl = readWsdl(QStringLiteral("KorlidenJB.WSDL"), baseUrl());
     d->profileWsdl = readWsdl(QStringLiteral("KorlidenPrf.WSDL"), baseUrl());
+    const auto tagOf = [](const QString &text) {
+        return '"' + QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().toStdString() + '"';
+    };
+    d->jobWsdlTag = tagOf(d->jobWsdl);
+    d->profileWsdlTag = tagOf(d->profileWsdl);
     d->running = true;
     d->serverThread = std::thread([state] {
         state->server.listen_after_bind();
