@@ -451,7 +451,8 @@ TEST_F(PublishingTest, ThePassReadsBackWhatItSavedAndKeepsItsSavesWhenAFileFails
     Castowe::cJob first;
     first.SetJobNodeXML(rootOf(path(QStringLiteral("B.mjf"))));
     EXPECT_TRUE(first.oJobServers()->ExistServer(url()));
-    EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.mjf.*")}, QDir::Files), QStringList());
+    // Nothing staged or pending is left beside the files.
+    EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.mjf.*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(PublishingTest, AJobWhoseFirstPublicationFailsInThePassIsShownAndThePassGoesOn)
