@@ -32,16 +32,25 @@ Xml::Document ReadDomSettings()
     });
 }
 
+// What this process wrote is what its next reads find, without settling: kept parsed.
 void SetDomSettings(const QString &text)
 {
-    Com::trail(u" General.SetDomSettings() ",
-               [&] { Xml::saveVerified(text, settingsFilePath(), errorSource); });
+    Com::trail(u" General.SetDomSettings() ", [&] {
+        const QString path = settingsFilePath();
+        Xml::saveVerified(text, path, errorSource);
+        Xml::Document written;
+        if (written.loadXML(text))
+            Xml::keepWritten(path, written);
+    });
 }
 
 void SetDomSettings(const Xml::Document &document)
 {
-    Com::trail(u" General.SetDomSettings() ",
-               [&] { Xml::saveVerified(document, settingsFilePath(), errorSource); });
+    Com::trail(u" General.SetDomSettings() ", [&] {
+        const QString path = settingsFilePath();
+        Xml::saveVerified(document, path, errorSource);
+        Xml::keepWritten(path, document);
+    });
 }
 
 QString GetWindowsDirectory()

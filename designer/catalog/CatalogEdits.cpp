@@ -7,6 +7,7 @@
 #include "model/cProfiles.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/StagedFile.h"
 
 #include <QFileInfo>
 
@@ -84,7 +85,8 @@ bool CatalogEdits::fits(const QString &jobType) const
 
 QString CatalogEdits::jobFilePath(const QString &chosen)
 {
-    if (!Fs::FileExists(chosen))
+    // A save's staged file holds a job too, but it is no one's document.
+    if (!Fs::FileExists(chosen) || Fs::IsStagedFile(chosen))
         throw Com::ComError(Com::ErrFileNotFound,
                             QStringLiteral("File not found: \"") + chosen + QStringLiteral("\"."));
     return QFileInfo(chosen).absoluteFilePath();

@@ -55,7 +55,8 @@ public:
 
     // A job of that type fits a "GENERAL" catalog (trimmed, any case) or one of exactly its type.
     bool fits(const QString &jobType) const;
-    // The full path of a chosen job file; 53 when there is no such file.
+    // The full path of a chosen job file; 53 when there is no such file, or when it is a save's
+    // staged file.
     static QString jobFilePath(const QString &chosen);
     // A reference added: its new id and the job file it copies.
     struct AddedJob {

@@ -17,13 +17,21 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/AtomicWrite.h"
+#include "platform/fs/StagedFile.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/outside/Prompts.h"
 #include "platform/xml/Dom.h"
+#include "platform/xml/VerifiedSave.h"
+#include "sync/client/cSyncJob.h"
 #include "sync/client/cSyncUser.h"
 #include "sync/client/cSynchronize.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
 
 namespace Halvane {
 
@@ -144,6 +152,8 @@ void Publishing::NewJob(bool batch)
             },
             *record->GetUser());
         servers->AddServer(record);
+        if (batch)
+            stagePassJob();
         const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
         oSyncro->NewJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
         if (oSyncro->ExistsErrors()) {
@@ -151,6 +161,8 @@ void Publishing::NewJob(bool batch)
             servers->DeleteServer(url());
             if (previous)
                 servers->AddServer(previous);
+            if (batch)
+                dropPassJob();
             return;
         }
         if (!batch)
@@ -176,11 +188,15 @@ void Publishing::UpdateJob(bool batch)
                 record->SetTime(time);
             },
             *record->GetUser());
+        if (batch)
+            stagePassJob();
         const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
         oSyncro->UpdateJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
         if (oSyncro->ExistsErrors()) {
             reportServerFailure(label);
             servers->ModifyServer(previous);
+            if (batch)
+                dropPassJob();
             return;
         }
         if (!batch)
@@ -247,6 +263,87 @@ void Publishing::NewCatalog()
     });
 }
 
+void Publishing::stagePassJob()
+{
+    m_passPending = Xml::saveVerifiedPending(oJob->GetJobNodeXML(), m_passJobPath, Source);
+}
+
+void Publishing::dropPassJob()
+{
+    QFile::remove(std::exchange(m_passPending, QString()));
+}
+
+namespace {
+
+void raiseUnwritten(const Fs::WriteResult &result, const QString &path)
+{
+    throw Com::ComError(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied : Com::ErrPathFileAccess,
+                        QStringLiteral("\"%1\" was not written: %2").arg(path, result.reason), Source);
+}
+
+} // namespace
+
+void Publishing::putPassJobInPlace()
+{
+    const Fs::WriteResult result = Fs::putInPlace(std::exchange(m_passPending, QString()), m_passJobPath);
+    if (!result)
+        raiseUnwritten(result, m_passJobPath);
+    m_passFolders.insert(QFileInfo(m_passJobPath).absolutePath());
+}
+
+void Publishing::settlePassFolders()
+{
+    m_passLeft.clear();
+    for (const QString &folder : std::exchange(m_passFolders, {})) {
+        if (const Fs::WriteResult result = Fs::SettleFolder(folder); !result)
+            raiseUnwritten(result, folder);
+    }
+}
+
+bool Publishing::uploadLanded(const QString &pending)
+{
+    Xml::Document file;
+    if (!file.load(pending))
+        return false;
+    Castowe::cJob staged;
+    staged.SetJobNodeXML(file.documentElement());
+    const std::shared_ptr<Castowe::cJobServer> record = staged.oJobServers()->GetServer(url());
+    if (!record)
+        return false;
+    const std::shared_ptr<Gorstel::cSyncJob> held = oSyncro->GetJobOne(record->GetJobId());
+    if (oSyncro->ExistsErrors())
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("Cannot tell whether the server holds the job of \"%1\": %2")
+                                .arg(pending, oSyncro->GetErrorDescription()),
+                            Source);
+    Xml::Document sent;
+    if (!held || !sent.loadXML(held->GetDefinition()))
+        return false;
+    Castowe::cJob job;
+    job.SetJobNodeXML(sent.documentElement());
+    const std::shared_ptr<Castowe::cJobServer> heldRecord = job.oJobServers()->GetServer(url());
+    return heldRecord && heldRecord->GetXMLNode().xml() == record->GetXMLNode().xml();
+}
+
+void Publishing::recoverPassJob(const QString &path)
+{
+    // Each folder is read once a pass: only the pass itself adds pending files to it meanwhile.
+    const QFileInfo file(path);
+    const QString folder = QDir::cleanPath(file.absolutePath());
+    auto left = m_passLeft.find(folder);
+    if (left == m_passLeft.end())
+        left = m_passLeft.insert(folder, Fs::PendingFilesIn(folder));
+    for (const QString &pending : left->take(folder + QLatin1Char('/') + file.fileName())) {
+        if (!uploadLanded(pending)) {
+            QFile::remove(pending);
+            continue;
+        }
+        m_passJobPath = path;
+        m_passPending = pending;
+        putPassJobInPlace();
+    }
+}
+
 void Publishing::published(bool syncJob)
 {
     m_host.saveDocument();
@@ -300,45 +397,59 @@ void Publishing::SyncJobsCatalog()
         if (!m_host.syncJobs())
             return;
         JobsPublished = false;
-        // The job files are saved together: one wait for the disk for the whole pass. Should the
-        // pass stop on an error, the batch still puts the saves already made in place.
-        Fs::WriteBatch saves;
-        const auto commitSaves = [&] {
-            const Fs::WriteResult result = saves.commit();
-            if (!result)
-                throw Com::ComError(Com::ErrPathFileAccess,
-                                    QStringLiteral("Cannot write the job files: %1").arg(result.reason), Source);
-        };
-        for (const MarkedJob &marked : m_host.markedJobs()) {
-            // A file listed twice is read back as the first pass left it.
-            if (saves.holds(marked.jobPath))
-                commitSaves();
-            oJob = loadJob(marked.jobPath);
-            if (oJob->oJobServers()->ExistServer(url()))
-                UpdateJob(true);
-            else
-                NewJob(true);
-            saves.take(marked.jobPath);
-            oJob->Save(marked.jobPath);
-            // A job whose first publication failed has no record to hand on: its reference keeps its own.
-            const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());
-            if (record) {
-                const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
-                const std::shared_ptr<Castowe::cJobCatalog> reference =
-                    references->GetJob(marked.jobCatalogId, QString());
-                if (!reference)
-                    throw Com::ComError(Com::ErrObjectNotSet,
-                                        QStringLiteral("The catalog holds no job reference %1.").arg(marked.jobCatalogId),
-                                        Source);
-                const std::shared_ptr<Castowe::cJobServers> servers = reference->oJobServers();
-                servers->DeleteServer(url());
-                servers->AddServer(record);
+        m_passFolders.clear();
+        m_passLeft.clear();
+        try {
+            publishMarkedJobs();
+        } catch (...) {
+            // The files put in place before the error are settled all the same.
+            try {
+                settlePassFolders();
+            } catch (const Com::ComError &) {
+                // The pass's own error is the one to report.
             }
-            oJob.reset();
-            JobsPublished = true;
+            throw;
         }
-        commitSaves();
+        // A job file put in place stands on its pending file until its folder is synced: one
+        // sync (and one sweep of what stopped saves left) for each folder of the pass.
+        settlePassFolders();
     });
+}
+
+void Publishing::publishMarkedJobs()
+{
+    for (const MarkedJob &marked : m_host.markedJobs()) {
+        recoverPassJob(marked.jobPath);
+        oJob = loadJob(marked.jobPath);
+        m_passJobPath = marked.jobPath;
+        m_passPending.clear();
+        if (oJob->oJobServers()->ExistServer(url()))
+            UpdateJob(true);
+        else
+            NewJob(true);
+        // Whatever the outcome, the file holds the job as the pass leaves it: what was
+        // written before a successful upload, or the job with its records put back.
+        if (!m_passPending.isEmpty())
+            putPassJobInPlace();
+        else
+            oJob->Save(marked.jobPath);
+        // A job whose first publication failed has no record to hand on: its reference keeps its own.
+        const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());
+        if (record) {
+            const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
+            const std::shared_ptr<Castowe::cJobCatalog> reference =
+                references->GetJob(marked.jobCatalogId, QString());
+            if (!reference)
+                throw Com::ComError(Com::ErrObjectNotSet,
+                                    QStringLiteral("The catalog holds no job reference %1.").arg(marked.jobCatalogId),
+                                    Source);
+            const std::shared_ptr<Castowe::cJobServers> servers = reference->oJobServers();
+            servers->DeleteServer(url());
+            servers->AddServer(record);
+        }
+        oJob.reset();
+        JobsPublished = true;
+    }
 }
 
 } // namespace Halvane

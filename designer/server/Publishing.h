@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -45,7 +47,12 @@ struct PublishingHost {
 // as a new server entry or again under the id its record holds, and the job pass that publishes
 // the catalog's marked job files first. The document's record for the server is written before
 // the upload, so that the text sent already holds it; a failed upload puts the previous record
-// back. A failure the server reports is shown in the error box; any other error is raised with
+// back. The job pass writes each job with its record beside its file before the upload (a
+// pending file, synced), and puts it in the file's place once the upload went through; a
+// failed upload drops it and saves the job with its records put back. A pending file that a
+// stopped pass left (a kill, a crash, a power loss) takes its file's place at the next pass when
+// the server holds the job as that upload sent it, and goes otherwise: whenever a pass stops,
+// every job the server holds is recorded in its file or in the pending file that will be. A failure the server reports is shown in the error box; any other error is raised with
 // the operation's label.
 class Publishing {
 public:
@@ -84,8 +91,26 @@ private:
     // After a publication went through: the document saved, the busy state left, the tree
     // refilled, and the other catalogs told when `syncJob`.
     void published(bool syncJob);
+    // The pass's job written beside its file before the upload, dropped, or put in the file's place.
+    void stagePassJob();
+    void dropPassJob();
+    void putPassJobInPlace();
+    void settlePassFolders();
+    // The job pass's loop over the marked jobs.
+    void publishMarkedJobs();
+    // Whether the server holds the job of a pending file as its record says it was sent.
+    bool uploadLanded(const QString &pending);
+    // Settles what a stopped pass left beside the job file.
+    void recoverPassJob(const QString &path);
 
     PublishingHost m_host;
+    // The file of the job the pass publishes, and its pending file while there is one.
+    QString m_passJobPath;
+    QString m_passPending;
+    // The folders of the job files the pass put in place, synced at its end, and the pending
+    // files stopped passes left in the folders read so far, by job file.
+    QSet<QString> m_passFolders;
+    QHash<QString, QHash<QString, QStringList>> m_passLeft;
 };
 
 } // namespace Halvane

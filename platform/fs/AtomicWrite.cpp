@@ -1,25 +1,20 @@
 #include "platform/fs/AtomicWrite.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/StagedFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Fs {
 
 namespace {
-
-thread_local WriteBatch *openBatch = nullptr;
 
 QString errnoText(int number)
 {
@@ -52,60 +47,44 @@ QString landingPath(const QString &file)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-bool sameMode(int fd, mode_t wanted)
+// Fills the staged file and syncs it; the descriptor stays open (and the file locked) on success.
+WriteResult fill(int fd, const QByteArray &staged, const std::function<bool(QIODevice &)> &write)
 {
-    struct stat created {};
-    return ::fstat(fd, &created) == 0 && (created.st_mode & 07777) == (wanted & 07777);
-}
-
-// A new file beside `target`, created exclusively with the permissions a new file gets (the
-// umask applies) or, when the target exists, with the target's own.
-int createBeside(const QString &target, QString &temporary)
-{
-    struct stat existing {};
-    const bool replacing = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        temporary = target + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 36);
-        const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd >= 0 && replacing && !sameMode(fd, existing.st_mode) && ::fchmod(fd, existing.st_mode & 07777) != 0) {
-            const int chmodErrno = errno;
-            ::close(fd);
-            ::unlink(QFile::encodeName(temporary).constData());
-            errno = chmodErrno;
-            return -1;
-        }
-        return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-void removeFile(const QString &file)
-{
-    ::unlink(QFile::encodeName(file).constData());
-}
-
-// One sync per file system holding the folders: it reaches every staged file at once.
-QString syncFileSystems(const QSet<QString> &folders)
-{
-    QSet<dev_t> synced;
-    for (const QString &folder : folders) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return errnoText(errno);
-        struct stat status {};
-        bool ok = ::fstat(fd, &status) == 0;
-        if (ok && !synced.contains(status.st_dev)) {
-            ok = ::syncfs(fd) == 0;
-            synced.insert(status.st_dev);
-        }
-        const int syncErrno = errno;
+    const auto fail = [&](const QString &reason) {
+        ::unlink(staged.constData());
         ::close(fd);
-        if (!ok)
-            return errnoText(syncErrno);
-    }
+        return WriteResult{WriteResult::Io, reason};
+    };
+    QFile output;
+    if (!output.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return fail(output.errorString());
+    const bool written = write(output) && output.flush() && output.error() == QFileDevice::NoError;
+    const QString reason = output.errorString();
+    output.close();
+    if (!written)
+        return fail(reason);
+    if (::fdatasync(fd) != 0)
+        return fail(errnoText(errno));
+    return {};
+}
+
+WriteResult renameOver(const QByteArray &staged, const QString &target)
+{
+    if (::rename(staged.constData(), QFile::encodeName(target).constData()) == 0)
+        return {};
+    const QString reason = errnoText(errno);
+    ::unlink(staged.constData());
+    return {WriteResult::Io, QStringLiteral("\"%1\" could not be replaced: %2").arg(target, reason)};
+}
+
+// After a rename into the folder: the folder synced, and what stopped saves left there removed.
+WriteResult settle(const QString &folder)
+{
+    const QString unsynced = syncFolder(folder);
+    RemoveLeftStagedFiles(folder);
+    if (!unsynced.isEmpty())
+        return {WriteResult::Io,
+                QStringLiteral("the file was replaced, but its folder could not be synced to disk: %1").arg(unsynced)};
     return {};
 }
 
@@ -114,139 +93,54 @@ QString syncFileSystems(const QSet<QString> &folders)
 WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
     const QString file = nativePath(path);
-    const QFileInfo info(file);
     if (FileReadOnly(file))
         return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
-    if (openBatch) {
-        const QString target = landingPath(file);
-        if (WriteBatch *batch = WriteBatch::taking(target))
-            return batch->stage(target, write);
-    }
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
-        return {WriteResult::Io, output.errorString()};
-    if (!write(output)) {
-        output.cancelWriting();
-        return {WriteResult::Io, output.errorString()};
-    }
-    if (!output.commit())
-        return {WriteResult::Io, output.errorString()};
-    const QString unsynced = syncFolder(info.absolutePath());
-    if (!unsynced.isEmpty())
-        return {WriteResult::Io,
-                QStringLiteral("the file was replaced, but its folder could not be synced to disk: %1").arg(unsynced)};
-    return {};
-}
-
-WriteBatch::WriteBatch() : m_outer(openBatch)
-{
-    if (!m_outer)
-        openBatch = this;
-}
-
-WriteBatch::~WriteBatch()
-{
-    if (m_outer)
-        return;
-    (void)commit();
-    openBatch = nullptr;
-}
-
-WriteBatch *WriteBatch::taking(const QString &target)
-{
-    return openBatch && openBatch->m_taken.contains(target) ? openBatch : nullptr;
-}
-
-WriteBatch &WriteBatch::owner()
-{
-    return m_outer ? *m_outer : *this;
-}
-
-const WriteBatch &WriteBatch::owner() const
-{
-    return m_outer ? *m_outer : *this;
-}
-
-void WriteBatch::take(const QString &path)
-{
-    owner().m_taken.insert(landingPath(nativePath(path)));
-}
-
-bool WriteBatch::holds(const QString &path) const
-{
-    const QString target = landingPath(nativePath(path));
-    const std::vector<Staged> &staged = owner().m_staged;
-    return std::any_of(staged.begin(), staged.end(), [&](const Staged &file) { return file.target == target; });
-}
-
-WriteResult WriteBatch::stage(const QString &target, const std::function<bool(QIODevice &)> &write)
-{
-    QString temporary;
-    const int fd = createBeside(target, temporary);
+    const QString target = landingPath(file);
+    QString staged;
+    const int fd = CreateStagedFile(target, staged);
     if (fd < 0)
         return {WriteResult::Io, errnoText(errno)};
-    QFile output;
-    if (!output.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        removeFile(temporary);
-        return {WriteResult::Io, output.errorString()};
-    }
-    const bool written = write(output) && output.flush() && output.error() == QFileDevice::NoError;
-    const QString reason = output.errorString();
-    output.close();
-    if (!written) {
-        removeFile(temporary);
-        return {WriteResult::Io, reason};
-    }
-    // A second write to the same file replaces the first one staged.
-    const auto earlier = std::find_if(m_staged.begin(), m_staged.end(),
-                                      [&](const Staged &staged) { return staged.target == target; });
-    if (earlier != m_staged.end()) {
-        removeFile(earlier->temporary);
-        earlier->temporary = temporary;
-    } else {
-        m_staged.push_back({temporary, target});
+    const QByteArray stagedName = QFile::encodeName(staged);
+    if (WriteResult filled = fill(fd, stagedName, write); !filled)
+        return filled;
+    // The lock goes with the descriptor, once the rename took the staged name away.
+    const WriteResult renamed = renameOver(stagedName, target);
+    ::close(fd);
+    if (!renamed)
+        return renamed;
+    return settle(QFileInfo(target).absolutePath());
+}
+
+WriteResult writePending(const QString &target, const std::function<bool(QIODevice &)> &write, QString &pending)
+{
+    const QString file = nativePath(target);
+    if (FileReadOnly(file))
+        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
+    const int fd = CreateStagedFile(landingPath(file), pending, Staging::Pending);
+    if (fd < 0)
+        return {WriteResult::Io, errnoText(errno)};
+    if (WriteResult filled = fill(fd, QFile::encodeName(pending), write); !filled)
+        return filled;
+    ::close(fd);
+    const QString unsynced = syncFolder(QFileInfo(pending).absolutePath());
+    if (!unsynced.isEmpty()) {
+        ::unlink(QFile::encodeName(pending).constData());
+        return {WriteResult::Io, QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced)};
     }
     return {};
 }
 
-WriteResult WriteBatch::commit()
+WriteResult putInPlace(const QString &pending, const QString &target)
 {
-    if (m_outer)
-        return {};
-    const std::vector<Staged> staged = std::exchange(m_staged, {});
-    QSet<QString> folders;
-    for (const Staged &file : staged)
-        folders.insert(QFileInfo(file.target).absolutePath());
-    const QString unsynced = syncFileSystems(folders);
-    if (!unsynced.isEmpty()) {
-        for (const Staged &file : staged)
-            removeFile(file.temporary);
-        return {WriteResult::Io, QStringLiteral("the files could not be synced to disk: %1").arg(unsynced)};
-    }
-    WriteResult result;
-    QSet<QString> replacedIn;
-    for (const Staged &file : staged) {
-        if (!result) {
-            removeFile(file.temporary);
-            continue;
-        }
-        if (::rename(QFile::encodeName(file.temporary).constData(), QFile::encodeName(file.target).constData()) != 0) {
-            const QString reason = errnoText(errno);
-            result = {WriteResult::Io, QStringLiteral("\"%1\" could not be replaced: %2").arg(file.target, reason)};
-            removeFile(file.temporary);
-            continue;
-        }
-        replacedIn.insert(QFileInfo(file.target).absolutePath());
-    }
-    for (const QString &folder : replacedIn) {
-        const QString folderUnsynced = syncFolder(folder);
-        if (result && !folderUnsynced.isEmpty())
-            result = {WriteResult::Io,
-                      QStringLiteral("the files were replaced, but the folder \"%1\" could not be synced to disk: %2")
-                          .arg(folder, folderUnsynced)};
-    }
-    return result;
+    const QString file = nativePath(target);
+    if (FileReadOnly(file))
+        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
+    return renameOver(QFile::encodeName(pending), landingPath(file));
+}
+
+WriteResult SettleFolder(const QString &folder)
+{
+    return settle(nativePath(folder));
 }
 
 } // namespace Fs

@@ -1,5 +1,7 @@
 #include "platform/fs/FileSystem.h"
 
+#include "platform/fs/StagedFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -51,8 +53,9 @@ QStringList FolderFiles(const QString &path)
 {
     if (!FolderExists(path))
         return {};
-    return QDir(nativePath(path))
-        .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList files = QDir(nativePath(path)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    files.removeIf([](const QString &name) { return IsStagedFile(name); });
+    return files;
 }
 
 QString GetSpecialFolder(int folder)

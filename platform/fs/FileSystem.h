@@ -22,8 +22,8 @@ bool FolderExists(const QString &path);
 // bit, or one this user may not write. The bits count for root too, who may write anything.
 bool FileReadOnly(const QString &path);
 
-// The names of a folder's own files (no subfolders), sorted by name; empty when the folder
-// does not exist.
+// The names of a folder's own files (no subfolders), sorted by name, without the files that
+// saves stage (StagedFile.h); empty when the folder does not exist.
 QStringList FolderFiles(const QString &path);
 
 enum SpecialFolder { WindowsFolder = 0 };

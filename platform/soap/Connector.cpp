@@ -79,9 +79,15 @@ size_t collectBody(char *data, size_t size, size_t count, void *target)
     return size * count;
 }
 
-size_t ignoreHeader(char *, size_t size, size_t count, void *)
+// Keeps the reply's entity tag; every other header line is passed over.
+size_t readHeader(char *line, size_t size, size_t count, void *etag)
 {
-    return size * count;
+    const size_t length = size * count;
+    const QByteArray header = QByteArray::fromRawData(line, qsizetype(length));
+    constexpr char Name[] = "etag:";
+    if (header.size() > qsizetype(sizeof Name) && header.first(sizeof Name - 1).toLower() == Name)
+        *static_cast<QByteArray *>(etag) = header.mid(sizeof Name - 1).trimmed();
+    return length;
 }
 
 struct EasyDeleter {
@@ -166,7 +172,8 @@ void raiseTransportError(CURLcode code, const char *detail, const QString &url, 
 
 // One request; `redirect` receives where a redirect points (GET only, never followed here).
 HttpReply perform(const QString &url, const QByteArray *postBody, const QString &soapAction,
-                  const ConnectorSettings &settings, QString *redirect = nullptr)
+                  const ConnectorSettings &settings, QString *redirect = nullptr,
+                  const QByteArray &ifNoneMatch = {})
 {
     SharedCache &cache = SharedCache::instance();
     std::unique_ptr<CURL, EasyDeleter> &handle = threadHandle();
@@ -191,7 +198,8 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collectBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ignoreHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &readHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &reply.etag);
     // A reply that announces its length beyond the limit ends before its body comes.
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.limit));
 
@@ -212,6 +220,12 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
         actionHeader = "SOAPAction: \"" + action + '"';
         addHeader(actionHeader);
         addHeader("Expect:");
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    } else if (!ifNoneMatch.isEmpty()) {
+        // The tag came from a reply: it may not add lines to the request.
+        QByteArray tag = ifNoneMatch;
+        tag.replace('\r', "").replace('\n', "");
+        addHeader("If-None-Match: " + tag);
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     }
     if (settings.useProxy) {
@@ -255,14 +269,14 @@ bool sameHost(const QUrl &a, const QUrl &b)
 
 } // namespace
 
-HttpReply httpGet(const QString &url, const ConnectorSettings &settings)
+HttpReply httpGet(const QString &url, const ConnectorSettings &settings, const QByteArray &ifNoneMatch)
 {
     constexpr int MaxRedirects = 5;
     const QUrl origin(url);
     QString current = url;
     for (int redirects = 0;; ++redirects) {
         QString location;
-        HttpReply reply = perform(current, nullptr, QString(), settings, &location);
+        HttpReply reply = perform(current, nullptr, QString(), settings, &location, ifNoneMatch);
         if (reply.status < 300 || reply.status > 399 || location.isEmpty())
             return reply;
         QUrl next(location);

@@ -27,13 +27,15 @@ inline constexpr int DefaultProxyPort = 8080;
 struct HttpReply {
     long status = 0;
     QByteArray body;
+    QByteArray etag; // the entity tag the reply gives, when it gives one
 };
 
 // GET of a service description, with the same time-out, proxy and size limit as the calls.
 // Redirects are followed within the address's own host only (the credentials of the address
 // never go elsewhere), never from https down to http. Raises a Soap error for every transport
-// failure and for a redirect to another host.
-HttpReply httpGet(const QString &url, const ConnectorSettings &settings);
+// failure and for a redirect to another host. With an entity tag the GET is conditional: a
+// server whose description still carries it answers 304 without a body.
+HttpReply httpGet(const QString &url, const ConnectorSettings &settings, const QByteArray &ifNoneMatch = {});
 
 // POST of a SOAP 1.1 request. No redirects. Raises a Soap error for every transport failure;
 // the HTTP status is the caller's to judge.

@@ -8,21 +8,26 @@ namespace Soap {
 
 namespace {
 
-QString escaped(const QString &text)
+// Appends text as element or attribute content, escaped. The characters to escape are ASCII, so
+// the text's UTF-8 is escaped byte by byte, each run between them copied whole.
+void appendEscaped(QByteArray &out, const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + 16);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\r': out += QLatin1String("&#13;"); break;
-        default: out += c;
+    const QByteArray bytes = text.toUtf8();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char *entity = nullptr;
+        switch (bytes.at(i)) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        case '\r': entity = "&#13;"; break;
+        default: continue;
         }
+        out.append(bytes.constData() + run, i - run).append(entity);
+        run = i + 1;
     }
-    return out;
+    out.append(bytes.constData() + run, bytes.size() - run);
 }
 
 bool isIntegerType(const QString &type)
@@ -97,27 +102,38 @@ Xml::Node elementNamed(const Xml::Node &parent, const QString &name)
 
 QByteArray buildRequest(const WsdlOperation &operation, const QVariantList &arguments)
 {
-    QString body = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-        " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
-        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-        " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"");
+    QStringList values;
+    qsizetype size = 1024;
+    for (qsizetype i = 0; i < operation.inputParts.size(); ++i) {
+        values.append(valueText(arguments.at(i), operation.inputParts.at(i).type));
+        size += values.last().size() * 2;
+    }
+    // Written once into one buffer: no text of the request is copied twice.
+    QByteArray body;
+    body.reserve(size);
+    body.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+                " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
+                " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+                " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"");
     if (operation.encoded)
-        body += QLatin1String(" SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"");
-    body += QLatin1String("><SOAP-ENV:Body><m:") + operation.name + QLatin1String(" xmlns:m=\"")
-            + escaped(operation.bodyNamespace) + QLatin1String("\">");
+        body.append(" SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"");
+    const QByteArray name = operation.name.toUtf8();
+    body.append("><SOAP-ENV:Body><m:").append(name).append(" xmlns:m=\"");
+    appendEscaped(body, operation.bodyNamespace);
+    body.append("\">");
     for (qsizetype i = 0; i < operation.inputParts.size(); ++i) {
         const WsdlPart &part = operation.inputParts.at(i);
-        body += QLatin1Char('<') + part.name;
+        const QByteArray partName = part.name.toUtf8();
+        body.append('<').append(partName);
         if (operation.encoded)
-            body += QLatin1String(" xsi:type=\"xsd:") + part.type + QLatin1Char('"');
-        body += QLatin1Char('>') + escaped(valueText(arguments.at(i), part.type))
-                + QLatin1String("</") + part.name + QLatin1Char('>');
+            body.append(" xsi:type=\"xsd:").append(part.type.toUtf8()).append('"');
+        body.append('>');
+        appendEscaped(body, values.at(i));
+        body.append("</").append(partName).append('>');
     }
-    body += QLatin1String("</m:") + operation.name
-            + QLatin1String("></SOAP-ENV:Body></SOAP-ENV:Envelope>");
-    return body.toUtf8();
+    body.append("</m:").append(name).append("></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+    return body;
 }
 
 QString readReply(const WsdlOperation &operation, long status, const QByteArray &body,

@@ -5,6 +5,10 @@
 #include "platform/soap/Envelope.h"
 #include "platform/soap/SoapErrors.h"
 
+#include <QHash>
+
+#include <mutex>
+
 namespace Soap {
 
 namespace {
@@ -32,6 +36,35 @@ bool flagOf(const QVariant &value, const QString &name)
     return value.toBool();
 }
 
+// The service descriptions fetched by this process, by address, with the entity tag their
+// server gave them: while the server says a description is unchanged, it is neither sent nor
+// read again.
+class KeptDescriptions {
+public:
+    static KeptDescriptions &instance()
+    {
+        static KeptDescriptions kept;
+        return kept;
+    }
+    HttpReply find(const QString &url) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_kept.value(url);
+    }
+    void keep(const QString &url, const HttpReply &reply)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (reply.etag.isEmpty())
+            m_kept.remove(url);
+        else
+            m_kept.insert(url, reply);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QHash<QString, HttpReply> m_kept;
+};
+
 [[noreturn]] void unknownProperty(const QString &name)
 {
     throw soapError(ErrBadProperty, QStringLiteral("Unknown property \"%1\"").arg(name));
@@ -58,7 +91,13 @@ void HttpSoapClient::mssoapinit(const QString &wsdlUrl, const QString &serviceNa
 {
     m_port.reset();
     const QString where = redactUrl(wsdlUrl);
-    const HttpReply reply = httpGet(wsdlUrl, m_settings);
+    KeptDescriptions &kept = KeptDescriptions::instance();
+    const HttpReply known = kept.find(wsdlUrl);
+    HttpReply reply = httpGet(wsdlUrl, m_settings, known.etag);
+    if (reply.status == 304 && !known.etag.isEmpty())
+        reply = known;
+    else if (reply.status == 200)
+        kept.keep(wsdlUrl, reply);
     if (reply.status != 200)
         throw soapError(ErrHttpStatus, QStringLiteral("The service description %1 could not be "
                                                       "fetched: HTTP status %2")

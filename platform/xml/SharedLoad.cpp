@@ -52,11 +52,33 @@ struct Entry {
     Document document;
 };
 
+QHash<QString, Entry> &keptOnThisThread()
+{
+    thread_local QHash<QString, Entry> kept;
+    return kept;
+}
+
 } // namespace
+
+void keepWritten(const QString &path, const Document &document)
+{
+    QHash<QString, Entry> &kept = keptOnThisThread();
+    const QString file = Fs::nativePath(path);
+    Identity written;
+    const Node root = document.documentElement();
+    if (!root || !identify(QFile::encodeName(file), written)) {
+        kept.remove(file);
+        return;
+    }
+    // A copy: the writer's document may change after its write.
+    Document copy;
+    copy.setDocumentElement(copy.importNode(root, true));
+    kept.insert(file, {written, copy});
+}
 
 bool loadShared(Document &document, const QString &path)
 {
-    thread_local QHash<QString, Entry> kept;
+    QHash<QString, Entry> &kept = keptOnThisThread();
     const QString file = Fs::nativePath(path);
     const QByteArray encoded = QFile::encodeName(file);
     Identity before;

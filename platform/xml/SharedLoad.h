@@ -11,4 +11,8 @@ namespace Xml {
 // last second or two is not kept either, as its times could not tell a later change from it.
 [[nodiscard]] bool loadShared(Document &document, const QString &path);
 
+// A document this thread has just written to `path`, kept (as a copy) as loadShared's parse of
+// the file while the file stays the one written: a file this process wrote needs no settling.
+void keepWritten(const QString &path, const Document &document);
+
 } // namespace Xml

@@ -22,13 +22,15 @@ namespace {
 
 // Writes what `write` hands to its sink while the check reads the same bytes; the file is kept
 // only when they would load.
+using Put = std::function<Fs::WriteResult(const std::function<bool(QIODevice &)> &)>;
+
 void writeChecked(const QString &file, const QString &source,
-                  const std::function<bool(const std::function<bool(const char *, int)> &)> &write)
+                  const std::function<bool(const std::function<bool(const char *, int)> &)> &write, const Put &put)
 {
     detail::LoadCheck check(file);
     bool written = false;
     ParseError notLoadable;
-    const Fs::WriteResult result = Fs::writeAtomically(file, [&](QIODevice &output) {
+    const Fs::WriteResult result = put([&](QIODevice &output) {
         written = write([&](const char *data, int length) {
             check.feed(data, length);
             return output.write(data, length) == length;
@@ -42,30 +44,53 @@ void writeChecked(const QString &file, const QString &source,
         detail::raiseWrite(result, file, source);
 }
 
+Put atomically(const QString &file)
+{
+    return [file](const std::function<bool(QIODevice &)> &write) { return Fs::writeAtomically(file, write); };
+}
+
+void writeNode(const Node &node, const QString &file, const QString &source, const Put &put)
+{
+    const xmlNodePtr top = detail::NodeRef::of(node).node;
+    if (top->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(top)))
+        detail::raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."), source);
+    writeChecked(
+        file, source,
+        [top](const std::function<bool(const char *, int)> &sink) { return detail::serialise(top, sink); }, put);
+}
+
 } // namespace
 
 void saveVerified(const Node &node, const QString &path, const QString &source)
 {
-    const xmlNodePtr top = detail::NodeRef::of(node).node;
     const QString file = Fs::nativePath(path);
-    if (top->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(top)))
-        detail::raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."), source);
-    writeChecked(file, source, [top](const std::function<bool(const char *, int)> &sink) {
-        return detail::serialise(top, sink);
-    });
+    writeNode(node, file, source, atomically(file));
+}
+
+QString saveVerifiedPending(const Node &node, const QString &path, const QString &source)
+{
+    const QString file = Fs::nativePath(path);
+    QString pending;
+    writeNode(node, file, source,
+              [&](const std::function<bool(QIODevice &)> &write) { return Fs::writePending(file, write, pending); });
+    return pending;
 }
 
 void saveVerified(const QString &text, const QString &path, const QString &source)
 {
     const QByteArray bytes = text.toUtf8();
-    writeChecked(Fs::nativePath(path), source, [&bytes](const std::function<bool(const char *, int)> &sink) {
-        constexpr qsizetype piece = std::numeric_limits<int>::max();
-        for (qsizetype at = 0; at < bytes.size(); at += piece) {
-            if (!sink(bytes.constData() + at, int(std::min(piece, bytes.size() - at))))
-                return false;
-        }
-        return true;
-    });
+    const QString file = Fs::nativePath(path);
+    writeChecked(
+        file, source,
+        [&bytes](const std::function<bool(const char *, int)> &sink) {
+            constexpr qsizetype piece = std::numeric_limits<int>::max();
+            for (qsizetype at = 0; at < bytes.size(); at += piece) {
+                if (!sink(bytes.constData() + at, int(std::min(piece, bytes.size() - at))))
+                    return false;
+            }
+            return true;
+        },
+        atomically(file));
 }
 
 } // namespace Xml

@@ -16,6 +16,10 @@ namespace Xml {
 // A document without a root element is refused (5), so that a failed load cannot wipe the file.
 void saveVerified(const Node &node, const QString &path, const QString &source);
 
+// As saveVerified, but written as a pending file of `path` (Fs::writePending), which the caller
+// puts in place or removes; the target stays as it is. The pending file's path.
+QString saveVerifiedPending(const Node &node, const QString &path, const QString &source);
+
 // A text written as it stands, UTF-8.
 void saveVerified(const QString &text, const QString &path, const QString &source);
 

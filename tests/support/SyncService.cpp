@@ -2,6 +2,7 @@
 
 #include "tests/support/TempSystemFolder.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -308,6 +309,9 @@ struct SyncService::State {
 
     QString jobWsdl;
     QString profileWsdl;
+    // Their entity tags.
+    std::string jobWsdlTag;
+    std::string profileWsdlTag;
     QMap<QString, SyncUser> users;
     QString integratedName;
     QString integratedToken;
@@ -317,6 +321,7 @@ struct SyncService::State {
     bool indented = false;
     bool cdataValues = false;
     QHash<QString, SyncFault> faults;
+    std::function<void(const QString &)> answering;
     QList<SyncRequest> requests;
     int wsdlGets = 0;
     QList<SyncRequest> wsdlRequests;
@@ -601,8 +606,8 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
     svr.set_payload_max_length(16 * 1024 * 1024);
     State *state = d.get();
 
-    auto serveWsdl = [state](const QString *text) {
-        return [state, text](const httplib::Request &req, httplib::Response &res) {
+    auto serveWsdl = [state](const QString *text, const std::string *tag) {
+        return [state, text, tag](const httplib::Request &req, httplib::Response &res) {
             SyncFault fault;
             bool faulty = false;
             {
@@ -616,6 +621,7 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                 const QByteArray credentials = QByteArray::fromStdString(req.get_header_value("Proxy-Authorization"));
                 if (credentials.startsWith("Basic "))
                     request.proxyUser = QString::fromUtf8(QByteArray::fromBase64(credentials.mid(6)).split(':').first());
+                request.ifNoneMatch = QString::fromStdString(req.get_header_value("If-None-Match"));
                 state->wsdlRequests.append(request);
                 faulty = state->faults.contains(QStringLiteral("WSDL"));
                 if (faulty)
@@ -631,11 +637,18 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                 return send(res, fault.status, QStringLiteral("Not here"), "text/plain");
             if (faulty && fault.kind == SyncFault::Kind::RawBody)
                 return send(res, 200, fault.text, "text/xml; charset=utf-8");
+            // A description carries its entity tag; a conditional GET for the same one is
+            // answered 304, without the description.
+            res.set_header("ETag", *tag);
+            if (req.get_header_value("If-None-Match") == *tag) {
+                res.status = 304;
+                return;
+            }
             send(res, 200, *text, "text/xml; charset=utf-8");
         };
     };
-    svr.Get("(?:http://[^/]+)?/JobSync/KorlidenJB\\.WSDL", serveWsdl(&d->jobWsdl));
-    svr.Get("(?:http://[^/]+)?/UsrSync/KorlidenPrf\\.WSDL", serveWsdl(&d->profileWsdl));
+    svr.Get("(?:http://[^/]+)?/JobSync/KorlidenJB\\.WSDL", serveWsdl(&d->jobWsdl, &d->jobWsdlTag));
+    svr.Get("(?:http://[^/]+)?/UsrSync/KorlidenPrf\\.WSDL", serveWsdl(&d->profileWsdl, &d->profileWsdlTag));
 
     auto serveCalls = [state](bool profiles) {
         return [state, profiles](const httplib::Request &req, httplib::Response &res) {
@@ -725,7 +738,10 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
                             "text/xml; charset=utf-8");
             }
             const QString text = state->fncReturn(state->dispatch(call), call.operation);
+            const std::function<void(const QString &)> answering = state->answering;
             lock.unlock();
+            if (answering)
+                answering(call.operation);
             send(res, 200, resultEnvelope(call.operation, MessageNamespace, text),
                  "text/xml; charset=utf-8");
         };
@@ -748,6 +764,11 @@ SyncService::SyncService(quint16 port, std::chrono::milliseconds lifetime)
     d->port = static_cast<quint16>(bound);
     d->jobWsdl = readWsdl(QStringLiteral("KorlidenJB.WSDL"), baseUrl());
     d->profileWsdl = readWsdl(QStringLiteral("KorlidenPrf.WSDL"), baseUrl());
+    const auto tagOf = [](const QString &text) {
+        return '"' + QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().toStdString() + '"';
+    };
+    d->jobWsdlTag = tagOf(d->jobWsdl);
+    d->profileWsdlTag = tagOf(d->profileWsdl);
     d->running = true;
     d->serverThread = std::thread([state] {
         state->server.listen_after_bind();
@@ -850,6 +871,12 @@ int SyncService::jobCount() const
     return static_cast<int>(d->jobs.size());
 }
 
+QList<qint32> SyncService::jobIds() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->jobs.keys();
+}
+
 int SyncService::catalogCount() const
 {
     std::lock_guard lock(d->mutex);
@@ -884,6 +911,12 @@ void SyncService::injectFault(const QString &operation, const SyncFault &fault)
 {
     std::lock_guard lock(d->mutex);
     d->faults.insert(operation, fault);
+}
+
+void SyncService::setAnswering(std::function<void(const QString &)> answering)
+{
+    std::lock_guard lock(d->mutex);
+    d->answering = std::move(answering);
 }
 
 void SyncService::clearFaults()

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace TestSupport {
@@ -38,6 +39,7 @@ struct SyncRequest {
     int clientPort = 0;   // the client's end of the connection: equal ports, one connection
     bool proxied = false; // sent to the service as a forward proxy (an absolute target)
     QString proxyUser;    // the user of the request's Basic proxy credentials
+    QString ifNoneMatch;  // the entity tag of a conditional GET
 };
 
 // A fault the service injects in place of its normal answer, for one operation (or "WSDL" for
@@ -107,6 +109,7 @@ public:
     void addJob(qint32 id, const QString &type, const QString &description,
                 const QString &definition, const QString &userId = QStringLiteral("demo"));
     int jobCount() const;
+    QList<qint32> jobIds() const;
     int catalogCount() const;
     // The definition text stored for a job or catalog ("" when there is none).
     QString jobDefinition(qint32 id) const;
@@ -120,6 +123,9 @@ public:
     // Faults, per operation name ("WSDL" for both service descriptions); they stay until cleared.
     void injectFault(const QString &operation, const SyncFault &fault);
     void clearFaults();
+    // Called on the service's thread with each operation's name once the call was carried out,
+    // before its reply goes out (a kill there leaves the client without the reply).
+    void setAnswering(std::function<void(const QString &operation)> answering);
 
     QList<SyncRequest> requests() const; // the operation calls (POSTs), in order
     int wsdlGets() const;

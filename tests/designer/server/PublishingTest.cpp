@@ -422,9 +422,8 @@ TEST_F(PublishingTest, ACatalogIsPublishedWithItsMarkedJobsNewThenUpdated)
     EXPECT_FALSE(m_busy);
 }
 
-// The pass saves its job files together. A file marked twice is read back as the pass left it
-// (published once, then updated); a pass ended by a faulty file still leaves the files it saved
-// before with their records.
+// A file marked twice is read back as the pass left it (published once, then updated); a pass
+// ended by a faulty file still leaves the files it saved before with their records.
 TEST_F(PublishingTest, ThePassReadsBackWhatItSavedAndKeepsItsSavesWhenAFileFails)
 {
     SetUpPublishing();
@@ -452,7 +451,8 @@ TEST_F(PublishingTest, ThePassReadsBackWhatItSavedAndKeepsItsSavesWhenAFileFails
     Castowe::cJob first;
     first.SetJobNodeXML(rootOf(path(QStringLiteral("B.mjf"))));
     EXPECT_TRUE(first.oJobServers()->ExistServer(url()));
-    EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.mjf.*")}, QDir::Files), QStringList());
+    // Nothing staged or pending is left beside the files.
+    EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.mjf.*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(PublishingTest, AJobWhoseFirstPublicationFailsInThePassIsShownAndThePassGoesOn)

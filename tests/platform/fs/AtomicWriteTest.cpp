@@ -1,4 +1,6 @@
 #include "platform/fs/AtomicWrite.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/StagedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +28,6 @@ struct Synced {
 std::mutex syncedMutex;
 std::vector<Synced> synced;
 
-int syncfsCalls = 0;
 
 QByteArray contentOf(const QString &file)
 {
@@ -32,30 +35,7 @@ QByteArray contentOf(const QString &file)
     return input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray("<absent>");
 }
 
-Fs::WriteResult writeText(const QString &file, const QByteArray &content)
-{
-    return Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); });
-}
-
-void clearSynced()
-{
-    std::lock_guard lock(syncedMutex);
-    synced.clear();
-    syncfsCalls = 0;
-}
-
 } // namespace
-
-extern "C" int syncfs(int fd)
-{
-    using Syncfs = int (*)(int);
-    static const auto real = reinterpret_cast<Syncfs>(dlsym(RTLD_NEXT, "syncfs"));
-    {
-        std::lock_guard lock(syncedMutex);
-        ++syncfsCalls;
-    }
-    return real(fd);
-}
 
 extern "C" int fsync(int fd)
 {
@@ -98,110 +78,50 @@ TEST(AtomicWrite, SyncsTheFolderAfterTheRename)
     }
 }
 
-// A batch holds the files back until its commit, then puts them all in place with one sync of
-// the file system and one of each folder; no temporary file is left behind.
-TEST(AtomicWrite, BatchReplacesItsFilesAtTheCommit)
+// A save names its staged file so that it is told from a document, locks it while it runs, and
+// removes what saves that never ended left in its folder: not what a running save holds, nor a
+// file that only looks like one.
+TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
 {
     QTemporaryDir dir;
     const QDir folder(QFileInfo(dir.path()).canonicalFilePath());
-    const QString first = folder.filePath(QStringLiteral("first.xml"));
-    const QString second = folder.filePath(QStringLiteral("second.xml"));
-    const QString added = folder.filePath(QStringLiteral("added.xml"));
-    ASSERT_TRUE(writeText(first, "<old1/>"));
-    ASSERT_TRUE(writeText(second, "<old2/>"));
-    ASSERT_EQ(::chmod(QFile::encodeName(second).constData(), 0640), 0);
-    clearSynced();
-    const QString straight = folder.filePath(QStringLiteral("straight.xml"));
-    {
-        Fs::WriteBatch batch;
-        for (const QString &file : {first, second, added})
-            batch.take(file);
-        // A file the batch does not take is written at once.
-        ASSERT_TRUE(writeText(straight, "<straight/>"));
-        EXPECT_EQ(contentOf(straight), "<straight/>");
-        clearSynced();
-        ASSERT_TRUE(writeText(first, "<new1/>"));
-        ASSERT_TRUE(writeText(second, "<new2/>"));
-        ASSERT_TRUE(writeText(added, "<added/>"));
-        // Written twice: the last one counts.
-        ASSERT_TRUE(writeText(first, "<newer1/>"));
-        EXPECT_TRUE(batch.holds(first));
-        EXPECT_TRUE(batch.holds(QDir(folder.filePath(QStringLiteral("."))).filePath(QStringLiteral("added.xml"))));
-        EXPECT_FALSE(batch.holds(folder.filePath(QStringLiteral("other.xml"))));
-        EXPECT_EQ(contentOf(first), "<old1/>");
-        EXPECT_EQ(contentOf(added), "<absent>");
-        {
-            std::lock_guard lock(syncedMutex);
-            EXPECT_TRUE(synced.empty());
-        }
-        const Fs::WriteResult result = batch.commit();
-        ASSERT_TRUE(result) << result.reason.toStdString();
-        EXPECT_FALSE(batch.holds(first));
+    const QString left = folder.filePath(QStringLiteral(".Job1.mjf.k3j9x2a7q0.ilbsave"));
+    const QString held = folder.filePath(QStringLiteral(".Job2.mjf.0123456789.ilbsave"));
+    const QStringList lookalikes = {QStringLiteral(".Job3.mjf.ABCDEFGHIJ.ilbsave"),
+                                    QStringLiteral("Job3.mjf.0123456789.ilbsave"),
+                                    QStringLiteral(".Job3.mjf.012345678.ilbsave"), QStringLiteral(".Job3.mjf.k3j9x2")};
+    for (const QString &file : QStringList{left, held} + lookalikes) {
+        QFile plain(folder.filePath(file));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(contentOf(first), "<newer1/>");
-    EXPECT_EQ(contentOf(second), "<new2/>");
-    EXPECT_EQ(contentOf(added), "<added/>");
-    struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640U);
-    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("added.xml"), QStringLiteral("first.xml"), QStringLiteral("second.xml"),
-                           QStringLiteral("straight.xml")}));
-    std::lock_guard lock(syncedMutex);
-    EXPECT_EQ(syncfsCalls, 1);
-    ASSERT_EQ(synced.size(), 1U);
-    EXPECT_TRUE(synced.front().folder);
-    EXPECT_EQ(synced.front().path, folder.path());
-}
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
-// What fails is reported: a read-only file and a failed write at once, with nothing staged; a
-// file that cannot be put in place at the commit, with the files after it left as they were.
-// A batch left without a commit still puts in place what it holds, and an inner batch joins it.
-TEST(AtomicWrite, BatchReportsWhatFailsAndCommitsWhenLeft)
-{
-    QTemporaryDir dir;
-    const QDir folder(QFileInfo(dir.path()).canonicalFilePath());
-    const QString locked = folder.filePath(QStringLiteral("locked.xml"));
-    ASSERT_TRUE(writeText(locked, "<locked/>"));
-    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0444), 0);
-    const QString blocked = folder.filePath(QStringLiteral("blocked.xml"));
-    const QString after = folder.filePath(QStringLiteral("after.xml"));
-    const QString failed = folder.filePath(QStringLiteral("failed.xml"));
-    {
-        Fs::WriteBatch batch;
-        for (const QString &file : {locked, failed, blocked, after})
-            batch.take(file);
-        EXPECT_EQ(writeText(locked, "<new/>").failure, Fs::WriteResult::ReadOnly);
-        EXPECT_EQ(Fs::writeAtomically(failed, [](QIODevice &) { return false; })
-                      .failure,
-                  Fs::WriteResult::Io);
-        ASSERT_TRUE(writeText(blocked, "<blocked/>"));
-        ASSERT_TRUE(writeText(after, "<after/>"));
-        // A folder takes the place of the first file before the commit.
-        ASSERT_TRUE(folder.mkdir(QStringLiteral("blocked.xml")));
-        const Fs::WriteResult result = batch.commit();
-        EXPECT_EQ(result.failure, Fs::WriteResult::Io);
-        EXPECT_TRUE(result.reason.contains(blocked)) << result.reason.toStdString();
-    }
-    EXPECT_EQ(contentOf(locked), "<locked/>");
-    EXPECT_EQ(contentOf(after), "<absent>");
-    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name), QStringList{QStringLiteral("locked.xml")});
-
-    const QString left = folder.filePath(QStringLiteral("left.xml"));
-    {
-        Fs::WriteBatch outer;
-        {
-            Fs::WriteBatch inner;
-            inner.take(left);
-            ASSERT_TRUE(writeText(left, "<left/>"));
-            EXPECT_TRUE(inner.commit());
-            EXPECT_TRUE(outer.holds(left));
-            EXPECT_EQ(contentOf(left), "<absent>");
+    QString ownStaged;
+    const QString target = folder.filePath(QStringLiteral("Job4.mjf"));
+    const Fs::WriteResult result = Fs::writeAtomically(target, [&](QIODevice &out) {
+        const QStringList during = folder.entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : during) {
+            if (name.startsWith(QLatin1String(".Job4.mjf.")))
+                ownStaged = name;
         }
-        EXPECT_EQ(contentOf(left), "<absent>");
+        // A sweep while this save runs (another save in the folder) leaves its file alone, and
+        // no listing of the folder's files shows it.
+        Fs::RemoveLeftStagedFiles(folder.path());
+        EXPECT_FALSE(Fs::FolderFiles(folder.path()).contains(ownStaged));
+        return out.write("<Job4/>") == 7;
+    });
+    ASSERT_TRUE(result) << result.reason.toStdString();
+    ::close(holder);
+    EXPECT_TRUE(Fs::IsStagedFile(ownStaged)) << ownStaged.toStdString();
+    EXPECT_EQ(contentOf(target), "<Job4/>");
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(held));
+    for (const QString &file : lookalikes) {
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(file))) << file.toStdString();
+        EXPECT_FALSE(Fs::IsStagedFile(file)) << file.toStdString();
     }
-    EXPECT_EQ(contentOf(left), "<left/>");
-    // Once the batch is gone, writes go straight to disk again.
-    ASSERT_TRUE(writeText(left, "<again/>"));
-    EXPECT_EQ(contentOf(left), "<again/>");
+    EXPECT_FALSE(Fs::FolderFiles(folder.path()).contains(QFileInfo(held).fileName()));
+    EXPECT_TRUE(Fs::FolderFiles(folder.path()).contains(lookalikes.first()));
 }

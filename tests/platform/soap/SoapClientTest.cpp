@@ -174,6 +174,39 @@ TEST(SoapClient, LiteralUseSendsNoTypes)
     EXPECT_EQ(request.arguments.at(2).value, QStringLiteral("3"));
 }
 
+// A description is sent and read once while its server says it is unchanged: a later client asks
+// with its entity tag, gets 304 and calls through what was read. One that changed is read anew,
+// and one that came without a tag is asked for whole again.
+TEST(SoapClient, ADescriptionIsReadOnceWhileItsServerSaysItIsUnchanged)
+{
+    SyncService service;
+    const auto callThroughNewClient = [&] {
+        HttpSoapClient client;
+        client.mssoapinit(service.jobWsdlUrl(), QString(), QStringLiteral("EngineSoapPort"));
+        return client.invoke(QStringLiteral("JobGetNewJobId"), {QStringLiteral("demo"), QStringLiteral("demo")})
+            .toString();
+    };
+    const QString first = callThroughNewClient();
+    EXPECT_EQ(callThroughNewClient(), first);
+    ASSERT_EQ(service.wsdlRequests().size(), 2);
+    EXPECT_EQ(service.wsdlRequests().first().ifNoneMatch, QString());
+    const QString tag = service.wsdlRequests().at(1).ifNoneMatch;
+    EXPECT_FALSE(tag.isEmpty());
+
+    // Literal use: the parts go without types, so the changed description was read.
+    QString literal = fileOf(QStringLiteral("KorlidenJB.WSDL"));
+    literal.replace(QLatin1String("use=\"encoded\""), QLatin1String("use=\"literal\""));
+    literal.replace(QLatin1String("@SERVICE_URL@"), service.baseUrl());
+    service.injectFault(QStringLiteral("WSDL"), SyncFault::rawBody(literal));
+    callThroughNewClient();
+    EXPECT_EQ(service.wsdlRequests().at(2).ifNoneMatch, tag);
+    EXPECT_EQ(service.requests().last().arguments.at(0).type, QString());
+    service.clearFaults();
+    callThroughNewClient();
+    EXPECT_EQ(service.wsdlRequests().at(3).ifNoneMatch, QString());
+    EXPECT_EQ(service.requests().last().arguments.at(0).type, QStringLiteral("xsd:string"));
+}
+
 // The service description is fetched with the connector's time-out and proxy, as the calls are.
 TEST(SoapClient, DescriptionIsFetchedWithTheConnectorSettings)
 {

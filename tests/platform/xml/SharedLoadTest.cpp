@@ -70,3 +70,31 @@ TEST(SharedLoad, KeepsASettledFileUntilItChanges)
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_EQ(rootName(file), QStringLiteral("<failed>"));
 }
+
+// A file this thread wrote is kept at once, as a copy of what was written: its writer may change
+// its own document afterwards. Once another writer replaces the file, it is read again.
+TEST(SharedLoad, KeepsAFileThisThreadWroteWithoutSettling)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("settings.xml"));
+    Xml::Document written;
+    ASSERT_TRUE(written.loadXML(QStringLiteral("<Settings><Paths/></Settings>")));
+    written.save(file);
+    Xml::keepWritten(file, written);
+    written.documentElement().appendChild(written.createElement(QStringLiteral("Later")));
+
+    Xml::Document one;
+    Xml::Document two;
+    ASSERT_TRUE(Xml::loadShared(one, file));
+    ASSERT_TRUE(Xml::loadShared(two, file));
+    EXPECT_EQ(one.documentElement(), two.documentElement());
+    EXPECT_EQ(one.documentElement().xml(), QStringLiteral("<Settings><Paths/></Settings>"));
+
+    const QString replacement = file + QStringLiteral(".new");
+    write(replacement, "<Settings><Other/></Settings>");
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(file).constData()), 0);
+    EXPECT_EQ(rootName(file), QStringLiteral("Settings"));
+    Xml::Document three;
+    ASSERT_TRUE(Xml::loadShared(three, file));
+    EXPECT_EQ(three.documentElement().xml(), QStringLiteral("<Settings><Other/></Settings>"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "designer/server/Publishing.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace Gorstel {
+class cSynchronize;
+}
+
+// A catalog file published with its marked job files, as the publishing dialog publishes it:
+// for the tests that run the pass in a process of their own and look at the files it leaves.
+namespace CatalogPass {
+
+// The text of job file `number` ("Job <number>") and of a catalog that refers to `paths`, in
+// order, under the ids 1, 2, …
+QString jobText(int number);
+QString catalogText(const QStringList &paths);
+
+// Publishes the catalog file (new, or again under its record for the server) with every one of
+// `marked` in the job pass, and saves it.
+void publish(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &catalogPath,
+             const QList<Halvane::MarkedJob> &marked);
+
+} // namespace CatalogPass

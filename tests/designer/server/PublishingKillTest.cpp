@@ -1,0 +1,172 @@
+// The job pass stopped by a kill at each of its steps, in a process of its own, against the real
+// synchronization service: wherever it stops, every job the server holds is recorded in its
+// file, the files a stopped save left are never listed, and publishing again removes them and
+// creates no job twice.
+#include "designer/server/Publishing.h"
+#include "model/cJob.h"
+#include "model/cJobServer.h"
+#include "model/cJobServers.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/StagedFile.h"
+#include "platform/outside/AnsweringPrompts.h"
+#include "platform/xml/Dom.h"
+#include "sync/client/Registration.h"
+#include "sync/client/cSynchronize.h"
+#include "tests/designer/server/CatalogPass.h"
+#include "tests/support/SyncService.h"
+#include "tests/support/TempSystemFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <signal.h>
+#include <thread>
+
+namespace {
+
+constexpr int Jobs = 3;
+
+struct KillPoint {
+    const char *when;
+    const char *fileStep;  // the pass's own step on the folder's files ("rename"), or none
+    const char *operation; // the service's operation, killed once carried out and before its answer
+    int count;             // which of those steps or operations
+    bool publishedBefore;  // the files and the catalog were published once already
+};
+
+void writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+// The id a job file records for the server; 0 for none.
+qint32 recordedId(const QString &path, const QString &url)
+{
+    Xml::Document file;
+    if (!file.load(path))
+        return 0;
+    Castowe::cJob job;
+    job.SetJobNodeXML(file.documentElement());
+    const std::shared_ptr<Castowe::cJobServer> record = job.oJobServers()->GetServer(url);
+    return record ? record->GetJobId() : 0;
+}
+
+QMap<QString, qint32> recordedIds(const QDir &folder, const QString &url)
+{
+    QMap<QString, qint32> ids;
+    for (int i = 1; i <= Jobs; ++i) {
+        const QString name = QStringLiteral("Job%1.mjf").arg(i);
+        ids.insert(name, recordedId(folder.filePath(name), url));
+    }
+    return ids;
+}
+
+QStringList stagedFiles(const QDir &folder)
+{
+    QStringList staged = folder.entryList(QDir::Files | QDir::Hidden);
+    staged.removeIf([](const QString &name) { return !Fs::IsStagedFile(name); });
+    return staged;
+}
+
+class PublishingKillTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Gorstel::registerAll();
+        Outside::Prompts::install(std::make_shared<Outside::AnsweringPrompts>());
+    }
+
+    TestSupport::TempSystemFolder m_home;
+};
+
+TEST_F(PublishingKillTest, EveryJobTheServerHoldsIsRecordedInItsFileWhereverThePassStops)
+{
+    // Each job of a first publication: its new id, its pending file written (fdatasync) and its
+    // folder synced (fsync), the upload and the pending file put in place (rename); then the
+    // folder synced (fsync), and the catalog's new id, upload and save.
+    const KillPoint points[] = {
+        {"the first new id is answered", nullptr, "JobGetNewJobId", 1, false},
+        {"the first job's pending file is written", "fdatasync", nullptr, 1, false},
+        {"the first job's pending file is synced, its folder not", "fsync", nullptr, 1, false},
+        {"the first upload is carried out", nullptr, "JobAdd", 1, false},
+        {"the first upload is answered, its pending file not in place", "rename", nullptr, 1, false},
+        {"every job file is in place, the folder not synced", "fsync", nullptr, Jobs + 1, false},
+        {"the second job's pending file is not in place", "rename", nullptr, 2, false},
+        {"the last upload is carried out", nullptr, "JobAdd", Jobs, false},
+        {"the catalog's upload is carried out", nullptr, "CatalogAdd", 1, false},
+        {"the catalog's staged file is not in place", "rename", nullptr, Jobs + 1, false},
+        {"a second publication's second upload is carried out", nullptr, "JobUpdate", 2, true},
+        {"a second publication's second job is not in place", "rename", nullptr, 2, true},
+    };
+    for (const KillPoint &point : points) {
+        SCOPED_TRACE(point.when);
+        TestSupport::SyncService service;
+        auto sync = std::make_shared<Gorstel::cSynchronize>();
+        sync->setUrl(service.baseUrl());
+        sync->setUsrId(QStringLiteral("demo"));
+        sync->setPassword(QStringLiteral("demo"));
+        ASSERT_TRUE(sync->Connect()) << qPrintable(sync->GetErrorDescription());
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QStringList paths;
+        QList<Halvane::MarkedJob> marked;
+        for (int i = 1; i <= Jobs; ++i) {
+            paths.append(folder.filePath(QStringLiteral("Job%1.mjf").arg(i)));
+            marked.append({i, paths.last()});
+            writeText(paths.last(), CatalogPass::jobText(i));
+        }
+        const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
+        writeText(catalog, CatalogPass::catalogText(paths));
+        if (point.publishedBefore)
+            CatalogPass::publish(sync, catalog, marked);
+
+        std::atomic<qint64> child = 0;
+        std::atomic<int> answered = 0;
+        if (point.operation) {
+            service.setAnswering([&](const QString &operation) {
+                if (operation != QLatin1String(point.operation) || ++answered != point.count)
+                    return;
+                while (child == 0)
+                    std::this_thread::yield();
+                ::kill(pid_t(child.load()), SIGKILL);
+            });
+        }
+        QProcess pass;
+        pass.setProcessChannelMode(QProcess::MergedChannels);
+        pass.start(QStringLiteral(PUBLISHING_PASS),
+                   {service.baseUrl(), folder.path(), QString::number(Jobs),
+                    point.fileStep ? QStringLiteral("%1:%2").arg(QLatin1String(point.fileStep)).arg(point.count)
+                                   : QStringLiteral("-")});
+        ASSERT_TRUE(pass.waitForStarted());
+        child = pass.processId();
+        ASSERT_TRUE(pass.waitForFinished(60000));
+        service.setAnswering({});
+        ASSERT_EQ(pass.exitStatus(), QProcess::CrashExit) << "not stopped: " << pass.readAll().toStdString();
+
+        QList<qint32> recorded = recordedIds(folder, sync->Url()).values();
+        for (const QString &pending : stagedFiles(folder)) {
+            if (pending.endsWith(QLatin1String(".ilbpending")))
+                recorded.append(recordedId(folder.filePath(pending), sync->Url()));
+        }
+        for (const qint32 id : service.jobIds())
+            EXPECT_TRUE(recorded.contains(id)) << "job " << id << " is recorded in no file";
+        EXPECT_EQ(Fs::FolderFiles(folder.path()),
+                  (QStringList{QStringLiteral("Job1.mjf"), QStringLiteral("Job2.mjf"), QStringLiteral("Job3.mjf"),
+                               QStringLiteral("Plant.mcf")}));
+
+        CatalogPass::publish(sync, catalog, marked);
+        EXPECT_EQ(stagedFiles(folder), QStringList());
+        QList<qint32> ids = recordedIds(folder, sync->Url()).values();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(service.jobIds(), ids);
+        EXPECT_EQ(service.jobCount(), Jobs);
+    }
+}
+
+} // namespace
