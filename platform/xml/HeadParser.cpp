@@ -8,9 +8,6 @@ namespace Xml::detail {
 
 namespace {
 
-// Pieces of a file handed to the parser; reading stops within a piece of where parsing does.
-constexpr qint64 Piece = 64 * 1024;
-
 struct HeadState : Refusal {
     QByteArray lastChild;
     endElementNsSAX2Func endTree = nullptr;
@@ -38,6 +35,17 @@ void endElement(void *context, const xmlChar *localName, const xmlChar *prefix, 
     }
 }
 
+// The parser asks for the file piece by piece as it goes, so a stop leaves the rest unread.
+int readPiece(void *file, char *buffer, int length)
+{
+    return int(static_cast<QFile *>(file)->read(buffer, length));
+}
+
+int keepOpen(void *)
+{
+    return 0;
+}
+
 } // namespace
 
 ParseOutcome parseHead(QFile &input, const QString &url, const QString &lastChild)
@@ -49,46 +57,28 @@ ParseOutcome parseHead(QFile &input, const QString &url, const QString &lastChil
     HeadState state;
     state.url = url;
     state.lastChild = lastChild.toUtf8();
-    // The first bytes tell the encoding, as libxml2 expects of a push parser's first piece.
-    const QByteArray start = input.read(4);
-    const QByteArray urlBytes = url.toUtf8();
-    xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, start.constData(), int(start.size()),
-                                                    url.isEmpty() ? nullptr : urlBytes.constData());
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         outcome.error.errorCode = ErrorUnknown;
         outcome.error.reason = QStringLiteral("Out of memory.");
         return outcome;
     }
-    xmlCtxtUseOptions(ctxt, ParseOptions);
     ctxt->_private = static_cast<Refusal *>(&state);
     guardTreeBuilder(*ctxt->sax);
     state.endTree = ctxt->sax->endElementNs;
     ctxt->sax->endElementNs = endElement;
-
-    bool unreadable = false;
-    const auto stopped = [&] {
-        return state.reached || !state.reason.isEmpty() || capture.failed() || ctxt->instate == XML_PARSER_EOF;
-    };
-    while (!stopped()) {
-        const QByteArray piece = input.read(Piece);
-        if (piece.isEmpty()) {
-            unreadable = input.error() != QFileDevice::NoError;
-            if (!unreadable)
-                xmlParseChunk(ctxt, nullptr, 0, 1);
-            break;
-        }
-        xmlParseChunk(ctxt, piece.constData(), int(piece.size()), 0);
-    }
-
-    xmlDocPtr doc = ctxt->myDoc;
-    ctxt->myDoc = nullptr;
+    // The pulling parser, as parseSafely() uses: libxml2's pushing one treats some text
+    // differently (carriage returns in CDATA).
+    const QByteArray urlBytes = url.toUtf8();
+    xmlDocPtr doc = xmlCtxtReadIO(ctxt, readPiece, keepOpen, &input, url.isEmpty() ? nullptr : urlBytes.constData(),
+                                  nullptr, ParseOptions);
     if (doc && state.reason.isEmpty())
         state.reason = refusalOf(doc);
-    if (unreadable) {
+    if (input.error() != QFileDevice::NoError) {
         xmlFreeDoc(doc);
         outcome.error.errorCode = ErrorFileUnreadable;
         outcome.error.reason = QStringLiteral("The file \"%1\" cannot be read: %2").arg(url, input.errorString());
-    } else if (doc && state.reason.isEmpty() && !capture.failed() && (state.reached || ctxt->wellFormed)) {
+    } else if (doc && state.reason.isEmpty() && !capture.failed()) {
         doc->_private = nullptr;
         markUtf8(doc);
         outcome.doc = doc;

@@ -45,10 +45,10 @@ struct ParseOutcome {
 // MaxInputBytes, and every document the parser reported an error on, even one it recovered.
 ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char *encoding);
 
-// Parses an open file as parseSafely() parses bytes, reading it piece by piece, only as far as
-// the end of the root's first child named `lastChild` (the whole file when there is none): the
-// document then holds the root with its children up to that one. Reading stops at the first
-// error too.
+// Parses an open file as parseSafely() parses bytes, reading it piece by piece as the parser
+// asks, only as far as the end of the root's first child named `lastChild` (the whole file when
+// there is none): the document then holds the root with its children up to that one. Reading
+// stops at the first error too.
 ParseOutcome parseHead(QFile &input, const QString &url, const QString &lastChild);
 
 // The refusal of an input of `size` bytes, longer than MaxInputBytes; `url` names it.
