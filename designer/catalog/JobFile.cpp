@@ -8,8 +8,10 @@ namespace Halvane {
 JobFile::JobFile(const QString &path)
     : m_path(path)
 {
+    // What a reference copies lies in the job's Definition, at its head: the rest of the file,
+    // however large, is not read.
     Xml::Document document;
-    if (!document.load(path))
+    if (!document.loadHead(path, QStringLiteral("Definition")))
         throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job file \"") + path
                                                       + QStringLiteral("\" could not be read: ")
                                                       + document.parseError().reason);

@@ -8,8 +8,8 @@
 namespace Halvane {
 
 // A job file as a catalog's job reference copies it: its type, its description and its server
-// records. Reading fails with an error naming the file when it does not load or lacks what a
-// reference copies.
+// records, read from the file's head (its Definition) alone. Reading fails with an error naming
+// the file when that head does not load or lacks what a reference copies.
 class JobFile {
 public:
     explicit JobFile(const QString &path);

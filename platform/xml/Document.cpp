@@ -4,6 +4,7 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/xml/NodeRef.h"
 #include "platform/xml/Parser.h"
 #include "platform/xml/Support.h"
@@ -40,6 +41,22 @@ void replaceContent(NodeRef &self, xmlDocPtr doc, ParseError error)
     self.owner = std::move(data);
 }
 
+// Opens a file to parse: errorCode 0, or the failure naming the file. Too large a file is
+// refused before any of it is read.
+ParseError openInput(QFile &input)
+{
+    ParseError error;
+    const QString file = input.fileName();
+    QString why;
+    if (!file.isEmpty() && Fs::openRegularFile(input, why))
+        return input.size() > detail::MaxInputBytes ? detail::tooLarge(input.size(), file) : error;
+    error.url = file;
+    const bool missing = file.isEmpty() || !QFileInfo::exists(file);
+    error.errorCode = missing ? detail::ErrorFileNotFound : detail::ErrorFileUnreadable;
+    error.reason = missing ? QStringLiteral("The file \"%1\" does not exist.").arg(file) : why;
+    return error;
+}
+
 xmlDocPtr docOf(const NodeRef &self)
 {
     return reinterpret_cast<xmlDocPtr>(self.node);
@@ -57,32 +74,25 @@ bool Document::load(const QString &path)
     NodeRef &self = NodeRef::of(*this);
     const QString file = Fs::nativePath(path);
     QFile input(file);
-    if (file.isEmpty() || !input.open(QIODevice::ReadOnly)) {
-        ParseError error;
-        error.url = file;
-        const bool missing = file.isEmpty() || !QFileInfo::exists(file);
-        error.errorCode = missing ? detail::ErrorFileNotFound : detail::ErrorFileUnreadable;
-        error.reason = missing ? QStringLiteral("The file \"%1\" does not exist.").arg(file)
-                               : QStringLiteral("The file \"%1\" cannot be read: %2")
-                                     .arg(file, input.errorString());
+    if (ParseError error = openInput(input); error.errorCode != 0) {
         replaceContent(self, nullptr, std::move(error));
-        return false;
-    }
-    // A device or pipe may never end: only regular files are read.
-    if (input.isSequential()) {
-        ParseError error;
-        error.url = file;
-        error.errorCode = detail::ErrorFileUnreadable;
-        error.reason = QStringLiteral("\"%1\" is not a regular file.").arg(file);
-        replaceContent(self, nullptr, std::move(error));
-        return false;
-    }
-    // Too large a file is refused before any of it is read.
-    if (input.size() > detail::MaxInputBytes) {
-        replaceContent(self, nullptr, detail::tooLarge(input.size(), file));
         return false;
     }
     return loadBytes(input.readAll(), file);
+}
+
+bool Document::loadHead(const QString &path, const QString &lastChild)
+{
+    NodeRef &self = NodeRef::of(*this);
+    const QString file = Fs::nativePath(path);
+    QFile input(file);
+    if (ParseError error = openInput(input); error.errorCode != 0) {
+        replaceContent(self, nullptr, std::move(error));
+        return false;
+    }
+    detail::ParseOutcome outcome = detail::parseHead(input, file, lastChild);
+    replaceContent(self, outcome.doc, std::move(outcome.error));
+    return outcome.doc != nullptr;
 }
 
 bool Document::loadBytes(const QByteArray &bytes, const QString &url)

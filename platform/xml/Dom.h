@@ -120,12 +120,19 @@ public:
     // Parse a file, a text, or bytes as a file holds them (the encoding from their BOM or
     // XML declaration, UTF-8 without either). Whitespace-only text between elements is
     // dropped. No network, no external entity or DTD is read; a document that declares
-    // entities is refused. A load gives the whole document or fails: any parser error, bytes
-    // that are not valid in their encoding and inputs beyond 2 GiB included. On failure the
-    // document is empty and parseError() says why; `url` names the bytes in it.
+    // entities is refused, and so is one whose elements nest more than 256 deep. Only regular
+    // files are read (a pipe is refused without waiting for a writer). A load gives the whole
+    // document or fails: any parser error, bytes that are not valid in their encoding and inputs
+    // beyond 2 GiB included. On failure the document is empty and parseError() says why; `url`
+    // names the bytes in it.
     [[nodiscard]] bool load(const QString &path);
     [[nodiscard]] bool loadXML(const QString &text);
     [[nodiscard]] bool loadBytes(const QByteArray &bytes, const QString &url = {});
+    // A file read only as far as what decides (a job's Definition, say): load() up to the end
+    // of the root's first child named `lastChild`, or of the whole file should the root have
+    // none. The document holds the root with its children up to that one; the rest of the file
+    // is never read, so what is wrong in it goes unnoticed.
+    [[nodiscard]] bool loadHead(const QString &path, const QString &lastChild);
     const ParseError &parseError() const; // valid until the next load
 
     // Writes the root element alone, UTF-8, no declaration, atomically (a temporary file in the

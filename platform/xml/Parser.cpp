@@ -1,5 +1,7 @@
 #include "platform/xml/Parser.h"
 
+#include "platform/xml/Refusals.h"
+
 #include <libexslt/exslt.h>
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
@@ -8,7 +10,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 
 namespace Xml::detail {
@@ -37,73 +38,6 @@ void onXsltMessage(void *, const char *format, ...)
     const QString text = formatted(format, args);
     va_end(args);
     ErrorCapture::appendToCurrent(text);
-}
-
-struct Refusal {
-    QString reason;
-};
-
-void stop(void *context, const QString &reason)
-{
-    auto *ctxt = static_cast<xmlParserCtxtPtr>(context);
-    auto *refusal = static_cast<Refusal *>(ctxt->_private);
-    if (refusal->reason.isEmpty())
-        refusal->reason = reason;
-    xmlStopParser(ctxt);
-}
-
-void refuseEntity(void *context, const xmlChar *name, int, const xmlChar *, const xmlChar *,
-                  xmlChar *)
-{
-    stop(context,
-         QStringLiteral("The document declares the entity \"%1\"; entity declarations are not "
-                        "allowed.")
-             .arg(QString::fromUtf8(reinterpret_cast<const char *>(name))));
-}
-
-void checkDoctype(void *context, const xmlChar *name, const xmlChar *publicId,
-                  const xmlChar *systemId)
-{
-    if (publicId || systemId) {
-        const xmlChar *id = systemId ? systemId : publicId;
-        stop(context,
-             QStringLiteral("The document names the external DTD \"%1\"; external DTDs are not "
-                            "allowed.")
-                 .arg(QString::fromUtf8(reinterpret_cast<const char *>(id))));
-        return;
-    }
-    xmlSAX2InternalSubset(context, name, publicId, systemId);
-}
-
-// The serialiser writes namespace names as they stand, so a name holding "<" or "&" would
-// make markup that does not load again.
-bool hasUnwritableNamespace(xmlNodePtr node)
-{
-    for (; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE)
-            continue;
-        for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next) {
-            if (ns->href && std::strpbrk(reinterpret_cast<const char *>(ns->href), "<&"))
-                return true;
-        }
-        if (hasUnwritableNamespace(node->children))
-            return true;
-    }
-    return false;
-}
-
-// Second line of defence, whatever the parser let through.
-QString refusalOf(xmlDocPtr doc)
-{
-    xmlDtdPtr dtd = doc->intSubset;
-    if (doc->extSubset || (dtd && (dtd->ExternalID || dtd->SystemID)))
-        return QStringLiteral("The document names an external DTD; external DTDs are not allowed.");
-    if (dtd && (dtd->entities || dtd->pentities))
-        return QStringLiteral("The document declares entities; entity declarations are not "
-                              "allowed.");
-    if (hasUnwritableNamespace(doc->children))
-        return QStringLiteral("A namespace name holds \"<\" or \"&\"; such names are not allowed.");
-    return {};
 }
 
 } // namespace
@@ -151,6 +85,24 @@ ParseError tooLarge(qint64 size, const QString &url)
     return error;
 }
 
+void describeFailure(ParseError &error, xmlParserCtxtPtr ctxt, const Refusal &refusal, const ErrorCapture &capture)
+{
+    if (!refusal.reason.isEmpty()) {
+        error.errorCode = ErrorRefused;
+        error.reason = refusal.reason;
+        error.line = xmlSAX2GetLineNumber(ctxt);
+        error.linepos = xmlSAX2GetColumnNumber(ctxt);
+    } else if (capture.failed()) {
+        error.errorCode = capture.code();
+        error.reason = capture.message();
+        error.line = capture.line();
+        error.linepos = capture.column();
+    } else {
+        error.errorCode = ctxt->errNo ? ctxt->errNo : ErrorUnknown;
+        error.reason = QStringLiteral("The document could not be parsed.");
+    }
+}
+
 ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char *encoding)
 {
     ensureInitialised();
@@ -162,6 +114,7 @@ ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char
     outcome.error.url = url;
     ErrorCapture capture;
     Refusal refusal;
+    refusal.url = url;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         outcome.error.errorCode = ErrorUnknown;
@@ -169,8 +122,7 @@ ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char
         return outcome;
     }
     ctxt->_private = &refusal;
-    ctxt->sax->entityDecl = refuseEntity;
-    ctxt->sax->internalSubset = checkDoctype;
+    guardTreeBuilder(*ctxt->sax);
     const QByteArray urlBytes = url.toUtf8();
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()),
                                       url.isEmpty() ? nullptr : urlBytes.constData(), encoding,
@@ -185,21 +137,7 @@ ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char
         outcome.doc = doc;
     } else {
         xmlFreeDoc(doc);
-        ParseError &error = outcome.error;
-        if (!refusal.reason.isEmpty()) {
-            error.errorCode = ErrorRefused;
-            error.reason = refusal.reason;
-            error.line = xmlSAX2GetLineNumber(ctxt);
-            error.linepos = xmlSAX2GetColumnNumber(ctxt);
-        } else if (capture.failed()) {
-            error.errorCode = capture.code();
-            error.reason = capture.message();
-            error.line = capture.line();
-            error.linepos = capture.column();
-        } else {
-            error.errorCode = ctxt->errNo ? ctxt->errNo : ErrorUnknown;
-            error.reason = QStringLiteral("The document could not be parsed.");
-        }
+        describeFailure(outcome.error, ctxt, refusal, capture);
     }
     xmlFreeParserCtxt(ctxt);
     return outcome;
@@ -278,23 +216,30 @@ void noteError(void *context, xmlErrorPtr error)
     first.linepos = error->int2;
 }
 
-// Builds nothing; refuses, as a load does, a namespace name that would not be written back.
-void checkNamespaces(void *context, const xmlChar *, const xmlChar *, const xmlChar *, int count,
-                     const xmlChar **namespaces, int, int, const xmlChar **)
+// Builds nothing; refuses, as a load does, a namespace name that would not be written back and
+// nesting beyond the bound.
+void checkElement(void *context, const xmlChar *, const xmlChar *, const xmlChar *, int count,
+                  const xmlChar **namespaces, int, int, const xmlChar **)
 {
+    if (enterElement(context))
+        return;
     for (int i = 0; i < count; ++i) {
-        const xmlChar *uri = namespaces[2 * i + 1];
-        if (uri && std::strpbrk(reinterpret_cast<const char *>(uri), "<&"))
-            stop(context, QStringLiteral("A namespace name holds \"<\" or \"&\"; such names are not allowed."));
+        if (unwritableNamespace(namespaces[2 * i + 1]))
+            stop(context, namespaceRefusal());
     }
+}
+
+void leave(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    leaveElement(context);
 }
 
 xmlSAXHandler checkingHandler()
 {
     xmlSAXHandler handler;
     xmlSAXVersion(&handler, 2);
-    handler.startElementNs = checkNamespaces;
-    handler.endElementNs = nullptr;
+    handler.startElementNs = checkElement;
+    handler.endElementNs = leave;
     handler.characters = nullptr;
     handler.ignorableWhitespace = nullptr;
     handler.cdataBlock = nullptr;
@@ -319,6 +264,7 @@ LoadCheck::LoadCheck(const QString &url) : m_state(std::make_unique<State>())
 {
     ensureInitialised();
     m_state->error.url = url;
+    m_state->url = url;
     const QByteArray urlBytes = url.toUtf8();
     m_state->ctxt = xmlCreatePushParserCtxt(&m_state->handler, nullptr, nullptr, 0,
                                             url.isEmpty() ? nullptr : urlBytes.constData());

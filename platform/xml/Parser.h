@@ -5,14 +5,16 @@
 #include <QByteArray>
 #include <libxml/parser.h>
 
+class QFile;
+
 // Safe parsing and error capture around libxml2.
 namespace Xml::detail {
 
 // Network off, entities left unexpanded, no DTD loading or validation, no XInclude;
 // whitespace-only text between elements dropped; errors captured, never printed. Texts may be
 // large (documentation with pictures runs to tens of MB): the huge-input option lifts the 10 MB
-// text limit, and what it also lifts, entity expansion, cannot happen since every entity
-// declaration stops the parse.
+// text limit. What it also lifts is bounded here instead: entity expansion cannot happen since
+// every entity declaration stops the parse, and nesting stops at MaxDepth (Refusals.h).
 constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR
     | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES | XML_PARSE_HUGE;
 
@@ -43,8 +45,21 @@ struct ParseOutcome {
 // MaxInputBytes, and every document the parser reported an error on, even one it recovered.
 ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char *encoding);
 
+// Parses an open file as parseSafely() parses bytes, reading it piece by piece as the parser
+// asks, only as far as the end of the root's first child named `lastChild` (the whole file when
+// there is none): the document then holds the root with its children up to that one. Reading
+// stops at the first error too.
+ParseOutcome parseHead(QFile &input, const QString &url, const QString &lastChild);
+
 // The refusal of an input of `size` bytes, longer than MaxInputBytes; `url` names it.
 ParseError tooLarge(qint64 size, const QString &url);
+
+class ErrorCapture;
+struct Refusal;
+
+// Fills `error` with why the parse of `ctxt` failed: the layer's refusal, else the first error
+// captured, else the context's own.
+void describeFailure(ParseError &error, xmlParserCtxtPtr ctxt, const Refusal &refusal, const ErrorCapture &capture);
 
 // Captures the errors libxml2 reports on this thread while it lives.
 class ErrorCapture {

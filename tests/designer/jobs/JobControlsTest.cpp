@@ -1,3 +1,4 @@
+#include "designer/catalog/CatalogEditorWindow.h"
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/cApplication.h"
@@ -6,8 +7,10 @@
 #include "designer/shell/frmJob.h"
 #include "designer/shell/frmMain.h"
 #include "platform/outside/AnsweringPrompts.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/UnwrittenFifo.h"
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
@@ -56,6 +59,41 @@ QByteArray analysisJob(const QString &database)
            "</ScreenProperties><Version><![CDATA[4.5.00.000]]></Version><Fields>" + field("Region", 2, 0) +
            field("Product", 1, 0) + field("Amount", 3, 0) + "</Fields><Properties/><Status>1</Status></Analyze>"
            "</FreeDefinition></JobDefinition>";
+}
+
+// A job of a control's type whose control data are the given markup, after a Definition with
+// the description "Head".
+QByteArray jobOfType(const char *type, const char *subType, const QByteArray &freeDefinition)
+{
+    return QByteArray("<JobDefinition><Definition><Type><![CDATA[") + type + "]]></Type><SubType><![CDATA[" + subType +
+           "]]></SubType><ExecutionEngine><![CDATA[" + type + "]]></ExecutionEngine><Properties><Description><Languages>"
+           "<Language><LanguageId>ENG</LanguageId><Default>1</Default><Description>Head</Description></Language>"
+           "</Languages></Description></Properties><Synchronize><Servers/></Synchronize></Definition><Schedule/>"
+           "<Documentation/><FreeDefinition>" + freeDefinition + "</FreeDefinition></JobDefinition>";
+}
+
+// A general catalog whose one job reference points at `job`.
+QByteArray catalogNaming(const QString &job)
+{
+    return "<Catalog><Type><![CDATA[GENERAL]]></Type><FileName><![CDATA[]]></FileName><Properties/>"
+           "<Documentation><Languages/></Documentation><Profiles/><JobsCatalog><JobCatalog><JobCatalogId>1</JobCatalogId>"
+           "<JobPath><![CDATA[" + job.toUtf8() + "]]></JobPath><JobIconPath><![CDATA[" + job.toUtf8() + "]]></JobIconPath>"
+           "<Description><Languages><Language><LanguageId>ENG</LanguageId><Default>1</Default><Description>Old"
+           "</Description></Language></Languages></Description><Servers/></JobCatalog></JobsCatalog>"
+           "<Synchronize><Servers/></Synchronize></Catalog>";
+}
+
+// `inner` inside elements nested `depth` deep.
+QByteArray nested(int depth, const QByteArray &inner = {})
+{
+    return QByteArray("<n>").repeated(depth) + inner + QByteArray("</n>").repeated(depth);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 } // namespace
@@ -218,6 +256,8 @@ private slots:
     {
         // The application's end must not end the test's event loops.
         General::setProcessEnd([](int) {});
+        // Catalog documents open in the catalog editor, as in the program.
+        installCatalogWindow();
     }
 
     void init()
@@ -320,6 +360,133 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->toPlainText(), QStringLiteral("SELECT * FROM sales WHERE Amount > 0"));
         QVERIFY(!controlWidget<QCheckBox>(opened, "chkActive")->isChecked());
+    }
+
+    // A file nested far deeper than any job (100,000 levels, within the control's own data) is
+    // refused on opening, with the designer's open-failure box naming the file; the designer
+    // stays up and opens the next file.
+    void aDeeplyNestedFileIsRefusedAndTheDesignerStaysUp_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("failure");
+        const QString job = QStringLiteral("The job file %1 cannot be read: ");
+        QTest::newRow("sensor") << QStringLiteral("deep-sensor.mjf")
+                                << jobOfType("SENSOR", "SCRIPT", "<Sensor>" + nested(100000) + "</Sensor>") << job;
+        QTest::newRow("analysis cube") << QStringLiteral("deep-cube.mjf")
+                                       << jobOfType("ANALYZE", "BASIC", "<Analyze>" + nested(100000) + "</Analyze>") << job;
+        QTest::newRow("control panel")
+            << QStringLiteral("deep-panel.mjf")
+            << jobOfType("VISTREL", "CONTROLPANEL", "<VistrelControlPanel>" + nested(100000) + "</VistrelControlPanel>")
+            << job;
+        QTest::newRow("catalog") << QStringLiteral("deep.mcf") << nested(100000)
+                                 << QStringLiteral("The catalog file %1 cannot be read: ");
+    }
+
+    void aDeeplyNestedFileIsRefusedAndTheDesignerStaysUp()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, failure);
+        const QString path = file(name);
+        writeFile(path, content);
+        m_prompts->clear();
+        m_prompts->answerOpen({path});
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Open"));
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first().contains(failure.arg(path)), qPrintable(boxes().first()));
+        QVERIFY2(boxes().first().contains(QLatin1String("nests elements more than 256 deep")), qPrintable(boxes().first()));
+        QCOMPARE(app()->Documents().Count(), 0);
+
+        const QString fine = file(QStringLiteral("fine.mjf"));
+        writeFile(fine, jobOfType("SENSOR", "SCRIPT", readAll(file(QStringLiteral("Jobs/Sensor/Tressik.xml")))));
+        m_prompts->clear();
+        QVERIFY(openJob(fine));
+        QCOMPARE(app()->Documents().Count(), 1);
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+    }
+
+    // A pipe named like a document or a process file fails to open at once with the usual
+    // message: opening it to read would wait for a writer that never comes.
+    void aPipeNamedLikeAFileFailsToOpenAtOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("job") << QStringLiteral("x.mjf") << QStringLiteral("The job file %1 cannot be read: ");
+        QTest::newRow("catalog") << QStringLiteral("x.mcf") << QStringLiteral("The catalog file %1 cannot be read: ");
+    }
+
+    void aPipeNamedLikeAFileFailsToOpenAtOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, failure);
+        const TestSupport::UnwrittenFifo fifo(file(name));
+        QVERIFY(fifo.made());
+        m_prompts->clear();
+        m_prompts->answerOpen({fifo.path()});
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Open"));
+        QVERIFY(!fifo.wasOpened());
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first().contains(failure.arg(fifo.path()) + QStringLiteral("\"%1\" is not a regular file.").arg(fifo.path())),
+                 qPrintable(boxes().first()));
+        QCOMPARE(app()->Documents().Count(), 0);
+    }
+
+    void aPipeAsTheBusinessProcessFailsToLoadAtOnce()
+    {
+        const auto doc = newJob(QStringLiteral("VISTREL"));
+        QVERIFY(doc && doc->Window());
+        const TestSupport::UnwrittenFifo fifo(file(QStringLiteral("process.mbp")));
+        QVERIFY(fifo.made());
+        m_prompts->clear();
+        m_prompts->answerOpen({fifo.path()});
+        QTest::mouseClick(controlWidget<QToolButton>(doc, "cmdLoadProcess"), Qt::LeftButton);
+        QVERIFY(!fifo.wasOpened());
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first().contains(QLatin1String("process")), qPrintable(boxes().first()));
+        QCOMPARE(controlWidget<QTableWidget>(doc, "dtActivities")->rowCount(), 0);
+        QVERIFY(!doc->Modified());
+    }
+
+    // A catalog reads of each job it names only the head that it copies: a job file of 1 GiB
+    // (sparse, so that it takes no disk) is not read whole, whether its head is a job's or not.
+    void aCatalogReadsOnlyTheHeadOfTheJobsItNames_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a job's head") << jobOfType("SENSOR", "SCRIPT", "").replace("</JobDefinition>", "") << true;
+        QTest::newRow("no job at all") << QByteArray() << false;
+    }
+
+    void aCatalogReadsOnlyTheHeadOfTheJobsItNames()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, opens);
+        const QString job = file(QStringLiteral("big.mjf"));
+        writeFile(job, head);
+        QVERIFY(QFile::resize(job, qint64(1) << 30));
+        const QString catalog = file(QStringLiteral("names-big.mcf"));
+        writeFile(catalog, catalogNaming(job));
+
+        const qint64 before = TestSupport::bytesRead();
+        QVERIFY(before >= 0);
+        m_prompts->clear();
+        m_prompts->answerOpen({catalog});
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Open"));
+        // The catalog window reads its jobs once it is first activated.
+        QTableWidget *jobs = nullptr;
+        QTRY_VERIFY((jobs = app()->ofrmMain()->findChild<QTableWidget *>(QStringLiteral("dtJobs"))));
+        if (opens) {
+            QTRY_COMPARE(jobs->rowCount(), 1);
+            QCOMPARE(jobs->item(0, 1)->text(), QStringLiteral("Head"));
+            QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        } else {
+            QTRY_COMPARE(boxes().size(), 1);
+            QVERIFY2(boxes().first().contains(QStringLiteral("The job file \"%1\" could not be read").arg(job)),
+                     qPrintable(boxes().first()));
+        }
+        QVERIFY2(TestSupport::bytesRead() - before < (qint64(64) << 20),
+                 qPrintable(QString::number(TestSupport::bytesRead() - before)));
     }
 
     void aVistrelJobIsMadeEditedAndSaved()

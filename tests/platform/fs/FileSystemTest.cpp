@@ -1,4 +1,6 @@
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/RegularFile.h"
+#include "tests/support/UnwrittenFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,4 +74,39 @@ TEST(FileSystem, SystemFolderComesFromTheEnvironment)
     EXPECT_EQ(GetSpecialFolder(WindowsFolder), QStringLiteral("/tmp/xdg/ilbrand"));
     EXPECT_EQ(GetSpecialFolder(1), QString());
     qputenv("ILBRAND_HOME", saved);
+}
+
+// Only a regular file is opened to read; a pipe, a device or a folder is refused without being
+// opened, so that nothing waits for a writer.
+TEST(FileSystem, OnlyRegularFilesAreOpenedToRead)
+{
+    QTemporaryDir dir;
+    const QString regular = dir.filePath(QStringLiteral("a.mjf"));
+    {
+        QFile file(regular);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<a/>");
+    }
+    const TestSupport::UnwrittenFifo fifo(dir.filePath(QStringLiteral("x.mjf")));
+    ASSERT_TRUE(fifo.made());
+    const struct {
+        QString path;
+        const char *why; // empty: opens
+    } cases[] = {
+        {regular, ""},
+        {fifo.path(), "is not a regular file."},
+        {QStringLiteral("/dev/zero"), "is not a regular file."},
+        {dir.path(), "is not a regular file."},
+        {dir.filePath(QStringLiteral("missing.mjf")), "cannot be read: No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        QFile file(c.path);
+        QString why;
+        EXPECT_EQ(openRegularFile(file, why), !*c.why) << c.path.toStdString();
+        if (*c.why)
+            EXPECT_TRUE(why.contains(c.path) && why.endsWith(QLatin1String(c.why))) << why.toStdString();
+        else
+            EXPECT_EQ(file.readAll(), QByteArray("<a/>"));
+    }
+    EXPECT_FALSE(fifo.wasOpened());
 }

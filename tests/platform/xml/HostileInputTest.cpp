@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -88,9 +89,9 @@ TEST(XmlHostileInput, EntityAndDtdTricksAreRefused)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(text.toUtf8());
         }
-        for (bool fromFile : {false, true}) {
+        for (int way : {0, 1, 2}) {
             Document doc;
-            const bool loaded = fromFile ? doc.load(path) : doc.loadXML(text);
+            const bool loaded = way == 0 ? doc.loadXML(text) : way == 1 ? doc.load(path) : doc.loadHead(path, QStringLiteral("r"));
             EXPECT_FALSE(loaded) << name;
             EXPECT_NE(doc.parseError().errorCode, 0) << name;
             const QString reason = doc.parseError().reason;
@@ -106,6 +107,47 @@ TEST(XmlHostileInput, EntityAndDtdTricksAreRefused)
     EXPECT_EQ(bare.documentElement().text(), QStringLiteral("ok"));
     EXPECT_EQ(int(bare.firstChild().nodeType()), 10);
     EXPECT_EQ(bare.xml(), QStringLiteral("<!DOCTYPE r>\n<r>ok</r>\n"));
+}
+
+// Elements nest at most 256 deep, through every entry point: whatever walks a loaded tree one
+// call per level stays within its stack. Long texts stay allowed (LoadTest).
+TEST(XmlHostileInput, NestingBeyondTheBoundIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.mjf"));
+    const struct {
+        int depth;
+        bool loads;
+    } cases[] = {{256, true}, {257, false}, {100000, false}};
+    for (const auto &c : cases) {
+        const QByteArray markup = QByteArray("<a>").repeated(c.depth) + QByteArray("</a>").repeated(c.depth);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(markup);
+        }
+        const std::vector<std::pair<const char *, std::function<bool(Document &)>>> ways = {
+            {"text", [&](Document &d) { return d.loadXML(QString::fromLatin1(markup)); }},
+            {"bytes", [&](Document &d) { return d.loadBytes(markup, path); }},
+            {"file", [&](Document &d) { return d.load(path); }},
+            {"file head", [&](Document &d) { return d.loadHead(path, QStringLiteral("Definition")); }},
+        };
+        for (const auto &[way, load] : ways) {
+            SCOPED_TRACE(std::string(way) + ", depth " + std::to_string(c.depth));
+            Document doc;
+            EXPECT_EQ(load(doc), c.loads) << doc.parseError().reason.toStdString();
+            if (c.loads) {
+                EXPECT_EQ(doc.documentElement().selectNodes(QStringLiteral("//a")).length(), c.depth);
+                continue;
+            }
+            EXPECT_NE(doc.parseError().errorCode, 0);
+            EXPECT_TRUE(doc.documentElement().isNull());
+            const QString reason = doc.parseError().reason;
+            EXPECT_TRUE(reason.contains(QLatin1String("more than 256 deep"))) << reason.toStdString();
+            if (std::string(way) != "text")
+                EXPECT_TRUE(reason.contains(path)) << reason.toStdString();
+        }
+    }
 }
 
 // libxml2 and libxslt report through our capture only: nothing reaches the process's stderr.

@@ -1,9 +1,14 @@
 #include "platform/xml/Dom.h"
+#include "platform/xml/SharedLoad.h"
+#include "tests/support/BytesRead.h"
+#include "tests/support/UnwrittenFifo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Xml;
 
@@ -77,6 +82,28 @@ TEST(XmlLoad, EveryFailureGivesACodeAndAReasonAndAnEmptyDocument)
         }
         EXPECT_TRUE(doc.documentElement().isNull()) << c.name;
         EXPECT_FALSE(doc.hasChildNodes()) << c.name;
+    }
+}
+
+// A pipe under a document's name is refused at once: opening it to read would wait for a writer.
+TEST(XmlLoad, PipesAreRefusedWithoutWaitingForAWriter)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"x.mjf", "x.mcf", "x.mbp"}) {
+        const TestSupport::UnwrittenFifo fifo(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(fifo.made());
+        const std::vector<std::pair<const char *, std::function<bool(Document &)>>> ways = {
+            {"load", [&](Document &d) { return d.load(fifo.path()); }},
+            {"head", [&](Document &d) { return d.loadHead(fifo.path(), QStringLiteral("Definition")); }},
+            {"shared", [&](Document &d) { return loadShared(d, fifo.path()); }},
+        };
+        for (const auto &[way, load] : ways) {
+            SCOPED_TRACE(std::string(name) + " " + way);
+            Document doc;
+            EXPECT_FALSE(load(doc));
+            EXPECT_EQ(doc.parseError().reason, QStringLiteral("\"%1\" is not a regular file.").arg(fifo.path()));
+            EXPECT_FALSE(fifo.wasOpened());
+        }
     }
 }
 
@@ -177,15 +204,78 @@ TEST(XmlLoad, BytesAreDecodedByTheirOwnDeclarationAndInvalidBytesRefused)
         {"cut UTF-8 sequence", "<a>caf\xc3</a>", false},
         {"UTF-16 without BOM or declaration", utf16(QSysInfo::LittleEndian, false, markup), false},
     };
+    // The same bytes in a file read piece by piece (loadHead) decode as they do whole.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reply"));
     for (const Case &c : cases) {
-        Document doc;
-        EXPECT_EQ(doc.loadBytes(c.bytes, QStringLiteral("reply")), c.loads)
-            << c.name << ": " << doc.parseError().reason.toStdString();
-        if (c.loads) {
-            EXPECT_EQ(doc.documentElement().text(), text) << c.name;
-        } else {
-            EXPECT_NE(doc.parseError().errorCode, 0) << c.name;
-            EXPECT_EQ(doc.parseError().url, QStringLiteral("reply")) << c.name;
+        write(path, c.bytes);
+        Document whole, head;
+        EXPECT_EQ(whole.loadBytes(c.bytes, path), c.loads)
+            << c.name << ": " << whole.parseError().reason.toStdString();
+        EXPECT_EQ(head.loadHead(path, QStringLiteral("none")), c.loads)
+            << c.name << ": " << head.parseError().reason.toStdString();
+        for (const Document *doc : {&whole, &head}) {
+            if (c.loads) {
+                EXPECT_EQ(doc->documentElement().text(), text) << c.name;
+            } else {
+                EXPECT_NE(doc->parseError().errorCode, 0) << c.name;
+                EXPECT_EQ(doc->parseError().url, path) << c.name;
+            }
         }
+    }
+}
+
+// A file read for its head is read only so far: what follows, here 1 GiB of a sparse file that
+// takes no disk, is neither read nor checked. Without the child named, the whole file counts.
+TEST(XmlLoad, AHeadLoadReadsOnlyAsFarAsTheChildNamed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.mjf"));
+    const auto sparse = [&](const QByteArray &head) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(head);
+        ASSERT_TRUE(file.resize(qint64(1) << 30));
+    };
+    const QByteArray head = "<JobDefinition a=\"1\"><Name/><Definition><Type>SENSOR</Type><x><Definition/></x>"
+                            "</Definition>";
+
+    sparse(head);
+    qint64 before = TestSupport::bytesRead();
+    ASSERT_GE(before, 0);
+    Document doc;
+    ASSERT_TRUE(doc.loadHead(path, QStringLiteral("Definition"))) << doc.parseError().reason.toStdString();
+    EXPECT_LT(TestSupport::bytesRead() - before, qint64(4) << 20);
+    EXPECT_EQ(doc.documentElement().xml(), QStringLiteral("<JobDefinition a=\"1\"><Name/><Definition><Type>SENSOR</Type><x><Definition/>"
+                                        "</x></Definition></JobDefinition>"));
+    EXPECT_EQ(doc.parseError().errorCode, 0);
+
+    // Bytes that are no document fail at the first piece.
+    sparse(QByteArray());
+    before = TestSupport::bytesRead();
+    EXPECT_FALSE(doc.loadHead(path, QStringLiteral("Definition")));
+    EXPECT_LT(TestSupport::bytesRead() - before, qint64(4) << 20);
+    EXPECT_NE(doc.parseError().errorCode, 0);
+    EXPECT_TRUE(doc.documentElement().isNull());
+
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *loaded; // null: fails
+    };
+    const std::vector<Case> cases = {
+        {"no such child: the whole file", "<a><b/><c>t</c></a>", "<a><b/><c>t</c></a>"},
+        {"only deeper down: the whole file", "<a><x><Definition/></x><b>", nullptr},
+        {"cut before the child ends", "<JobDefinition><Definition>", nullptr},
+        {"an error before it", "<JobDefinition><Name></Nam><Definition/></JobDefinition>", nullptr},
+        {"the root itself", "<Definition/><after/>", nullptr},
+    };
+    for (const Case &c : cases) {
+        write(path, c.bytes);
+        EXPECT_EQ(doc.loadHead(path, QStringLiteral("Definition")), c.loaded != nullptr) << c.name;
+        if (c.loaded)
+            EXPECT_EQ(doc.documentElement().xml(), QString::fromLatin1(c.loaded)) << c.name;
+        else
+            EXPECT_NE(doc.parseError().errorCode, 0) << c.name;
     }
 }

@@ -83,6 +83,16 @@ TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
              "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>",
          })
         expectRefused([&] { saveVerified(QString::fromUtf8(text), path, Source); }, text);
+
+    // A tree built deeper than a load takes: 256 levels are written, 257 are not.
+    b.setText(QStringLiteral("fine"));
+    Node deepest = doc.documentElement();
+    for (int depth = 2; depth <= 256; ++depth)
+        deepest = deepest.appendChild(doc.createElement(QStringLiteral("d")));
+    saveVerified(doc, path, Source);
+    write(path, "<kept/>");
+    deepest.appendChild(doc.createElement(QStringLiteral("d")));
+    expectRefused([&] { saveVerified(doc, path, Source); }, "nested 257 deep");
 }
 
 TEST_F(VerifiedSave, AFailedWriteKeepsTheFile)
