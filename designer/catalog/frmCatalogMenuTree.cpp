@@ -15,6 +15,7 @@
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
 #include "platform/com/Trail.h"
+#include "platform/commands/CommandTable.h"
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/ToolBar.h"
 
@@ -291,17 +292,17 @@ void frmCatalog::TreeMenues_AfterSelChange()
 
 void frmCatalog::TreeMenues_LButtonDblClick()
 {
+    // Whatever the tool states: an item of any kind but a job opens its editor.
     General::guard(QStringLiteral(" frmCatalog.TreeMenues_LButtonDblClick() "), true)([&] { EditItem(); });
 }
 
 void frmCatalog::TreeMenues_KeyDown(int keyCode, int)
 {
-    General::guard(QStringLiteral(" frmCatalog.TreeMenues_KeyDown() "), true)([&] {
-        if (keyCode == KeyEnter && m_toolbar->Tools().Item(QStringLiteral("ID_EditMenuItem"))->enabled())
-            EditItem();
-        else if (keyCode == KeyDelete && m_toolbar->Tools().Item(QStringLiteral("ID_DeleteMenuItem"))->enabled())
-            DeleteItem();
-    });
+    // Enter and Delete run the tools' commands, so each acts only while its tool is on.
+    const QString tool = keyCode == KeyEnter    ? QStringLiteral("ID_EditMenuItem")
+                         : keyCode == KeyDelete ? QStringLiteral("ID_DeleteMenuItem")
+                                                : QString();
+    m_commands->run(tool, General::guard(QStringLiteral(" frmCatalog.TreeMenues_KeyDown() "), true));
 }
 
 void frmCatalog::TreeMenues_RButtonUp(QTreeWidgetItem *node)
