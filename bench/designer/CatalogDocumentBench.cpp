@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,8 @@ bool openPaintSaveAndClose(const QString &path)
     const auto *tree = window ? window->findChild<QTreeWidget *>(QStringLiteral("TreeMenues")) : nullptr;
     if (!tree || tree->topLevelItemCount() != s_items)
         return false;
-    window->repaint();
+    if (window->grab().isNull())
+        return false;
     const bool saved = doc->DocSave(false);
     doc->DocClose(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
