@@ -22,6 +22,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -125,10 +126,17 @@ void frmCatalog::FillMenuFromProfile()
         const QString language = displayLanguage();
         if (!m_currentProfileId.isEmpty()) {
             const std::shared_ptr<Castowe::cProfile> profile = currentProfile();
+            // The nodes are built apart from the tree and handed to it at once, also those of a fill
+            // that fails: a tree told of every node as it comes spends most of a large fill on that.
+            QList<QTreeWidgetItem *> built;
+            auto handOver = qScopeGuard([&] { TreeMenues->addTopLevelItems(built); });
             for (const std::shared_ptr<Castowe::cMenuItem> &item :
                  profile->GetMenuItems()->GetMenuItemsAsCollection()) {
-                QTreeWidgetItem *node =
-                    addItemNode(nullptr, item->GetDescriptionInLanguage(language), item->GetMenuItemKey());
+                const QString text = item->GetDescriptionInLanguage(language);
+                const QString key = item->GetMenuItemKey();
+                auto *node = new QTreeWidgetItem(QStringList{text});
+                node->setData(0, KeyRole, key);
+                built.append(node);
                 const QString type = item->GetType();
                 if (type == QLatin1String("MenuJob")) {
                     node->setIcon(0, Pictures::picture(QStringLiteral("MenuJob")));
@@ -140,6 +148,8 @@ void frmCatalog::FillMenuFromProfile()
                     FillSubMenuItems(item, node);
                 }
             }
+            handOver.dismiss();
+            TreeMenues->addTopLevelItems(built);
             TreeMenues->expandAll();
         }
         ToolbarChangeStatus(1);
