@@ -40,6 +40,21 @@ bool Items::exists(const Xml::Node &container, const QString &key) const
     return !find(container, key).isNull();
 }
 
+Xml::Node Items::find(const Xml::Node &container, const QString &key, KeyIndex &index) const
+{
+    const Xml::Node &wrapped = Rules::wrapped(container);
+    if (index.container != wrapped || index.revision != wrapped.revision()) {
+        QHash<QString, Xml::Node> items;
+        for (const Xml::Node &item : all(wrapped)) {
+            const Xml::Node keyNode = item.selectSingleNode(m_keyPath);
+            if (!keyNode.isNull() && !items.contains(keyNode.text()))
+                items.insert(keyNode.text(), item);
+        }
+        index = {wrapped, wrapped.revision(), std::move(items)};
+    }
+    return index.items.value(key);
+}
+
 qint32 Items::nextNumber(const Xml::Node &container, NumberMemo &memo) const
 {
     const Xml::Node &wrapped = Rules::wrapped(container);

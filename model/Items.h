@@ -2,6 +2,7 @@
 
 #include "model/Rules.h"
 
+#include <QHash>
 #include <QList>
 #include <memory>
 
@@ -35,6 +36,17 @@ public:
         return {};
     }
     bool exists(const Xml::Node &container, const QString &key) const;
+
+    // The items by key text, first of each key, read in one pass and kept by a collection's
+    // wrapper while the container's document stays unchanged, so that a run of lookups costs
+    // one pass and then constant time each.
+    struct KeyIndex {
+        Xml::Node container;
+        quint64 revision = 0;
+        QHash<QString, Xml::Node> items;
+    };
+    // find through the index.
+    Xml::Node find(const Xml::Node &container, const QString &key, KeyIndex &index) const;
 
     // What a pass of nextNumber found, kept by a collection's wrapper: it holds while the
     // container's document changes only by adds through add(), so that numbering one new item

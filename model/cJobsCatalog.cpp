@@ -32,7 +32,7 @@ bool numberEquals(const Xml::Node &reference, qint32 id)
 
 Xml::Node cJobsCatalog::byNumber(qint32 id) const
 {
-    return references().find(m_element, QString::number(id));
+    return references().find(m_element, QString::number(id), m_byNumber);
 }
 
 Xml::Node cJobsCatalog::byPath(const QString &path) const

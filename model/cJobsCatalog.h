@@ -33,6 +33,7 @@ private:
 
     Xml::Node m_element;
     mutable Items::NumberMemo m_numbers;
+    mutable Items::KeyIndex m_byNumber;
 };
 
 } // namespace Castowe

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,14 +64,16 @@ std::shared_ptr<Toolbar::ToolBar> eventTools()
     return model;
 }
 
-// The pictures of the editor's tools: the control's, with OK and Cancel of their own.
+// The pictures of the editor's tools: the control's, colouring under the control's own key,
+// with OK and Cancel of their own.
 QIcon picture(const QString &id)
 {
-    if (id == QLatin1String("ID_ColorizeCode"))
-        return SensorTools::imgToolbar().value(QStringLiteral("ID_Colorize"));
-    if (id == QLatin1String("ID_Ok") || id == QLatin1String("ID_Cancel"))
-        return SensorTools::picture(id);
-    return SensorTools::imgToolbar().value(id);
+    const QHash<QString, QIcon> own{
+        {QStringLiteral("ID_ColorizeCode"), SensorTools::imgToolbar().value(QStringLiteral("ID_Colorize"))},
+        {QStringLiteral("ID_Ok"), SensorTools::picture(QStringLiteral("ID_Ok"))},
+        {QStringLiteral("ID_Cancel"), SensorTools::picture(QStringLiteral("ID_Cancel"))},
+    };
+    return own.value(id, SensorTools::imgToolbar().value(id));
 }
 
 } // namespace

@@ -210,8 +210,7 @@ void frmCatalog::Form_Activate()
             if (m_Operation == 0)
                 m_oCatalog->SetProperties(Olmeret::cEngine().GetNewPropertyDefinition().cloneNode(true));
             m_filling = false;
-            if (dtProfiles->rowCount() > 0)
-                selectProfileRow(0);
+            fillMenuOnce(0);
             ToolbarChangeStatus(0);
             ToolbarChangeStatus(2);
         }
@@ -402,6 +401,7 @@ void frmCatalog::ChangeSettings()
 
 void frmCatalog::FillLanguages()
 {
+    const bool filling = m_filling;
     m_filling = true;
     Com::trail(u" frmCatalog.FillLanguages() ", [&] {
         const Toolbar::ToolPtr combo = m_toolbar->Tools().Item(CatalogToolbar::LanguagesTool);
@@ -412,7 +412,7 @@ void frmCatalog::FillLanguages()
         if (!languages.ids.isEmpty())
             combo->setText(languages.ids.at(languages.selected));
     });
-    m_filling = false;
+    m_filling = filling;
 }
 
 void frmCatalog::UpdateLanguages()
@@ -426,10 +426,17 @@ void frmCatalog::UpdateLanguages()
         FillJobs();
         m_filling = false;
         // Without a row selected before, the refill's first row stays the current profile.
-        if (dtProfiles->rowCount() > 0 && row >= 0 && row < dtProfiles->rowCount())
-            selectProfileRow(row);
+        fillMenuOnce(row >= 0 && row < dtProfiles->rowCount() ? row : 0);
         RaiseModified();
     });
+}
+
+void frmCatalog::fillMenuOnce(int row)
+{
+    if (dtProfiles->rowCount() > 0)
+        selectProfileRow(row);
+    else
+        FillMenuFromProfile();
 }
 
 void frmCatalog::showPopUp(const QString &menuId)

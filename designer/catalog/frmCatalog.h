@@ -170,6 +170,9 @@ private:
     void addProfileRow(const QString &id);
     QString profileCell(int row) const;
     void setProfileCell(int row, const QString &id);
+    // After a fill of the whole window: the menu tree of the profile in the row, or the empty
+    // tree without profiles, filled once.
+    void fillMenuOnce(int row);
     void showPopUp(const QString &menuId);
     QString displayLanguage() const;
     std::shared_ptr<Castowe::cProfile> currentProfile() const;

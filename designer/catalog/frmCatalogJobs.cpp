@@ -131,13 +131,27 @@ void frmCatalog::FillJobs()
         dtJobs->setRowCount(0);
         dtJobs->setUpdatesEnabled(false);
         const auto updates = qScopeGuard([this] { dtJobs->setUpdatesEnabled(true); });
-        for (const std::shared_ptr<Castowe::cJobCatalog> &reference : references) {
-            // Read before the row is made: a job file that fails leaves no half row behind.
-            const bool exists = CatalogEdits::refreshJob(*reference);
-            const int row = dtJobs->rowCount();
-            dtJobs->insertRow(row);
-            showJobRow(row, exists, reference->GetDefaultDescription(), reference->GetJobCatalogId(),
-                       reference->GetPath());
+        {
+            // Every row is read before it is made, so that a job file or a reference that fails
+            // leaves no half row behind; the rows read until then are shown, all at once.
+            struct Row {
+                bool exists;
+                QString description;
+                qint32 id;
+                QString path;
+            };
+            QList<Row> rows;
+            rows.reserve(references.size());
+            const auto show = qScopeGuard([&] {
+                dtJobs->setRowCount(static_cast<int>(rows.size()));
+                for (int row = 0; row < rows.size(); ++row)
+                    showJobRow(row, rows[row].exists, rows[row].description, rows[row].id, rows[row].path);
+            });
+            for (const std::shared_ptr<Castowe::cJobCatalog> &reference : references) {
+                const bool exists = CatalogEdits::refreshJob(*reference);
+                rows.append({exists, reference->GetDefaultDescription(), reference->GetJobCatalogId(),
+                             reference->GetPath()});
+            }
         }
         if (!m_filling)
             FillMenuFromProfile();

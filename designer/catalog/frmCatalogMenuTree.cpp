@@ -15,12 +15,14 @@
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
 #include "platform/com/Trail.h"
+#include "platform/commands/CommandTable.h"
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/ToolBar.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -124,10 +126,17 @@ void frmCatalog::FillMenuFromProfile()
         const QString language = displayLanguage();
         if (!m_currentProfileId.isEmpty()) {
             const std::shared_ptr<Castowe::cProfile> profile = currentProfile();
+            // The nodes are built apart from the tree and handed to it at once, also those of a fill
+            // that fails: a tree told of every node as it comes spends most of a large fill on that.
+            QList<QTreeWidgetItem *> built;
+            auto handOver = qScopeGuard([&] { TreeMenues->addTopLevelItems(built); });
             for (const std::shared_ptr<Castowe::cMenuItem> &item :
                  profile->GetMenuItems()->GetMenuItemsAsCollection()) {
-                QTreeWidgetItem *node =
-                    addItemNode(nullptr, item->GetDescriptionInLanguage(language), item->GetMenuItemKey());
+                const QString text = item->GetDescriptionInLanguage(language);
+                const QString key = item->GetMenuItemKey();
+                auto *node = new QTreeWidgetItem(QStringList{text});
+                node->setData(0, KeyRole, key);
+                built.append(node);
                 const QString type = item->GetType();
                 if (type == QLatin1String("MenuJob")) {
                     node->setIcon(0, Pictures::picture(QStringLiteral("MenuJob")));
@@ -139,6 +148,8 @@ void frmCatalog::FillMenuFromProfile()
                     FillSubMenuItems(item, node);
                 }
             }
+            handOver.dismiss();
+            TreeMenues->addTopLevelItems(built);
             TreeMenues->expandAll();
         }
         ToolbarChangeStatus(1);
@@ -291,17 +302,17 @@ void frmCatalog::TreeMenues_AfterSelChange()
 
 void frmCatalog::TreeMenues_LButtonDblClick()
 {
+    // Whatever the tool states: an item of any kind but a job opens its editor.
     General::guard(QStringLiteral(" frmCatalog.TreeMenues_LButtonDblClick() "), true)([&] { EditItem(); });
 }
 
 void frmCatalog::TreeMenues_KeyDown(int keyCode, int)
 {
-    General::guard(QStringLiteral(" frmCatalog.TreeMenues_KeyDown() "), true)([&] {
-        if (keyCode == KeyEnter && m_toolbar->Tools().Item(QStringLiteral("ID_EditMenuItem"))->enabled())
-            EditItem();
-        else if (keyCode == KeyDelete && m_toolbar->Tools().Item(QStringLiteral("ID_DeleteMenuItem"))->enabled())
-            DeleteItem();
-    });
+    // Enter and Delete run the tools' commands, so each acts only while its tool is on.
+    const QString tool = keyCode == KeyEnter    ? QStringLiteral("ID_EditMenuItem")
+                         : keyCode == KeyDelete ? QStringLiteral("ID_DeleteMenuItem")
+                                                : QString();
+    m_commands->run(tool, General::guard(QStringLiteral(" frmCatalog.TreeMenues_KeyDown() "), true));
 }
 
 void frmCatalog::TreeMenues_RButtonUp(QTreeWidgetItem *node)

@@ -100,13 +100,14 @@ void frmCatalog::FillProfiles(const std::shared_ptr<Castowe::cProfiles> &pProfil
 {
     Com::trail(u" frmCatalog.FillProfiles() ", [&] {
         m_edits.setProfiles(pProfiles);
+        const bool filling = m_filling;
         m_filling = true;
         m_selectingRow = true;
         dtProfiles->setRowCount(0);
         m_selectingRow = false;
         for (const std::shared_ptr<Castowe::cProfile> &profile : m_edits.profiles()->GetProfilesAsCollection())
             addProfileRow(profile->GetProfileId());
-        m_filling = false;
+        m_filling = filling;
         if (dtProfiles->rowCount() > 0)
             selectProfileRow(0);
         ToolbarChangeStatus(1);
@@ -119,7 +120,9 @@ void frmCatalog::dtProfiles_RowSel(int row)
         if (row < 0)
             return;
         m_currentProfileId = profileCell(row);
-        FillMenuFromProfile();
+        // A fill of the whole window fills the menu tree once, at its end.
+        if (!m_filling)
+            FillMenuFromProfile();
         ToolbarChangeStatus(0);
     });
 }

@@ -6,7 +6,6 @@
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
 #include "designer/shell/frmInputDialog.h"
-#include "platform/com/CaughtError.h"
 #include "platform/com/Convert.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
@@ -154,7 +153,7 @@ void frmLanguageDoc::Form_Load()
 
 void frmLanguageDoc::ChangeSettings()
 {
-    try {
+    General::guard(QStringLiteral(" frmLanguageDoc.ChangeSettings() "), false, windowTitle())([&] {
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
@@ -169,12 +168,7 @@ void frmLanguageDoc::ChangeSettings()
         const qint32 button = skin->GetButtonBackColor();
         Widgets::setBackColor(cmdOk, button);
         Widgets::setBackColor(cmdCancel, button);
-    } catch (const std::exception &) {
-        Com::ComError error = Com::caughtError();
-        QString title = windowTitle();
-        General::LogError(error.description(), error.source() + QStringLiteral(" frmLanguageDoc.ChangeSettings() "),
-                          error, QString(), title, false);
-    }
+    });
 }
 
 void frmLanguageDoc::ChangeLanguage()

@@ -4,7 +4,6 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
-#include "platform/com/CaughtError.h"
 #include "platform/com/Convert.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -535,7 +534,7 @@ void frmOptions::FillMRU()
 
 void frmOptions::DeleteMRU()
 {
-    try {
+    General::guard(QStringLiteral(" frmOptions.DeleteMRU() "), true, windowTitle())([&] {
         if (!lstvMRU->selectedItems().isEmpty()) {
             const qint32 answer = Outside::Prompts::current().MsgBox(
                 msgDeleteMRU, Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2, windowTitle());
@@ -546,12 +545,7 @@ void frmOptions::DeleteMRU()
             }
         }
         lstvMRU->viewport()->update();
-    } catch (const std::exception &) {
-        Com::ComError error = Com::caughtError();
-        QString title = windowTitle();
-        General::LogError(error.description(), error.source() + QStringLiteral(" frmOptions.DeleteMRU() "), error,
-                          QString(), title, true);
-    }
+    });
 }
 
 void frmOptions::FillServers()

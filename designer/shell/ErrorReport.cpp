@@ -65,6 +65,15 @@ Com::SlotGuard guard(const QString &label, bool show)
     });
 }
 
+Com::SlotGuard guard(const QString &label, bool show, const QString &title)
+{
+    return Com::SlotGuard(label, [show, title](const Com::ComError &error, const QString &handler) {
+        Com::ComError trapped = error;
+        QString shown = title;
+        LogError(error.description(), error.source() + handler, trapped, QString(), shown, show);
+    });
+}
+
 void ReportStartupFailure(const Com::ComError &error)
 {
     Outside::reportInBoxAndLog(AppTitle(), Outside::programLogPath())(error, QStringLiteral("  General.Main() "));

@@ -37,5 +37,7 @@ void ReportStartupFailure(const Com::ComError &error);
 // The trap of a handler that starts work: an error that leaves the work is reported through
 // LogError with the handler's label, with its box when `show` is true, and ends the work there.
 Com::SlotGuard guard(const QString &label, bool show);
+// The same under a window's own title instead of the application title.
+Com::SlotGuard guard(const QString &label, bool show, const QString &title);
 
 } // namespace Halvane::General

@@ -1,6 +1,7 @@
 #include "designer/shell/Pictures.h"
 
 #include <QFile>
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 
@@ -59,8 +60,15 @@ private:
 
 QIcon picture(const QString &key)
 {
+    // One icon per picture for the process: a drawing is then read and sized once, however many
+    // rows of a tree or grid show it.
+    static QHash<QString, QIcon> pictures;
+    const auto found = pictures.constFind(key);
+    if (found != pictures.constEnd())
+        return *found;
     const QString path = resourcePath(key);
-    return QFile::exists(path) ? QIcon(new DrawingEngine(path, key == QLatin1String("CHECK"))) : QIcon();
+    return *pictures.insert(key, QFile::exists(path) ? QIcon(new DrawingEngine(path, key == QLatin1String("CHECK")))
+                                                     : QIcon());
 }
 
 QPixmap splash()

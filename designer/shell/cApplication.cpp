@@ -210,10 +210,11 @@ void cApplication::setUpCommands()
         frmAbout about(m_frmMain);
         about.exec();
     });
-    for (const char *id : {"ID_ArrangeIcons", "ID_TileHorizontally", "ID_Cascade", "ID_TileVertically"}) {
-        const QString tool = QString::fromLatin1(id);
-        m_commands.add(tool, [this, tool] { arrange(tool); });
-    }
+    m_commands.add(QStringLiteral("ID_ArrangeIcons"), [this] { MdiArrange::arrangeIcons(m_frmMain->mdiArea()); });
+    m_commands.add(QStringLiteral("ID_TileHorizontally"),
+                   [this] { MdiArrange::tileHorizontally(m_frmMain->mdiArea()); });
+    m_commands.add(QStringLiteral("ID_Cascade"), [this] { m_frmMain->mdiArea()->cascadeSubWindows(); });
+    m_commands.add(QStringLiteral("ID_TileVertically"), [this] { MdiArrange::tileVertically(m_frmMain->mdiArea()); });
 }
 
 void cApplication::oToolMain_ToolClick(const QString &id)
@@ -243,19 +244,6 @@ void cApplication::notAvailable(const QString &id)
                                                            : m_varMsgNotAvailable;
     Prompts::current().MsgBox(commandName(caption) + QStringLiteral(": ") + message, Outside::vbInformation,
                               General::AppTitle());
-}
-
-void cApplication::arrange(const QString &id)
-{
-    QMdiArea *area = m_frmMain->mdiArea();
-    if (id == QLatin1String("ID_Cascade"))
-        area->cascadeSubWindows();
-    else if (id == QLatin1String("ID_TileHorizontally"))
-        MdiArrange::tileHorizontally(area);
-    else if (id == QLatin1String("ID_TileVertically"))
-        MdiArrange::tileVertically(area);
-    else
-        MdiArrange::arrangeIcons(area);
 }
 
 void cApplication::ToolbarChangeStatus(bool Status)

@@ -141,7 +141,6 @@ private:
     void ofrmMain_Destroy();
     void setUpCommands();
     void notAvailable(const QString &id);
-    void arrange(const QString &id);
     // The tool bar, once the main window is there (91 before).
     Toolbar::ToolBar &toolbar() const;
 

@@ -1,6 +1,5 @@
 #include "editors/windows/DialogLook.h"
 
-#include "platform/com/ComError.h"
 #include "platform/outside/LanguageManager.h"
 #include "platform/outside/Prompts.h"
 #include "settings/cSettings.h"
@@ -63,20 +62,13 @@ QIcon flagPicture()
     return QIcon(picture);
 }
 
-bool guarded(QWidget *dialog, const std::function<void()> &handler)
+Com::SlotGuard guard(QWidget *dialog, QString label)
 {
-    try {
-        handler();
-        return true;
-    } catch (const Com::ComError &error) {
+    return Com::SlotGuard(std::move(label), [dialog](const Com::ComError &error, const QString &handler) {
         Outside::Prompts::current().MsgBox(
-            QStringLiteral("%1 (%2)\n%3").arg(error.description()).arg(error.number()).arg(error.source()),
+            QStringLiteral("%1 (%2)\n%3").arg(error.description()).arg(error.number()).arg(error.source() + handler),
             Outside::vbCritical, dialog->windowTitle().trimmed());
-    } catch (const std::exception &error) {
-        Outside::Prompts::current().MsgBox(QString::fromLocal8Bit(error.what()), Outside::vbCritical,
-                                           dialog->windowTitle().trimmed());
-    }
-    return false;
+    });
 }
 
 } // namespace Olmeret::DialogLook

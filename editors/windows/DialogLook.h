@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/com/SlotGuard.h"
+
 #include <QIcon>
 #include <QRect>
 #include <QString>
@@ -16,7 +18,7 @@ class LanguageManager;
 }
 
 // What the editors' dialogs share when they load and when a handler fails: the current skin,
-// the texts of the current interface language, and one guard for the handlers.
+// the texts of the current interface language, and their handlers' guards.
 namespace Olmeret::DialogLook {
 
 // The current skin; nothing when none is set or it cannot be read.
@@ -37,8 +39,9 @@ inline int twips(int length) { return length / 15; }
 // The picture "Flag" that marks the default description language.
 QIcon flagPicture();
 
-// Runs a handler of `dialog`; an error it raises is shown in a message box titled with the
-// dialog's caption, so that no error leaves the handler. False when it raised.
-bool guarded(QWidget *dialog, const std::function<void()> &handler);
+// The guard of a handler of `dialog`: an error is shown in a critical box titled with the
+// dialog's caption as it is then, "<description> (<number>)", a line break and the source
+// followed by `label`, the handler's own (none where the handler adds no label).
+Com::SlotGuard guard(QWidget *dialog, QString label = QString());
 
 } // namespace Olmeret::DialogLook

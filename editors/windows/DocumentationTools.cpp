@@ -63,14 +63,6 @@ const QList<ColourEntry> &colours()
     return entries;
 }
 
-qint32 colourOf(const QString &id)
-{
-    for (const ColourEntry &entry : colours())
-        if (id == QLatin1String(entry.id))
-            return entry.value;
-    return -1;
-}
-
 QStringList sizes()
 {
     return {QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),

@@ -19,8 +19,6 @@ struct ColourEntry {
 
 // White, Yellow, Red, Green, Cyan, Blue, Gray, Black, as the menu lists them.
 const QList<ColourEntry> &colours();
-// The colour of an entry of the menu; -1 for any other ID.
-qint32 colourOf(const QString &id);
 
 // The font sizes of "ID_Size".
 QStringList sizes();

@@ -8,6 +8,7 @@
 #include "editors/windows/SelectionFormat.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Trail.h"
+#include "platform/commands/CommandTable.h"
 #include "platform/outside/LanguageManager.h"
 #include "platform/outside/Prompts.h"
 #include "platform/rtf/RtfReader.h"
@@ -57,7 +58,12 @@ private:
 } // namespace
 
 frmDocumentation::frmDocumentation(QWidget *parent)
-    : Widgets::BorderlessDialog(parent), m_tools(DocumentationTools::create())
+    : Widgets::BorderlessDialog(parent),
+      m_tools(DocumentationTools::create()),
+      m_commands(new Commands::CommandTable(
+          DialogLook::guard(this, QStringLiteral(" frmDocumentation.ToolbarDocumentation_ToolClick() ")), this)),
+      m_boxes(new Commands::CommandTable(
+          DialogLook::guard(this, QStringLiteral(" frmDocumentation.ToolbarDocumentation_ComboCloseUp() ")), this))
 {
     setObjectName(QStringLiteral("frmDocumentation"));
     resize(760, 440);
@@ -100,6 +106,7 @@ frmDocumentation::frmDocumentation(QWidget *parent)
     layout->addWidget(panelDoc, 1);
     layout->addLayout(buttons);
 
+    addCommands();
     connect(ToolbarDocumentation, &Widgets::ToolBarView::ToolClick, this, &frmDocumentation::ToolbarDocumentation_ToolClick);
     connect(ToolbarDocumentation, &Widgets::ToolBarView::ComboCloseUp, this,
             &frmDocumentation::ToolbarDocumentation_ComboCloseUp);
@@ -140,10 +147,77 @@ frmDocumentation::~frmDocumentation()
     ToolbarDocumentation->disconnect(this);
 }
 
-template <class Body>
-void frmDocumentation::handle(QStringView label, Body &&body)
+void frmDocumentation::addTool(const QString &id, const std::function<void()> &work)
 {
-    DialogLook::guarded(this, [&] { Com::trail(label, body); });
+    m_commands->add(id, [this, work] {
+        work();
+        UpdateToolStates();
+    });
+    m_commands->bind(m_tools->Tools().Item(id));
+}
+
+void frmDocumentation::addCommands()
+{
+    const auto merge = [this](const QTextCharFormat &change) { txtDocumentation->mergeCurrentCharFormat(change); };
+    const auto selection = [this] { return selectionFormat(txtDocumentation->textCursor()); };
+    addTool(QStringLiteral("ID_Cut"), [this] { cut(); });
+    addTool(QStringLiteral("ID_Copy"), [this] { copy(); });
+    addTool(QStringLiteral("ID_Paste"), [this] { paste(); });
+    addTool(QStringLiteral("ID_Bold"), [=] {
+        QTextCharFormat change;
+        change.setFontWeight(selection().bold.value_or(false) ? QFont::Normal : QFont::Bold);
+        merge(change);
+    });
+    addTool(QStringLiteral("ID_Italic"), [=] {
+        QTextCharFormat change;
+        change.setFontItalic(!selection().italic.value_or(false));
+        merge(change);
+    });
+    addTool(QStringLiteral("ID_Underline"), [=] {
+        QTextCharFormat change;
+        change.setFontUnderline(!selection().underline.value_or(false));
+        merge(change);
+    });
+    addTool(QStringLiteral("ID_Left"), [this] { txtDocumentation->setAlignment(Qt::AlignLeft); });
+    addTool(QStringLiteral("ID_Right"), [this] { txtDocumentation->setAlignment(Qt::AlignRight); });
+    addTool(QStringLiteral("ID_Center"), [this] { txtDocumentation->setAlignment(Qt::AlignHCenter); });
+    addTool(QStringLiteral("ID_Find"), [this] {
+        const QString text = toolText(QStringLiteral("ID_FindWhat"));
+        if (!text.isEmpty())
+            FindText(text);
+    });
+    addTool(QStringLiteral("ID_SetDefaultForDisplay"), [this] { SetDefaultForDisplay(); });
+    const Toolbar::ToolPtr fontColour = m_tools->Tools().Item(QStringLiteral("ID_FontColor"));
+    addTool(fontColour->id(), [this, fontColour] { setSelectionColour(fontColour->tag().toInt()); });
+    // A colour of the menu, or one chosen in the dialog, is kept by the font colour tool.
+    const auto keepColour = [this, fontColour](qint32 colour) {
+        fontColour->setTag(QString::number(colour));
+        setSelectionColour(colour);
+    };
+    for (const DocumentationTools::ColourEntry &entry : DocumentationTools::colours())
+        addTool(QString::fromLatin1(entry.id), [keepColour, colour = entry.value] { keepColour(colour); });
+    addTool(QStringLiteral("ID_ColorMore..."), [this, keepColour] {
+        const qint32 chosen = ShowColorDialog();
+        if (chosen >= 0)
+            keepColour(chosen);
+    });
+
+    m_boxes->add(QStringLiteral("ID_Font"), [=] {
+        QTextCharFormat change;
+        change.setFontFamilies({toolText(QStringLiteral("ID_Font"))});
+        merge(change);
+    });
+    m_boxes->add(QStringLiteral("ID_Size"), [=] {
+        bool ok = false;
+        const double size = toolText(QStringLiteral("ID_Size")).toDouble(&ok);
+        if (!ok || size <= 0)
+            return;
+        QTextCharFormat change;
+        change.setFontPointSize(size);
+        merge(change);
+    });
+    for (const QString &box : {QStringLiteral("ID_Font"), QStringLiteral("ID_Size")})
+        m_boxes->bind(m_tools->Tools().Item(box));
 }
 
 void frmDocumentation::ChangeLanguage()
@@ -211,7 +285,7 @@ void frmDocumentation::showEvent(QShowEvent *event)
 {
     Widgets::BorderlessDialog::showEvent(event);
     if (bLoading && sCurrentLanguage.isEmpty())
-        handle(u" frmDocumentation.Form_Activate() ", [&] { LoadLanguages(); });
+        DialogLook::guard(this, QStringLiteral(" frmDocumentation.Form_Activate() "))([&] { LoadLanguages(); });
 }
 
 QString frmDocumentation::GetDescriptionInLanguage(const QString &pLang) const
@@ -341,76 +415,18 @@ qint32 frmDocumentation::ShowColorDialog()
 
 void frmDocumentation::ToolbarDocumentation_ToolClick(const QString &id)
 {
-    if (bUpdatingTools)
-        return;
-    handle(u" frmDocumentation.ToolbarDocumentation_ToolClick() ", [&] {
-        const SelectionFormat format = selectionFormat(txtDocumentation->textCursor());
-        QTextCharFormat change;
-        if (id == QLatin1String("ID_Cut")) {
-            cut();
-        } else if (id == QLatin1String("ID_Copy")) {
-            copy();
-        } else if (id == QLatin1String("ID_Paste")) {
-            paste();
-        } else if (id == QLatin1String("ID_Bold")) {
-            change.setFontWeight(format.bold.value_or(false) ? QFont::Normal : QFont::Bold);
-            txtDocumentation->mergeCurrentCharFormat(change);
-        } else if (id == QLatin1String("ID_Italic")) {
-            change.setFontItalic(!format.italic.value_or(false));
-            txtDocumentation->mergeCurrentCharFormat(change);
-        } else if (id == QLatin1String("ID_Underline")) {
-            change.setFontUnderline(!format.underline.value_or(false));
-            txtDocumentation->mergeCurrentCharFormat(change);
-        } else if (id == QLatin1String("ID_Left")) {
-            txtDocumentation->setAlignment(Qt::AlignLeft);
-        } else if (id == QLatin1String("ID_Right")) {
-            txtDocumentation->setAlignment(Qt::AlignRight);
-        } else if (id == QLatin1String("ID_Center")) {
-            txtDocumentation->setAlignment(Qt::AlignHCenter);
-        } else if (id == QLatin1String("ID_Find")) {
-            const QString text = toolText(QStringLiteral("ID_FindWhat"));
-            if (!text.isEmpty())
-                FindText(text);
-        } else if (id == QLatin1String("ID_SetDefaultForDisplay")) {
-            SetDefaultForDisplay();
-        } else if (id == QLatin1String("ID_FontColor")) {
-            setSelectionColour(m_tools->Tools().Item(id)->tag().toInt());
-        } else if (const qint32 colour = DocumentationTools::colourOf(id); colour >= 0) {
-            m_tools->Tools().Item(QStringLiteral("ID_FontColor"))->setTag(QString::number(colour));
-            setSelectionColour(colour);
-        } else if (id == QLatin1String("ID_ColorMore...")) {
-            const qint32 chosen = ShowColorDialog();
-            if (chosen >= 0) {
-                m_tools->Tools().Item(QStringLiteral("ID_FontColor"))->setTag(QString::number(chosen));
-                setSelectionColour(chosen);
-            }
-        }
-        UpdateToolStates();
-    });
+    if (!bUpdatingTools)
+        m_commands->run(id);
 }
 
 void frmDocumentation::ToolbarDocumentation_ComboCloseUp(const QString &id)
 {
-    handle(u" frmDocumentation.ToolbarDocumentation_ComboCloseUp() ", [&] {
-        QTextCharFormat change;
-        if (id == QLatin1String("ID_Font")) {
-            change.setFontFamilies({toolText(id)});
-        } else if (id == QLatin1String("ID_Size")) {
-            bool ok = false;
-            const double size = toolText(id).toDouble(&ok);
-            if (!ok || size <= 0)
-                return;
-            change.setFontPointSize(size);
-        } else {
-            return;
-        }
-        txtDocumentation->mergeCurrentCharFormat(change);
-    });
+    m_boxes->run(id);
 }
 
 void frmDocumentation::ToolbarDocumentation_CtlClick(const QString &id)
 {
-    handle(u" frmDocumentation.ToolbarDocumentation_CtlClick() ", [&] {
+    DialogLook::guard(this, QStringLiteral(" frmDocumentation.ToolbarDocumentation_CtlClick() "))([&] {
         if (id != QLatin1String("ID_Languages") || bLoading)
             return;
         {
@@ -425,7 +441,7 @@ void frmDocumentation::ToolbarDocumentation_CtlClick(const QString &id)
 
 void frmDocumentation::ToolbarDocumentation_ToolKeyPress(const QString &id, int &keyCode)
 {
-    handle(u" frmDocumentation.ToolbarDocumentation_ToolKeyPress() ", [&] {
+    DialogLook::guard(this, QStringLiteral(" frmDocumentation.ToolbarDocumentation_ToolKeyPress() "))([&] {
         if (id != QLatin1String("ID_FindWhat") || keyCode != 13)
             return;
         keyCode = 0;
@@ -440,19 +456,19 @@ void frmDocumentation::txtDocumentation_Change()
 {
     if (bLoading)
         return;
-    handle(u" frmDocumentation.txtDocumentation_Change() ", [&] { SaveDescriptionData(); });
+    DialogLook::guard(this, QStringLiteral(" frmDocumentation.txtDocumentation_Change() "))([&] { SaveDescriptionData(); });
 }
 
 void frmDocumentation::txtDocumentation_SelChange()
 {
     if (bUpdatingTools)
         return;
-    handle(u" frmDocumentation.txtDocumentation_SelChange() ", [&] { UpdateToolStates(); });
+    DialogLook::guard(this, QStringLiteral(" frmDocumentation.txtDocumentation_SelChange() "))([&] { UpdateToolStates(); });
 }
 
 void frmDocumentation::cmdOk_Click()
 {
-    handle(u" frmDocumentation.cmdOk_Click() ", [&] {
+    DialogLook::guard(this, QStringLiteral(" frmDocumentation.cmdOk_Click() "))([&] {
         SaveDescriptionData();
         setCancelado(false);
         accept();

@@ -4,12 +4,16 @@
 #include "platform/xml/Dom.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QFrame;
 class QPushButton;
 class QTextEdit;
 
+namespace Commands {
+class CommandTable;
+}
 namespace Toolbar {
 class ToolBar;
 }
@@ -68,9 +72,10 @@ private:
     void txtDocumentation_SelChange();
     void cmdOk_Click();
 
-    // Runs a handler of a user action; an error is shown in a message box, never lost.
-    template <class Body>
-    void handle(QStringView label, Body &&body);
+    // The commands of the tools and of the boxes' close-ups, each tool's followed by
+    // UpdateToolStates.
+    void addCommands();
+    void addTool(const QString &id, const std::function<void()> &work);
 
     void cut();
     void copy();
@@ -90,6 +95,8 @@ private:
     QString sDisplayLanguage;
 
     std::shared_ptr<Toolbar::ToolBar> m_tools;
+    Commands::CommandTable *m_commands;
+    Commands::CommandTable *m_boxes;
     Widgets::ToolBarView *ToolbarDocumentation;
     QFrame *panelDoc;
     QTextEdit *txtDocumentation;

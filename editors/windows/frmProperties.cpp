@@ -129,12 +129,13 @@ frmProperties::frmProperties(QWidget *parent)
     setTabOrder(txtProcessServer, cmdOk);
     setTabOrder(cmdOk, cmdCancel);
 
+    // The handlers label their errors themselves.
     connect(cmbDescriptionLanguages, &QComboBox::activated, this,
-            [this] { DialogLook::guarded(this, [this] { cmbDescriptionLanguages_Click(); }); });
+            [this] { DialogLook::guard(this)([this] { cmbDescriptionLanguages_Click(); }); });
     connect(rtfDescription, &QPlainTextEdit::textChanged, this,
-            [this] { DialogLook::guarded(this, [this] { rtfDescription_Change(); }); });
+            [this] { DialogLook::guard(this)([this] { rtfDescription_Change(); }); });
     connect(cmdSetAsDefault, &QToolButton::clicked, this,
-            [this] { DialogLook::guarded(this, [this] { cmdSetAsDefault_Click(); }); });
+            [this] { DialogLook::guard(this)([this] { cmdSetAsDefault_Click(); }); });
     connect(cmdOk, &QPushButton::clicked, this, &frmProperties::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmProperties::reject);
 }
@@ -280,7 +281,7 @@ void frmProperties::cmdSetAsDefault_Click()
 
 void frmProperties::cmdOk_Click()
 {
-    DialogLook::guarded(this, [this] {
+    DialogLook::guard(this)([this] {
         if (Validate()) {
             setCancelado(false);
             accept();

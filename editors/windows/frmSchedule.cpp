@@ -638,7 +638,7 @@ bool frmSchedule::Validate()
 
 void frmSchedule::cmdOk_Click()
 {
-    DialogLook::guarded(this, [this] {
+    DialogLook::guard(this)([this] {
         if (Validate()) {
             setCancelado(false);
             accept();

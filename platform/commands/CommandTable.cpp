@@ -56,12 +56,17 @@ bool CommandTable::mayRun(const Command &command) const
 
 bool CommandTable::run(const QString &toolId)
 {
+    return run(toolId, m_guard);
+}
+
+bool CommandTable::run(const QString &toolId, const Com::SlotGuard &guard)
+{
     const auto it = m_commands.constFind(toolId);
     if (it == m_commands.constEnd() || !mayRun(*it))
         return false;
     // A copy: the handler may add commands, which moves the entries.
     const Handler handler = it->handler;
-    const bool done = m_guard(handler);
+    const bool done = guard(handler);
     refresh();
     return done;
 }

@@ -39,6 +39,9 @@ public:
 
     // Runs the command when it may run, then refreshes. True when it ran without error.
     bool run(const QString &toolId);
+    // The same, for a key, a double click or a drop that starts the command: its error goes to
+    // that path's own guard, under its own label.
+    bool run(const QString &toolId, const Com::SlotGuard &guard);
 
     // Binds an action whose objectName is its tool ID. 5 when the ID has no command.
     void bind(QAction *action);

@@ -5,6 +5,7 @@
 #include "editors/cEngine.h"
 #include "editors/windows/Dialogs.h"
 #include "editors/windows/frmDocumentation.h"
+#include "platform/com/RuntimeError.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
@@ -217,6 +218,22 @@ private slots:
         typeText(QStringLiteral("x"));
         QCOMPARE(markOf(m_documentation, QStringLiteral("A")), QStringLiteral("0"));
         QCOMPARE(markOf(m_documentation, QStringLiteral("B")), QStringLiteral("1"));
+    }
+
+    // A tool's error reaches a box titled with the dialog's caption, with the handlers' trail.
+    void aToolErrorIsShownWithItsTrail()
+    {
+        open(QString());
+        m_documentation.removeChild(m_documentation.selectSingleNode(QStringLiteral("Languages")));
+        tool("ID_SetDefaultForDisplay")->trigger();
+        QCOMPARE(m_prompts->questions().size(), 1);
+        const Outside::AnsweringPrompts::Question &box = m_prompts->questions().first();
+        QCOMPARE(box.title, m_dialog->windowTitle().trimmed());
+        QCOMPARE(box.buttons, Outside::vbCritical);
+        QCOMPARE(box.prompt, Com::runtimeErrorText(91)
+                                 + QStringLiteral(" (91)\nOlmeret frmDocumentation.ClearDefaultLanguage()  "
+                                                  "frmDocumentation.SetDefaultForDisplay()  "
+                                                  "frmDocumentation.ToolbarDocumentation_ToolClick() "));
     }
 
     void cancelAndEscapeChangeNothingForTheCaller()

@@ -240,3 +240,27 @@ TEST(JobCatalog, ExistInDiskTestsTheStoredTextForAFile)
     EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cJobCatalog.GetPath()  cJobCatalog.ExistInDisk() ")))
         << qPrintable(error.source());
 }
+
+// The lookups by number keep what they read only while the list stays as it was.
+TEST(JobsCatalog, LookupsByNumberFollowEveryChangeOfTheList)
+{
+    const Xml::Node list = container({reference(QStringLiteral("1"), QStringLiteral("/a")), reference(QStringLiteral("2"), QStringLiteral("/b"))});
+    cJobsCatalog jobs;
+    jobs.SetJobsXML(list);
+    EXPECT_EQ(jobs.GetJob(2)->GetPath(), QStringLiteral("/b"));
+
+    list.firstChild().selectSingleNode(QStringLiteral("JobCatalogId")).setText(QStringLiteral("2"));
+    EXPECT_EQ(jobs.GetJob(2)->GetPath(), QStringLiteral("/a"));
+    EXPECT_EQ(jobs.GetJob(1), nullptr);
+    jobs.DeleteJobCatalog(2);
+    EXPECT_EQ(jobs.GetJob(2)->GetPath(), QStringLiteral("/b"));
+
+    auto added = std::make_shared<cJobCatalog>();
+    added->SetJobXML(parse(reference(QStringLiteral("3"), QStringLiteral("/c"))));
+    jobs.AddJobCatalog(added);
+    EXPECT_EQ(jobs.GetJob(3)->GetPath(), QStringLiteral("/c"));
+
+    jobs.SetJobsXML(container({reference(QStringLiteral("2"), QStringLiteral("/z"))}));
+    EXPECT_EQ(jobs.GetJob(2)->GetPath(), QStringLiteral("/z"));
+    EXPECT_EQ(jobs.GetJob(3), nullptr);
+}

@@ -233,6 +233,12 @@ private slots:
 
     void aFillEndedByAFaultyJobFileLeavesNoHalfRow()
     {
+        // A reference without a description fails the fill as a broken job file does.
+        const QString undescribed =
+            QStringLiteral("<JobCatalog><JobCatalogId>2</JobCatalogId><JobPath><![CDATA[/nowhere.mjf]]></JobPath>"
+                           "<Servers/></JobCatalog>");
+        QVERIFY(open(QStringLiteral("GENERAL"), reference(1, job("Stock.mjf"), "x") + undescribed).rows()
+                == QStringList({QStringLiteral("OK|Stock cube|1|Stock.mjf")}));
         Window opened = open(QStringLiteral("GENERAL"),
                              reference(1, job("Stock.mjf"), "x") + reference(2, job("Broken.mjf"), "x"));
         QCOMPARE(opened.rows(), QStringList({QStringLiteral("OK|Stock cube|1|Stock.mjf")}));

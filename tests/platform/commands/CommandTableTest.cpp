@@ -70,6 +70,22 @@ TEST_F(CommandTableTest, AHandlerErrorGoesToTheGuardAndTheActionsAreRefreshed)
     EXPECT_TRUE(close->isEnabled());
 }
 
+// A key or a double click runs the command under its own label, and only while the rule holds.
+TEST_F(CommandTableTest, AnotherPathRunsTheCommandUnderItsOwnGuard)
+{
+    table.add(QStringLiteral("ID_Delete"), [] { throw Com::ComError(91, QStringLiteral("Object not set")); },
+              [this] { return open; });
+    const Com::SlotGuard key(QStringLiteral(" frm.List_KeyDown() "), [this](const Com::ComError &error, const QString &label) {
+        reports.append(QString::number(error.number()) + label);
+    });
+
+    EXPECT_FALSE(table.run(QStringLiteral("ID_Delete"), key));
+    EXPECT_TRUE(reports.isEmpty());
+    open = true;
+    EXPECT_FALSE(table.run(QStringLiteral("ID_Delete"), key));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("91 frm.List_KeyDown() ")});
+}
+
 TEST_F(CommandTableTest, BoundActionsRunTheirCommandAndFollowTheRule)
 {
     addNoting(QStringLiteral("ID_Delete"), [this] { return open; });
