@@ -121,6 +121,13 @@ struct CallExpr : Expr {
     std::vector<std::uint8_t> argIsName;   // per argument: 1 when it is a plain name (ByRef-able)
 };
 
+// The member of a script class that one place in the code reached last, so that a loop does not
+// look its name up again.
+struct MemberCache {
+    mutable const ClassDef *cls = nullptr;
+    mutable qint32 member = -1;
+};
+
 // target.name or target.name(args).
 struct MemberExpr : Expr {
     Variant eval(Context &ctx) const override;
@@ -128,9 +135,7 @@ struct MemberExpr : Expr {
     const NameExpr *targetName = nullptr;   // the target when it is a plain name
     QString name;
     ExprList args;
-    // The member of the script class last seen here, so that a loop does not look it up again.
-    mutable const ClassDef *cachedClass = nullptr;
-    mutable qint32 cachedMember = -1;
+    MemberCache cache;
 };
 
 // (expr) applied to the result of a call: f(1)(2).
@@ -207,6 +212,7 @@ struct Target {
     ExprPtr object;      // Member
     QString member;      // Member
     ExprList args;       // Index, Member
+    MemberCache cache;   // Member
 };
 
 struct AssignStmt : Stmt {
@@ -230,7 +236,10 @@ struct AssignStmt : Stmt {
 // A call as a statement: `Foo a, b`, `Call Foo(a)`, `obj.Method a`.
 struct CallStmt : Stmt {
     Flow exec(Context &ctx) const override;
+    void setCall(ExprPtr e);
     ExprPtr call;   // a NameExpr, CallExpr, MemberExpr or ApplyExpr evaluated as a method call
+    const MemberExpr *member = nullptr;   // the call when it is one of these
+    const NameExpr *name = nullptr;
 };
 
 struct IfStmt : Stmt {

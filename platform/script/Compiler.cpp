@@ -804,7 +804,7 @@ private:
         auto s = node<CallStmt>(start);
         if (!atIdentifier() && !(at(Tok::Dot) && m_withDepth > 0))
             fail(ErrExpectedIdentifier);
-        s->call = parsePostfix(SIZE_MAX);
+        s->setCall(parsePostfix(SIZE_MAX));
         return s;
     }
 
@@ -829,7 +829,7 @@ private:
             if (auto *member = dynamic_cast<MemberExpr *>(head.get()); member && m_lastParenCount > 1 && m_lastParenIsLast)
                 fail(ErrParenthesesOnSubCall);
             parenthesiseSingleArgument(head.get());
-            s->call = std::move(head);
+            s->setCall(std::move(head));
             return s;
         }
         // Arguments without parentheses; a parenthesised group at the end was the first of them.
@@ -851,7 +851,7 @@ private:
         } else {
             fail(ErrExpectedEndOfStatement);
         }
-        s->call = std::move(head);
+        s->setCall(std::move(head));
         return s;
     }
 
