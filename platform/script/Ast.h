@@ -119,6 +119,9 @@ struct CallExpr : Expr {
     Binding binding;
     ExprList args;
     std::vector<std::uint8_t> argIsName;   // per argument: 1 when it is a plain name (ByRef-able)
+    // The one argument when it is a literal or a plain name: an index that can be read in place.
+    const Variant *indexConstant = nullptr;
+    const NameExpr *indexName = nullptr;
 };
 
 // The member of a script class that one place in the code reached last, so that a loop does not
@@ -167,6 +170,7 @@ struct BinaryExpr : Expr {
     const Variant *rightConstant = nullptr;   // the right operand when it is a literal
     const NameExpr *leftName = nullptr;       // operands that are plain names, read in place
     const NameExpr *rightName = nullptr;
+    const CallExpr *leftElement = nullptr;    // the left operand when it may be an element, a(i)
 };
 
 struct CompareExpr : Expr {
@@ -178,6 +182,7 @@ struct CompareExpr : Expr {
     const Variant *rightConstant = nullptr;
     const NameExpr *leftName = nullptr;
     const NameExpr *rightName = nullptr;
+    const CallExpr *leftElement = nullptr;
 };
 
 struct IsExpr : Expr {

@@ -272,6 +272,16 @@ Variant *globalReference(Global &g)
     return applyArgs(g.value, a.span(), binding.name);
 }
 
+// An operand that can be read without evaluating anything (a literal or a local), or null.
+[[gnu::always_inline]] inline const Variant *inPlace(Context &ctx, const NameExpr *name, const Variant *constant)
+{
+    if (constant)
+        return constant;
+    if (name && name->binding.kind == Binding::Kind::Local)
+        return &ctx.locals[name->binding.slot].deref();
+    return nullptr;
+}
+
 } // namespace
 
 Variant NameExpr::eval(Context &ctx) const
@@ -306,7 +316,8 @@ Variant CallExpr::eval(Context &ctx) const
     case Binding::Kind::Local: {
         if (args.size() == 1) {
             // An element of an array, read without gathering the arguments.
-            Variant index = args[0]->eval(ctx);
+            const Variant *place = inPlace(ctx, indexName, indexConstant);
+            Variant index = place ? *place : args[0]->eval(ctx);
             const Variant &v = ctx.locals[binding.slot].deref();
             if (v.isArray())
                 return v.arrayValue()->at(index);
@@ -430,16 +441,6 @@ Variant wholeResult(qint64 r, bool bothInteger)
     return Variant(static_cast<double>(r));
 }
 
-// An operand that can be read without evaluating anything (a literal or a local), or null.
-[[gnu::always_inline]] inline const Variant *inPlace(Context &ctx, const NameExpr *name, const Variant *constant)
-{
-    if (constant)
-        return constant;
-    if (name && name->binding.kind == Binding::Kind::Local)
-        return &ctx.locals[name->binding.slot].deref();
-    return nullptr;
-}
-
 // The same for both operands together, which also reads a field of the instance in place: with
 // nothing evaluated between the two reads, none can change the other.
 [[gnu::always_inline]] inline const Variant *bothInPlace(Context &ctx, const NameExpr *name, const Variant *constant)
@@ -449,6 +450,23 @@ Variant wholeResult(qint64 r, bool bothInteger)
     if (name && name->binding.kind == Binding::Kind::Field)
         return &ctx.self->fields[static_cast<std::size_t>(name->binding.slot)];
     return nullptr;
+}
+
+// The element a(i) of a local array of one dimension, with the index read in place; null when
+// it is anything else or out of bounds, and the general way reads it or raises the error.
+[[gnu::always_inline]] inline const Variant *elementInPlace(Context &ctx, const CallExpr *e)
+{
+    if (!e || e->binding.kind != Binding::Kind::Local)
+        return nullptr;
+    const Variant &v = ctx.locals[e->binding.slot].deref();
+    const Variant *index = inPlace(ctx, e->indexName, e->indexConstant);
+    if (!v.isArray() || !index || !index->isIntegerOrLong())
+        return nullptr;
+    const ArrayData &array = *v.arrayValue();
+    const qint32 i = index->longValue();
+    if (array.upper.size() != 1 || i < 0 || i > array.upper[0])
+        return nullptr;
+    return &array.data[static_cast<std::size_t>(i)];
 }
 
 // An operand: read in place when it is a literal or a local, else evaluated straight into its
@@ -508,7 +526,7 @@ bool bothInteger(const Variant &a, const Variant &b)
 
 Variant BinaryExpr::eval(Context &ctx) const
 {
-    const Variant *x = bothInPlace(ctx, leftName, nullptr);
+    const Variant *x = leftElement ? elementInPlace(ctx, leftElement) : bothInPlace(ctx, leftName, nullptr);
     const Variant *y = x ? bothInPlace(ctx, rightName, rightConstant) : nullptr;
     qint64 r;
     if (y && wholeArithmetic(op, *x, *y, r))
@@ -553,7 +571,7 @@ bool Expr::evalCondition(Context &ctx) const
 
 bool CompareExpr::evalCondition(Context &ctx) const
 {
-    const Variant *x = bothInPlace(ctx, leftName, nullptr);
+    const Variant *x = leftElement ? elementInPlace(ctx, leftElement) : bothInPlace(ctx, leftName, nullptr);
     const Variant *y = x ? bothInPlace(ctx, rightName, rightConstant) : nullptr;
     if (y && x->isWholeNumber() && y->isWholeNumber())
         return wholeComparison(op, x->longValue(), y->longValue());
