@@ -225,6 +225,7 @@ struct AssignStmt : Stmt {
     bool isSet = false;
     Target target;
     ExprPtr value;
+    const NameExpr *valueName = nullptr;   // the value when it is a plain name
     // `s = s & x & y` where each piece is a literal or a name: the pieces are appended to s in
     // place when s holds a string and every piece a plain value.
     struct AppendPiece {

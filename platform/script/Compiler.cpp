@@ -917,6 +917,7 @@ private:
             failAt(ErrSyntax, start);
         }
         s->value = parseExpr();
+        s->valueName = dynamic_cast<const NameExpr *>(s->value.get());
         markAppend(*s);
         return s;
     }

@@ -725,6 +725,13 @@ Flow AssignStmt::exec(Context &ctx) const
     }
     if (!isSet && target.kind == Target::Kind::Name
         && (target.binding.kind == Binding::Kind::Local || target.binding.kind == Binding::Kind::Field)) {
+        if (const Variant *place = inPlace(ctx, valueName, nullptr); place && !place->isObject()) {
+            Variant &var = target.binding.kind == Binding::Kind::Local
+                               ? ctx.locals[target.binding.slot].deref()
+                               : ctx.self->fields[static_cast<std::size_t>(target.binding.slot)];
+            var = *place;
+            return Flow::Normal;
+        }
         Variant v = value->eval(ctx);
         if (v.isObject())
             v = defaultValue(v);
