@@ -70,6 +70,27 @@ Variant &variableOf(Context &ctx, const Binding &b)
     }
 }
 
+// Runs the statements of a block; inlined where running the block is the whole work of a call
+// or a statement (a procedure's body, a branch of an If): a script call costs fewer C++ calls.
+[[gnu::always_inline]] inline Flow runBlock(Context &ctx, const Block &block)
+{
+    for (const StmtPtr &stmt : block.stmts) {
+        ctx.line = stmt->line;
+        try {
+            const Flow flow = stmt->exec(ctx);
+            if (!ctx.module.pendingTerminates.empty())
+                runTerminates(ctx);
+            if (flow != Flow::Normal)
+                return flow;
+        } catch (const Com::ComError &e) {
+            if (!ctx.resumeNext)
+                throw;
+            ctx.module.err->set(e.number(), e.description(), e.source());
+        }
+    }
+    return Flow::Normal;
+}
+
 // The frame of a procedure call on the run-time stack: reserved before the arguments are
 // evaluated (so that calls among them go above it), released whatever happens.
 class Frame {
@@ -106,7 +127,7 @@ public:
         m_ctx.tick();
         for (const ArrayInit &a : proc.arrays)
             m_base[a.slot] = Variant(ArrayData::make(a.bounds, !a.dynamic));
-        proc.body.exec(m_ctx);
+        runBlock(m_ctx, proc.body);
         return std::move(m_base[0]);
     }
 
@@ -222,21 +243,7 @@ Variant callMethod(Context &ctx, const Procedure &proc, ClassInstance &self, std
 
 Flow Block::exec(Context &ctx) const
 {
-    for (const StmtPtr &stmt : stmts) {
-        ctx.line = stmt->line;
-        try {
-            const Flow flow = stmt->exec(ctx);
-            if (!ctx.module.pendingTerminates.empty())
-                runTerminates(ctx);
-            if (flow != Flow::Normal)
-                return flow;
-        } catch (const Com::ComError &e) {
-            if (!ctx.resumeNext)
-                throw;
-            ctx.module.err->set(e.number(), e.description(), e.source());
-        }
-    }
-    return Flow::Normal;
+    return runBlock(ctx, *this);
 }
 
 // ---- expressions
@@ -848,9 +855,9 @@ Flow IfStmt::exec(Context &ctx) const
 {
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         if (conditions[i]->evalCondition(ctx))
-            return branches[i].exec(ctx);
+            return runBlock(ctx, branches[i]);
     }
-    return elseBranch.exec(ctx);
+    return runBlock(ctx, elseBranch);
 }
 
 namespace {
