@@ -95,7 +95,7 @@ Variant &variableOf(Context &ctx, const Binding &b)
 // evaluated (so that calls among them go above it), released whatever happens.
 class Frame {
 public:
-    Frame(Context &ctx, const Procedure &proc)
+    [[gnu::always_inline]] Frame(Context &ctx, const Procedure &proc)
         : m_ctx(ctx), m_base(ctx.top), m_size(proc.frameSize), m_locals(ctx.locals), m_resumeNext(ctx.resumeNext),
           m_self(ctx.self), m_proc(ctx.proc)
     {
@@ -119,7 +119,7 @@ public:
     Variant *base() const { return m_base; }
 
     // Enters the procedure with its arguments in place and runs it.
-    Variant run(const Procedure &proc)
+    [[gnu::always_inline]] Variant run(const Procedure &proc)
     {
         m_ctx.locals = m_base;
         m_ctx.resumeNext = false;
