@@ -1,6 +1,8 @@
 // Reading rows × 3 columns from a SQLite file: through the ADO recordset (MoveNext and
-// Fields(i).Value) against the raw SQLite C API, side by side. ILB_BENCH_ADO_ROWS sets the
-// row count (1,000,000 by default).
+// Fields(i).Value) against the raw SQLite C API, side by side. A server-side recordset reads as
+// it goes, as the raw read does; a client-side one holds every row first, so its baseline reads
+// the rows into memory, then walks them. ILB_BENCH_ADO_ROWS sets the row count (1,000,000 by
+// default).
 #include "bench/support/Comparison.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -13,6 +15,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,39 @@ void RawSqlite(benchmark::State &state)
     }
 }
 
+void RawSqliteIntoMemory(benchmark::State &state)
+{
+    struct Row {
+        std::int64_t id;
+        double price;
+        std::string name;
+    };
+    const QByteArray path = databaseFile().toUtf8();
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        check(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
+        sqlite3_stmt *select = nullptr;
+        check(sqlite3_prepare_v2(db, Query, -1, &select, nullptr), db, "prepare");
+        std::vector<Row> rows;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            rows.push_back({sqlite3_column_int64(select, 0), sqlite3_column_double(select, 1),
+                            std::string(reinterpret_cast<const char *>(sqlite3_column_text(select, 2)),
+                                        static_cast<std::size_t>(sqlite3_column_bytes(select, 2)))});
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        for (const Row &row : rows) {
+            benchmark::DoNotOptimize(row.id);
+            benchmark::DoNotOptimize(row.price);
+            benchmark::DoNotOptimize(row.name.data());
+        }
+        if (rows.size() != static_cast<std::size_t>(rowCount())) {
+            state.SkipWithError("wrong row count");
+            break;
+        }
+    }
+}
+
 void Recordset(benchmark::State &state, qint32 location)
 {
     const QString connectionString = QStringLiteral("Provider=SQLite;Data Source=\"%1\"").arg(databaseFile());
@@ -120,7 +156,7 @@ int main(int argc, char **argv)
     const std::string rows = std::to_string(rowCount()) + " rows x 3 columns";
     Bench::compareTime("recordset, server-side: " + rows, 2.0,
                        [](benchmark::State &state) { Recordset(state, ADODB::adUseServer); }, RawSqlite);
-    Bench::compareTime("recordset, client-side: " + rows, 2.0,
-                       [](benchmark::State &state) { Recordset(state, ADODB::adUseClient); }, RawSqlite);
+    Bench::compareTime("recordset, client-side, against rows read into memory: " + rows, 2.0,
+                       [](benchmark::State &state) { Recordset(state, ADODB::adUseClient); }, RawSqliteIntoMemory);
     return Bench::run(argc, argv);
 }

@@ -3,9 +3,10 @@
 // compiling a 5,000-line block (against python's compile() of an equivalent file); a
 // Scripting.Dictionary (a python dict) given 200,000 keys, then read and probed; a quick sort of
 // 50,000 numbers; 100,000 pieces concatenated; 10,000 objects of a class read 1,000,000 times
-// through their properties; and a RegExp Execute of 100,000 matches. python3 times its own work, so its start-up
-// is not counted, and prints its result, which is checked as ours is; without python3 nothing
-// runs.
+// through their properties; the same objects moved by a method, given a property and asked a
+// function 200,000 times; and a RegExp Execute of 100,000 matches. python3 times its own work,
+// so its start-up is not counted, and prints its result, which is checked as ours is; without
+// python3 nothing runs.
 #include "bench/support/Comparison.h"
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptHost.h"
@@ -281,6 +282,88 @@ r = work()
 print(time.perf_counter() - start, r)
 )PY";
 
+const QString VbMethods = QStringLiteral(
+    "Class Point\r\n"
+    "  Private m_x, m_y\r\n"
+    "  Private Sub Class_Initialize()\r\n"
+    "    m_x = 0\r\n"
+    "    m_y = 0\r\n"
+    "  End Sub\r\n"
+    "  Public Property Get X() : X = m_x : End Property\r\n"
+    "  Public Property Let X(v) : m_x = v : End Property\r\n"
+    "  Public Property Get Y() : Y = m_y : End Property\r\n"
+    "  Public Property Let Y(v) : m_y = v : End Property\r\n"
+    "  Public Sub Move(dx, dy)\r\n"
+    "    m_x = m_x + dx\r\n"
+    "    m_y = m_y + dy\r\n"
+    "  End Sub\r\n"
+    "  Public Function Sum()\r\n"
+    "    Sum = m_x + m_y\r\n"
+    "  End Function\r\n"
+    "End Class\r\n"
+    "Function Work()\r\n"
+    "  Dim pts(9999), i, j, pt, t\r\n"
+    "  For i = 0 To 9999\r\n"
+    "    Set pt = New Point\r\n"
+    "    pt.X = i\r\n"
+    "    pt.Y = i Mod 7\r\n"
+    "    Set pts(i) = pt\r\n"
+    "  Next\r\n"
+    "  t = 0\r\n"
+    "  For j = 0 To 19\r\n"
+    "    For i = 0 To 9999\r\n"
+    "      Set pt = pts(i)\r\n"
+    "      pt.Move 1, j\r\n"
+    "      pt.X = pt.X - 1\r\n"
+    "      t = t + pt.Sum() + pt.Y\r\n"
+    "    Next\r\n"
+    "  Next\r\n"
+    "  Work = t\r\n"
+    "End Function");
+
+const char *const PyMethods = R"PY(
+import time
+class Point:
+    def __init__(self):
+        self._x = 0
+        self._y = 0
+    @property
+    def x(self):
+        return self._x
+    @x.setter
+    def x(self, v):
+        self._x = v
+    @property
+    def y(self):
+        return self._y
+    @y.setter
+    def y(self, v):
+        self._y = v
+    def move(self, dx, dy):
+        self._x = self._x + dx
+        self._y = self._y + dy
+    def sum(self):
+        return self._x + self._y
+def work():
+    pts = [None] * 10000
+    for i in range(10000):
+        pt = Point()
+        pt.x = i
+        pt.y = i % 7
+        pts[i] = pt
+    t = 0
+    for j in range(20):
+        for i in range(10000):
+            pt = pts[i]
+            pt.move(1, j)
+            pt.x = pt.x - 1
+            t = t + pt.sum() + pt.y
+    return t
+start = time.perf_counter()
+r = work()
+print(time.perf_counter() - start, r)
+)PY";
+
 const QString VbRegExp = QStringLiteral(
     "Function Work()\r\n"
     "  Dim re, s, m, n, x\r\n"
@@ -394,6 +477,8 @@ void BM_VBScript_Concat100k(benchmark::State &state) { vbBenchmark(state, VbConc
 void BM_Python3_Concat100k(benchmark::State &state) { pythonBenchmark(state, PyConcat, "1088895"); }
 void BM_VBScript_Classes(benchmark::State &state) { vbBenchmark(state, VbClasses, QStringLiteral("Work"), "2501249700"); }
 void BM_Python3_Classes(benchmark::State &state) { pythonBenchmark(state, PyClasses, "2501249700"); }
+void BM_VBScript_Methods(benchmark::State &state) { vbBenchmark(state, VbMethods, QStringLiteral("Work"), "1027699760"); }
+void BM_Python3_Methods(benchmark::State &state) { pythonBenchmark(state, PyMethods, "1027699760"); }
 void BM_VBScript_RegExp100k(benchmark::State &state) { vbBenchmark(state, VbRegExp, QStringLiteral("Work"), "100000 200000"); }
 void BM_Python3_RegExp100k(benchmark::State &state) { pythonBenchmark(state, PyRegExp, "100000/200000"); }
 
@@ -420,6 +505,8 @@ int main(int argc, char **argv)
                        Bench::Side::manualTime(BM_Python3_Concat100k));
     Bench::compareTime("VBScript vs /usr/bin/python3: 10,000 objects, 1,000,000 property reads", 1.0,
                        BM_VBScript_Classes, Bench::Side::manualTime(BM_Python3_Classes));
+    Bench::compareTime("VBScript vs /usr/bin/python3: 10,000 objects, 200,000 rounds of method calls and property reads and writes",
+                       1.0, BM_VBScript_Methods, Bench::Side::manualTime(BM_Python3_Methods));
     Bench::compareTime("VBScript vs /usr/bin/python3: RegExp Execute, 100,000 matches", 1.0, BM_VBScript_RegExp100k,
                        Bench::Side::manualTime(BM_Python3_RegExp100k));
     return Bench::run(argc, argv);

@@ -119,6 +119,16 @@ struct CallExpr : Expr {
     Binding binding;
     ExprList args;
     std::vector<std::uint8_t> argIsName;   // per argument: 1 when it is a plain name (ByRef-able)
+    // The one argument when it is a literal or a plain name: an index that can be read in place.
+    const Variant *indexConstant = nullptr;
+    const NameExpr *indexName = nullptr;
+};
+
+// The member of a script class that one place in the code reached last, so that a loop does not
+// look its name up again.
+struct MemberCache {
+    mutable const ClassDef *cls = nullptr;
+    mutable qint32 member = -1;
 };
 
 // target.name or target.name(args).
@@ -128,9 +138,7 @@ struct MemberExpr : Expr {
     const NameExpr *targetName = nullptr;   // the target when it is a plain name
     QString name;
     ExprList args;
-    // The member of the script class last seen here, so that a loop does not look it up again.
-    mutable const ClassDef *cachedClass = nullptr;
-    mutable qint32 cachedMember = -1;
+    MemberCache cache;
 };
 
 // (expr) applied to the result of a call: f(1)(2).
@@ -162,6 +170,7 @@ struct BinaryExpr : Expr {
     const Variant *rightConstant = nullptr;   // the right operand when it is a literal
     const NameExpr *leftName = nullptr;       // operands that are plain names, read in place
     const NameExpr *rightName = nullptr;
+    const CallExpr *leftElement = nullptr;    // the left operand when it may be an element, a(i)
 };
 
 struct CompareExpr : Expr {
@@ -173,6 +182,7 @@ struct CompareExpr : Expr {
     const Variant *rightConstant = nullptr;
     const NameExpr *leftName = nullptr;
     const NameExpr *rightName = nullptr;
+    const CallExpr *leftElement = nullptr;
 };
 
 struct IsExpr : Expr {
@@ -207,6 +217,7 @@ struct Target {
     ExprPtr object;      // Member
     QString member;      // Member
     ExprList args;       // Index, Member
+    MemberCache cache;   // Member
 };
 
 struct AssignStmt : Stmt {
@@ -214,6 +225,7 @@ struct AssignStmt : Stmt {
     bool isSet = false;
     Target target;
     ExprPtr value;
+    const NameExpr *valueName = nullptr;   // the value when it is a plain name
     // `s = s & x & y` where each piece is a literal or a name: the pieces are appended to s in
     // place when s holds a string and every piece a plain value.
     struct AppendPiece {
@@ -230,7 +242,10 @@ struct AssignStmt : Stmt {
 // A call as a statement: `Foo a, b`, `Call Foo(a)`, `obj.Method a`.
 struct CallStmt : Stmt {
     Flow exec(Context &ctx) const override;
+    void setCall(ExprPtr e);
     ExprPtr call;   // a NameExpr, CallExpr, MemberExpr or ApplyExpr evaluated as a method call
+    const MemberExpr *member = nullptr;   // the call when it is one of these
+    const NameExpr *name = nullptr;
 };
 
 struct IfStmt : Stmt {

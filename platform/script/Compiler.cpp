@@ -804,7 +804,7 @@ private:
         auto s = node<CallStmt>(start);
         if (!atIdentifier() && !(at(Tok::Dot) && m_withDepth > 0))
             fail(ErrExpectedIdentifier);
-        s->call = parsePostfix(SIZE_MAX);
+        s->setCall(parsePostfix(SIZE_MAX));
         return s;
     }
 
@@ -829,7 +829,7 @@ private:
             if (auto *member = dynamic_cast<MemberExpr *>(head.get()); member && m_lastParenCount > 1 && m_lastParenIsLast)
                 fail(ErrParenthesesOnSubCall);
             parenthesiseSingleArgument(head.get());
-            s->call = std::move(head);
+            s->setCall(std::move(head));
             return s;
         }
         // Arguments without parentheses; a parenthesised group at the end was the first of them.
@@ -844,14 +844,14 @@ private:
             call->binding = std::move(name->binding);
             rebind(&name->binding, &call->binding, false, true);
             call->args = std::move(args);
-            markNameArguments(*call);
+            markArguments(*call);
             head = std::move(call);
         } else if (auto *member = dynamic_cast<MemberExpr *>(head.get()); member && member->args.empty()) {
             member->args = std::move(args);
         } else {
             fail(ErrExpectedEndOfStatement);
         }
-        s->call = std::move(head);
+        s->setCall(std::move(head));
         return s;
     }
 
@@ -917,6 +917,7 @@ private:
             failAt(ErrSyntax, start);
         }
         s->value = parseExpr();
+        s->valueName = dynamic_cast<const NameExpr *>(s->value.get());
         markAppend(*s);
         return s;
     }
@@ -1484,23 +1485,32 @@ private:
         return e;
     }
 
-    // Operands read in place: a literal on the right; names, unless reading the left one in
-    // place could see a change made while the right one is evaluated.
+    // Operands read in place: a literal on the right; names, and an element on the left, unless
+    // reading the left one in place could see a change made while the right one is evaluated.
     template <class Node>
     static void markOperands(Node &n)
     {
         if (auto *lit = dynamic_cast<LiteralExpr *>(n.right.get()))
             n.rightConstant = &lit->value;
         n.rightName = dynamic_cast<NameExpr *>(n.right.get());
-        if (n.rightConstant || n.rightName)
-            n.leftName = dynamic_cast<NameExpr *>(n.left.get());
+        if (!n.rightConstant && !n.rightName)
+            return;
+        n.leftName = dynamic_cast<NameExpr *>(n.left.get());
+        if (auto *call = dynamic_cast<CallExpr *>(n.left.get()); call && (call->indexConstant || call->indexName))
+            n.leftElement = call;
     }
 
-    static void markNameArguments(CallExpr &call)
+    // Arguments that can be passed ByRef, and an only argument that can be read in place.
+    static void markArguments(CallExpr &call)
     {
         call.argIsName.clear();
         for (const ExprPtr &a : call.args)
             call.argIsName.push_back(dynamic_cast<NameExpr *>(a.get()) ? 1 : 0);
+        if (call.args.size() != 1)
+            return;
+        if (auto *lit = dynamic_cast<LiteralExpr *>(call.args[0].get()))
+            call.indexConstant = &lit->value;
+        call.indexName = dynamic_cast<NameExpr *>(call.args[0].get());
     }
 
     // operand := "Not" subExpression(Compare) | ("-" | "+") subExpression(Negation) | primary
@@ -1649,7 +1659,7 @@ private:
                 m_lastParenCount = call->args.size();
                 m_lastParenIsLast = true;
                 bind(call->binding, name, true, false);
-                markNameArguments(*call);
+                markArguments(*call);
                 e = std::move(call);
             } else {
                 auto n = std::make_unique<NameExpr>();

@@ -15,20 +15,27 @@ namespace {
 // Evaluated arguments, on the C++ stack for the usual small counts.
 class Args {
 public:
-    Args(Context &ctx, const ExprList &exprs)
+    Args(Context &ctx, const ExprList &exprs) : Args(ctx, exprs, 0) {}
+    // The arguments, then the value an assignment gives the member.
+    Args(Context &ctx, const ExprList &exprs, Variant &&value) : Args(ctx, exprs, 1)
     {
-        m_size = exprs.size();
-        if (m_size > m_local.size())
-            m_heap.resize(m_size);
-        Variant *out = data();
-        for (std::size_t i = 0; i < m_size; ++i)
-            out[i] = exprs[i]->eval(ctx);
+        data()[m_size - 1] = std::move(value);
     }
     Variant *data() { return m_size > m_local.size() ? m_heap.data() : m_local.data(); }
     std::span<Variant> span() { return {data(), m_size}; }
     std::size_t size() const { return m_size; }
 
 private:
+    Args(Context &ctx, const ExprList &exprs, std::size_t extra)
+    {
+        m_size = exprs.size() + extra;
+        if (m_size > m_local.size())
+            m_heap.resize(m_size);
+        Variant *out = data();
+        for (std::size_t i = 0; i < exprs.size(); ++i)
+            out[i] = exprs[i]->eval(ctx);
+    }
+
     std::array<Variant, 6> m_local;
     std::vector<Variant> m_heap;
     std::size_t m_size = 0;
@@ -63,11 +70,32 @@ Variant &variableOf(Context &ctx, const Binding &b)
     }
 }
 
+// Runs the statements of a block; inlined where running the block is the whole work of a call
+// or a statement (a procedure's body, a branch of an If): a script call costs fewer C++ calls.
+[[gnu::always_inline]] inline Flow runBlock(Context &ctx, const Block &block)
+{
+    for (const StmtPtr &stmt : block.stmts) {
+        ctx.line = stmt->line;
+        try {
+            const Flow flow = stmt->exec(ctx);
+            if (!ctx.module.pendingTerminates.empty())
+                runTerminates(ctx);
+            if (flow != Flow::Normal)
+                return flow;
+        } catch (const Com::ComError &e) {
+            if (!ctx.resumeNext)
+                throw;
+            ctx.module.err->set(e.number(), e.description(), e.source());
+        }
+    }
+    return Flow::Normal;
+}
+
 // The frame of a procedure call on the run-time stack: reserved before the arguments are
 // evaluated (so that calls among them go above it), released whatever happens.
 class Frame {
 public:
-    Frame(Context &ctx, const Procedure &proc)
+    [[gnu::always_inline]] Frame(Context &ctx, const Procedure &proc)
         : m_ctx(ctx), m_base(ctx.top), m_size(proc.frameSize), m_locals(ctx.locals), m_resumeNext(ctx.resumeNext),
           m_self(ctx.self), m_proc(ctx.proc)
     {
@@ -91,7 +119,7 @@ public:
     Variant *base() const { return m_base; }
 
     // Enters the procedure with its arguments in place and runs it.
-    Variant run(const Procedure &proc)
+    [[gnu::always_inline]] Variant run(const Procedure &proc)
     {
         m_ctx.locals = m_base;
         m_ctx.resumeNext = false;
@@ -99,7 +127,7 @@ public:
         m_ctx.tick();
         for (const ArrayInit &a : proc.arrays)
             m_base[a.slot] = Variant(ArrayData::make(a.bounds, !a.dynamic));
-        proc.body.exec(m_ctx);
+        runBlock(m_ctx, proc.body);
         return std::move(m_base[0]);
     }
 
@@ -215,21 +243,7 @@ Variant callMethod(Context &ctx, const Procedure &proc, ClassInstance &self, std
 
 Flow Block::exec(Context &ctx) const
 {
-    for (const StmtPtr &stmt : stmts) {
-        ctx.line = stmt->line;
-        try {
-            const Flow flow = stmt->exec(ctx);
-            if (!ctx.module.pendingTerminates.empty())
-                runTerminates(ctx);
-            if (flow != Flow::Normal)
-                return flow;
-        } catch (const Com::ComError &e) {
-            if (!ctx.resumeNext)
-                throw;
-            ctx.module.err->set(e.number(), e.description(), e.source());
-        }
-    }
-    return Flow::Normal;
+    return runBlock(ctx, *this);
 }
 
 // ---- expressions
@@ -263,6 +277,16 @@ Variant *globalReference(Global &g)
         throw runtimeError(ErrTypeMismatch, binding.name);
     Args a(ctx, args);
     return applyArgs(g.value, a.span(), binding.name);
+}
+
+// An operand that can be read without evaluating anything (a literal or a local), or null.
+[[gnu::always_inline]] inline const Variant *inPlace(Context &ctx, const NameExpr *name, const Variant *constant)
+{
+    if (constant)
+        return constant;
+    if (name && name->binding.kind == Binding::Kind::Local)
+        return &ctx.locals[name->binding.slot].deref();
+    return nullptr;
 }
 
 } // namespace
@@ -299,7 +323,8 @@ Variant CallExpr::eval(Context &ctx) const
     case Binding::Kind::Local: {
         if (args.size() == 1) {
             // An element of an array, read without gathering the arguments.
-            Variant index = args[0]->eval(ctx);
+            const Variant *place = inPlace(ctx, indexName, indexConstant);
+            Variant index = place ? *place : args[0]->eval(ctx);
             const Variant &v = ctx.locals[binding.slot].deref();
             if (v.isArray())
                 return v.arrayValue()->at(index);
@@ -329,45 +354,79 @@ Variant CallExpr::eval(Context &ctx) const
     }
 }
 
-// A member without arguments of a script class instance, found through the node's cache; false
-// when `object` is something else.
-[[gnu::always_inline]] inline bool readClassMember(Context &ctx, const MemberExpr &e, const Variant &object, Variant &out)
+namespace {
+
+// A member of a script class instance of this engine, as one place in the code reaches it.
+struct ClassSite {
+    ClassInstance *instance = nullptr;   // null: the object goes the general way
+    qint32 member = -1;
+};
+
+// What `name` reaches in `object` through the place's cache: the instance and its member when
+// the object is an instance of a class of this engine and the member is public (or the call
+// comes from inside the instance); else nothing, and the general way raises the errors.
+[[gnu::always_inline]] inline ClassSite classSite(Context &ctx, const MemberCache &cache, const QString &name,
+                                                  const Variant &object)
 {
     const Variant &o = object.deref();
     ClassInstance *instance = o.isObject() && o.objectValue() ? o.objectValue()->classInstance() : nullptr;
     if (!instance)
-        return false;
+        return {};
     const ClassDef &def = instance->def();
-    if (e.cachedClass != &def) {
-        e.cachedMember = def.find(e.name);
-        e.cachedClass = &def;
+    if (def.module != &ctx.module)
+        return {};
+    if (cache.cls != &def) {
+        cache.member = def.find(name);
+        cache.cls = &def;
     }
-    if (e.cachedMember < 0
-        || !(def.members[static_cast<std::size_t>(e.cachedMember)].isPublic || ctx.self == instance))
-        return false;
-    out = instance->invokeMember(ctx, e.cachedMember, InvokeKind::Get, {});
-    return true;
+    if (cache.member < 0 || !(def.members[static_cast<std::size_t>(cache.member)].isPublic || ctx.self == instance))
+        return {};
+    return {instance, cache.member};
 }
+
+// Reads `e` of the object, with its arguments evaluated: the rule of invokeMember, that
+// arguments a member does not take apply to its value, holds here too.
+Variant readMember(Context &ctx, const MemberExpr &e, const Variant &object, std::span<Variant> args)
+{
+    const ClassSite site = classSite(ctx, e.cache, e.name, object);
+    if (!site.instance)
+        return invokeMember(object, e.name, InvokeKind::Get, args);
+    if (args.empty())
+        return site.instance->invokeMember(ctx, site.member, InvokeKind::Get, {});
+    try {
+        return site.instance->invokeMember(ctx, site.member, InvokeKind::Get, args);
+    } catch (const Com::ComError &error) {
+        if (error.number() != ErrWrongArguments)
+            throw;
+    }
+    return applyArgs(site.instance->invokeMember(ctx, site.member, InvokeKind::Get, {}), args, e.name);
+}
+
+} // namespace
 
 Variant MemberExpr::eval(Context &ctx) const
 {
     if (targetName && targetName->binding.kind == Binding::Kind::Local) {
-        // No member can change the caller's local while it runs: the object is read in place.
-        const Variant &object = ctx.locals[targetName->binding.slot];
-        Variant out;
+        // The object is read after the arguments, in place: no member can change the caller's
+        // own local while it runs. A ByRef parameter may lead to a variable that the member
+        // reassigns, so the object it holds is kept for the call.
+        const auto read = [&](std::span<Variant> values) {
+            const Variant &slot = ctx.locals[targetName->binding.slot];
+            if (slot.type() != Variant::Type::Ref)
+                return readMember(ctx, *this, slot, values);
+            const Variant object = slot.deref();
+            return readMember(ctx, *this, object, values);
+        };
         if (args.empty())
-            return readClassMember(ctx, *this, object, out) ? out : invokeMember(object, name, InvokeKind::Get, {});
+            return read({});
         Args a(ctx, args);
-        return invokeMember(object, name, InvokeKind::Get, a.span());
+        return read(a.span());
     }
     const Variant object = target->eval(ctx);
-    if (args.empty()) {
-        Variant out;
-        if (readClassMember(ctx, *this, object, out))
-            return out;
-    }
+    if (args.empty())
+        return readMember(ctx, *this, object, {});
     Args a(ctx, args);
-    return invokeMember(object, name, InvokeKind::Get, a.span());
+    return readMember(ctx, *this, object, a.span());
 }
 
 Variant ApplyExpr::eval(Context &ctx) const
@@ -389,14 +448,32 @@ Variant wholeResult(qint64 r, bool bothInteger)
     return Variant(static_cast<double>(r));
 }
 
-// An operand that can be read without evaluating anything (a literal or a local), or null.
-[[gnu::always_inline]] inline const Variant *inPlace(Context &ctx, const NameExpr *name, const Variant *constant)
+// The same for both operands together, which also reads a field of the instance in place: with
+// nothing evaluated between the two reads, none can change the other.
+[[gnu::always_inline]] inline const Variant *bothInPlace(Context &ctx, const NameExpr *name, const Variant *constant)
 {
-    if (constant)
-        return constant;
-    if (name && name->binding.kind == Binding::Kind::Local)
-        return &ctx.locals[name->binding.slot].deref();
+    if (const Variant *v = inPlace(ctx, name, constant))
+        return v;
+    if (name && name->binding.kind == Binding::Kind::Field)
+        return &ctx.self->fields[static_cast<std::size_t>(name->binding.slot)];
     return nullptr;
+}
+
+// The element a(i) of a local array of one dimension, with the index read in place; null when
+// it is anything else or out of bounds, and the general way reads it or raises the error.
+[[gnu::always_inline]] inline const Variant *elementInPlace(Context &ctx, const CallExpr *e)
+{
+    if (!e || e->binding.kind != Binding::Kind::Local)
+        return nullptr;
+    const Variant &v = ctx.locals[e->binding.slot].deref();
+    const Variant *index = inPlace(ctx, e->indexName, e->indexConstant);
+    if (!v.isArray() || !index || !index->isIntegerOrLong())
+        return nullptr;
+    const ArrayData &array = *v.arrayValue();
+    const qint32 i = index->longValue();
+    if (array.upper.size() != 1 || i < 0 || i > array.upper[0])
+        return nullptr;
+    return &array.data[static_cast<std::size_t>(i)];
 }
 
 // An operand: read in place when it is a literal or a local, else evaluated straight into its
@@ -456,8 +533,8 @@ bool bothInteger(const Variant &a, const Variant &b)
 
 Variant BinaryExpr::eval(Context &ctx) const
 {
-    const Variant *x = inPlace(ctx, leftName, nullptr);
-    const Variant *y = x ? inPlace(ctx, rightName, rightConstant) : nullptr;
+    const Variant *x = leftElement ? elementInPlace(ctx, leftElement) : bothInPlace(ctx, leftName, nullptr);
+    const Variant *y = x ? bothInPlace(ctx, rightName, rightConstant) : nullptr;
     qint64 r;
     if (y && wholeArithmetic(op, *x, *y, r))
         return wholeResult(r, bothInteger(*x, *y));
@@ -501,8 +578,8 @@ bool Expr::evalCondition(Context &ctx) const
 
 bool CompareExpr::evalCondition(Context &ctx) const
 {
-    const Variant *x = inPlace(ctx, leftName, nullptr);
-    const Variant *y = x ? inPlace(ctx, rightName, rightConstant) : nullptr;
+    const Variant *x = leftElement ? elementInPlace(ctx, leftElement) : bothInPlace(ctx, leftName, nullptr);
+    const Variant *y = x ? bothInPlace(ctx, rightName, rightConstant) : nullptr;
     if (y && x->isWholeNumber() && y->isWholeNumber())
         return wholeComparison(op, x->longValue(), y->longValue());
     return conditionOfOperands(ctx);
@@ -653,11 +730,22 @@ Flow AssignStmt::exec(Context &ctx) const
         if (var.isString() && appendInPlace(ctx, var))
             return Flow::Normal;
     }
-    if (!isSet && target.kind == Target::Kind::Name && target.binding.kind == Binding::Kind::Local) {
+    if (!isSet && target.kind == Target::Kind::Name
+        && (target.binding.kind == Binding::Kind::Local || target.binding.kind == Binding::Kind::Field)) {
+        if (const Variant *place = inPlace(ctx, valueName, nullptr); place && !place->isObject()) {
+            Variant &var = target.binding.kind == Binding::Kind::Local
+                               ? ctx.locals[target.binding.slot].deref()
+                               : ctx.self->fields[static_cast<std::size_t>(target.binding.slot)];
+            var = *place;
+            return Flow::Normal;
+        }
         Variant v = value->eval(ctx);
         if (v.isObject())
             v = defaultValue(v);
-        ctx.locals[target.binding.slot].deref() = std::move(v);
+        if (target.binding.kind == Binding::Kind::Local)
+            ctx.locals[target.binding.slot].deref() = std::move(v);
+        else
+            ctx.self->fields[static_cast<std::size_t>(target.binding.slot)] = std::move(v);
         return Flow::Normal;
     }
     return assign(ctx);
@@ -674,10 +762,8 @@ Flow AssignStmt::assign(Context &ctx) const
     }
     if (target.binding.kind == Binding::Kind::Member && target.kind != Target::Kind::Member) {
         // A property of the class assigned by its bare name.
-        Args a(ctx, target.args);
-        std::vector<Variant> all(a.span().begin(), a.span().end());
-        all.push_back(std::move(v));
-        callOwnMember(ctx, target.binding, isSet ? InvokeKind::Set : InvokeKind::Let, all);
+        Args all(ctx, target.args, std::move(v));
+        callOwnMember(ctx, target.binding, isSet ? InvokeKind::Set : InvokeKind::Let, all.span());
         return Flow::Normal;
     }
     switch (target.kind) {
@@ -707,25 +793,37 @@ Flow AssignStmt::assign(Context &ctx) const
     }
     case Target::Kind::Member: {
         const Variant object = target.object->eval(ctx);
-        Args a(ctx, target.args);
-        std::vector<Variant> all(a.span().begin(), a.span().end());
-        all.push_back(std::move(v));
-        invokeMember(object, target.member, isSet ? InvokeKind::Set : InvokeKind::Let, all);
+        Args all(ctx, target.args, std::move(v));
+        const InvokeKind kind = isSet ? InvokeKind::Set : InvokeKind::Let;
+        if (const ClassSite site = classSite(ctx, target.cache, target.member, object); site.instance)
+            site.instance->invokeMember(ctx, site.member, kind, all.span());
+        else
+            invokeMember(object, target.member, kind, all.span());
         break;
     }
     }
     return Flow::Normal;
 }
 
+void CallStmt::setCall(ExprPtr e)
+{
+    call = std::move(e);
+    member = dynamic_cast<const MemberExpr *>(call.get());
+    name = dynamic_cast<const NameExpr *>(call.get());
+}
+
 Flow CallStmt::exec(Context &ctx) const
 {
-    if (auto *member = dynamic_cast<const MemberExpr *>(call.get())) {
+    if (member) {
         const Variant object = member->target->eval(ctx);
         Args a(ctx, member->args);
-        invokeMember(object, member->name, InvokeKind::Method, a.span());
+        if (const ClassSite site = classSite(ctx, member->cache, member->name, object); site.instance)
+            site.instance->invokeMember(ctx, site.member, InvokeKind::Method, a.span());
+        else
+            invokeMember(object, member->name, InvokeKind::Method, a.span());
         return Flow::Normal;
     }
-    if (auto *name = dynamic_cast<const NameExpr *>(call.get())) {
+    if (name) {
         const Binding &b = name->binding;
         const Global *g = b.kind == Binding::Kind::Global     ? b.global
                           : b.kind == Binding::Kind::CallName ? &callCell(ctx, b)
@@ -757,9 +855,9 @@ Flow IfStmt::exec(Context &ctx) const
 {
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         if (conditions[i]->evalCondition(ctx))
-            return branches[i].exec(ctx);
+            return runBlock(ctx, branches[i]);
     }
-    return elseBranch.exec(ctx);
+    return runBlock(ctx, elseBranch);
 }
 
 namespace {

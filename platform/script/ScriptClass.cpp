@@ -11,7 +11,7 @@ qint32 ClassDef::find(const QString &name) const
     if (name.isEmpty())
         return defaultMember;
     for (std::size_t i = 0; i < members.size(); ++i)
-        if (name.compare(members[i].name, Qt::CaseInsensitive) == 0)
+        if (members[i].name.size() == name.size() && name.compare(members[i].name, Qt::CaseInsensitive) == 0)
             return static_cast<qint32>(i);
     return -1;
 }

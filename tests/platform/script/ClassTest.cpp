@@ -134,6 +134,46 @@ TEST(Class, MembersPropertiesAndDefaults)
     checkPrograms(programs, std::size(programs));
 }
 
+// Each place in the code that reaches a member follows the object it meets: other classes, names
+// in any case, members private to other instances, and objects released while their member runs.
+TEST(Class, MembersReachedFromOnePlace)
+{
+    const Program programs[] = {
+        // One loop meets a field, a property and methods of that name in two classes.
+        {"Class A\nPublic Name\nPublic Function Area(k)\nArea = 10 * k\nEnd Function\n"
+         "Public Sub Go(x)\nName = Name & x\nEnd Sub\nEnd Class\n"
+         "Class B\nPrivate m\nPublic Property Get NAME()\nNAME = \"b\" & m\nEnd Property\n"
+         "Public Property Let NAME(v)\nm = v\nEnd Property\nPublic Property Get area(k)\narea = k\nEnd Property\n"
+         "Public Sub GO(x)\nm = m & x & x\nEnd Sub\nEnd Class\n"
+         "Function Main()\nFor Each o In Array(New A, New B, New A)\no.name = \"n\"\no.Go 1\n"
+         "s = s & o.NAME & o.Area(2) & \";\"\nNext\nMain = s\nEnd Function",
+         "String n120;bn112;n120;"},
+        // A member public in one class and private in the next.
+        {"Class C\nPublic v\nEnd Class\nClass D\nPrivate v\nEnd Class\n"
+         "Function Main()\nOn Error Resume Next\nFor Each o In Array(New C, New D)\no.v = 1\nr = r & Err.Number & \",\"\n"
+         "Err.Clear\nx = o.v\nr = r & Err.Number & \";\"\nErr.Clear\nNext\nMain = r\nEnd Function",
+         "String 0,0;438,438;"},
+        // A private member through a reference to the running instance, then to another one.
+        {"Class E\nPrivate secret\nPublic Function Peek(other)\nPeek = other.secret\nEnd Function\n"
+         "Public Sub Init(v)\nsecret = v\nEnd Sub\nEnd Class\n"
+         "Function Main()\nOn Error Resume Next\nSet a = New E\na.Init 1\nSet b = New E\nb.Init 2\n"
+         "r = a.Peek(a)\nx = a.Peek(b)\nMain = r & \",\" & Err.Number\nEnd Function",
+         "String 1,438"},
+        // A property without arguments whose value takes them.
+        {"Class L\nPrivate a\nPrivate Sub Class_Initialize()\na = Array(\"x\", \"y\")\nEnd Sub\n"
+         "Public Property Get Items()\nItems = a\nEnd Property\nEnd Class\n"
+         "Function Main()\nSet o = New L\nFor i = 0 To 1\nMain = Main & o.Items(i)\nNext\nEnd Function",
+         "String xy"},
+        // The only reference goes while the member runs, reached through a ByRef parameter.
+        {"Dim g\nClass K\nPublic v\nPublic Function Drop()\nSet g = Nothing\nv = \"kept\"\nDrop = v & TypeName(g)\n"
+         "End Function\nPublic Function DropWith(x)\nDropWith = Drop() & x\nEnd Function\nEnd Class\n"
+         "Function Through(o)\nThrough = o.Drop()\nSet g = New K\nSet o = g\nThrough = Through & o.DropWith(1)\n"
+         "End Function\nFunction Main()\nSet g = New K\nMain = Through(g)\nEnd Function",
+         "String keptNothingkeptNothing1"},
+    };
+    checkPrograms(programs, std::size(programs));
+}
+
 // The run-time errors of objects, with the language's texts and the failing line.
 TEST(Class, RunTimeErrors)
 {

@@ -58,6 +58,30 @@ TEST(Language, Statements)
     checkPrograms(programs, std::size(programs));
 }
 
+// Operands read where they are (elements, fields) give what evaluating them gives, errors too.
+TEST(Language, OperandsReadInPlace)
+{
+    const Program programs[] = {
+        {"Function Main()\nDim a(1)\ni = 2\nIf a(i) < 1 Then Main = 1\nEnd Function", "error 9"},
+        {"Function Main()\na = Array(1, 2, 3)\ni = 1.5\nIf a(i) < 3 Then Main = \"lt\" Else Main = a(i) + 1\nEnd Function",
+         "Integer 4"},
+        {"Function Main()\na = Array(\"10\", \"9\")\np = \"9\"\nIf a(0) < p Then Main = \"lt\" Else Main = \"ge\"\nEnd Function",
+         "String lt"},
+        {"Function Count(a)\nFor i = 0 To UBound(a)\nIf a(i) > 1 Then Count = Count + a(i)\nNext\nEnd Function\n"
+         "Function Main()\nMain = Count(Array(1, 2, 3))\nEnd Function",
+         "Integer 5"},
+        {"Function Main()\nSet d = CreateObject(\"Scripting.Dictionary\")\nd.Add 1, 5\nk = 1\n"
+         "If d(k) > 4 Then Main = d(k) + 1\nEnd Function",
+         "Integer 6"},
+        // A field is read before the call on its right changes it.
+        {"Class C\nPrivate n\nPublic Function Bump()\nn = n + 10\nBump = 1\nEnd Function\n"
+         "Public Function Run()\nn = 1\nRun = n + Bump()\nIf n > 10 Then Run = Run & \"/\" & n\nEnd Function\nEnd Class\n"
+         "Function Main()\nSet o = New C\nMain = o.Run()\nEnd Function",
+         "String 2/11"},
+    };
+    checkPrograms(programs, std::size(programs));
+}
+
 TEST(Language, ProceduresAndArguments)
 {
     const Program programs[] = {
