@@ -25,7 +25,7 @@ QByteArray qualifiedName(const xmlChar *prefix, const xmlChar *localName)
     return prefix ? reinterpret_cast<const char *>(prefix) + QByteArray(":") + local : local;
 }
 
-void endElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri)
+void endHeadElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri)
 {
     HeadState &state = headOf(context);
     state.endTree(context, localName, prefix, uri);
@@ -66,7 +66,7 @@ ParseOutcome parseHead(QFile &input, const QString &url, const QString &lastChil
     ctxt->_private = static_cast<Refusal *>(&state);
     guardTreeBuilder(*ctxt->sax);
     state.endTree = ctxt->sax->endElementNs;
-    ctxt->sax->endElementNs = endElement;
+    ctxt->sax->endElementNs = endHeadElement;
     // The pulling parser, as parseSafely() uses: libxml2's pushing one treats some text
     // differently (carriage returns in CDATA).
     const QByteArray urlBytes = url.toUtf8();

@@ -8,12 +8,12 @@ namespace Xml::detail {
 
 namespace {
 
-Refusal &stateOf(void *context)
+Refusal &refusalOf(void *context)
 {
     return *static_cast<Refusal *>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
-void startElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+void refusingStart(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
                   int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaultedCount,
                   const xmlChar **attributes)
 {
@@ -22,7 +22,7 @@ void startElement(void *context, const xmlChar *localName, const xmlChar *prefix
                               defaultedCount, attributes);
 }
 
-void endElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri)
+void refusingEnd(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri)
 {
     leaveElement(context);
     xmlSAX2EndElementNs(context, localName, prefix, uri);
@@ -48,7 +48,7 @@ bool hasUnwritableNamespace(xmlNodePtr node)
 
 void stop(void *context, const QString &reason)
 {
-    Refusal &refusal = stateOf(context);
+    Refusal &refusal = refusalOf(context);
     if (refusal.reason.isEmpty())
         refusal.reason = reason;
     xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
@@ -56,7 +56,7 @@ void stop(void *context, const QString &reason)
 
 bool enterElement(void *context)
 {
-    Refusal &refusal = stateOf(context);
+    Refusal &refusal = refusalOf(context);
     if (++refusal.depth <= MaxDepth)
         return false;
     const QString what = refusal.url.isEmpty() ? QStringLiteral("The document")
@@ -69,7 +69,7 @@ bool enterElement(void *context)
 
 void leaveElement(void *context)
 {
-    --stateOf(context).depth;
+    --refusalOf(context).depth;
 }
 
 void refuseEntity(void *context, const xmlChar *name, int, const xmlChar *, const xmlChar *, xmlChar *)
@@ -97,8 +97,8 @@ void guardTreeBuilder(xmlSAXHandler &handler)
 {
     handler.entityDecl = refuseEntity;
     handler.internalSubset = checkDoctype;
-    handler.startElementNs = startElement;
-    handler.endElementNs = endElement;
+    handler.startElementNs = refusingStart;
+    handler.endElementNs = refusingEnd;
 }
 
 bool unwritableNamespace(const xmlChar *uri)

@@ -212,14 +212,14 @@ private:
         if (kind == QLatin1String("SENSOR"))
             return {[this, kind] { return newJob(kind); },
                     [this](const std::shared_ptr<cDocJob> &doc) {
-                        auto *script = controlWidget<QTextEdit>(doc, "rtfScript");
+                        auto *script = controlWidget<QPlainTextEdit>(doc, "rtfScript");
                         script->setFocus();
                         QTest::keyClick(script, Qt::Key_A, Qt::ControlModifier);
                         QTest::keyClicks(script, QStringLiteral("Main = 7"));
                     },
                     "<EvalCode><![CDATA[Main = 7]]></EvalCode>",
                     [this](const std::shared_ptr<cDocJob> &doc) {
-                        return controlWidget<QTextEdit>(doc, "rtfScript")->toPlainText() == QLatin1String("Main = 7");
+                        return controlWidget<QPlainTextEdit>(doc, "rtfScript")->toPlainText() == QLatin1String("Main = 7");
                     }};
         if (kind == QLatin1String("ANALYZE"))
             return {[this] { return openSalesJob(); },
