@@ -1,0 +1,85 @@
+#include "platform/widgets/WindowTexts.h"
+
+#include "platform/outside/LanguageManager.h"
+#include "platform/outside/LanguageStep.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace Widgets {
+
+TextLookup sectionTexts(const Outside::LanguageManager &texts, const QString &section)
+{
+    return [&texts, section](const QString &key) { return texts.FindText(section, key); };
+}
+
+TextLookup sectionTexts(const Outside::LanguageStep &step, const QString &section)
+{
+    return [&step, section](const QString &key) { return step.text(section, key); };
+}
+
+namespace {
+
+void setCaption(QWidget *control, const QString &text)
+{
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        label->setText(text);
+    } else if (auto *frame = qobject_cast<QGroupBox *>(control)) {
+        frame->setTitle(text);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        // A picture button has no caption to show: its text is its tip.
+        const bool captioned = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)
+            || !button->text().isEmpty();
+        if (captioned)
+            button->setText(text);
+        else
+            button->setToolTip(text);
+    }
+}
+
+} // namespace
+
+void applyTexts(QWidget *root, const TextLookup &lookup, const std::optional<QString> &titlePrefix)
+{
+    if (titlePrefix) {
+        if (const std::optional<QString> text = lookup(QStringLiteral("Caption")))
+            root->setWindowTitle(*titlePrefix + *text);
+    }
+    for (QWidget *control : root->findChildren<QWidget *>()) {
+        if (control->objectName().isEmpty())
+            continue;
+        if (const std::optional<QString> text = lookup(control->objectName()))
+            setCaption(control, *text);
+    }
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
+        for (int index = 0; index < tabs->count(); ++index) {
+            const QString name = tabs->widget(index)->objectName();
+            if (name.isEmpty())
+                continue;
+            if (const std::optional<QString> text = lookup(name))
+                tabs->setTabText(index, *text);
+        }
+    }
+    for (QAction *action : root->findChildren<QAction *>()) {
+        if (action->objectName().isEmpty())
+            continue;
+        if (const std::optional<QString> text = lookup(action->objectName()))
+            action->setText(*text);
+    }
+}
+
+void readTexts(const TextLookup &lookup, std::initializer_list<std::pair<QStringView, QString *>> targets)
+{
+    for (const auto &[key, target] : targets) {
+        if (std::optional<QString> text = lookup(key.toString()))
+            *target = std::move(*text);
+    }
+}
+
+} // namespace Widgets
