@@ -1,6 +1,7 @@
 #include "platform/widgets/WindowSkin.h"
 
 #include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowControls.h"
 
 #include <QWidget>
 #include <exception>
@@ -20,7 +21,7 @@ void applySkin(QWidget *root, std::initializer_list<SkinRule> rules)
             continue;
         }
         for (QStringView name : rule.names) {
-            QWidget *control = name.isEmpty() ? root : root->findChild<QWidget *>(name.toString());
+            QWidget *control = windowControl(root, name);
             if (!control)
                 continue;
             if (rule.paint == Paint::Back)

@@ -18,7 +18,7 @@ struct SkinRule {
     Paint paint;
     // The skin's getter; it may raise.
     std::function<qint32()> colour;
-    // The controls under the window; an empty name is the window itself.
+    // The window's controls (WindowControls.h); an empty name is the window itself.
     std::initializer_list<QStringView> names;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/outside/LanguageManager.h"
 #include "platform/outside/LanguageStep.h"
+#include "platform/widgets/WindowControls.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,9 +27,21 @@ TextLookup sectionTexts(const Outside::LanguageStep &step, const QString &sectio
 
 namespace {
 
-void setCaption(QWidget *control, const QString &text)
+// The page of a tab widget: its parent is the tab widget's stack.
+QTabWidget *tabsOfPage(const QWidget *page)
 {
-    if (auto *label = qobject_cast<QLabel *>(control)) {
+    const QWidget *stack = page->parentWidget();
+    return stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+}
+
+void setCaption(QObject *control, const QString &text)
+{
+    if (auto *action = qobject_cast<QAction *>(control)) {
+        action->setText(text);
+    } else if (QTabWidget *tabs = tabsOfPage(static_cast<QWidget *>(control));
+               tabs && tabs->indexOf(static_cast<QWidget *>(control)) >= 0) {
+        tabs->setTabText(tabs->indexOf(static_cast<QWidget *>(control)), text);
+    } else if (auto *label = qobject_cast<QLabel *>(control)) {
         label->setText(text);
     } else if (auto *frame = qobject_cast<QGroupBox *>(control)) {
         frame->setTitle(text);
@@ -51,26 +64,9 @@ void applyTexts(QWidget *root, const TextLookup &lookup, const std::optional<QSt
         if (const std::optional<QString> text = lookup(QStringLiteral("Caption")))
             root->setWindowTitle(*titlePrefix + *text);
     }
-    for (QWidget *control : root->findChildren<QWidget *>()) {
-        if (control->objectName().isEmpty())
-            continue;
+    for (QObject *control : windowControls(root)) {
         if (const std::optional<QString> text = lookup(control->objectName()))
             setCaption(control, *text);
-    }
-    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
-        for (int index = 0; index < tabs->count(); ++index) {
-            const QString name = tabs->widget(index)->objectName();
-            if (name.isEmpty())
-                continue;
-            if (const std::optional<QString> text = lookup(name))
-                tabs->setTabText(index, *text);
-        }
-    }
-    for (QAction *action : root->findChildren<QAction *>()) {
-        if (action->objectName().isEmpty())
-            continue;
-        if (const std::optional<QString> text = lookup(action->objectName()))
-            action->setText(*text);
     }
 }
 

@@ -25,9 +25,9 @@ using TextLookup = std::function<std::optional<QString>(const QString &key)>;
 TextLookup sectionTexts(const Outside::LanguageManager &texts, const QString &section);
 TextLookup sectionTexts(const Outside::LanguageStep &step, const QString &section);
 
-// Every control under `root` whose objectName has a text takes it as its caption: a label's or
-// a captioned button's text, a group box's title, an action's text, a tab page's tab text; a
-// button that shows only a picture takes it as its tool tip. A control without a text keeps its
+// Every control of the window (WindowControls.h) whose objectName has a text takes it as its
+// caption: a tab page's tab text, a label's or a captioned button's text, a group box's title,
+// an action's text; a button that shows only a picture takes it as its tool tip. A control without a text keeps its
 // own. With `titlePrefix`, the text "Caption" becomes the window title after that prefix.
 void applyTexts(QWidget *root, const TextLookup &lookup, const std::optional<QString> &titlePrefix = std::nullopt);
 

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -42,12 +43,17 @@ struct Window {
     QTabWidget *tabs = named(new QTabWidget, "ssTabs", &root);
     QAction *mnuAll = new QAction(QStringLiteral("All"), &root);
     QLabel *lblKept = named(new QLabel(QStringLiteral("Kept")), "lblKept", &root);
+    QMenu *mnuTree = named(new QMenu, "mnuTree", &root);
+    QAction *mnuCheck = mnuTree->addAction(QStringLiteral("Check"));
+    QDialog *frmOwned = new QDialog(&root);
+    QPushButton *ownedOk = named(new QPushButton(QStringLiteral("Ok")), "cmdOk", frmOwned);
 
     Window()
     {
         root.setWindowTitle(QStringLiteral(" Built in"));
         cmdNew->setToolTip(QStringLiteral("New"));
         mnuAll->setObjectName(QStringLiteral("mnuAll"));
+        mnuCheck->setObjectName(QStringLiteral("mnuCheck"));
         tabs->addTab(named(new QWidget, "pageGeneral", nullptr), QStringLiteral("General"));
         tabs->addTab(new QWidget, QStringLiteral("Unnamed"));
     }
@@ -75,7 +81,8 @@ TEST(WindowTexts, EachNamedControlTakesItsTextAsItsKindShowsIt)
                                                 {QStringLiteral("fraData"), QStringLiteral("Datos")},
                                                 {QStringLiteral("lblInner"), QStringLiteral("Interior")},
                                                 {QStringLiteral("pageGeneral"), QStringLiteral("General ES")},
-                                                {QStringLiteral("mnuAll"), QStringLiteral("Todo")}}),
+                                                {QStringLiteral("mnuAll"), QStringLiteral("Todo")},
+                                                {QStringLiteral("mnuCheck"), QStringLiteral("Marcar")}}),
                          QStringLiteral(" "));
 
     const struct {
@@ -95,6 +102,8 @@ TEST(WindowTexts, EachNamedControlTakesItsTextAsItsKindShowsIt)
         {"tab of a named page", window.tabs->tabText(0), QStringLiteral("General ES")},
         {"tab of an unnamed page", window.tabs->tabText(1), QStringLiteral("Unnamed")},
         {"action text", window.mnuAll->text(), QStringLiteral("Todo")},
+        {"action of a menu", window.mnuCheck->text(), QStringLiteral("Marcar")},
+        {"a window it owns keeps its own", window.ownedOk->text(), QStringLiteral("Ok")},
         {"control without a text", window.lblKept->text(), QStringLiteral("Kept")},
     };
     for (const auto &row : rows)
@@ -157,6 +166,7 @@ TEST(WindowSkin, RulesPaintTheNamedControlsInOrder)
     skin->font = -1;
     Widgets::applySkin(&window.root,
                        {{Widgets::Paint::Back, Widgets::skinColour(skin, &Skin::GetFormBackColor), {u"", u"cmdOk", u"lblInner"}},
+                        {Widgets::Paint::Fore, Widgets::skinColour(skin, &Skin::GetButtonBackColor), {u"cmdOk"}},
                         {Widgets::Paint::Back, Widgets::skinColour(skin, &Skin::GetButtonBackColor), {u"cmdOk"}},
                         {Widgets::Paint::Fore, Widgets::skinColour(skin, &Skin::GetColorFont), {u"lblName"}},
                         {Widgets::Paint::Back, Widgets::skinColour(skin, &Skin::GetFormBackColor), {u"noSuchControl"}}});
@@ -165,6 +175,7 @@ TEST(WindowSkin, RulesPaintTheNamedControlsInOrder)
     EXPECT_EQ(back(window.lblInner), QColor(Qt::red)) << "found below a frame";
     EXPECT_EQ(back(window.cmdOk), QColor(Qt::green)) << "the later rule paints over";
     EXPECT_EQ(window.cmdOk->palette().color(QPalette::Button), QColor(Qt::green));
+    EXPECT_FALSE(window.ownedOk->testAttribute(Qt::WA_SetPalette)) << "the owned window's control of that name";
     EXPECT_EQ(window.lblName->palette().color(QPalette::WindowText), keptFont) << "an unset colour";
     EXPECT_FALSE(window.lblKept->testAttribute(Qt::WA_SetPalette)) << "a control no rule names";
 }
