@@ -46,13 +46,17 @@ void setCaption(QObject *control, const QString &text)
     } else if (auto *frame = qobject_cast<QGroupBox *>(control)) {
         frame->setTitle(text);
     } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-        // A picture button has no caption to show: its text is its tip.
+        // A picture button has no caption to show: its text is its tip, and the name it is
+        // read out by when it has one.
         const bool captioned = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)
             || !button->text().isEmpty();
-        if (captioned)
+        if (captioned) {
             button->setText(text);
-        else
+        } else {
             button->setToolTip(text);
+            if (!button->accessibleName().isEmpty())
+                button->setAccessibleName(text);
+        }
     }
 }
 

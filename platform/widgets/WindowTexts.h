@@ -27,7 +27,8 @@ TextLookup sectionTexts(const Outside::LanguageStep &step, const QString &sectio
 
 // Every control of the window (WindowControls.h) whose objectName has a text takes it as its
 // caption: a tab page's tab text, a label's or a captioned button's text, a group box's title,
-// an action's text; a button that shows only a picture takes it as its tool tip. A control without a text keeps its
+// an action's text; a button that shows only a picture takes it as its tool tip (and as its
+// accessible name when it has one). A control without a text keeps its
 // own. With `titlePrefix`, the text "Caption" becomes the window title after that prefix.
 void applyTexts(QWidget *root, const TextLookup &lookup, const std::optional<QString> &titlePrefix = std::nullopt);
 

@@ -36,6 +36,7 @@ struct Window {
     QLabel *lblName = named(new QLabel(QStringLiteral("Name")), "lblName", &root);
     QPushButton *cmdOk = named(new QPushButton(QStringLiteral("Ok")), "cmdOk", &root);
     QToolButton *cmdNew = named(new QToolButton, "cmdNew", &root);
+    QPushButton *cmdDelete = named(new QPushButton, "cmdDelete", &root);
     QCheckBox *chkActive = named(new QCheckBox(QStringLiteral("Active")), "chkActive", &root);
     QCheckBox *chkEmpty = named(new QCheckBox, "chkEmpty", &root);
     QGroupBox *fraData = named(new QGroupBox(QStringLiteral("Data")), "fraData", &root);
@@ -52,6 +53,8 @@ struct Window {
     {
         root.setWindowTitle(QStringLiteral(" Built in"));
         cmdNew->setToolTip(QStringLiteral("New"));
+        cmdDelete->setToolTip(QStringLiteral("Delete"));
+        cmdDelete->setAccessibleName(QStringLiteral("Delete"));
         mnuAll->setObjectName(QStringLiteral("mnuAll"));
         mnuCheck->setObjectName(QStringLiteral("mnuCheck"));
         tabs->addTab(named(new QWidget, "pageGeneral", nullptr), QStringLiteral("General"));
@@ -76,6 +79,7 @@ TEST(WindowTexts, EachNamedControlTakesItsTextAsItsKindShowsIt)
                                                 {QStringLiteral("lblName"), QStringLiteral("Nombre")},
                                                 {QStringLiteral("cmdOk"), QStringLiteral("Aceptar")},
                                                 {QStringLiteral("cmdNew"), QStringLiteral("Nuevo")},
+                                                {QStringLiteral("cmdDelete"), QStringLiteral("Borrar")},
                                                 {QStringLiteral("chkActive"), QStringLiteral("Activo")},
                                                 {QStringLiteral("chkEmpty"), QStringLiteral("Vacio")},
                                                 {QStringLiteral("fraData"), QStringLiteral("Datos")},
@@ -95,6 +99,8 @@ TEST(WindowTexts, EachNamedControlTakesItsTextAsItsKindShowsIt)
         {"captioned button text", window.cmdOk->text(), QStringLiteral("Aceptar")},
         {"picture button tip", window.cmdNew->toolTip(), QStringLiteral("Nuevo")},
         {"picture button keeps no text", window.cmdNew->text(), QString()},
+        {"picture button without a spoken name", window.cmdNew->accessibleName(), QString()},
+        {"picture button's spoken name", window.cmdDelete->accessibleName(), QStringLiteral("Borrar")},
         {"check box text", window.chkActive->text(), QStringLiteral("Activo")},
         {"check box without a caption still takes its text", window.chkEmpty->text(), QStringLiteral("Vacio")},
         {"group box title", window.fraData->title(), QStringLiteral("Datos")},
