@@ -13,6 +13,7 @@
 #include "platform/commands/CommandTable.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
@@ -376,27 +377,25 @@ void frmCatalog::ChangeSettings()
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
-        QToolBar *band = m_view->bar(CatalogToolbar::GeneralBar);
-        Widgets::setBackColor(band, skin->GetToolbarBackColor());
-        Widgets::setForeColor(band, skin->GetToolbarColorFont());
-        Widgets::setForeColor(PanelCatalogType, skin->GetTitleNetColorFont());
-        const qint32 splitterBack = skin->GetSplitterBackColor();
-        Widgets::setBackColor(splitter, splitterBack);
-        Widgets::setBackColor(PanelCatalogType, splitterBack);
-        const qint32 tab = skin->GetTabBackColor();
-        for (QLabel *header : {PanelProfiles, PanelMenues, PanelJobs})
-            Widgets::setBackColor(header, tab);
-        const qint32 form = skin->GetFormBackColor();
-        Widgets::setBackColor(this, form);
-        if (form >= 0) {
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        const QStringView band = CatalogToolbar::GeneralBar;
+        Widgets::applySkin(
+            this, {{Paint::Back, Widgets::skinColour(skin, &cSkin::GetToolbarBackColor), {band}},
+                   {Paint::Fore, Widgets::skinColour(skin, &cSkin::GetToolbarColorFont), {band}},
+                   {Paint::Fore, Widgets::skinColour(skin, &cSkin::GetTitleNetColorFont), {u"PanelCatalogType"}},
+                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetSplitterBackColor), {u"splitter", u"PanelCatalogType"}},
+                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor),
+                    {u"PanelProfiles", u"PanelMenues", u"PanelJobs"}},
+                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u""}},
+                   {Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont),
+                    {u"dtJobs", u"PanelProfiles", u"PanelMenues", u"PanelJobs"}}});
+        // The jobs grid's cells take the form colour as their base.
+        if (const qint32 form = skin->GetFormBackColor(); form >= 0) {
             QPalette palette = dtJobs->palette();
             palette.setColor(QPalette::Base, Widgets::colorFromLong(form));
             dtJobs->setPalette(palette);
         }
-        const qint32 font = skin->GetColorFont();
-        Widgets::setForeColor(dtJobs, font);
-        for (QLabel *header : {PanelProfiles, PanelMenues, PanelJobs})
-            Widgets::setForeColor(header, font);
     });
 }
 
