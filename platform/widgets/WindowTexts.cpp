@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 
 namespace Widgets {
@@ -34,6 +35,16 @@ QTabWidget *tabsOfPage(const QWidget *page)
     return stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
 }
 
+bool showsOnlyPicture(const QAbstractButton *button)
+{
+    if (qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button))
+        return false;
+    if (button->text().isEmpty())
+        return true;
+    const auto *tool = qobject_cast<const QToolButton *>(button);
+    return tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull();
+}
+
 void setCaption(QObject *control, const QString &text)
 {
     if (auto *action = qobject_cast<QAction *>(control)) {
@@ -48,14 +59,12 @@ void setCaption(QObject *control, const QString &text)
     } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
         // A picture button has no caption to show: its text is its tip, and the name it is
         // read out by when it has one.
-        const bool captioned = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)
-            || !button->text().isEmpty();
-        if (captioned) {
-            button->setText(text);
-        } else {
+        if (showsOnlyPicture(button)) {
             button->setToolTip(text);
             if (!button->accessibleName().isEmpty())
                 button->setAccessibleName(text);
+        } else {
+            button->setText(text);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -37,6 +38,8 @@ struct Window {
     QPushButton *cmdOk = named(new QPushButton(QStringLiteral("Ok")), "cmdOk", &root);
     QToolButton *cmdNew = named(new QToolButton, "cmdNew", &root);
     QPushButton *cmdDelete = named(new QPushButton, "cmdDelete", &root);
+    QToolButton *cmdCut = named(new QToolButton, "cmdCut", &root);
+    QToolButton *cmdCopy = named(new QToolButton, "cmdCopy", &root);
     QCheckBox *chkActive = named(new QCheckBox(QStringLiteral("Active")), "chkActive", &root);
     QCheckBox *chkEmpty = named(new QCheckBox, "chkEmpty", &root);
     QGroupBox *fraData = named(new QGroupBox(QStringLiteral("Data")), "fraData", &root);
@@ -54,6 +57,13 @@ struct Window {
         root.setWindowTitle(QStringLiteral(" Built in"));
         cmdNew->setToolTip(QStringLiteral("New"));
         cmdDelete->setToolTip(QStringLiteral("Delete"));
+        QPixmap picture(8, 8);
+        picture.fill(Qt::red);
+        cmdCut->setText(QStringLiteral("Cut"));
+        cmdCut->setIcon(QIcon(picture));
+        cmdCopy->setText(QStringLiteral("Copy"));
+        cmdCopy->setIcon(QIcon(picture));
+        cmdCopy->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         cmdDelete->setAccessibleName(QStringLiteral("Delete"));
         mnuAll->setObjectName(QStringLiteral("mnuAll"));
         mnuCheck->setObjectName(QStringLiteral("mnuCheck"));
@@ -80,6 +90,8 @@ TEST(WindowTexts, EachNamedControlTakesItsTextAsItsKindShowsIt)
                                                 {QStringLiteral("cmdOk"), QStringLiteral("Aceptar")},
                                                 {QStringLiteral("cmdNew"), QStringLiteral("Nuevo")},
                                                 {QStringLiteral("cmdDelete"), QStringLiteral("Borrar")},
+                                                {QStringLiteral("cmdCut"), QStringLiteral("Cortar")},
+                                                {QStringLiteral("cmdCopy"), QStringLiteral("Copiar")},
                                                 {QStringLiteral("chkActive"), QStringLiteral("Activo")},
                                                 {QStringLiteral("chkEmpty"), QStringLiteral("Vacio")},
                                                 {QStringLiteral("fraData"), QStringLiteral("Datos")},
@@ -101,6 +113,9 @@ TEST(WindowTexts, EachNamedControlTakesItsTextAsItsKindShowsIt)
         {"picture button keeps no text", window.cmdNew->text(), QString()},
         {"picture button without a spoken name", window.cmdNew->accessibleName(), QString()},
         {"picture button's spoken name", window.cmdDelete->accessibleName(), QStringLiteral("Borrar")},
+        {"tool button showing its picture only: tip", window.cmdCut->toolTip(), QStringLiteral("Cortar")},
+        {"tool button showing its picture only: text", window.cmdCut->text(), QStringLiteral("Cut")},
+        {"tool button showing its text too", window.cmdCopy->text(), QStringLiteral("Copiar")},
         {"check box text", window.chkActive->text(), QStringLiteral("Activo")},
         {"check box without a caption still takes its text", window.chkEmpty->text(), QStringLiteral("Vacio")},
         {"group box title", window.fraData->title(), QStringLiteral("Datos")},
