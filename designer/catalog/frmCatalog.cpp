@@ -13,8 +13,8 @@
 #include "platform/commands/CommandTable.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/SkinColours.h"
-#include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/ToolBarView.h"
+#include "platform/widgets/WindowSkin.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 

@@ -14,9 +14,9 @@
 #include "platform/rtf/RtfWriter.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/SkinColours.h"
+#include "platform/widgets/ToolBarView.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
