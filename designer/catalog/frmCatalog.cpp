@@ -380,16 +380,15 @@ void frmCatalog::ChangeSettings()
         using Ilbrand::cSkin;
         using Widgets::Paint;
         const QStringView band = CatalogToolbar::GeneralBar;
-        Widgets::applySkin(
-            this, {{Paint::Back, Widgets::skinColour(skin, &cSkin::GetToolbarBackColor), {band}},
-                   {Paint::Fore, Widgets::skinColour(skin, &cSkin::GetToolbarColorFont), {band}},
-                   {Paint::Fore, Widgets::skinColour(skin, &cSkin::GetTitleNetColorFont), {u"PanelCatalogType"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetSplitterBackColor), {u"splitter", u"PanelCatalogType"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor),
-                    {u"PanelProfiles", u"PanelMenues", u"PanelJobs"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u""}},
-                   {Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont),
-                    {u"dtJobs", u"PanelProfiles", u"PanelMenues", u"PanelJobs"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Back, &cSkin::GetToolbarBackColor, {band}},
+                            {Paint::Fore, &cSkin::GetToolbarColorFont, {band}},
+                            {Paint::Fore, &cSkin::GetTitleNetColorFont, {u"PanelCatalogType"}},
+                            {Paint::Back, &cSkin::GetSplitterBackColor, {u"splitter", u"PanelCatalogType"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"PanelProfiles", u"PanelMenues", u"PanelJobs"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Fore, &cSkin::GetColorFont, {u"dtJobs", u"PanelProfiles", u"PanelMenues",
+                                                                 u"PanelJobs"}}});
         // The jobs grid's cells take the form colour as their base.
         if (const qint32 form = skin->GetFormBackColor(); form >= 0) {
             QPalette palette = dtJobs->palette();

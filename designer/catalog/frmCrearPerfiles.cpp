@@ -153,8 +153,10 @@ void frmCrearPerfiles::ChangeSettings()
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
-        Widgets::applySkin(this, {{Widgets::Paint::Back, Widgets::skinColour(skin, &Ilbrand::cSkin::GetFormBackColor),
-                                   {u"", u"cmdMarcar", u"cmdDesmarcar", u"cmdCancelar", u"cmdCrear"}}});
+        Widgets::applySkin(this, skin,
+                           {{Widgets::Paint::Back, &Ilbrand::cSkin::GetFormBackColor, {u"", u"cmdMarcar",
+                                                                                       u"cmdDesmarcar", u"cmdCancelar",
+                                                                                       u"cmdCrear"}}});
     } catch (const Com::ComError &) {
         // The colours are a nicety: a skin that cannot give them leaves the built-in ones.
     }

@@ -209,12 +209,13 @@ void frmEditText::ChangeSettings()
         return;
     using Ilbrand::cSkin;
     using Widgets::Paint;
-    Widgets::applySkin(this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont),
-                               {u"cmdOk", u"cmdCancel", u"cmdSetAsDefault", u"lblDescription", u"lblLanguage"}},
-                              {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u""}},
-                              {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdOk", u"cmdCancel"}},
-                              {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor),
-                               {u"cmdSetAsDefault", u"panelText", u"lblLanguage", u"lblDescription"}}});
+    Widgets::applySkin(this, skin,
+                       {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"cmdSetAsDefault",
+                                                             u"lblDescription", u"lblLanguage"}},
+                        {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                        {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}},
+                        {Paint::Back, &cSkin::GetTabBackColor, {u"cmdSetAsDefault", u"panelText", u"lblLanguage",
+                                                                u"lblDescription"}}});
 }
 
 void frmEditText::ClearDefaultLanguage()

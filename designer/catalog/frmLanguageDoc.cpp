@@ -161,13 +161,13 @@ void frmLanguageDoc::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(
-            this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont), {u"cmdOk", u"cmdCancel"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u""}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetToolbarBackColor),
-                    {u"panelToolbar", u"cmdSetAsDefault", u"cmdNew", u"cmdDelete"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor), {u"panelLanguage"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdOk", u"cmdCancel"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdSetAsDefault", u"cmdNew",
+                                                                        u"cmdDelete"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"panelLanguage"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     } catch (const std::exception &) {
         Com::ComError error = Com::caughtError();
         QString title = windowTitle();

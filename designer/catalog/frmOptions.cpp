@@ -369,18 +369,23 @@ void frmOptions::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(
-            this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont),
-                    {u"cmdOk", u"cmdCancel", u"cmdApply", u"cmdSelectSkin", u"cmdSelectLanguage", u"cmdDeleteServer",
-                     u"cmdApplyLanguage", u"ssOptions", u"cmdDeleteMRU", u"lblProxyPassword", u"lblProxyServer",
-                     u"lblProxyPort", u"lblProxyUser", u"lblTimeOut", u"lblTimeOut2", u"fraProxy", u"chkUseProxy",
-                     u"chkUseSSL"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u""}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor),
-                    {u"ssOptions", u"cmdApply", u"cmdSelectSkin", u"cmdSelectLanguage", u"cmdDeleteServer",
-                     u"cmdDeleteMRU", u"cmdApplyLanguage", u"lblProxyPassword", u"lblProxyServer", u"lblProxyPort",
-                     u"lblProxyUser", u"lblTimeOut", u"lblTimeOut2", u"fraProxy", u"chkUseProxy", u"chkUseSSL"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdOk", u"cmdCancel"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"cmdApply", u"cmdSelectSkin",
+                                                                 u"cmdSelectLanguage", u"cmdDeleteServer",
+                                                                 u"cmdApplyLanguage", u"ssOptions", u"cmdDeleteMRU",
+                                                                 u"lblProxyPassword", u"lblProxyServer",
+                                                                 u"lblProxyPort", u"lblProxyUser", u"lblTimeOut",
+                                                                 u"lblTimeOut2", u"fraProxy", u"chkUseProxy",
+                                                                 u"chkUseSSL"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"ssOptions", u"cmdApply", u"cmdSelectSkin",
+                                                                    u"cmdSelectLanguage", u"cmdDeleteServer",
+                                                                    u"cmdDeleteMRU", u"cmdApplyLanguage",
+                                                                    u"lblProxyPassword", u"lblProxyServer",
+                                                                    u"lblProxyPort", u"lblProxyUser", u"lblTimeOut",
+                                                                    u"lblTimeOut2", u"fraProxy", u"chkUseProxy",
+                                                                    u"chkUseSSL"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     });
 }
 

@@ -145,13 +145,13 @@ void frmConnect::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(
-            this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont),
-                    {u"cmdOk", u"cmdCancel", u"lblDetails", u"lblUser", u"lblPassword", u"lblUrl"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u"", u"panelProgress"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor),
-                    {u"panelData", u"lblDetails", u"lblUrl", u"lblUser", u"lblPassword"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdOk", u"cmdCancel"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"lblDetails", u"lblUser",
+                                                                 u"lblPassword", u"lblUrl"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"panelData", u"lblDetails", u"lblUrl", u"lblUser",
+                                                                    u"lblPassword"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     });
 }
 

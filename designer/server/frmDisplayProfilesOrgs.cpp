@@ -85,9 +85,10 @@ void frmDisplayProfilesOrgs::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont), {u"cmdClose"}},
-                                  {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u""}},
-                                  {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdClose"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
     });
 }
 

@@ -250,15 +250,15 @@ void frmManage::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(
-            this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont),
-                    {u"cmdClose", u"lblServer", u"lblTitle", u"dtDataHeadings"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u"", u"panelProgress"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetToolbarBackColor),
-                    {u"panelToolbar", u"cmdLocalCopy", u"cmdRefresh", u"cmdDelete"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor),
-                    {u"dtDataHeadings", u"lblServer", u"lblTitle", u"PanelGrilla"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdClose"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose", u"lblServer", u"lblTitle",
+                                                                 u"dtDataHeadings"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress"}},
+                            {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdLocalCopy", u"cmdRefresh",
+                                                                        u"cmdDelete"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"dtDataHeadings", u"lblServer", u"lblTitle",
+                                                                    u"PanelGrilla"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
     });
 }
 

@@ -350,11 +350,11 @@ void frmSyncOrganizations::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(
-            this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont), {u"cmdOk", u"cmdCancel", u"lblOrganizations"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor),
-                    {u"", u"panelProgress", u"lblOrganizations", u"panelSyncro"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdCancel", u"cmdOk"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"lblOrganizations"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress", u"lblOrganizations",
+                                                                     u"panelSyncro"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdCancel", u"cmdOk"}}});
     });
 }
 

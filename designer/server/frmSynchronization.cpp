@@ -633,16 +633,16 @@ void frmSynchronization::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(
-            this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont),
-                    {u"cmdNew", u"cmdClose", u"cmdUpdate", u"cmdDeleteServer", u"cmdProfilesOrganizations", u"chkSyncJobs",
-                     u"dtJobs"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor),
-                    {u"", u"panelProgress", u"chkSyncJobs", u"dtJobs"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor), {u"panelTabs", u"ssTabSynchronization"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetToolbarBackColor),
-                    {u"panelToolbar", u"cmdNew", u"cmdUpdate", u"cmdDeleteServer", u"cmdProfilesOrganizations"}},
-                   {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdClose"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdNew", u"cmdClose", u"cmdUpdate",
+                                                                 u"cmdDeleteServer", u"cmdProfilesOrganizations",
+                                                                 u"chkSyncJobs", u"dtJobs"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress", u"chkSyncJobs", u"dtJobs"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"panelTabs", u"ssTabSynchronization"}},
+                            {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdNew", u"cmdUpdate",
+                                                                        u"cmdDeleteServer",
+                                                                        u"cmdProfilesOrganizations"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
     });
 }
 

@@ -160,10 +160,11 @@ void frmAbout::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont), {u"cmdClose", u"lblVersion"}},
-                                  {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor),
-                                   {u"", u"fraData", u"lblUrl", u"lblMail", u"lblVersion"}},
-                                  {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdClose"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose", u"lblVersion"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"fraData", u"lblUrl", u"lblMail",
+                                                                     u"lblVersion"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
     });
 }
 

@@ -261,10 +261,11 @@ void frmDocSelector::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont), {u"cmdOk", u"cmdCancel", u"dtJobs"}},
-                                  {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor), {u"PanelTemplates", u"dtJobs"}},
-                                  {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u""}},
-                                  {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdOk", u"cmdCancel"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"dtJobs"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"PanelTemplates", u"dtJobs"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     });
 }
 

@@ -162,9 +162,10 @@ void frmInputDialog::ChangeSettings()
             return;
         using Ilbrand::cSkin;
         using Widgets::Paint;
-        Widgets::applySkin(this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont), {u"cmdOk", u"cmdCancel", u"panelLabel"}},
-                                  {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u"", u"panelLabel"}},
-                                  {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdOk", u"cmdCancel"}}});
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"panelLabel"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelLabel"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     });
 }
 

@@ -174,11 +174,12 @@ void frmDocumentation::ChangeSettings()
         return;
     using Ilbrand::cSkin;
     using Widgets::Paint;
-    Widgets::applySkin(this, {{Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u""}},
-                              {Paint::Back, Widgets::skinColour(skin, &cSkin::GetToolbarBackColor), {u"Formato"}},
-                              {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor), {u"panelDoc"}},
-                              {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdOk", u"cmdCancel"}},
-                              {Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont), {u"cmdOk", u"cmdCancel"}}});
+    Widgets::applySkin(this, skin,
+                       {{Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                        {Paint::Back, &cSkin::GetToolbarBackColor, {u"Formato"}},
+                        {Paint::Back, &cSkin::GetTabBackColor, {u"panelDoc"}},
+                        {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}},
+                        {Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel"}}});
 }
 
 void frmDocumentation::ClearDefaultLanguage()

@@ -172,14 +172,15 @@ void frmProperties::ChangeSettings()
         return;
     using Ilbrand::cSkin;
     using Widgets::Paint;
-    Widgets::applySkin(this, {{Paint::Fore, Widgets::skinColour(skin, &cSkin::GetColorFont),
-                               {u"lblLanguage", u"lblDescription", u"lblComments", u"lblCategory", u"lblAuthor",
-                                u"lblProcessServer", u"cmdOk", u"cmdCancel"}},
-                              {Paint::Back, Widgets::skinColour(skin, &cSkin::GetTabBackColor),
-                               {u"lblLanguage", u"lblDescription", u"lblComments", u"lblCategory", u"lblAuthor",
-                                u"lblProcessServer", u"PanelProperties", u"cmdSetAsDefault"}},
-                              {Paint::Back, Widgets::skinColour(skin, &cSkin::GetButtonBackColor), {u"cmdOk", u"cmdCancel"}},
-                              {Paint::Back, Widgets::skinColour(skin, &cSkin::GetFormBackColor), {u""}}});
+    Widgets::applySkin(this, skin,
+                       {{Paint::Fore, &cSkin::GetColorFont, {u"lblLanguage", u"lblDescription", u"lblComments",
+                                                             u"lblCategory", u"lblAuthor", u"lblProcessServer",
+                                                             u"cmdOk", u"cmdCancel"}},
+                        {Paint::Back, &cSkin::GetTabBackColor, {u"lblLanguage", u"lblDescription", u"lblComments",
+                                                                u"lblCategory", u"lblAuthor", u"lblProcessServer",
+                                                                u"PanelProperties", u"cmdSetAsDefault"}},
+                        {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}},
+                        {Paint::Back, &cSkin::GetFormBackColor, {u""}}});
 }
 
 void frmProperties::ChangeLanguage()

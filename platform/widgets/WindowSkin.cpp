@@ -8,7 +8,7 @@
 
 namespace Widgets {
 
-void applySkin(QWidget *root, std::initializer_list<SkinRule> rules)
+void applySkin(QWidget *root, const QList<SkinRule> &rules)
 {
     std::exception_ptr first;
     for (const SkinRule &rule : rules) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringView>
 #include <functional>
 #include <initializer_list>
@@ -22,16 +23,26 @@ struct SkinRule {
     std::initializer_list<QStringView> names;
 };
 
-// The getter of a skin as a rule's colour.
-template <class Skin>
-std::function<qint32()> skinColour(const std::shared_ptr<Skin> &skin, qint32 (Skin::*getter)() const)
-{
-    return [skin, getter] { return ((*skin).*getter)(); };
-}
-
 // Applies the rules in their order (a later rule paints over an earlier one). A getter that
 // raises leaves its controls as they are and the other rules still apply; the first such error
 // is raised again at the end, for the window to report.
-void applySkin(QWidget *root, std::initializer_list<SkinRule> rules);
+void applySkin(QWidget *root, const QList<SkinRule> &rules);
+
+// A rule by the skin's own getter.
+template <class Skin>
+struct SkinGetterRule {
+    Paint paint;
+    qint32 (Skin::*getter)() const;
+    std::initializer_list<QStringView> names;
+};
+
+template <class Skin>
+void applySkin(QWidget *root, const std::shared_ptr<Skin> &skin, std::initializer_list<SkinGetterRule<Skin>> rules)
+{
+    QList<SkinRule> bound;
+    for (const SkinGetterRule<Skin> &rule : rules)
+        bound.append({rule.paint, [skin, getter = rule.getter] { return ((*skin).*getter)(); }, rule.names});
+    applySkin(root, bound);
+}
 
 } // namespace Widgets

@@ -185,12 +185,12 @@ TEST(WindowSkin, RulesPaintTheNamedControlsInOrder)
     const QColor keptFont = window.lblName->palette().color(QPalette::WindowText);
     auto skin = std::make_shared<Skin>();
     skin->font = -1;
-    Widgets::applySkin(&window.root,
-                       {{Widgets::Paint::Back, Widgets::skinColour(skin, &Skin::GetFormBackColor), {u"", u"cmdOk", u"lblInner"}},
-                        {Widgets::Paint::Fore, Widgets::skinColour(skin, &Skin::GetButtonBackColor), {u"cmdOk"}},
-                        {Widgets::Paint::Back, Widgets::skinColour(skin, &Skin::GetButtonBackColor), {u"cmdOk"}},
-                        {Widgets::Paint::Fore, Widgets::skinColour(skin, &Skin::GetColorFont), {u"lblName"}},
-                        {Widgets::Paint::Back, Widgets::skinColour(skin, &Skin::GetFormBackColor), {u"noSuchControl"}}});
+    Widgets::applySkin(&window.root, skin,
+                       {{Widgets::Paint::Back, &Skin::GetFormBackColor, {u"", u"cmdOk", u"lblInner"}},
+                        {Widgets::Paint::Fore, &Skin::GetButtonBackColor, {u"cmdOk"}},
+                        {Widgets::Paint::Back, &Skin::GetButtonBackColor, {u"cmdOk"}},
+                        {Widgets::Paint::Fore, &Skin::GetColorFont, {u"lblName"}},
+                        {Widgets::Paint::Back, &Skin::GetFormBackColor, {u"noSuchControl"}}});
 
     EXPECT_EQ(back(&window.root), QColor(Qt::red)) << "an empty name is the window";
     EXPECT_EQ(back(window.lblInner), QColor(Qt::red)) << "found below a frame";
@@ -206,9 +206,9 @@ TEST(WindowSkin, AGetterThatFailsLeavesItsControlsAndRaisesAfterTheOthers)
     Window window;
     const QColor before = back(window.lblName);
     auto skin = std::make_shared<Skin>();
-    EXPECT_THROW(Widgets::applySkin(&window.root,
-                                    {{Widgets::Paint::Back, Widgets::skinColour(skin, &Skin::GetBroken), {u"lblName"}},
-                                     {Widgets::Paint::Fore, Widgets::skinColour(skin, &Skin::GetColorFont), {u"lblName"}}}),
+    EXPECT_THROW(Widgets::applySkin(&window.root, skin,
+                                    {{Widgets::Paint::Back, &Skin::GetBroken, {u"lblName"}},
+                                     {Widgets::Paint::Fore, &Skin::GetColorFont, {u"lblName"}}}),
                  std::runtime_error);
     EXPECT_EQ(back(window.lblName), before);
     EXPECT_EQ(window.lblName->palette().color(QPalette::WindowText), QColor(Qt::blue));
