@@ -8,6 +8,7 @@
 #include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
+#include "platform/widgets/WindowTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,29 +28,6 @@ namespace Pindrel {
 namespace {
 
 const QString section = QStringLiteral("frmJob");
-
-// The controls whose caption comes from the key of their name.
-constexpr const char16_t *captionedControls[] = {
-    u"lblCnnString",      u"lblQuery",          u"lblFieldCaption",       u"lblAgregationType",
-    u"lblFooterCaption",  u"lblFooterType",     u"lblColumnStyle",        u"lblLineStyle",
-    u"lblGridStyle",      u"lblCursorStyle",    u"lblBackground",         u"lblForeground",
-    u"lblColorGrid",      u"lblColorFieldForeground", u"lblFieldBackground", u"lblColorHeaderText",
-    u"lblColorHeaderBackground", u"lblColorTotalText", u"lblColorTotalBackground", u"fraDescription",
-    u"fraQuery",          u"fraStatus",         u"fraTree",               u"fraFieldDetail",
-    u"fraStyles",         u"fraColors",         u"cmdLoadCnnString",      u"cmdEditCnnString",
-    u"cmdTestCnnString",  u"cmdTestQuery",      u"cmdGetFields",          u"cmdAssing",
-    u"CheckCnnString",    u"chkActive",
-};
-
-void setCaption(QWidget *widget, const QString &text)
-{
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        label->setText(text);
-    else if (auto *frame = qobject_cast<QGroupBox *>(widget))
-        frame->setTitle(text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        button->setText(text);
-}
 
 // A step that fails is skipped; the next one runs.
 void skipping(const std::function<void()> &step)
@@ -81,37 +59,28 @@ void UCAnalyze::ChangeLanguage(const QString &pLanguageId)
                 if (tool->kind() != Toolbar::ToolKind::Separator)
                     step.apply(section, tool->id(), [&](const QString &text) { tool->setCaption(text); });
         });
-        skipping([&] {
-            for (const char16_t *name : captionedControls) {
-                const QString key = QString::fromUtf16(name);
-                if (QWidget *control = findChild<QWidget *>(key))
-                    step.apply(section, key, [&](const QString &text) { setCaption(control, text); });
-            }
-        });
+        skipping([&] { Widgets::applyTexts(this, Widgets::sectionTexts(step, section)); });
         skipping([&] {
             for (QTableWidget *grid : fieldGrids())
                 for (int column = 0; column < grid->columnCount(); ++column)
                     step.apply(section, grid->objectName() + QStringLiteral("Heading") + QString::number(column),
                                [&](const QString &text) { grid->horizontalHeaderItem(column)->setText(text); });
         });
-        const std::pair<const char16_t *, QString *> texts[] = {
-            {u"ItemsPage", &m_texts.ItemsPage},
-            {u"ItemsColumn", &m_texts.ItemsColumn},
-            {u"ItemsRow", &m_texts.ItemsRow},
-            {u"ItemsData", &m_texts.ItemsData},
-            {u"MsgGetFields", &m_texts.MsgGetFields},
-            {u"MsgOperationIsCancelled", &m_texts.MsgOperationIsCancelled},
-            {u"MsgTestFailed", &m_texts.MsgTestFailed},
-            {u"MsgTestOk", &m_texts.MsgTestOk},
-            {u"MsgCnnString", &m_texts.MsgCnnString},
-            {u"MsgQuery", &m_texts.MsgQuery},
-            {u"MsgMustSelectFields", &m_texts.MsgMustSelectFields},
-            {u"MsgMustSelectRow", &m_texts.MsgMustSelectRow},
-            {u"MsgMustSelectColumn", &m_texts.MsgMustSelectColumn},
-            {u"MsgMustSelectData", &m_texts.MsgMustSelectData},
-        };
-        for (const auto &text : texts)
-            skipping([&] { step.apply(section, QString::fromUtf16(text.first), *text.second); });
+        Widgets::readTexts(Widgets::sectionTexts(step, section),
+                           {{u"ItemsPage", &m_texts.ItemsPage},
+                            {u"ItemsColumn", &m_texts.ItemsColumn},
+                            {u"ItemsRow", &m_texts.ItemsRow},
+                            {u"ItemsData", &m_texts.ItemsData},
+                            {u"MsgGetFields", &m_texts.MsgGetFields},
+                            {u"MsgOperationIsCancelled", &m_texts.MsgOperationIsCancelled},
+                            {u"MsgTestFailed", &m_texts.MsgTestFailed},
+                            {u"MsgTestOk", &m_texts.MsgTestOk},
+                            {u"MsgCnnString", &m_texts.MsgCnnString},
+                            {u"MsgQuery", &m_texts.MsgQuery},
+                            {u"MsgMustSelectFields", &m_texts.MsgMustSelectFields},
+                            {u"MsgMustSelectRow", &m_texts.MsgMustSelectRow},
+                            {u"MsgMustSelectColumn", &m_texts.MsgMustSelectColumn},
+                            {u"MsgMustSelectData", &m_texts.MsgMustSelectData}});
         skipping([&] {
             step.apply(section, QStringLiteral("MsgTextCut"), [&](const QString &text) { rtfQuery->setCutNote(text); });
         });

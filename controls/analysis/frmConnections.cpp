@@ -6,7 +6,8 @@
 #include "platform/outside/ErrorLogger.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "platform/xml/Dom.h"
 
 #include <QDir>
@@ -98,17 +99,16 @@ void frmConnections::showEvent(QShowEvent *event)
     m_firstActivation = false;
     guard(QStringLiteral("  frmConnections.Form_Activate() "))([&] {
         if (m_gSkin) {
-            const auto colour = [&](qint32 (Controls::General::*getter)(const std::shared_ptr<Ilbrand::cSkin> &) const) {
-                return (general().*getter)(m_gSkin);
+            using G = Controls::General;
+            using Widgets::Paint;
+            // The getters as they answer: one that fails ends the first activation, reported.
+            const auto colour = [&](G::ColourGetter getter) {
+                return std::function<qint32()>([&, getter] { return (general().*getter)(m_gSkin); });
             };
-            Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
-            const qint32 button = colour(&Controls::General::GetButtonBackColor);
-            const qint32 text = colour(&Controls::General::GetColorFont);
-            for (QPushButton *each : {cmdOpenFile, cmdSelect, cmdCancelar}) {
-                Widgets::setBackColor(each, button);
-                Widgets::setForeColor(each, text);
-            }
-            Widgets::setForeColor(lblConnections, text);
+            Widgets::applySkin(this, {{Paint::Back, colour(&G::GetFormBackColor), {u""}},
+                                      {Paint::Back, colour(&G::GetButtonBackColor), {u"cmdOpenFile", u"cmdSelect", u"cmdCancelar"}},
+                                      {Paint::Fore, colour(&G::GetColorFont),
+                                       {u"cmdOpenFile", u"cmdSelect", u"cmdCancelar", u"lblConnections"}}});
         }
         ChangeLanguage();
         LoadList(QString());
@@ -121,15 +121,13 @@ void frmConnections::ChangeLanguage()
         const Outside::LanguageStep step(m_languageId, m_gPathData);
         if (!step.loaded())
             return;
-        step.apply(section, QStringLiteral("Caption"), [&](const QString &text) { setWindowTitle(text); });
-        step.apply(section, QStringLiteral("msgFileInvalid"), m_msgFileInvalid);
-        for (QLabel *label : {lblConnections})
-            step.apply(section, label->objectName(), [&](const QString &text) { label->setText(text); });
-        for (QPushButton *button : {cmdOpenFile, cmdSelect, cmdCancelar})
-            step.apply(section, button->objectName(), [&](const QString &text) { button->setText(text); });
-        for (int column = 0; column < lstvConnections->columnCount(); ++column)
-            step.apply(section, QStringLiteral("lstvConnectionsHeading") + QString::number(column + 1),
-                       [&](const QString &text) { lstvConnections->headerItem()->setText(column, text); });
+        const Widgets::TextLookup texts = Widgets::sectionTexts(step, section);
+        Widgets::applyTexts(this, texts, QString());
+        Widgets::readTexts(texts, {{u"msgFileInvalid", &m_msgFileInvalid}});
+        for (int column = 0; column < lstvConnections->columnCount(); ++column) {
+            if (const std::optional<QString> text = texts(QStringLiteral("lstvConnectionsHeading") + QString::number(column + 1)))
+                lstvConnections->headerItem()->setText(column, *text);
+        }
     });
 }
 

@@ -88,6 +88,11 @@ qint32 General::colourOrNone(ColourGetter getter, const std::shared_ptr<Ilbrand:
     }
 }
 
+std::function<qint32()> General::skinColour(ColourGetter getter, const std::shared_ptr<Ilbrand::cSkin> &pSkin) const
+{
+    return [this, getter, pSkin] { return colourOrNone(getter, pSkin); };
+}
+
 Xml::Node General::GetNewNode(qint32 pTypeNode, QString &pNodeName)
 {
     return Com::trail(u" General.GetNewNode() ", [&] {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace Ilbrand {
@@ -65,6 +66,8 @@ public:
     // stays as it is) when the getter fails.
     using ColourGetter = qint32 (General::*)(const std::shared_ptr<Ilbrand::cSkin> &) const;
     qint32 colourOrNone(ColourGetter getter, const std::shared_ptr<Ilbrand::cSkin> &pSkin) const;
+    // colourOrNone as the colour of a window's skin rule (platform/widgets/WindowSkin.h).
+    std::function<qint32()> skinColour(ColourGetter getter, const std::shared_ptr<Ilbrand::cSkin> &pSkin) const;
 
     // A new node of a new document: type 1 an element of that name, 4 a CDATA section. The name
     // is trimmed of blanks, also in the caller's variable.

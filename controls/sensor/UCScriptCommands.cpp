@@ -11,22 +11,19 @@
 #include "platform/commands/CommandTable.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QToolBar>
-#include <QToolButton>
 
 // The window's procedures: tool commands, texts, colours and the script boxes.
 namespace Tressik {
@@ -100,32 +97,24 @@ void UCScript::ChangeLanguage(const QString &languageId)
     });
     if (!step->loaded())
         return;
-    step->apply(Section, QStringLiteral("MsgNoEvaluate"), m_sMsgNoEvaluate);
-    step->apply(Section, QStringLiteral("MsgNoComparable"), m_sMsgNoComparable);
-    step->apply(Section, QStringLiteral("MsgTextCut"), [this](const QString &text) {
+    const Widgets::TextLookup texts = Widgets::sectionTexts(*step, Section);
+    Widgets::applyTexts(this, texts);
+    Widgets::readTexts(texts, {{u"MsgNoEvaluate", &m_sMsgNoEvaluate}, {u"MsgNoComparable", &m_sMsgNoComparable}});
+    if (const std::optional<QString> cut = texts(QStringLiteral("MsgTextCut"))) {
         for (ScriptBox *box : {rtfScript, rtfScriptDanger, rtfScriptWarning, rtfScriptGood})
-            box->setCutNote(text);
-    });
-    for (QToolButton *button : {cmdCut, cmdCopy, cmdPaste, cmdCheckSyntax, cmdColorizeCode, cmdEvents, cmdWizard,
-                                cmdWizardValues, cmdCutScript, cmdCopyScript, cmdPasteScript, cmdCheckSyntaxScript,
-                                cmdColorizeScript})
-        step->apply(Section, button->objectName(), [button](const QString &text) { button->setToolTip(text); });
-    for (QGroupBox *frame : {fraDescription, fraScript, fraStatus})
-        step->apply(Section, frame->objectName(), [frame](const QString &text) { frame->setTitle(text); });
-    for (QCheckBox *check : {chkActive, chkEvalData, chkQuantity, chkViewInMarquee})
-        step->apply(Section, check->objectName(), [check](const QString &text) { check->setText(text); });
-    for (QLabel *label : {lblReferenceValue, lblDataPersistence})
-        step->apply(Section, label->objectName(), [label](const QString &text) { label->setText(text); });
+            box->setCutNote(*cut);
+    }
     for (QTabWidget *tabs : {ssTabDatos, ssTabValues})
         for (int index = 0; index < tabs->count(); ++index)
-            step->apply(Section, tabs->objectName() + QStringLiteral("Tab") + tabKey(tabs, index),
-                        [tabs, index](const QString &text) { tabs->setTabText(index, text); });
+            if (const std::optional<QString> text = texts(tabs->objectName() + QStringLiteral("Tab") + tabKey(tabs, index)))
+                tabs->setTabText(index, *text);
     for (const Toolbar::ToolPtr &tool : ssToolBarJob->model()->Tools())
         if (tool->kind() != Toolbar::ToolKind::Separator)
-            step->apply(Section, tool->id(), [&tool](const QString &text) { tool->setCaption(text); });
+            if (const std::optional<QString> text = texts(tool->id()))
+                tool->setCaption(*text);
     for (int index = 0; index < cmbDataPersistence->count(); ++index)
-        step->apply(Section, QStringLiteral("cmbDataPersistence") + QString::number(index),
-                    [this, index](const QString &text) { cmbDataPersistence->setItemText(index, text); });
+        if (const std::optional<QString> text = texts(QStringLiteral("cmbDataPersistence") + QString::number(index)))
+            cmbDataPersistence->setItemText(index, *text);
 }
 
 void UCScript::ApplySkin()
@@ -134,34 +123,29 @@ void UCScript::ApplySkin()
     if (!skin)
         return;
     // Each colour on its own: a getter that fails leaves its controls as they are.
-    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, skin); };
-    const qint32 form = colour(&Controls::General::GetFormBackColor);
-    const qint32 tab = colour(&Controls::General::GetTabBackColor);
-    const qint32 font = colour(&Controls::General::GetColorFont);
-    const qint32 toolbar = colour(&Controls::General::GetToolbarBackColor);
-    const qint32 toolbarFont = colour(&Controls::General::GetToolbarColorFont);
-
-    if (form > -1) {
-        Widgets::setBackColor(this, form);
+    using G = Controls::General;
+    using Widgets::Paint;
+    const G &g = general();
+    Widgets::applySkin(
+        this, {{Paint::Back, g.skinColour(&G::GetFormBackColor, skin), {u""}},
+               {Paint::Back, g.skinColour(&G::GetTabBackColor, skin),
+                {u"ssTabDatos", u"fraStatus", u"fraDescription", u"fraScript", u"chkActive", u"ssTabValues",
+                 u"chkEvalData", u"chkViewInMarquee", u"chkQuantity", u"lblDataPersistence"}},
+               {Paint::Fore, g.skinColour(&G::GetColorFont, skin),
+                {u"ssTabDatos", u"fraStatus", u"fraDescription", u"fraScript", u"chkActive", u"ssTabValues",
+                 u"chkEvalData", u"chkViewInMarquee", u"chkQuantity", u"lblDataPersistence"}},
+               {Paint::Back, g.skinColour(&G::GetToolbarBackColor, skin),
+                {u"ToolBarJob", u"ssToolScript", u"cmdCut", u"cmdCopy", u"cmdPaste", u"cmdColorizeCode",
+                 u"cmdCheckSyntax", u"cmdEvents", u"cmdWizard", u"cmdWizardValues", u"panelToolbar", u"cmdCutScript",
+                 u"cmdCopyScript", u"cmdPasteScript", u"cmdColorizeScript", u"cmdCheckSyntaxScript",
+                 u"lblReferenceValue"}},
+               {Paint::Fore, g.skinColour(&G::GetToolbarColorFont, skin),
+                {u"ToolBarJob", u"ssToolScript", u"cmdCut", u"cmdCopy", u"cmdPaste", u"cmdColorizeCode",
+                 u"cmdCheckSyntax", u"cmdEvents", u"cmdWizard", u"panelToolbar", u"cmdCutScript", u"cmdCopyScript",
+                 u"cmdPasteScript", u"cmdColorizeScript", u"cmdCheckSyntaxScript", u"lblReferenceValue"}}});
+    // Shown on its own, the control is a window, which fills its background only when asked.
+    if (g.colourOrNone(&G::GetFormBackColor, skin) > -1)
         setAutoFillBackground(true);
-    }
-    const std::initializer_list<QWidget *> tabControls{ssTabDatos, fraStatus, fraDescription, fraScript,
-                                                       chkActive, ssTabValues, chkEvalData, chkViewInMarquee,
-                                                       chkQuantity, lblDataPersistence};
-    for (QWidget *widget : tabControls) {
-        Widgets::setBackColor(widget, tab);
-        Widgets::setForeColor(widget, font);
-    }
-    QWidget *bar = ssToolBarJob->bar(QStringLiteral("ToolBarJob"));
-    const std::initializer_list<QWidget *> toolControls{
-        bar, ssToolScript, cmdCut, cmdCopy, cmdPaste, cmdColorizeCode, cmdCheckSyntax, cmdEvents, cmdWizard,
-        cmdWizardValues, panelToolbar, cmdCutScript, cmdCopyScript, cmdPasteScript, cmdColorizeScript,
-        cmdCheckSyntaxScript, lblReferenceValue};
-    for (QWidget *widget : toolControls) {
-        Widgets::setBackColor(widget, toolbar);
-        if (widget != cmdWizardValues)
-            Widgets::setForeColor(widget, toolbarFont);
-    }
 }
 
 void UCScript::setToolPictures()

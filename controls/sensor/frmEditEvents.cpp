@@ -8,8 +8,9 @@
 #include "platform/commands/CommandTable.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -162,11 +163,12 @@ void frmEditEvents::ApplySkin()
 {
     if (!oSkin)
         return;
-    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, oSkin); };
-    QToolBar *bar = ssToolEvents->bar(QStringLiteral("Events"));
-    Widgets::setBackColor(bar, colour(&Controls::General::GetToolbarBackColor));
-    Widgets::setForeColor(bar, colour(&Controls::General::GetToolbarColorFont));
-    Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
+    using G = Controls::General;
+    using Widgets::Paint;
+    const G &g = general();
+    Widgets::applySkin(this, {{Paint::Back, g.skinColour(&G::GetToolbarBackColor, oSkin), {u"Events"}},
+                              {Paint::Fore, g.skinColour(&G::GetToolbarColorFont, oSkin), {u"Events"}},
+                              {Paint::Back, g.skinColour(&G::GetFormBackColor, oSkin), {u""}}});
 }
 
 void frmEditEvents::ChangeLanguage()
@@ -175,11 +177,15 @@ void frmEditEvents::ChangeLanguage()
     if (!general().guard(QStringLiteral(" frmEditEvents.ChangeLanguage() "), QString(), true)(
             [&] { step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData); }))
         return;
-    step->apply(Section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(text); });
-    step->apply(Section, QStringLiteral("MsgSaveChanges"), sMsgSaveChanges);
-    step->apply(Section, QStringLiteral("MsgTextCut"), [this](const QString &text) { rtfScript->setCutNote(text); });
-    for (const Toolbar::ToolPtr &tool : ssToolEvents->model()->Tools())
-        step->apply(Section, tool->id(), [&tool](const QString &text) { tool->setCaption(text); });
+    const Widgets::TextLookup texts = Widgets::sectionTexts(*step, Section);
+    Widgets::applyTexts(this, texts, QString());
+    Widgets::readTexts(texts, {{u"MsgSaveChanges", &sMsgSaveChanges}});
+    if (const std::optional<QString> cut = texts(QStringLiteral("MsgTextCut")))
+        rtfScript->setCutNote(*cut);
+    for (const Toolbar::ToolPtr &tool : ssToolEvents->model()->Tools()) {
+        if (const std::optional<QString> text = texts(tool->id()))
+            tool->setCaption(*text);
+    }
 }
 
 void frmEditEvents::showEvent(QShowEvent *event)

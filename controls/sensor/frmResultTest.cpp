@@ -2,7 +2,8 @@
 
 #include "controls/sensor/SensorProfile.h"
 #include "platform/outside/LanguageStep.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -89,26 +90,21 @@ void frmResultTest::ChangeLanguage()
     if (!general().guard(QStringLiteral(" frmResultTest.ChangeLanguage() "), QString(), true)(
             [&] { step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData); }))
         return;
-    const QString section = QStringLiteral("frmResultTest");
-    step->apply(section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(QLatin1Char(' ') + text); });
-    step->apply(section, QStringLiteral("lblResult"), [this](const QString &text) { lblResult->setText(text); });
-    step->apply(section, QStringLiteral("lblValue"), [this](const QString &text) { lblValue->setText(text); });
-    step->apply(section, QStringLiteral("cmdOk"), [this](const QString &text) { cmdOk->setText(text); });
+    Widgets::applyTexts(this, Widgets::sectionTexts(*step, QStringLiteral("frmResultTest")), QStringLiteral(" "));
 }
 
 void frmResultTest::ApplySkin()
 {
     if (!oSkin)
         return;
-    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, oSkin); };
-    const qint32 font = colour(&Controls::General::GetColorFont);
-    for (QWidget *widget : std::initializer_list<QWidget *>{lblResult, lblValue, cmdOk})
-        Widgets::setForeColor(widget, font);
-    Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
-    const qint32 tab = colour(&Controls::General::GetTabBackColor);
-    for (QWidget *widget : std::initializer_list<QWidget *>{lblResult, lblValue, panelResult, lblImage})
-        Widgets::setBackColor(widget, tab);
-    Widgets::setBackColor(cmdOk, colour(&Controls::General::GetButtonBackColor));
+    using G = Controls::General;
+    using Widgets::Paint;
+    const G &g = general();
+    Widgets::applySkin(this, {{Paint::Fore, g.skinColour(&G::GetColorFont, oSkin), {u"lblResult", u"lblValue", u"cmdOk"}},
+                              {Paint::Back, g.skinColour(&G::GetFormBackColor, oSkin), {u""}},
+                              {Paint::Back, g.skinColour(&G::GetTabBackColor, oSkin),
+                               {u"lblResult", u"lblValue", u"panelResult", u"lblImage"}},
+                              {Paint::Back, g.skinColour(&G::GetButtonBackColor, oSkin), {u"cmdOk"}}});
 }
 
 } // namespace Tressik

@@ -8,7 +8,8 @@
 #include "platform/com/Convert.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -101,20 +102,16 @@ void frmWizard::ApplySkin()
 {
     if (!oSkin)
         return;
-    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, oSkin); };
-    const std::initializer_list<QWidget *> buttons{cmdEditCnnString, cmdTestCnnString, cmdOk, cmdCancel};
-    const qint32 font = colour(&Controls::General::GetColorFont);
-    for (QWidget *widget : {static_cast<QWidget *>(lblCnnString), static_cast<QWidget *>(lblQuery)})
-        Widgets::setForeColor(widget, font);
-    for (QWidget *widget : buttons)
-        Widgets::setForeColor(widget, font);
-    Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
-    const qint32 tab = colour(&Controls::General::GetTabBackColor);
-    for (QWidget *widget : std::initializer_list<QWidget *>{lblCnnString, lblQuery, PanelText})
-        Widgets::setBackColor(widget, tab);
-    const qint32 button = colour(&Controls::General::GetButtonBackColor);
-    for (QWidget *widget : buttons)
-        Widgets::setBackColor(widget, button);
+    using G = Controls::General;
+    using Widgets::Paint;
+    const G &g = general();
+    Widgets::applySkin(
+        this, {{Paint::Fore, g.skinColour(&G::GetColorFont, oSkin),
+                {u"lblCnnString", u"lblQuery", u"cmdEditCnnString", u"cmdTestCnnString", u"cmdOk", u"cmdCancel"}},
+               {Paint::Back, g.skinColour(&G::GetFormBackColor, oSkin), {u""}},
+               {Paint::Back, g.skinColour(&G::GetTabBackColor, oSkin), {u"lblCnnString", u"lblQuery", u"PanelText"}},
+               {Paint::Back, g.skinColour(&G::GetButtonBackColor, oSkin),
+                {u"cmdEditCnnString", u"cmdTestCnnString", u"cmdOk", u"cmdCancel"}}});
 }
 
 void frmWizard::ChangeLanguage()
@@ -123,12 +120,7 @@ void frmWizard::ChangeLanguage()
     if (!general().guard(QStringLiteral(" frmWizard.ChangeLanguage() "), QString(), true)(
             [&] { step = std::make_unique<Outside::LanguageStep>(sInterfaceLanguage, sPathData); }))
         return;
-    const QString section = QStringLiteral("frmWizard");
-    step->apply(section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(QLatin1Char(' ') + text); });
-    for (QLabel *label : {lblCnnString, lblQuery})
-        step->apply(section, label->objectName(), [label](const QString &text) { label->setText(text); });
-    for (QPushButton *button : {cmdOk, cmdCancel, cmdTestCnnString, cmdEditCnnString})
-        step->apply(section, button->objectName(), [button](const QString &text) { button->setText(text); });
+    Widgets::applyTexts(this, Widgets::sectionTexts(*step, QStringLiteral("frmWizard")), QStringLiteral(" "));
 }
 
 void frmWizard::EditCnnString()

@@ -5,6 +5,8 @@
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -101,43 +103,36 @@ void frmWizardValues::ApplySkin()
 {
     if (!oSkin)
         return;
-    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, oSkin); };
-    const qint32 font = colour(&Controls::General::GetColorFont);
-    for (QWidget *widget : std::initializer_list<QWidget *>{dtConditions, cmdOk, cmdCancel})
-        Widgets::setForeColor(widget, font);
-    Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
-    const qint32 toolbar = colour(&Controls::General::GetToolbarBackColor);
-    for (QWidget *widget : std::initializer_list<QWidget *>{cmdNewCondition, cmdDeleteCondition, panelToolbar})
-        Widgets::setBackColor(widget, toolbar);
-    const qint32 tab = colour(&Controls::General::GetTabBackColor);
-    Widgets::setBackColor(panelContainer, tab);
-    if (tab > -1) {
+    using G = Controls::General;
+    using Widgets::Paint;
+    const G &g = general();
+    Widgets::applySkin(this, {{Paint::Fore, g.skinColour(&G::GetColorFont, oSkin), {u"dtConditions", u"cmdOk", u"cmdCancel"}},
+                              {Paint::Back, g.skinColour(&G::GetFormBackColor, oSkin), {u""}},
+                              {Paint::Back, g.skinColour(&G::GetToolbarBackColor, oSkin),
+                               {u"cmdNewCondition", u"cmdDeleteCondition", u"panelToolbar"}},
+                              {Paint::Back, g.skinColour(&G::GetTabBackColor, oSkin), {u"panelContainer"}},
+                              {Paint::Back, g.skinColour(&G::GetButtonBackColor, oSkin), {u"cmdOk", u"cmdCancel"}}});
+    // The grid's cells take the tab colour as their base.
+    if (const qint32 tab = g.colourOrNone(&G::GetTabBackColor, oSkin); tab > -1) {
         QPalette palette = dtConditions->palette();
         palette.setColor(QPalette::Base, Widgets::colorFromLong(tab));
         dtConditions->setPalette(palette);
     }
-    const qint32 button = colour(&Controls::General::GetButtonBackColor);
-    for (QWidget *widget : std::initializer_list<QWidget *>{cmdOk, cmdCancel})
-        Widgets::setBackColor(widget, button);
 }
 
 void frmWizardValues::ChangeLanguage()
 {
     // A language file that cannot be read ends the loading: the caller reports it.
     const Outside::LanguageStep step(sInterfaceLanguage, sPathData);
-    const QString section = QStringLiteral("frmWizardValues");
-    step.apply(section, QStringLiteral("Caption"), [this](const QString &text) { setWindowTitle(QLatin1Char(' ') + text); });
-    step.apply(section, QStringLiteral("MsgNoConditions"), sMsgNoConditions);
-    step.apply(section, QStringLiteral("MsgConditionIncomplete"), sMsgConditionIncomplete);
-    step.apply(section, QStringLiteral("MsgConditionDuplicated"), sMsgConditionDuplicated);
-    for (QToolButton *button : {cmdNewCondition, cmdDeleteCondition})
-        step.apply(section, button->objectName(), [button](const QString &text) { button->setToolTip(text); });
-    for (QPushButton *button : {cmdOk, cmdCancel})
-        step.apply(section, button->objectName(), [button](const QString &text) { button->setText(text); });
-    for (int column = 0; column < dtConditions->columnCount(); ++column)
-        step.apply(section, QStringLiteral("dtConditionsHeading") + QString::number(column), [&](const QString &text) {
-            dtConditions->horizontalHeaderItem(column)->setText(text);
-        });
+    const Widgets::TextLookup texts = Widgets::sectionTexts(step, QStringLiteral("frmWizardValues"));
+    Widgets::applyTexts(this, texts, QStringLiteral(" "));
+    Widgets::readTexts(texts, {{u"MsgNoConditions", &sMsgNoConditions},
+                               {u"MsgConditionIncomplete", &sMsgConditionIncomplete},
+                               {u"MsgConditionDuplicated", &sMsgConditionDuplicated}});
+    for (int column = 0; column < dtConditions->columnCount(); ++column) {
+        if (const std::optional<QString> text = texts(QStringLiteral("dtConditionsHeading") + QString::number(column)))
+            dtConditions->horizontalHeaderItem(column)->setText(*text);
+    }
 }
 
 bool frmWizardValues::eventFilter(QObject *watched, QEvent *event)

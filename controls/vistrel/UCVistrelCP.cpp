@@ -13,6 +13,8 @@
 #include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -533,25 +535,22 @@ void UCVistrelCP::ChangeLanguage(const QString &LanguageId)
     });
     if (!step->loaded())
         return;
-    const auto text = [&](const QString &key, auto &&set) { step->apply(section, key, set); };
-    text(QStringLiteral("cmdLoadProcess"), [&](const QString &t) { cmdLoadProcess->setToolTip(t); });
-    text(QStringLiteral("cmdDeleteDefinition"), [&](const QString &t) { cmdDeleteDefinition->setToolTip(t); });
-    step->apply(section, QStringLiteral("MsgWarningDeleteData"), MsgWarningDeleteData);
-    step->apply(section, QStringLiteral("MsgReplaceProcess"), MsgReplaceProcess);
-    step->apply(section, QStringLiteral("MsgErrorVersion"), MsgErrorVersion);
-    step->apply(section, QStringLiteral("MsgErrorVersionNotExists"), MsgErrorVersionNotExists);
-    step->apply(section, QStringLiteral("MsgErrorLoadProcess"), MsgErrorLoadProcess);
-    step->apply(section, QStringLiteral("MsgErrorCantNotTransform"), MsgErrorCantNotTransform);
-    step->apply(section, QStringLiteral("MsgNoActivityData"), MsgNoActivityData);
-    step->apply(section, QStringLiteral("MsgErrorLoadTransformDoc"), MsgErrorLoadTransformDoc);
-    step->apply(section, QStringLiteral("MsgNoVistrelInformation"), MsgNoVistrelInformation);
-    step->apply(section, QStringLiteral("MsgTextCut"), MsgTextCut);
-    for (QGroupBox *frame : {fraProcess, fraStatus})
-        text(frame->objectName(), [&](const QString &t) { frame->setTitle(t); });
-    text(chkActive->objectName(), [&](const QString &t) { chkActive->setText(t); });
-    text(fraUpdate->objectName(), [&](const QString &t) { fraUpdate->setTitle(t); });
-    for (QCheckBox *box : {chkUpdate, chkActivirtyTime, chkTraceTime, chkInstanceCount})
-        text(box->objectName(), [&](const QString &t) { box->setText(t); });
+    const Widgets::TextLookup texts = Widgets::sectionTexts(*step, section);
+    Widgets::applyTexts(this, texts);
+    Widgets::readTexts(texts, {{u"MsgWarningDeleteData", &MsgWarningDeleteData},
+                               {u"MsgReplaceProcess", &MsgReplaceProcess},
+                               {u"MsgErrorVersion", &MsgErrorVersion},
+                               {u"MsgErrorVersionNotExists", &MsgErrorVersionNotExists},
+                               {u"MsgErrorLoadProcess", &MsgErrorLoadProcess},
+                               {u"MsgErrorCantNotTransform", &MsgErrorCantNotTransform},
+                               {u"MsgNoActivityData", &MsgNoActivityData},
+                               {u"MsgErrorLoadTransformDoc", &MsgErrorLoadTransformDoc},
+                               {u"MsgNoVistrelInformation", &MsgNoVistrelInformation},
+                               {u"MsgTextCut", &MsgTextCut}});
+    const auto text = [&](const QString &key, auto &&set) {
+        if (const std::optional<QString> found = texts(key))
+            set(*found);
+    };
     for (int tab = 0; tab < ssTabDatos->count(); ++tab)
         text(ssTabDatos->objectName() + QStringLiteral("Tab") + ssTabDatos->widget(tab)->objectName(),
              [&](const QString &t) { ssTabDatos->setTabText(tab, t); });
@@ -568,25 +567,26 @@ void UCVistrelCP::ApplySkin()
     if (!skin)
         return;
     // A colour the skin cannot give is left as it is; the others still apply.
-    const auto colour = [&](Controls::General::ColourGetter getter) { return general().colourOrNone(getter, skin); };
-    Widgets::setBackColor(this, colour(&Controls::General::GetFormBackColor));
-    const qint32 tabBack = colour(&Controls::General::GetTabBackColor);
-    const qint32 font = colour(&Controls::General::GetColorFont);
-    const QList<QWidget *> framed{ssTabDatos, fraProcess, fraStatus, fraUpdate, chkTraceTime, chkActivirtyTime,
-                                  chkInstanceCount, chkActive, chkUpdate, dtActivities};
-    for (QWidget *widget : framed) {
-        Widgets::setBackColor(widget, tabBack);
-        Widgets::setForeColor(widget, font);
-    }
-    for (QWidget *button : {static_cast<QWidget *>(cmdLoadProcess), static_cast<QWidget *>(cmdDeleteDefinition)})
-        Widgets::setBackColor(button, tabBack);
-    if (tabBack > -1) {
+    using G = Controls::General;
+    using Widgets::Paint;
+    const G &g = general();
+    Widgets::applySkin(
+        this, {{Paint::Back, g.skinColour(&G::GetFormBackColor, skin), {u""}},
+               {Paint::Back, g.skinColour(&G::GetTabBackColor, skin),
+                {u"ssTabDatos", u"fraProcess", u"fraStatus", u"fraUpdate", u"chkTraceTime", u"chkActivirtyTime",
+                 u"chkInstanceCount", u"chkActive", u"chkUpdate", u"dtActivities", u"cmdLoadProcess",
+                 u"cmdDeleteDefinition"}},
+               {Paint::Fore, g.skinColour(&G::GetColorFont, skin),
+                {u"ssTabDatos", u"fraProcess", u"fraStatus", u"fraUpdate", u"chkTraceTime", u"chkActivirtyTime",
+                 u"chkInstanceCount", u"chkActive", u"chkUpdate", u"dtActivities"}},
+               {Paint::Back, g.skinColour(&G::GetToolbarBackColor, skin), {u"ssToolBarJob"}},
+               {Paint::Fore, g.skinColour(&G::GetToolbarColorFont, skin), {u"ssToolBarJob"}}});
+    // The activities' cells take the tab colour as their base.
+    if (const qint32 tabBack = g.colourOrNone(&G::GetTabBackColor, skin); tabBack > -1) {
         QPalette palette = dtActivities->palette();
         palette.setColor(QPalette::Base, Widgets::colorFromLong(tabBack));
         dtActivities->setPalette(palette);
     }
-    Widgets::setBackColor(ssToolBarJob, colour(&Controls::General::GetToolbarBackColor));
-    Widgets::setForeColor(ssToolBarJob, colour(&Controls::General::GetToolbarColorFont));
 }
 
 } // namespace Wrenfal

@@ -14,6 +14,7 @@
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
+#include "platform/widgets/WindowSkin.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -375,27 +376,24 @@ void frmCatalog::ChangeSettings()
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
-        QToolBar *band = m_view->bar(CatalogToolbar::GeneralBar);
-        Widgets::setBackColor(band, skin->GetToolbarBackColor());
-        Widgets::setForeColor(band, skin->GetToolbarColorFont());
-        Widgets::setForeColor(PanelCatalogType, skin->GetTitleNetColorFont());
-        const qint32 splitterBack = skin->GetSplitterBackColor();
-        Widgets::setBackColor(splitter, splitterBack);
-        Widgets::setBackColor(PanelCatalogType, splitterBack);
-        const qint32 tab = skin->GetTabBackColor();
-        for (QLabel *header : {PanelProfiles, PanelMenues, PanelJobs})
-            Widgets::setBackColor(header, tab);
-        const qint32 form = skin->GetFormBackColor();
-        Widgets::setBackColor(this, form);
-        if (form >= 0) {
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        const QStringView band = CatalogToolbar::GeneralBar;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Back, &cSkin::GetToolbarBackColor, {band}},
+                            {Paint::Fore, &cSkin::GetToolbarColorFont, {band}},
+                            {Paint::Fore, &cSkin::GetTitleNetColorFont, {u"PanelCatalogType"}},
+                            {Paint::Back, &cSkin::GetSplitterBackColor, {u"splitter", u"PanelCatalogType"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"PanelProfiles", u"PanelMenues", u"PanelJobs"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Fore, &cSkin::GetColorFont, {u"dtJobs", u"PanelProfiles", u"PanelMenues",
+                                                                 u"PanelJobs"}}});
+        // The jobs grid's cells take the form colour as their base.
+        if (const qint32 form = skin->GetFormBackColor(); form >= 0) {
             QPalette palette = dtJobs->palette();
             palette.setColor(QPalette::Base, Widgets::colorFromLong(form));
             dtJobs->setPalette(palette);
         }
-        const qint32 font = skin->GetColorFont();
-        Widgets::setForeColor(dtJobs, font);
-        for (QLabel *header : {PanelProfiles, PanelMenues, PanelJobs})
-            Widgets::setForeColor(header, font);
     });
 }
 

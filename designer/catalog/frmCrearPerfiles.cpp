@@ -4,7 +4,8 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -133,21 +134,16 @@ void frmCrearPerfiles::Form_Load()
 void frmCrearPerfiles::ChangeLanguage()
 {
     Com::trail(u" frmCrearPerfiles.ChangeLanguage() ", [&] {
-        const std::unique_ptr<Outside::LanguageManager> texts = General::CurrentLanguage();
-        if (!texts)
+        const std::unique_ptr<Outside::LanguageManager> language = General::CurrentLanguage();
+        if (!language)
             return;
-        auto text = [&](const char *key) { return texts->GetText(Section, QString::fromLatin1(key)); };
-        setWindowTitle(text("Caption"));
-        lblTitle->setText(text("lblTitle"));
-        lblSubTitle->setText(text("lblSubTitle"));
-        cmdMarcar->setText(text("cmdMarcar"));
-        cmdDesmarcar->setText(text("cmdDesmarcar"));
-        cmdCancelar->setText(text("cmdCancelar"));
-        cmdCrear->setText(text("cmdCrear"));
-        MsgBoxPreguntarAntesDeCrear = text("MsgBoxPreguntarAntesDeCrear");
-        MsgBoxNoHayProfiles = text("MsgBoxNoHayProfiles");
-        MsgBoxNoHayProfilesSeleccionados = text("MsgBoxNoHayProfilesSeleccionados");
-        lstProfiles->headerItem()->setText(0, text("lstProfiles"));
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
+        Widgets::applyTexts(this, texts, QString());
+        Widgets::readTexts(texts, {{u"MsgBoxPreguntarAntesDeCrear", &MsgBoxPreguntarAntesDeCrear},
+                                   {u"MsgBoxNoHayProfiles", &MsgBoxNoHayProfiles},
+                                   {u"MsgBoxNoHayProfilesSeleccionados", &MsgBoxNoHayProfilesSeleccionados}});
+        if (const std::optional<QString> text = texts(QStringLiteral("lstProfiles")))
+            lstProfiles->headerItem()->setText(0, *text);
     });
 }
 
@@ -157,10 +153,10 @@ void frmCrearPerfiles::ChangeSettings()
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
-        const qint32 back = skin->GetFormBackColor();
-        Widgets::setBackColor(this, back);
-        for (QPushButton *button : {cmdMarcar, cmdDesmarcar, cmdCancelar, cmdCrear})
-            Widgets::setBackColor(button, back);
+        Widgets::applySkin(this, skin,
+                           {{Widgets::Paint::Back, &Ilbrand::cSkin::GetFormBackColor, {u"", u"cmdMarcar",
+                                                                                       u"cmdDesmarcar", u"cmdCancelar",
+                                                                                       u"cmdCrear"}}});
     } catch (const Com::ComError &) {
         // The colours are a nicety: a skin that cannot give them leaves the built-in ones.
     }

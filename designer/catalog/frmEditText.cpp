@@ -6,7 +6,8 @@
 #include "model/Languages.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -194,19 +195,10 @@ void frmEditText::Form_Activate()
 void frmEditText::ChangeLanguage()
 {
     Com::trail(u" frmEditText.ChangeLanguage() ", [&] {
-        const std::unique_ptr<Outside::LanguageManager> texts = General::CurrentLanguage();
-        if (!texts)
+        const std::unique_ptr<Outside::LanguageManager> language = General::CurrentLanguage();
+        if (!language)
             return;
-        auto apply = [&](const char *key, auto &&set) {
-            if (const std::optional<QString> text = texts->FindText(Section, QString::fromLatin1(key)))
-                set(*text);
-        };
-        apply("Caption", [&](const QString &text) { setWindowTitle(QStringLiteral(" ") + text); });
-        apply("cmdOk", [&](const QString &text) { cmdOk->setText(text); });
-        apply("cmdCancel", [&](const QString &text) { cmdCancel->setText(text); });
-        apply("lblLanguage", [&](const QString &text) { lblLanguage->setText(text); });
-        apply("lblDescription", [&](const QString &text) { lblDescription->setText(text); });
-        apply("cmdSetAsDefault", [&](const QString &text) { cmdSetAsDefault->setToolTip(text); });
+        Widgets::applyTexts(this, Widgets::sectionTexts(*language, Section), QStringLiteral(" "));
     });
 }
 
@@ -215,16 +207,15 @@ void frmEditText::ChangeSettings()
     const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
     if (!skin)
         return;
-    const qint32 font = skin->GetColorFont();
-    for (QWidget *widget : std::initializer_list<QWidget *>{cmdOk, cmdCancel, cmdSetAsDefault, lblDescription, lblLanguage})
-        Widgets::setForeColor(widget, font);
-    Widgets::setBackColor(this, skin->GetFormBackColor());
-    const qint32 button = skin->GetButtonBackColor();
-    Widgets::setBackColor(cmdOk, button);
-    Widgets::setBackColor(cmdCancel, button);
-    const qint32 tab = skin->GetTabBackColor();
-    for (QWidget *widget : std::initializer_list<QWidget *>{cmdSetAsDefault, panelText, lblLanguage, lblDescription})
-        Widgets::setBackColor(widget, tab);
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    Widgets::applySkin(this, skin,
+                       {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"cmdSetAsDefault",
+                                                             u"lblDescription", u"lblLanguage"}},
+                        {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                        {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}},
+                        {Paint::Back, &cSkin::GetTabBackColor, {u"cmdSetAsDefault", u"panelText", u"lblLanguage",
+                                                                u"lblDescription"}}});
 }
 
 void frmEditText::ClearDefaultLanguage()

@@ -10,7 +10,8 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -157,40 +158,30 @@ void frmLanguageDoc::ChangeSettings()
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
-        const qint32 font = skin->GetColorFont();
-        Widgets::setForeColor(cmdOk, font);
-        Widgets::setForeColor(cmdCancel, font);
-        Widgets::setBackColor(this, skin->GetFormBackColor());
-        const qint32 toolbar = skin->GetToolbarBackColor();
-        for (QWidget *each : std::initializer_list<QWidget *>{panelToolbar, cmdSetAsDefault, cmdNew, cmdDelete})
-            Widgets::setBackColor(each, toolbar);
-        Widgets::setBackColor(panelLanguage, skin->GetTabBackColor());
-        const qint32 button = skin->GetButtonBackColor();
-        Widgets::setBackColor(cmdOk, button);
-        Widgets::setBackColor(cmdCancel, button);
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdSetAsDefault", u"cmdNew",
+                                                                        u"cmdDelete"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"panelLanguage"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     });
 }
 
 void frmLanguageDoc::ChangeLanguage()
 {
     Com::trail(u" frmLanguageDoc.ChangeLanguage() ", [&] {
-        const std::unique_ptr<Outside::LanguageManager> texts = General::CurrentLanguage();
-        if (!texts)
+        const std::unique_ptr<Outside::LanguageManager> language = General::CurrentLanguage();
+        if (!language)
             return;
-        auto apply = [&](const char *key, auto &&set) {
-            if (const std::optional<QString> text = texts->FindText(Section, QString::fromLatin1(key)))
-                set(*text);
-        };
-        apply("Caption", [&](const QString &text) { setWindowTitle(QStringLiteral(" ") + text); });
-        apply("cmdOk", [&](const QString &text) { cmdOk->setText(text); });
-        apply("cmdCancel", [&](const QString &text) { cmdCancel->setText(text); });
-        apply("cmdNew", [&](const QString &text) { cmdNew->setToolTip(text); });
-        apply("cmdDelete", [&](const QString &text) { cmdDelete->setToolTip(text); });
-        apply("cmdSetAsDefault", [&](const QString &text) { cmdSetAsDefault->setToolTip(text); });
-        apply("MsgDeleteLanguage", [&](const QString &text) { msgDeleteLanguage = text; });
-        apply("MsgMustExistOneLanguage", [&](const QString &text) { msgMustExistOneLanguage = text; });
-        apply("MsgNoDefaultLanguageSelected", [&](const QString &text) { msgNoDefaultLanguageSelected = text; });
-        apply("MsgPromptNewLanguage", [&](const QString &text) { msgPromptNewLanguage = text; });
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        Widgets::readTexts(texts, {{u"MsgDeleteLanguage", &msgDeleteLanguage},
+                                   {u"MsgMustExistOneLanguage", &msgMustExistOneLanguage},
+                                   {u"MsgNoDefaultLanguageSelected", &msgNoDefaultLanguageSelected},
+                                   {u"MsgPromptNewLanguage", &msgPromptNewLanguage}});
     });
 }
 

@@ -9,7 +9,8 @@
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/outside/Encode.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -350,33 +351,12 @@ void frmOptions::Form_Load()
 void frmOptions::ChangeLanguage()
 {
     Com::trail(u" frmOptions.ChangeLanguage() ", [&] {
-        const std::unique_ptr<Outside::LanguageManager> texts = General::CurrentLanguage();
-        if (!texts)
+        const std::unique_ptr<Outside::LanguageManager> language = General::CurrentLanguage();
+        if (!language)
             return;
-        // A text the file lacks leaves the built-in one.
-        auto apply = [&](const QString &key, auto &&set) {
-            if (const std::optional<QString> text = texts->FindText(Section, key))
-                set(*text);
-        };
-        auto caption = [&](auto *control) {
-            apply(control->objectName(), [&](const QString &text) { control->setText(text); });
-        };
-        apply(QStringLiteral("Caption"), [&](const QString &text) { setWindowTitle(QStringLiteral(" ") + text); });
-        for (QPushButton *each : {cmdOk, cmdCancel, cmdSelectSkin, cmdApply, cmdApplyLanguage, cmdSelectLanguage,
-                                  cmdDeleteServer})
-            caption(each);
-        apply(QStringLiteral("MsgDeleteServer"), [&](const QString &text) { msgDeleteServer = text; });
-        caption(cmdDeleteMRU);
-        apply(QStringLiteral("MsgDeleteMRU"), [&](const QString &text) { msgDeleteMRU = text; });
-        caption(lblTimeOut);
-        caption(lblTimeOut2);
-        caption(chkUseSSL);
-        caption(chkUseProxy);
-        apply(fraProxy->objectName(), [&](const QString &text) { fraProxy->setTitle(text); });
-        for (QLabel *each : {lblProxyServer, lblProxyPort, lblProxyUser, lblProxyPassword})
-            caption(each);
-        for (int i = 0; i < ssOptions->count(); ++i)
-            apply(ssOptions->widget(i)->objectName(), [&](const QString &text) { ssOptions->setTabText(i, text); });
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        Widgets::readTexts(texts, {{u"MsgDeleteServer", &msgDeleteServer}, {u"MsgDeleteMRU", &msgDeleteMRU}});
     });
 }
 
@@ -386,22 +366,25 @@ void frmOptions::ChangeSettings()
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
-        const qint32 font = skin->GetColorFont();
-        for (QWidget *each : std::initializer_list<QWidget *>{
-                 cmdOk, cmdCancel, cmdApply, cmdSelectSkin, cmdSelectLanguage, cmdDeleteServer, cmdApplyLanguage,
-                 ssOptions, cmdDeleteMRU, lblProxyPassword, lblProxyServer, lblProxyPort, lblProxyUser, lblTimeOut,
-                 lblTimeOut2, fraProxy, chkUseProxy, chkUseSSL})
-            Widgets::setForeColor(each, font);
-        Widgets::setBackColor(this, skin->GetFormBackColor());
-        const qint32 tab = skin->GetTabBackColor();
-        for (QWidget *each : std::initializer_list<QWidget *>{
-                 ssOptions, cmdApply, cmdSelectSkin, cmdSelectLanguage, cmdDeleteServer, cmdDeleteMRU,
-                 cmdApplyLanguage, lblProxyPassword, lblProxyServer, lblProxyPort, lblProxyUser, lblTimeOut,
-                 lblTimeOut2, fraProxy, chkUseProxy, chkUseSSL})
-            Widgets::setBackColor(each, tab);
-        const qint32 buttonBack = skin->GetButtonBackColor();
-        Widgets::setBackColor(cmdOk, buttonBack);
-        Widgets::setBackColor(cmdCancel, buttonBack);
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"cmdApply", u"cmdSelectSkin",
+                                                                 u"cmdSelectLanguage", u"cmdDeleteServer",
+                                                                 u"cmdApplyLanguage", u"ssOptions", u"cmdDeleteMRU",
+                                                                 u"lblProxyPassword", u"lblProxyServer",
+                                                                 u"lblProxyPort", u"lblProxyUser", u"lblTimeOut",
+                                                                 u"lblTimeOut2", u"fraProxy", u"chkUseProxy",
+                                                                 u"chkUseSSL"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"ssOptions", u"cmdApply", u"cmdSelectSkin",
+                                                                    u"cmdSelectLanguage", u"cmdDeleteServer",
+                                                                    u"cmdDeleteMRU", u"cmdApplyLanguage",
+                                                                    u"lblProxyPassword", u"lblProxyServer",
+                                                                    u"lblProxyPort", u"lblProxyUser", u"lblTimeOut",
+                                                                    u"lblTimeOut2", u"fraProxy", u"chkUseProxy",
+                                                                    u"chkUseSSL"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     });
 }
 

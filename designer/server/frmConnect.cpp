@@ -6,7 +6,8 @@
 #include "designer/shell/LanguageStep.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "sync/client/cSynchronize.h"
@@ -31,12 +32,6 @@ namespace Halvane {
 namespace {
 
 const QString Section = QStringLiteral("frmConnect");
-
-// One type for the lists of controls that take a colour.
-QWidget *asWidget(QWidget *w)
-{
-    return w;
-}
 
 } // namespace
 
@@ -144,32 +139,19 @@ void frmConnect::Form_Load()
 
 void frmConnect::ChangeSettings()
 {
-    const Com::SlotGuard step = General::guard(QStringLiteral(" frmConnect.ChangeSettings() "), false);
-    std::shared_ptr<Ilbrand::cSkin> skin;
-    step([&] { skin = Ilbrand::cSettings().GetSkin(); });
-    if (!skin)
-        return;
-    step([&] {
-        const qint32 font = skin->GetColorFont();
-        for (QWidget *control : {asWidget(cmdOk), asWidget(cmdCancel), asWidget(lblDetails), asWidget(lblUser),
-                                 asWidget(lblPassword), asWidget(lblUrl)})
-            Widgets::setForeColor(control, font);
-    });
-    step([&] {
-        const qint32 back = skin->GetFormBackColor();
-        Widgets::setBackColor(this, back);
-        Widgets::setBackColor(panelProgress, back);
-    });
-    step([&] {
-        const qint32 panel = skin->GetTabBackColor();
-        for (QWidget *control : {asWidget(panelData), asWidget(lblDetails), asWidget(lblUrl), asWidget(lblUser),
-                                 asWidget(lblPassword)})
-            Widgets::setBackColor(control, panel);
-    });
-    step([&] {
-        const qint32 button = skin->GetButtonBackColor();
-        Widgets::setBackColor(cmdOk, button);
-        Widgets::setBackColor(cmdCancel, button);
+    General::guard(QStringLiteral(" frmConnect.ChangeSettings() "), false)([&] {
+        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
+        if (!skin)
+            return;
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"lblDetails", u"lblUser",
+                                                                 u"lblPassword", u"lblUrl"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"panelData", u"lblDetails", u"lblUrl", u"lblUser",
+                                                                    u"lblPassword"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     });
 }
 
@@ -179,25 +161,9 @@ void frmConnect::ChangeLanguage()
         const std::unique_ptr<Outside::LanguageManager> language = General::CurrentLanguage();
         if (!language)
             return;
-        if (const auto text = language->FindText(Section, u"Caption"))
-            setWindowTitle(QLatin1Char(' ') + *text);
-        const std::pair<const char16_t *, QWidget *> captions[] = {
-            {u"cmdOk", cmdOk}, {u"cmdCancel", cmdCancel}, {u"lblDetails", lblDetails},
-            {u"lblUrl", lblUrl}, {u"lblUser", lblUser}, {u"lblPassword", lblPassword},
-        };
-        for (const auto &[key, control] : captions) {
-            const auto text = language->FindText(Section, key);
-            if (!text)
-                continue;
-            if (auto *button = qobject_cast<QPushButton *>(control))
-                button->setText(*text);
-            else if (auto *label = qobject_cast<QLabel *>(control))
-                label->setText(*text);
-        }
-        if (const auto text = language->FindText(Section, u"msgConnectError"))
-            msgConnectError = *text;
-        if (const auto text = language->FindText(Section, u"msgProgress"))
-            MsgProgress = *text;
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        Widgets::readTexts(texts, {{u"msgConnectError", &msgConnectError}, {u"msgProgress", &MsgProgress}});
     });
 }
 

@@ -7,7 +7,8 @@
 #include "model/cCatalogOrganizations.h"
 #include "model/cProfile.h"
 #include "platform/com/Trail.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -72,26 +73,23 @@ void frmDisplayProfilesOrgs::ChangeLanguage()
         const auto language = General::CurrentLanguage();
         if (!language)
             return;
-        if (const auto text = language->FindText(Section, u"Caption"))
-            setWindowTitle(QLatin1Char(' ') + *text);
-        if (const auto text = language->FindText(Section, u"cmdClose"))
-            cmdClose->setText(*text);
+        Widgets::applyTexts(this, Widgets::sectionTexts(*language, Section), QStringLiteral(" "));
     });
 }
 
 void frmDisplayProfilesOrgs::ChangeSettings()
 {
-    std::shared_ptr<Ilbrand::cSkin> skin;
-    const auto step = [this](auto &&work) {
-        ServerReports::titledGuard(QStringLiteral(" frmDisplayProfilesOrgs.ChangeSettings() "), windowTitle(),
-                                   false)(work);
-    };
-    step([&] { skin = Ilbrand::cSettings().GetSkin(); });
-    if (!skin)
-        return;
-    step([&] { Widgets::setForeColor(cmdClose, skin->GetColorFont()); });
-    step([&] { Widgets::setBackColor(this, skin->GetFormBackColor()); });
-    step([&] { Widgets::setBackColor(cmdClose, skin->GetButtonBackColor()); });
+    ServerReports::titledGuard(QStringLiteral(" frmDisplayProfilesOrgs.ChangeSettings() "), windowTitle(), false)([&] {
+        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
+        if (!skin)
+            return;
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
+    });
 }
 
 void frmDisplayProfilesOrgs::showEvent(QShowEvent *event)

@@ -13,7 +13,8 @@
 #include "designer/shell/Pictures.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "sync/client/cSyncCatalog.h"
@@ -115,6 +116,8 @@ frmManage::frmManage(std::shared_ptr<Gorstel::cSynchronize> sync, QWidget *paren
     dtData->setWordWrap(false);
     dtData->verticalHeader()->hide();
     dtData->verticalHeader()->setDefaultSectionSize(dtData->fontMetrics().height() + 8);
+    // Named for the skin, which colours the headings.
+    dtData->horizontalHeader()->setObjectName(QStringLiteral("dtDataHeadings"));
     dtData->horizontalHeader()->setSectionsClickable(true);
     dtData->horizontalHeader()->setHighlightSections(false);
     dtData->horizontalHeader()->setStretchLastSection(false);
@@ -219,33 +222,21 @@ void frmManage::ChangeLanguage()
         const auto language = General::CurrentLanguage();
         if (!language)
             return;
-        const auto text = [&](QStringView key, QString &target) {
-            if (const auto found = language->FindText(Section, key))
-                target = *found;
-        };
-        if (const auto found = language->FindText(Section, u"Caption"))
-            setWindowTitle(QLatin1Char(' ') + *found);
-        for (QPushButton *button : {cmdLocalCopy, cmdDelete, cmdRefresh}) {
-            if (const auto found = language->FindText(Section, button->objectName())) {
-                button->setToolTip(*found);
-                button->setAccessibleName(*found);
-            }
-        }
-        if (const auto found = language->FindText(Section, u"cmdClose"))
-            cmdClose->setText(*found);
-        text(u"mActiveConnectionCaption", m_texts.mActiveConnectionCaption);
-        text(u"mJob", m_texts.mJob);
-        text(u"mCatalog", m_texts.mCatalog);
-        text(u"MsgDelete", m_texts.MsgDelete);
-        text(u"MsgMustSelectForLocalCopy", m_texts.MsgMustSelectForLocalCopy);
-        text(u"MsgMustSelectToDelete", m_texts.MsgMustSelectToDelete);
-        text(u"MsgProgress", m_texts.MsgProgress);
-        text(u"MsgShowOrg", m_texts.MsgShowOrg);
-        text(u"MsgNotExistInDatabase", m_texts.MsgNotExistInDatabase);
-        text(u"MsgDocSaveFileExist", m_texts.MsgDocSaveFileExist);
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        Widgets::readTexts(texts, {{u"mActiveConnectionCaption", &m_texts.mActiveConnectionCaption},
+                                   {u"mJob", &m_texts.mJob},
+                                   {u"mCatalog", &m_texts.mCatalog},
+                                   {u"MsgDelete", &m_texts.MsgDelete},
+                                   {u"MsgMustSelectForLocalCopy", &m_texts.MsgMustSelectForLocalCopy},
+                                   {u"MsgMustSelectToDelete", &m_texts.MsgMustSelectToDelete},
+                                   {u"MsgProgress", &m_texts.MsgProgress},
+                                   {u"MsgShowOrg", &m_texts.MsgShowOrg},
+                                   {u"MsgNotExistInDatabase", &m_texts.MsgNotExistInDatabase},
+                                   {u"MsgDocSaveFileExist", &m_texts.MsgDocSaveFileExist}});
         m_entries->setShowOrgText(m_texts.MsgShowOrg);
         for (int column = 0; column < m_entries->columnCount(); ++column) {
-            if (const auto found = language->FindText(Section, QStringLiteral("dtDataHeading%1").arg(column)))
+            if (const auto found = texts(QStringLiteral("dtDataHeading%1").arg(column)))
                 m_entries->setHeaderData(column, Qt::Horizontal, *found);
         }
     });
@@ -253,39 +244,22 @@ void frmManage::ChangeLanguage()
 
 void frmManage::ChangeSettings()
 {
-    // A colour that fails leaves its controls as they are; the next one is still applied.
-    const auto step = [this](auto &&work) {
-        ServerReports::titledGuard(QStringLiteral(" frmManage.ChangeSettings() "), windowTitle(), false)(work);
-    };
-    std::shared_ptr<Ilbrand::cSkin> skin;
-    step([&] { skin = Ilbrand::cSettings().GetSkin(); });
-    if (!skin)
-        return;
-    QHeaderView *headings = dtData->horizontalHeader();
-    step([&] {
-        const qint32 font = skin->GetColorFont();
-        for (QWidget *widget : {static_cast<QWidget *>(cmdClose), static_cast<QWidget *>(lblServer),
-                                static_cast<QWidget *>(lblTitle), static_cast<QWidget *>(headings)})
-            Widgets::setForeColor(widget, font);
+    ServerReports::titledGuard(QStringLiteral(" frmManage.ChangeSettings() "), windowTitle(), false)([&] {
+        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
+        if (!skin)
+            return;
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose", u"lblServer", u"lblTitle",
+                                                                 u"dtDataHeadings"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress"}},
+                            {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdLocalCopy", u"cmdRefresh",
+                                                                        u"cmdDelete"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"dtDataHeadings", u"lblServer", u"lblTitle",
+                                                                    u"PanelGrilla"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
     });
-    step([&] {
-        const qint32 form = skin->GetFormBackColor();
-        Widgets::setBackColor(this, form);
-        Widgets::setBackColor(panelProgress, form);
-    });
-    step([&] {
-        const qint32 toolbar = skin->GetToolbarBackColor();
-        for (QWidget *widget : {static_cast<QWidget *>(panelToolbar), static_cast<QWidget *>(cmdLocalCopy),
-                                static_cast<QWidget *>(cmdRefresh), static_cast<QWidget *>(cmdDelete)})
-            Widgets::setBackColor(widget, toolbar);
-    });
-    step([&] {
-        const qint32 tab = skin->GetTabBackColor();
-        for (QWidget *widget : {static_cast<QWidget *>(headings), static_cast<QWidget *>(lblServer),
-                                static_cast<QWidget *>(lblTitle), static_cast<QWidget *>(PanelGrilla)})
-            Widgets::setBackColor(widget, tab);
-    });
-    step([&] { Widgets::setBackColor(cmdClose, skin->GetButtonBackColor()); });
 }
 
 void frmManage::FillCombo()

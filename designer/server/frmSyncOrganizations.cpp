@@ -7,7 +7,8 @@
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
 #include "platform/com/Trail.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "sync/client/cSyncOrganization.h"
@@ -335,46 +336,25 @@ void frmSyncOrganizations::ChangeLanguage()
         const std::unique_ptr<Outside::LanguageManager> language = General::CurrentLanguage();
         if (!language)
             return;
-        if (const auto text = language->FindText(Section, u"Caption"))
-            setWindowTitle(QLatin1Char(' ') + *text);
-        if (const auto text = language->FindText(Section, u"cmdOk"))
-            cmdOk->setText(*text);
-        if (const auto text = language->FindText(Section, u"cmdCancel"))
-            cmdCancel->setText(*text);
-        if (const auto text = language->FindText(Section, u"lblOrganizations"))
-            lblOrganizations->setText(*text);
-        if (const auto text = language->FindText(Section, u"mnuCheckAll"))
-            mnuCheckAll->setText(*text);
-        if (const auto text = language->FindText(Section, u"mnuUnCheckAll"))
-            mnuUnCheckAll->setText(*text);
-        if (const auto text = language->FindText(Section, u"msgProgress"))
-            m_MsgProgress = *text;
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        Widgets::readTexts(texts, {{u"msgProgress", &m_MsgProgress}});
     });
 }
 
 void frmSyncOrganizations::ChangeSettings()
 {
-    const Com::SlotGuard step = General::guard(QStringLiteral(" frmSyncOrganizations.ChangeSettings() "), false);
-    std::shared_ptr<Ilbrand::cSkin> skin;
-    step([&] { skin = Ilbrand::cSettings().GetSkin(); });
-    if (!skin)
-        return;
-    step([&] {
-        const qint32 font = skin->GetColorFont();
-        for (QWidget *widget : {static_cast<QWidget *>(cmdOk), static_cast<QWidget *>(cmdCancel),
-                                static_cast<QWidget *>(lblOrganizations)})
-            Widgets::setForeColor(widget, font);
-    });
-    step([&] {
-        const qint32 back = skin->GetFormBackColor();
-        for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(panelProgress),
-                                static_cast<QWidget *>(lblOrganizations), static_cast<QWidget *>(panelSyncro)})
-            Widgets::setBackColor(widget, back);
-    });
-    step([&] {
-        const qint32 button = skin->GetButtonBackColor();
-        Widgets::setBackColor(cmdCancel, button);
-        Widgets::setBackColor(cmdOk, button);
+    General::guard(QStringLiteral(" frmSyncOrganizations.ChangeSettings() "), false)([&] {
+        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
+        if (!skin)
+            return;
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"lblOrganizations"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress", u"lblOrganizations",
+                                                                     u"panelSyncro"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdCancel", u"cmdOk"}}});
     });
 }
 

@@ -25,7 +25,8 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "sync/client/cSynchronize.h"
@@ -604,62 +605,45 @@ void frmSynchronization::ChangeLanguage()
         const auto language = General::CurrentLanguage();
         if (!language)
             return;
-        const QString section = QStringLiteral("frmSynchronization");
-        const auto apply = [&](QStringView key, const std::function<void(const QString &)> &set) {
-            if (const auto text = language->FindText(section, key))
-                set(*text);
-        };
-        apply(u"Caption", [&](const QString &text) { setWindowTitle(QLatin1Char(' ') + text); });
-        for (QToolButton *button : {cmdNew, cmdProfilesOrganizations, cmdUpdate, cmdDeleteServer})
-            apply(button->objectName(), [&](const QString &text) { button->setToolTip(text); });
-        apply(u"cmdClose", [&](const QString &text) { cmdClose->setText(text); });
-        apply(u"chkSyncJobs", [&](const QString &text) { chkSyncJobs->setText(text); });
-        apply(u"msgProgress", [&](const QString &text) { MsgProgress = text; });
-        apply(u"MsgNewJobWithSameDefinition", [&](const QString &text) { m_publishing.MsgNewJobWithSameDefinition = text; });
-        apply(u"MsgNewCatalogWithSameDefinition",
-              [&](const QString &text) { m_publishing.MsgNewCatalogWithSameDefinition = text; });
-        apply(u"MsgDeleteCurrentServerJob", [&](const QString &text) { MsgDeleteCurrentServerJob = text; });
-        apply(u"MsgDeleteCurrentServerCatalog", [&](const QString &text) { MsgDeleteCurrentServerCatalog = text; });
-        apply(u"VarServer", [&](const QString &text) { VarServer = text; });
-        apply(u"VarLastUpdate", [&](const QString &text) { VarLastUpdate = text; });
-        apply(u"VarUser", [&](const QString &text) { VarUser = text; });
-        apply(u"VarOrganizations", [&](const QString &text) { VarOrganizations = text; });
-        apply(u"VarCatalog", [&](const QString &text) { VarCatalog = text; });
-        apply(u"VarJob", [&](const QString &text) { VarJob = text; });
-        for (int column = 0; column < dtJobs->columnCount(); ++column)
-            apply(QStringLiteral("dtJobsHeading%1").arg(column),
-                  [&](const QString &text) { dtJobs->horizontalHeaderItem(column)->setText(text); });
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, QStringLiteral("frmSynchronization"));
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        Widgets::readTexts(texts, {{u"msgProgress", &MsgProgress},
+                                   {u"MsgNewJobWithSameDefinition", &m_publishing.MsgNewJobWithSameDefinition},
+                                   {u"MsgNewCatalogWithSameDefinition", &m_publishing.MsgNewCatalogWithSameDefinition},
+                                   {u"MsgDeleteCurrentServerJob", &MsgDeleteCurrentServerJob},
+                                   {u"MsgDeleteCurrentServerCatalog", &MsgDeleteCurrentServerCatalog},
+                                   {u"VarServer", &VarServer},
+                                   {u"VarLastUpdate", &VarLastUpdate},
+                                   {u"VarUser", &VarUser},
+                                   {u"VarOrganizations", &VarOrganizations},
+                                   {u"VarCatalog", &VarCatalog},
+                                   {u"VarJob", &VarJob}});
+        for (int column = 0; column < dtJobs->columnCount(); ++column) {
+            if (const auto text = texts(QStringLiteral("dtJobsHeading%1").arg(column)))
+                dtJobs->horizontalHeaderItem(column)->setText(*text);
+        }
     });
 }
 
 void frmSynchronization::ChangeSettings()
 {
-    const auto step = [](const std::function<void()> &body) {
-        General::guard(QStringLiteral(" frmSynchronization.ChangeSettings() "), false)(body);
-    };
-    std::shared_ptr<Ilbrand::cSkin> skin;
-    step([&] { skin = Ilbrand::cSettings().GetSkin(); });
-    if (!skin)
-        return;
-    step([&] {
-        for (QWidget *widget : std::initializer_list<QWidget *>{cmdNew, cmdClose, cmdUpdate, cmdDeleteServer,
-                                                                cmdProfilesOrganizations, chkSyncJobs, dtJobs})
-            Widgets::setForeColor(widget, skin->GetColorFont());
+    General::guard(QStringLiteral(" frmSynchronization.ChangeSettings() "), false)([&] {
+        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
+        if (!skin)
+            return;
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdNew", u"cmdClose", u"cmdUpdate",
+                                                                 u"cmdDeleteServer", u"cmdProfilesOrganizations",
+                                                                 u"chkSyncJobs", u"dtJobs"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress", u"chkSyncJobs", u"dtJobs"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"panelTabs", u"ssTabSynchronization"}},
+                            {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdNew", u"cmdUpdate",
+                                                                        u"cmdDeleteServer",
+                                                                        u"cmdProfilesOrganizations"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
     });
-    step([&] {
-        for (QWidget *widget : std::initializer_list<QWidget *>{this, panelProgress, chkSyncJobs, dtJobs})
-            Widgets::setBackColor(widget, skin->GetFormBackColor());
-    });
-    step([&] {
-        Widgets::setBackColor(panelTabs, skin->GetTabBackColor());
-        Widgets::setBackColor(ssTabSynchronization, skin->GetTabBackColor());
-    });
-    step([&] {
-        for (QWidget *widget : std::initializer_list<QWidget *>{panelToolbar, cmdNew, cmdUpdate, cmdDeleteServer,
-                                                                cmdProfilesOrganizations})
-            Widgets::setBackColor(widget, skin->GetToolbarBackColor());
-    });
-    step([&] { Widgets::setBackColor(cmdClose, skin->GetButtonBackColor()); });
 }
 
 } // namespace Halvane

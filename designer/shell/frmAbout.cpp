@@ -5,7 +5,8 @@
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
 #include "platform/widgets/DialogFrame.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -143,11 +144,10 @@ void frmAbout::ChangeLanguage()
         const auto language = General::CurrentLanguage();
         if (!language)
             return;
-        const QString section = QStringLiteral("frmAbout");
-        if (const auto text = language->FindText(section, u"cmdClose"))
-            cmdClose->setText(*text);
-        if (const auto text = language->FindText(section, u"lblVersion"))
-            m_versionCaption = *text;
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, QStringLiteral("frmAbout"));
+        Widgets::applyTexts(this, texts);
+        // The version's caption goes before the version number.
+        Widgets::readTexts(texts, {{u"lblVersion", &m_versionCaption}});
         showVersion();
     });
 }
@@ -158,14 +158,13 @@ void frmAbout::ChangeSettings()
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
-        Widgets::setForeColor(cmdClose, skin->GetColorFont());
-        Widgets::setForeColor(lblVersion, skin->GetColorFont());
-        const qint32 form = skin->GetFormBackColor();
-        for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(fraData),
-                                static_cast<QWidget *>(lblUrl), static_cast<QWidget *>(lblMail),
-                                static_cast<QWidget *>(lblVersion)})
-            Widgets::setBackColor(widget, form);
-        Widgets::setBackColor(cmdClose, skin->GetButtonBackColor());
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose", u"lblVersion"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"fraData", u"lblUrl", u"lblMail",
+                                                                     u"lblVersion"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
     });
 }
 

@@ -8,7 +8,8 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -243,15 +244,10 @@ void frmDocSelector::ChangeLanguage()
         const auto language = General::CurrentLanguage();
         if (!language)
             return;
-        const QString section = QStringLiteral("frmDocSelector");
-        if (const auto text = language->FindText(section, u"Caption"))
-            setWindowTitle(QLatin1Char(' ') + *text);
-        if (const auto text = language->FindText(section, u"cmdOk"))
-            cmdOk->setText(*text);
-        if (const auto text = language->FindText(section, u"cmdCancel"))
-            cmdCancel->setText(*text);
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, QStringLiteral("frmDocSelector"));
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
         for (int column = 0; column < dtJobs->columnCount(); ++column) {
-            if (const auto text = language->FindText(section, QStringLiteral("dtJobsHeading%1").arg(column)))
+            if (const auto text = texts(QStringLiteral("dtJobsHeading%1").arg(column)))
                 dtJobs->horizontalHeaderItem(column)->setText(*text);
         }
     });
@@ -263,14 +259,13 @@ void frmDocSelector::ChangeSettings()
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
-        for (QWidget *widget : {static_cast<QWidget *>(cmdOk), static_cast<QWidget *>(cmdCancel),
-                                static_cast<QWidget *>(dtJobs)})
-            Widgets::setForeColor(widget, skin->GetColorFont());
-        Widgets::setBackColor(PanelTemplates, skin->GetTabBackColor());
-        Widgets::setBackColor(dtJobs, skin->GetTabBackColor());
-        Widgets::setBackColor(this, skin->GetFormBackColor());
-        Widgets::setBackColor(cmdOk, skin->GetButtonBackColor());
-        Widgets::setBackColor(cmdCancel, skin->GetButtonBackColor());
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"dtJobs"}},
+                            {Paint::Back, &cSkin::GetTabBackColor, {u"PanelTemplates", u"dtJobs"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     });
 }
 

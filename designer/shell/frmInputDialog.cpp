@@ -4,7 +4,8 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "platform/com/Trail.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -149,11 +150,7 @@ void frmInputDialog::ChangeLanguage()
         const auto language = General::CurrentLanguage();
         if (!language)
             return;
-        const QString section = QStringLiteral("frmInputDialog");
-        if (const auto text = language->FindText(section, u"cmdCancel"))
-            cmdCancel->setText(*text);
-        if (const auto text = language->FindText(section, u"cmdOk"))
-            cmdOk->setText(*text);
+        Widgets::applyTexts(this, Widgets::sectionTexts(*language, QStringLiteral("frmInputDialog")));
     });
 }
 
@@ -163,14 +160,12 @@ void frmInputDialog::ChangeSettings()
         const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
         if (!skin)
             return;
-        const qint32 font = skin->GetColorFont();
-        for (QWidget *widget : {static_cast<QWidget *>(cmdOk), static_cast<QWidget *>(cmdCancel),
-                                static_cast<QWidget *>(panelLabel)})
-            Widgets::setForeColor(widget, font);
-        Widgets::setBackColor(this, skin->GetFormBackColor());
-        Widgets::setBackColor(panelLabel, skin->GetFormBackColor());
-        Widgets::setBackColor(cmdOk, skin->GetButtonBackColor());
-        Widgets::setBackColor(cmdCancel, skin->GetButtonBackColor());
+        using Ilbrand::cSkin;
+        using Widgets::Paint;
+        Widgets::applySkin(this, skin,
+                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"panelLabel"}},
+                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelLabel"}},
+                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
     });
 }
 

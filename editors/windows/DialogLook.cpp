@@ -36,13 +36,6 @@ std::unique_ptr<Outside::LanguageManager> currentLanguage()
     return texts;
 }
 
-void applyText(const Outside::LanguageManager &texts, const QString &section, const QString &key,
-               const std::function<void(const QString &)> &apply)
-{
-    if (const std::optional<QString> text = texts.FindText(section, key))
-        apply(*text);
-}
-
 QRect twips(int left, int top, int width, int height)
 {
     return QRect(twips(left), twips(top), twips(width), twips(height));

@@ -28,10 +28,6 @@ std::shared_ptr<Ilbrand::cSkin> currentSkin();
 // folder or does not load. Errors reading the settings or the file are raised.
 std::unique_ptr<Outside::LanguageManager> currentLanguage();
 
-// Hands the text of the key to `apply` when the section has it; a missing text is skipped.
-void applyText(const Outside::LanguageManager &texts, const QString &section, const QString &key,
-               const std::function<void(const QString &)> &apply);
-
 // A rectangle given in twips (15 to the pixel), as the dialogs' designs give positions.
 QRect twips(int left, int top, int width, int height);
 inline int twips(int length) { return length / 15; }

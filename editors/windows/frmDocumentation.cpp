@@ -16,6 +16,8 @@
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
@@ -224,16 +226,17 @@ void frmDocumentation::ChangeLanguage()
 {
     Com::trail(u" frmDocumentation.ChangeLanguage() ", [&] {
         FlagScope updating(bUpdatingTools);
-        const std::unique_ptr<Outside::LanguageManager> texts = DialogLook::currentLanguage();
-        if (!texts)
+        const std::unique_ptr<Outside::LanguageManager> language = DialogLook::currentLanguage();
+        if (!language)
             return;
-        const QString section = QStringLiteral("frmDocumentation");
-        DialogLook::applyText(*texts, section, QStringLiteral("Caption"), [&](const QString &text) { m_myCaption = text; });
-        DialogLook::applyText(*texts, section, QStringLiteral("cmdOk"), [&](const QString &text) { cmdOk->setText(text); });
-        DialogLook::applyText(*texts, section, QStringLiteral("cmdCancel"),
-                              [&](const QString &text) { cmdCancel->setText(text); });
-        for (const Toolbar::ToolPtr &tool : m_tools->Tools())
-            DialogLook::applyText(*texts, section, tool->id(), [&](const QString &text) { tool->setCaption(text); });
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, QStringLiteral("frmDocumentation"));
+        Widgets::applyTexts(this, texts);
+        // The caption is kept to be shown with the document's name.
+        Widgets::readTexts(texts, {{u"Caption", &m_myCaption}});
+        for (const Toolbar::ToolPtr &tool : m_tools->Tools()) {
+            if (const std::optional<QString> text = texts(tool->id()))
+                tool->setCaption(*text);
+        }
         ToolbarDocumentation->refresh();
     });
 }
@@ -243,13 +246,14 @@ void frmDocumentation::ChangeSettings()
     const std::shared_ptr<Ilbrand::cSkin> skin = DialogLook::currentSkin();
     if (!skin)
         return;
-    Widgets::setBackColor(this, skin->GetFormBackColor());
-    Widgets::setBackColor(ToolbarDocumentation->bar(QStringLiteral("Formato")), skin->GetToolbarBackColor());
-    Widgets::setBackColor(panelDoc, skin->GetTabBackColor());
-    for (QPushButton *button : {cmdOk, cmdCancel}) {
-        Widgets::setBackColor(button, skin->GetButtonBackColor());
-        Widgets::setForeColor(button, skin->GetColorFont());
-    }
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    Widgets::applySkin(this, skin,
+                       {{Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                        {Paint::Back, &cSkin::GetToolbarBackColor, {u"Formato"}},
+                        {Paint::Back, &cSkin::GetTabBackColor, {u"panelDoc"}},
+                        {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}},
+                        {Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel"}}});
 }
 
 void frmDocumentation::ClearDefaultLanguage()

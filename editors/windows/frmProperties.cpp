@@ -7,7 +7,8 @@
 #include "platform/com/Convert.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageManager.h"
-#include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowSkin.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSkin.h"
 
 #include <QComboBox>
@@ -170,14 +171,17 @@ void frmProperties::ChangeSettings()
     const std::shared_ptr<Ilbrand::cSkin> skin = DialogLook::currentSkin();
     if (!skin)
         return;
-    const QList<QWidget *> labels{lblLanguage, lblDescription, lblComments, lblCategory, lblAuthor, lblProcessServer};
-    for (QWidget *widget : labels + QList<QWidget *>{cmdOk, cmdCancel})
-        Widgets::setForeColor(widget, skin->GetColorFont());
-    for (QWidget *widget : labels + QList<QWidget *>{PanelProperties, cmdSetAsDefault})
-        Widgets::setBackColor(widget, skin->GetTabBackColor());
-    for (QWidget *widget : {cmdOk, cmdCancel})
-        Widgets::setBackColor(widget, skin->GetButtonBackColor());
-    Widgets::setBackColor(this, skin->GetFormBackColor());
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    Widgets::applySkin(this, skin,
+                       {{Paint::Fore, &cSkin::GetColorFont, {u"lblLanguage", u"lblDescription", u"lblComments",
+                                                             u"lblCategory", u"lblAuthor", u"lblProcessServer",
+                                                             u"cmdOk", u"cmdCancel"}},
+                        {Paint::Back, &cSkin::GetTabBackColor, {u"lblLanguage", u"lblDescription", u"lblComments",
+                                                                u"lblCategory", u"lblAuthor", u"lblProcessServer",
+                                                                u"PanelProperties", u"cmdSetAsDefault"}},
+                        {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}},
+                        {Paint::Back, &cSkin::GetFormBackColor, {u""}}});
 }
 
 void frmProperties::ChangeLanguage()
@@ -186,16 +190,7 @@ void frmProperties::ChangeLanguage()
         const std::unique_ptr<Outside::LanguageManager> texts = DialogLook::currentLanguage();
         if (!texts)
             return;
-        DialogLook::applyText(*texts, formName, QStringLiteral("Caption"),
-                              [this](const QString &text) { setWindowTitle(QLatin1Char(' ') + text); });
-        for (QPushButton *button : {cmdOk, cmdCancel})
-            DialogLook::applyText(*texts, formName, button->objectName(),
-                                  [button](const QString &text) { button->setText(text); });
-        for (QLabel *label : {lblLanguage, lblDescription, lblComments, lblCategory, lblAuthor, lblProcessServer})
-            DialogLook::applyText(*texts, formName, label->objectName(),
-                                  [label](const QString &text) { label->setText(text); });
-        DialogLook::applyText(*texts, formName, cmdSetAsDefault->objectName(),
-                              [this](const QString &text) { cmdSetAsDefault->setToolTip(text); });
+        Widgets::applyTexts(this, Widgets::sectionTexts(*texts, formName), QStringLiteral(" "));
     });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/outside/LanguageManager.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/SkinColours.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSkin.h"
 
 #include <QButtonGroup>
@@ -370,27 +371,15 @@ void frmSchedule::ChangeSettings()
 void frmSchedule::ChangeLanguage()
 {
     Com::trail(u" frmSchedule.ChangeLanguage() ", [&] {
-        const std::unique_ptr<Outside::LanguageManager> texts = DialogLook::currentLanguage();
-        if (!texts)
+        const std::unique_ptr<Outside::LanguageManager> language = DialogLook::currentLanguage();
+        if (!language)
             return;
-        const auto text = [&](const QString &key, const std::function<void(const QString &)> &apply) {
-            DialogLook::applyText(*texts, formName, key, apply);
-        };
-        text(QStringLiteral("Caption"), [this](const QString &value) { setWindowTitle(QLatin1Char(' ') + value); });
-        text(QStringLiteral("MsgDayWeek"), [this](const QString &value) { m_msgDayWeek = value; });
-        text(QStringLiteral("MsgDayOfWeek"), [this](const QString &value) { m_msgDayOfWeek = value; });
-        text(QStringLiteral("MsgSelectDay"), [this](const QString &value) { m_msgSelectDay = value; });
-        text(QStringLiteral("MsgSelectMonth"), [this](const QString &value) { m_msgSelectMonth = value; });
-        for (QAbstractButton *button : QList<QAbstractButton *>{chkEnabledSchedule, cmdOk, cmdCancel})
-            text(button->objectName(), [button](const QString &value) { button->setText(value); });
-        for (QCheckBox *box : dayBoxes())
-            text(box->objectName(), [box](const QString &value) { box->setText(value); });
-        for (QLabel *each : labels())
-            text(each->objectName(), [each](const QString &value) { each->setText(value); });
-        for (QGroupBox *frame : {fraOccurs, fraStartDateTime, fraDetailOccurs, fraDuration})
-            text(frame->objectName(), [frame](const QString &value) { frame->setTitle(value); });
-        for (QRadioButton *option : options())
-            text(option->objectName(), [option](const QString &value) { option->setText(value); });
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, formName);
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        Widgets::readTexts(texts, {{u"MsgDayWeek", &m_msgDayWeek},
+                                   {u"MsgDayOfWeek", &m_msgDayOfWeek},
+                                   {u"MsgSelectDay", &m_msgSelectDay},
+                                   {u"MsgSelectMonth", &m_msgSelectMonth}});
         fraDetailOccurs->setTitle(optOccurs->button(BySeconds)->text());
     });
 }

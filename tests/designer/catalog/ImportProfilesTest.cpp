@@ -13,6 +13,7 @@
 #include "tests/support/TempSystemFolder.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -140,6 +141,29 @@ private slots:
         QCOMPARE(values, QStringList({User, Password, QStringLiteral("false"), QStringLiteral("false"), QString(),
                                       QString(), QString()}));
         QVERIFY(m_service->wsdlRequests().last().path.endsWith(QStringLiteral("/UsrSync/KorlidenPrf.WSDL")));
+    }
+
+    void textsTheLanguageLacksKeepTheirBuiltInWording()
+    {
+        // A language file whose section gives only some of the dialog's texts.
+        QFile file(m_home->path() + QStringLiteral("/Languages/ENG.lng"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[frmCrearPerfiles]\nCaption=Create New Profiles\ncmdCrear=C&reate Profiles\n");
+        file.close();
+        openWindow({QStringLiteral("SALES")});
+        m_service->injectFault(QStringLiteral("GetAllNode"), SyncFault::rawResult(profiles({QStringLiteral("North")})));
+        QStringList shown;
+        frmCrearPerfiles::installRunner([&](frmCrearPerfiles &dialog) {
+            ++m_dialogs;
+            shown = {dialog.windowTitle(), dialog.findChild<QPushButton *>(QStringLiteral("cmdCrear"))->text(),
+                     dialog.findChild<QPushButton *>(QStringLiteral("cmdMarcar"))->text()};
+            dialog.reject();
+        });
+        import();
+        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(shown, QStringList({QStringLiteral("Create New Profiles"), QStringLiteral("C&reate Profiles"),
+                                     QStringLiteral("&Marcar Todos")}));
+        QCOMPARE(m_prompts->questions().size(), 0);
     }
 
     void serverIdsBecomeLettersAndDigits()
