@@ -13,6 +13,7 @@
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
 #include "platform/com/DateValue.h"
+#include "platform/fs/StagedFile.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/xml/Dom.h"
@@ -196,6 +197,13 @@ protected:
             names.append(request.operation);
         return names;
     }
+    // The staged and pending files left beside the documents.
+    QStringList leftFiles() const
+    {
+        QStringList left = QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeIf([](const QString &name) { return !Fs::IsStagedFile(name); });
+        return left;
+    }
     QString lastBox() const { return m_prompts->questions().isEmpty() ? QString() : m_prompts->questions().last().prompt; }
 
     TestSupport::TempSystemFolder m_home;
@@ -307,6 +315,7 @@ TEST_F(PublishingTest, NewOnAPublishedJobAsksFirstAndPutsThePreviousRecordBackWh
         EXPECT_EQ(jobRecord(*job->oJobServers()), published) << operation;
         EXPECT_EQ(job->oJobServers()->GetServersAsCollection().size(), 1) << operation;
         EXPECT_EQ(readAll(path(QStringLiteral("Disk.mjf"))), file) << operation;
+        EXPECT_EQ(leftFiles(), QStringList()) << operation;
         ASSERT_EQ(m_prompts->questions().size(), 2) << operation;
         const auto &box = m_prompts->questions().last();
         EXPECT_EQ(box.buttons, Outside::vbCritical);
@@ -545,8 +554,37 @@ TEST_F(PublishingTest, AFailedCatalogUploadPutsTheCatalogsRecordBack)
         EXPECT_EQ(catalogRecord(), before) << c.operation;
         EXPECT_TRUE(lastBox().endsWith(QLatin1String(c.label))) << qPrintable(lastBox());
         EXPECT_EQ(m_document->saves, 1);
+        EXPECT_EQ(leftFiles(), QStringList()) << c.operation;
         EXPECT_FALSE(m_busy);
     }
+}
+
+TEST_F(PublishingTest, APublicationAloneFirstGivesTheFileTheRecordAStoppedOneLeftWhenTheServerHoldsIt)
+{
+    SetUpPublishing();
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    m_publishing.NewJob(false);
+    const QByteArray sent = readAll(path(QStringLiteral("Disk.mjf")));
+    ASSERT_TRUE(sent.contains("<JobId>1</JobId>"));
+    // As a stop before the file's pending file took its place leaves it, beside the pending
+    // file of an upload that never reached the server.
+    const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    writeFile(path(QStringLiteral(".Disk.mjf.0stopped00.ilbpending")), QString::fromUtf8(sent));
+    writeFile(path(QStringLiteral(".Disk.mjf.1lost00000.ilbpending")),
+              QString::fromUtf8(sent).replace(QStringLiteral("<JobId>1</JobId>"), QStringLiteral("<JobId>7</JobId>")));
+    m_service.clearRecords();
+    m_prompts->clear();
+    m_prompts->answerMsgBox(Outside::vbNo);
+
+    // Published as new again: the job's record is found first, so that the question is asked.
+    m_publishing.NewJob(false);
+    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetOne"), QStringLiteral("JobGetOne")}));
+    EXPECT_EQ(lastBox(), QStringLiteral("Publish it as a new job?"));
+    ASSERT_TRUE(job->oJobServers()->ExistServer(url()));
+    EXPECT_EQ(job->oJobServers()->GetServer(url())->GetJobId(), 1);
+    EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
+    EXPECT_EQ(leftFiles(), QStringList());
+    EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
 }
 
 } // namespace
