@@ -165,7 +165,7 @@ void Publishing::NewJob(bool batch)
             servers->DeleteServer(url());
             if (previous)
                 servers->AddServer(previous);
-            dropStaged();
+            leaveStaged();
             return;
         }
         if (!batch)
@@ -201,7 +201,7 @@ void Publishing::UpdateJob(bool batch)
         if (oSyncro->ExistsErrors()) {
             reportServerFailure(label);
             servers->ModifyServer(previous);
-            dropStaged();
+            leaveStaged();
             return;
         }
         if (!batch)
@@ -260,7 +260,7 @@ void Publishing::NewCatalog()
             if (oSyncro->ExistsErrors()) {
                 reportServerFailure(label);
                 putBack();
-                dropStaged();
+                leaveStaged();
                 return;
             }
         } catch (...) {
@@ -278,9 +278,11 @@ void Publishing::stage(const Xml::Node &node)
     m_pending = Xml::saveVerifiedPending(node, m_target, Source);
 }
 
-void Publishing::dropStaged()
+void Publishing::leaveStaged()
 {
-    QFile::remove(std::exchange(m_pending, QString()));
+    // A failed upload may have reached the server all the same (the answer lost on its way): the
+    // pending file stays for the next publication of its file to settle.
+    m_pending.clear();
 }
 
 namespace {
@@ -485,7 +487,7 @@ void Publishing::UpdateCatalog()
             if (oSyncro->ExistsErrors()) {
                 reportServerFailure(label);
                 servers->ModifyServer(previous);
-                dropStaged();
+                leaveStaged();
                 return;
             }
         } catch (...) {

@@ -52,10 +52,10 @@ struct PublishingHost {
 // the upload, so that the text sent already holds it; a failed upload puts the previous record
 // back. Each file published (the document's own, each job file of the pass) is written with its
 // record beside itself before the upload (a pending file, synced), and put in its place once
-// the upload went through; a failed upload drops it. A pending file that a stopped publication
-// left (a kill, a crash, a power loss) gives its record to its file at the next publication of
-// that file when the server holds the entry as that upload sent it, and goes either way:
-// whenever a publication stops, every entry the server holds is recorded in its file or in the
+// the upload went through. A pending file that a failed upload or a stopped publication left (a
+// kill, a crash, a power loss) gives its record to its file at the next publication of that file
+// when the server holds the entry as that upload sent it, and goes either way: whenever a
+// publication stops or fails, every entry the server holds is recorded in its file or in the
 // pending file that will give it its record. A failure the server reports is shown in the error
 // box; any other error is raised with the operation's label.
 class Publishing {
@@ -98,9 +98,10 @@ private:
     // After a publication went through: the document saved, the busy state left, the tree
     // refilled, and the other catalogs told when `syncJob`.
     void published(bool syncJob);
-    // The target's text written beside it before the upload, dropped, or put in its place.
+    // The target's text written beside it before the upload, left after a failed upload, or put
+    // in its place.
     void stage(const Xml::Node &node);
-    void dropStaged();
+    void leaveStaged();
     void putStagedInPlace();
     // Syncs the folders of the files put in place.
     void settleFolders();

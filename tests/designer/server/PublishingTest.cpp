@@ -315,7 +315,6 @@ TEST_F(PublishingTest, NewOnAPublishedJobAsksFirstAndPutsThePreviousRecordBackWh
         EXPECT_EQ(jobRecord(*job->oJobServers()), published) << operation;
         EXPECT_EQ(job->oJobServers()->GetServersAsCollection().size(), 1) << operation;
         EXPECT_EQ(readAll(path(QStringLiteral("Disk.mjf"))), file) << operation;
-        EXPECT_EQ(leftFiles(), QStringList()) << operation;
         ASSERT_EQ(m_prompts->questions().size(), 2) << operation;
         const auto &box = m_prompts->questions().last();
         EXPECT_EQ(box.buttons, Outside::vbCritical);
@@ -554,9 +553,13 @@ TEST_F(PublishingTest, AFailedCatalogUploadPutsTheCatalogsRecordBack)
         EXPECT_EQ(catalogRecord(), before) << c.operation;
         EXPECT_TRUE(lastBox().endsWith(QLatin1String(c.label))) << qPrintable(lastBox());
         EXPECT_EQ(m_document->saves, 1);
-        EXPECT_EQ(leftFiles(), QStringList()) << c.operation;
         EXPECT_FALSE(m_busy);
     }
+    // A failed upload may have reached the server: what it left is settled by the next publication.
+    EXPECT_FALSE(leftFiles().isEmpty());
+    m_publishing.UpdateCatalog();
+    EXPECT_EQ(leftFiles(), QStringList());
+    EXPECT_TRUE(m_service.catalogIds().contains(catalog->oCatalogServers()->GetServer(url())->GetCatalogId()));
 }
 
 TEST_F(PublishingTest, APublicationAloneFirstGivesTheFileTheRecordAStoppedOneLeftWhenTheServerHoldsIt)
