@@ -345,12 +345,17 @@ auto landedRecord(Gorstel::cSynchronize &sync, const QString &pending)
     return copyOf(record);
 }
 
-// Gives `servers` the record in place of the one they hold for its server.
-template <class Servers, class Record>
-void takeRecord(Servers &servers, const std::shared_ptr<Record> &record, const QString &url)
+// Gives `servers` the record of a pending file whose upload landed, in place of the one they hold
+// for its server; whether it landed. Only the record moves: the file may have been saved since.
+template <class Entry, class Servers>
+bool takeLanded(Gorstel::cSynchronize &sync, const QString &pending, Servers &servers)
 {
-    servers.DeleteServer(url);
+    const auto record = landedRecord<Entry>(sync, pending);
+    if (!record)
+        return false;
+    servers.DeleteServer(sync.Url());
     servers.AddServer(record);
+    return true;
 }
 
 } // namespace
@@ -405,12 +410,7 @@ void Publishing::recoverPassJob(const QString &path)
         left = m_passLeft.insert(folder, Fs::PendingFilesIn(folder));
     settleLeft(
         left->take(folder + QLatin1Char('/') + file.fileName()),
-        [&](const QString &pending) {
-            const std::shared_ptr<Castowe::cJobServer> record = landedRecord<Castowe::cJob>(*oSyncro, pending);
-            if (record)
-                takeRecord(*oJob->oJobServers(), record, url());
-            return bool(record);
-        },
+        [&](const QString &pending) { return takeLanded<Castowe::cJob>(*oSyncro, pending, *oJob->oJobServers()); },
         [&] { oJob->Save(path); });
 }
 
@@ -423,28 +423,20 @@ void Publishing::SettleDocument()
         if (left.isEmpty())
             return;
         // Saved as the document saves itself, so that its window knows it saved.
-        const std::function<void()> save = m_host.saveDocument;
-        if (oCatalog) {
+        if (oCatalog)
             settleLeft(
                 left,
                 [&](const QString &pending) {
-                    const auto record = landedRecord<Castowe::cCatalog>(*oSyncro, pending);
-                    if (record)
-                        takeRecord(*oCatalog->oCatalogServers(), record, url());
-                    return bool(record);
+                    return takeLanded<Castowe::cCatalog>(*oSyncro, pending, *oCatalog->oCatalogServers());
                 },
-                save);
-        } else {
+                m_host.saveDocument);
+        else
             settleLeft(
                 left,
                 [&](const QString &pending) {
-                    const auto record = landedRecord<Castowe::cJob>(*oSyncro, pending);
-                    if (record)
-                        takeRecord(*oJob->oJobServers(), record, url());
-                    return bool(record);
+                    return takeLanded<Castowe::cJob>(*oSyncro, pending, *oJob->oJobServers());
                 },
-                save);
-        }
+                m_host.saveDocument);
     });
 }
 
