@@ -22,6 +22,7 @@
 #include "platform/outside/Prompts.h"
 #include "platform/xml/Dom.h"
 #include "platform/xml/VerifiedSave.h"
+#include "sync/client/cSyncCatalog.h"
 #include "sync/client/cSyncJob.h"
 #include "sync/client/cSyncUser.h"
 #include "sync/client/cSynchronize.h"
@@ -126,6 +127,8 @@ void Publishing::NewJob(bool batch)
     const QString label = QStringLiteral(" frmSynchronization.NewJob() ");
     Com::trail(label, [&] {
         const BusyScope busy(m_host);
+        if (!batch)
+            SettleDocument();
         const std::shared_ptr<Castowe::cJobServers> servers = oJob->oJobServers();
         std::shared_ptr<Castowe::cJobServer> previous;
         if (servers->ExistServer(url())) {
@@ -152,8 +155,9 @@ void Publishing::NewJob(bool batch)
             },
             *record->GetUser());
         servers->AddServer(record);
-        if (batch)
-            stagePassJob();
+        if (!batch)
+            m_target = oDocument->Caption();
+        stage(oJob->GetJobNodeXML());
         const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
         oSyncro->NewJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
         if (oSyncro->ExistsErrors()) {
@@ -161,12 +165,11 @@ void Publishing::NewJob(bool batch)
             servers->DeleteServer(url());
             if (previous)
                 servers->AddServer(previous);
-            if (batch)
-                dropPassJob();
+            leaveStaged();
             return;
         }
         if (!batch)
-            published(true);
+            publishedAlone(true);
     });
 }
 
@@ -175,6 +178,8 @@ void Publishing::UpdateJob(bool batch)
     const QString label = QStringLiteral(" frmSynchronization.UpdateJob() ");
     Com::trail(label, [&] {
         const BusyScope busy(m_host);
+        if (!batch)
+            SettleDocument();
         const std::shared_ptr<Castowe::cJobServers> servers = oJob->oJobServers();
         const std::shared_ptr<Castowe::cJobServer> record = servers->GetServer(url());
         if (!record)
@@ -188,19 +193,19 @@ void Publishing::UpdateJob(bool batch)
                 record->SetTime(time);
             },
             *record->GetUser());
-        if (batch)
-            stagePassJob();
+        if (!batch)
+            m_target = oDocument->Caption();
+        stage(oJob->GetJobNodeXML());
         const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
         oSyncro->UpdateJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
         if (oSyncro->ExistsErrors()) {
             reportServerFailure(label);
             servers->ModifyServer(previous);
-            if (batch)
-                dropPassJob();
+            leaveStaged();
             return;
         }
         if (!batch)
-            published(true);
+            publishedAlone(true);
     });
 }
 
@@ -209,6 +214,7 @@ void Publishing::NewCatalog()
     const QString label = QStringLiteral(" frmSynchronization.NewCatalog() ");
     Com::trail(label, [&] {
         const BusyScope busy(m_host);
+        SettleDocument();
         const std::shared_ptr<Castowe::cCatalogServers> servers = oCatalog->oCatalogServers();
         std::shared_ptr<Castowe::cCatalogServer> previous;
         if (servers->ExistServer(url())) {
@@ -247,30 +253,36 @@ void Publishing::NewCatalog()
             record->SetOrganizationsXML(oOrganizations->GetXMLNode());
             servers->AddServer(record);
             added = true;
+            m_target = oDocument->Caption();
+            stage(oCatalog->GetCatalogXml());
             oSyncro->NewCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(),
                                 oDocument->GetDocumentAsXML());
             if (oSyncro->ExistsErrors()) {
                 reportServerFailure(label);
                 putBack();
+                leaveStaged();
                 return;
             }
         } catch (...) {
+            // A pending file written stays: the next publication asks the server about it.
             putBack();
             throw;
         }
-        published(JobsPublished);
+        publishedAlone(JobsPublished);
         JobsPublished = false;
     });
 }
 
-void Publishing::stagePassJob()
+void Publishing::stage(const Xml::Node &node)
 {
-    m_passPending = Xml::saveVerifiedPending(oJob->GetJobNodeXML(), m_passJobPath, Source);
+    m_pending = Xml::saveVerifiedPending(node, m_target, Source);
 }
 
-void Publishing::dropPassJob()
+void Publishing::leaveStaged()
 {
-    QFile::remove(std::exchange(m_passPending, QString()));
+    // A failed upload may have reached the server all the same (the answer lost on its way): the
+    // pending file stays for the next publication of its file to settle.
+    m_pending.clear();
 }
 
 namespace {
@@ -281,17 +293,82 @@ void raiseUnwritten(const Fs::WriteResult &result, const QString &path)
                         QStringLiteral("\"%1\" was not written: %2").arg(path, result.reason), Source);
 }
 
-} // namespace
-
-void Publishing::putPassJobInPlace()
+// The record for `url` of the job or catalog whose element `root` is, read into `entry`.
+std::shared_ptr<Castowe::cJobServer> recordIn(Castowe::cJob &entry, const Xml::Node &root, const QString &url)
 {
-    const Fs::WriteResult result = Fs::putInPlace(std::exchange(m_passPending, QString()), m_passJobPath);
-    if (!result)
-        raiseUnwritten(result, m_passJobPath);
-    m_passFolders.insert(QFileInfo(m_passJobPath).absolutePath());
+    entry.SetJobNodeXML(root);
+    return entry.oJobServers()->GetServer(url);
 }
 
-void Publishing::settlePassFolders()
+std::shared_ptr<Castowe::cCatalogServer> recordIn(Castowe::cCatalog &entry, const Xml::Node &root, const QString &url)
+{
+    entry.SetCatalogXml(root);
+    return entry.oCatalogServers()->GetServer(url);
+}
+
+std::shared_ptr<Gorstel::cSyncJob> heldEntry(Gorstel::cSynchronize &sync, const Castowe::cJobServer &record)
+{
+    return sync.GetJobOne(record.GetJobId());
+}
+
+std::shared_ptr<Gorstel::cSyncCatalog> heldEntry(Gorstel::cSynchronize &sync, const Castowe::cCatalogServer &record)
+{
+    return sync.GetCatalogOne(record.GetCatalogId());
+}
+
+// The record of a pending file of a job (Entry = cJob) or catalog (cCatalog) when the server
+// holds the entry as that upload sent it; nothing otherwise.
+template <class Entry>
+auto landedRecord(Gorstel::cSynchronize &sync, const QString &pending)
+    -> decltype(recordIn(std::declval<Entry &>(), Xml::Node(), QString()))
+{
+    Xml::Document file;
+    if (!file.load(pending))
+        return {};
+    Entry staged;
+    const auto record = recordIn(staged, file.documentElement(), sync.Url());
+    if (!record)
+        return {};
+    const auto held = heldEntry(sync, *record);
+    if (sync.ExistsErrors())
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("Cannot tell whether the server holds the entry of \"%1\": %2")
+                                .arg(pending, sync.GetErrorDescription()),
+                            Source);
+    Xml::Document sent;
+    if (!held || !sent.loadXML(held->GetDefinition()))
+        return {};
+    Entry entry;
+    const auto heldRecord = recordIn(entry, sent.documentElement(), sync.Url());
+    if (!heldRecord || heldRecord->GetXMLNode().xml() != record->GetXMLNode().xml())
+        return {};
+    return copyOf(record);
+}
+
+// Gives `servers` the record of a pending file whose upload landed, in place of the one they hold
+// for its server; whether it landed. Only the record moves: the file may have been saved since.
+template <class Entry, class Servers>
+bool takeLanded(Gorstel::cSynchronize &sync, const QString &pending, Servers &servers)
+{
+    const auto record = landedRecord<Entry>(sync, pending);
+    if (!record)
+        return false;
+    servers.DeleteServer(sync.Url());
+    servers.AddServer(record);
+    return true;
+}
+
+} // namespace
+
+void Publishing::putStagedInPlace()
+{
+    const Fs::WriteResult result = Fs::putInPlace(std::exchange(m_pending, QString()), m_target);
+    if (!result)
+        raiseUnwritten(result, m_target);
+    m_passFolders.insert(QFileInfo(m_target).absolutePath());
+}
+
+void Publishing::settleFolders()
 {
     m_passLeft.clear();
     for (const QString &folder : std::exchange(m_passFolders, {})) {
@@ -300,29 +377,27 @@ void Publishing::settlePassFolders()
     }
 }
 
-bool Publishing::uploadLanded(const QString &pending)
+void Publishing::publishedAlone(bool syncJob)
 {
-    Xml::Document file;
-    if (!file.load(pending))
-        return false;
-    Castowe::cJob staged;
-    staged.SetJobNodeXML(file.documentElement());
-    const std::shared_ptr<Castowe::cJobServer> record = staged.oJobServers()->GetServer(url());
-    if (!record)
-        return false;
-    const std::shared_ptr<Gorstel::cSyncJob> held = oSyncro->GetJobOne(record->GetJobId());
-    if (oSyncro->ExistsErrors())
-        throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("Cannot tell whether the server holds the job of \"%1\": %2")
-                                .arg(pending, oSyncro->GetErrorDescription()),
-                            Source);
-    Xml::Document sent;
-    if (!held || !sent.loadXML(held->GetDefinition()))
-        return false;
-    Castowe::cJob job;
-    job.SetJobNodeXML(sent.documentElement());
-    const std::shared_ptr<Castowe::cJobServer> heldRecord = job.oJobServers()->GetServer(url());
-    return heldRecord && heldRecord->GetXMLNode().xml() == record->GetXMLNode().xml();
+    m_passFolders.clear();
+    putStagedInPlace();
+    settleFolders();
+    published(syncJob);
+}
+
+void Publishing::settleLeft(const QStringList &left, const std::function<bool(const QString &)> &take,
+                            const std::function<void()> &save)
+{
+    bool taken = false;
+    for (const QString &pending : left) {
+        if (take(pending))
+            taken = true;
+    }
+    // The file holds the records before their pending files go.
+    if (taken)
+        save();
+    for (const QString &pending : left)
+        QFile::remove(pending);
 }
 
 void Publishing::recoverPassJob(const QString &path)
@@ -333,15 +408,36 @@ void Publishing::recoverPassJob(const QString &path)
     auto left = m_passLeft.find(folder);
     if (left == m_passLeft.end())
         left = m_passLeft.insert(folder, Fs::PendingFilesIn(folder));
-    for (const QString &pending : left->take(folder + QLatin1Char('/') + file.fileName())) {
-        if (!uploadLanded(pending)) {
-            QFile::remove(pending);
-            continue;
-        }
-        m_passJobPath = path;
-        m_passPending = pending;
-        putPassJobInPlace();
-    }
+    settleLeft(
+        left->take(folder + QLatin1Char('/') + file.fileName()),
+        [&](const QString &pending) { return takeLanded<Castowe::cJob>(*oSyncro, pending, *oJob->oJobServers()); },
+        [&] { oJob->Save(path); });
+}
+
+void Publishing::SettleDocument()
+{
+    Com::trail(u" frmSynchronization.SettleDocument() ", [&] {
+        const QFileInfo file(oDocument->Caption());
+        const QString folder = QDir::cleanPath(file.absolutePath());
+        const QStringList left = Fs::PendingFilesIn(folder).value(folder + QLatin1Char('/') + file.fileName());
+        if (left.isEmpty())
+            return;
+        // Saved as the document saves itself, so that its window knows it saved.
+        if (oCatalog)
+            settleLeft(
+                left,
+                [&](const QString &pending) {
+                    return takeLanded<Castowe::cCatalog>(*oSyncro, pending, *oCatalog->oCatalogServers());
+                },
+                m_host.saveDocument);
+        else
+            settleLeft(
+                left,
+                [&](const QString &pending) {
+                    return takeLanded<Castowe::cJob>(*oSyncro, pending, *oJob->oJobServers());
+                },
+                m_host.saveDocument);
+    });
 }
 
 void Publishing::published(bool syncJob)
@@ -358,6 +454,7 @@ void Publishing::UpdateCatalog()
     const QString label = QStringLiteral(" frmSynchronization.UpdateCatalog() ");
     Com::trail(label, [&] {
         const BusyScope busy(m_host);
+        SettleDocument();
         const std::shared_ptr<Castowe::cCatalogServers> servers = oCatalog->oCatalogServers();
         const std::shared_ptr<Castowe::cCatalogServer> record = servers->GetServer(url());
         if (!record)
@@ -375,18 +472,21 @@ void Publishing::UpdateCatalog()
                 },
                 *record->GetUser());
             record->SetOrganizationsXML(oOrganizations->GetXMLNode());
+            m_target = oDocument->Caption();
+            stage(oCatalog->GetCatalogXml());
             oSyncro->UpdateCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(),
                                    oDocument->GetDocumentAsXML());
             if (oSyncro->ExistsErrors()) {
                 reportServerFailure(label);
                 servers->ModifyServer(previous);
+                leaveStaged();
                 return;
             }
         } catch (...) {
             servers->ModifyServer(previous);
             throw;
         }
-        published(JobsPublished);
+        publishedAlone(JobsPublished);
         JobsPublished = false;
     });
 }
@@ -404,7 +504,7 @@ void Publishing::SyncJobsCatalog()
         } catch (...) {
             // The files put in place before the error are settled all the same.
             try {
-                settlePassFolders();
+                settleFolders();
             } catch (const Com::ComError &) {
                 // The pass's own error is the one to report.
             }
@@ -412,25 +512,25 @@ void Publishing::SyncJobsCatalog()
         }
         // A job file put in place stands on its pending file until its folder is synced: one
         // sync (and one sweep of what stopped saves left) for each folder of the pass.
-        settlePassFolders();
+        settleFolders();
     });
 }
 
 void Publishing::publishMarkedJobs()
 {
     for (const MarkedJob &marked : m_host.markedJobs()) {
-        recoverPassJob(marked.jobPath);
         oJob = loadJob(marked.jobPath);
-        m_passJobPath = marked.jobPath;
-        m_passPending.clear();
+        recoverPassJob(marked.jobPath);
+        m_target = marked.jobPath;
+        m_pending.clear();
         if (oJob->oJobServers()->ExistServer(url()))
             UpdateJob(true);
         else
             NewJob(true);
         // Whatever the outcome, the file holds the job as the pass leaves it: what was
         // written before a successful upload, or the job with its records put back.
-        if (!m_passPending.isEmpty())
-            putPassJobInPlace();
+        if (!m_pending.isEmpty())
+            putStagedInPlace();
         else
             oJob->Save(marked.jobPath);
         // A job whose first publication failed has no record to hand on: its reference keeps its own.

@@ -19,6 +19,9 @@ class cSynchronize;
 namespace Outside {
 class ApplicationNotifier;
 }
+namespace Xml {
+class Node;
+}
 
 namespace Halvane {
 
@@ -47,13 +50,14 @@ struct PublishingHost {
 // as a new server entry or again under the id its record holds, and the job pass that publishes
 // the catalog's marked job files first. The document's record for the server is written before
 // the upload, so that the text sent already holds it; a failed upload puts the previous record
-// back. The job pass writes each job with its record beside its file before the upload (a
-// pending file, synced), and puts it in the file's place once the upload went through; a
-// failed upload drops it and saves the job with its records put back. A pending file that a
-// stopped pass left (a kill, a crash, a power loss) takes its file's place at the next pass when
-// the server holds the job as that upload sent it, and goes otherwise: whenever a pass stops,
-// every job the server holds is recorded in its file or in the pending file that will be. A failure the server reports is shown in the error box; any other error is raised with
-// the operation's label.
+// back. Each file published (the document's own, each job file of the pass) is written with its
+// record beside itself before the upload (a pending file, synced), and put in its place once
+// the upload went through. A pending file that a failed upload or a stopped publication left (a
+// kill, a crash, a power loss) gives its record to its file at the next publication of that file
+// when the server holds the entry as that upload sent it, and goes either way: whenever a
+// publication stops or fails, every entry the server holds is recorded in its file or in the
+// pending file that will give it its record. A failure the server reports is shown in the error
+// box; any other error is raised with the operation's label.
 class Publishing {
 public:
     explicit Publishing(PublishingHost host);
@@ -80,6 +84,9 @@ public:
     void NewCatalog();
     void UpdateCatalog();
     void SyncJobsCatalog();
+    // Settles what stopped publications left beside the document's file; each publication of
+    // the document does it first.
+    void SettleDocument();
 
 private:
     QString url() const;
@@ -91,24 +98,31 @@ private:
     // After a publication went through: the document saved, the busy state left, the tree
     // refilled, and the other catalogs told when `syncJob`.
     void published(bool syncJob);
-    // The pass's job written beside its file before the upload, dropped, or put in the file's place.
-    void stagePassJob();
-    void dropPassJob();
-    void putPassJobInPlace();
-    void settlePassFolders();
+    // The target's text written beside it before the upload, left after a failed upload, or put
+    // in its place.
+    void stage(const Xml::Node &node);
+    void leaveStaged();
+    void putStagedInPlace();
+    // Syncs the folders of the files put in place.
+    void settleFolders();
+    // After a publication of the document alone went through: its file in place, then published().
+    void publishedAlone(bool syncJob);
     // The job pass's loop over the marked jobs.
     void publishMarkedJobs();
-    // Whether the server holds the job of a pending file as its record says it was sent.
-    bool uploadLanded(const QString &pending);
-    // Settles what a stopped pass left beside the job file.
+    // Settles the pending files `left` of one file: `take` gives the file's entry the record of
+    // each whose upload landed and says whether it did, `save` writes the entry when one did.
+    void settleLeft(const QStringList &left, const std::function<bool(const QString &)> &take,
+                    const std::function<void()> &save);
+    // Settles what a stopped pass left beside the pass's job file.
     void recoverPassJob(const QString &path);
 
     PublishingHost m_host;
-    // The file of the job the pass publishes, and its pending file while there is one.
-    QString m_passJobPath;
-    QString m_passPending;
-    // The folders of the job files the pass put in place, synced at its end, and the pending
-    // files stopped passes left in the folders read so far, by job file.
+    // The file being published (the document's, or the pass's job file), and its pending file
+    // while there is one.
+    QString m_target;
+    QString m_pending;
+    // The folders of the files put in place, synced at the end of the pass or publication, and
+    // the pending files stopped passes left in the folders read so far, by job file.
     QSet<QString> m_passFolders;
     QHash<QString, QHash<QString, QStringList>> m_passLeft;
 };

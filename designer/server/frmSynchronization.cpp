@@ -264,6 +264,11 @@ void frmSynchronization::Form_Activate()
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     bool failed = false;
+    // What a stopped publication left is settled before the records are shown; a failure there
+    // is shown and leaves the dialog open.
+    if (filling)
+        General::guard(QStringLiteral(" frmSynchronization.Form_Activate() "), true)(
+            [&] { m_publishing.SettleDocument(); });
     General::guard(QStringLiteral(" frmSynchronization.Form_Activate() "), true)([&] {
         if (!filling)
             return;

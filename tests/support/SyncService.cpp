@@ -883,6 +883,12 @@ int SyncService::catalogCount() const
     return static_cast<int>(d->catalogs.size());
 }
 
+QList<qint32> SyncService::catalogIds() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->catalogs.keys();
+}
+
 QString SyncService::jobDefinition(qint32 id) const
 {
     std::lock_guard lock(d->mutex);

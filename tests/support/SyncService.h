@@ -111,6 +111,7 @@ public:
     int jobCount() const;
     QList<qint32> jobIds() const;
     int catalogCount() const;
+    QList<qint32> catalogIds() const;
     // The definition text stored for a job or catalog ("" when there is none).
     QString jobDefinition(qint32 id) const;
     QString catalogDefinition(qint32 id) const;

@@ -10,8 +10,9 @@ namespace Gorstel {
 class cSynchronize;
 }
 
-// A catalog file published with its marked job files, as the publishing dialog publishes it:
-// for the tests that run the pass in a process of their own and look at the files it leaves.
+// A catalog file published with its marked job files, or a job file alone, as the publishing
+// dialog publishes them: for the tests that run a publication in a process of their own and
+// look at the files it leaves.
 namespace CatalogPass {
 
 // The text of job file `number` ("Job <number>") and of a catalog that refers to `paths`, in
@@ -23,5 +24,7 @@ QString catalogText(const QStringList &paths);
 // `marked` in the job pass, and saves it.
 void publish(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &catalogPath,
              const QList<Halvane::MarkedJob> &marked);
+// Publishes the job file alone (new, or again under its record for the server), and saves it.
+void publishJob(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &jobPath);
 
 } // namespace CatalogPass

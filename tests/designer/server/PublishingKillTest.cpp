@@ -1,8 +1,12 @@
-// The job pass stopped by a kill at each of its steps, in a process of its own, against the real
-// synchronization service: wherever it stops, every job the server holds is recorded in its
-// file, the files a stopped save left are never listed, and publishing again removes them and
-// creates no job twice.
+// A catalog published with its jobs, and a job published alone, stopped by a kill at each of
+// their steps, in a process of their own, against the real synchronization service: wherever a
+// publication stops, every job and catalog the server holds is recorded in its file or in a
+// pending file beside it, the files a stopped save left are never listed, and publishing again
+// removes them and creates nothing twice.
 #include "designer/server/Publishing.h"
+#include "model/cCatalog.h"
+#include "model/cCatalogServer.h"
+#include "model/cCatalogServers.h"
 #include "model/cJob.h"
 #include "model/cJobServer.h"
 #include "model/cJobServers.h"
@@ -22,6 +26,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <signal.h>
 #include <thread>
@@ -35,7 +40,8 @@ struct KillPoint {
     const char *fileStep;  // the pass's own step on the folder's files ("rename"), or none
     const char *operation; // the service's operation, killed once carried out and before its answer
     int count;             // which of those steps or operations
-    bool publishedBefore;  // the files and the catalog were published once already
+    bool publishedBefore;  // the files and the catalog (or the job alone) were published once already
+    bool alone = false;    // Job1.mjf is published alone, as from its window
 };
 
 void writeText(const QString &path, const QString &text)
@@ -45,26 +51,42 @@ void writeText(const QString &path, const QString &text)
     file.write(text.toUtf8());
 }
 
-// The id a job file records for the server; 0 for none.
+// The id a job or catalog file records for the server; 0 for none.
 qint32 recordedId(const QString &path, const QString &url)
 {
     Xml::Document file;
     if (!file.load(path))
         return 0;
+    if (file.documentElement().nodeName() == QLatin1String("Catalog")) {
+        Castowe::cCatalog catalog;
+        catalog.SetCatalogXml(file.documentElement());
+        const std::shared_ptr<Castowe::cCatalogServer> record = catalog.oCatalogServers()->GetServer(url);
+        return record ? record->GetCatalogId() : 0;
+    }
     Castowe::cJob job;
     job.SetJobNodeXML(file.documentElement());
     const std::shared_ptr<Castowe::cJobServer> record = job.oJobServers()->GetServer(url);
     return record ? record->GetJobId() : 0;
 }
 
-QMap<QString, qint32> recordedIds(const QDir &folder, const QString &url)
+// The ids the folder's job and catalog files record, with (`pending`) or without their pending files.
+struct Recorded {
+    QList<qint32> jobs;
+    QList<qint32> catalogs;
+};
+
+Recorded recordedIn(const QDir &folder, const QString &url, bool pending)
 {
-    QMap<QString, qint32> ids;
-    for (int i = 1; i <= Jobs; ++i) {
-        const QString name = QStringLiteral("Job%1.mjf").arg(i);
-        ids.insert(name, recordedId(folder.filePath(name), url));
+    Recorded recorded;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (Fs::IsStagedFile(name) && !(pending && name.endsWith(QLatin1String(".ilbpending"))))
+            continue;
+        if (const qint32 id = recordedId(folder.filePath(name), url))
+            (name.contains(QLatin1String(".mcf")) ? recorded.catalogs : recorded.jobs).append(id);
     }
-    return ids;
+    std::sort(recorded.jobs.begin(), recorded.jobs.end());
+    std::sort(recorded.catalogs.begin(), recorded.catalogs.end());
+    return recorded;
 }
 
 QStringList stagedFiles(const QDir &folder)
@@ -85,11 +107,13 @@ protected:
     TestSupport::TempSystemFolder m_home;
 };
 
-TEST_F(PublishingKillTest, EveryJobTheServerHoldsIsRecordedInItsFileWhereverThePassStops)
+TEST_F(PublishingKillTest, EveryEntryTheServerHoldsIsRecordedInItsFileWhereverAPublicationStops)
 {
     // Each job of a first publication: its new id, its pending file written (fdatasync) and its
     // folder synced (fsync), the upload and the pending file put in place (rename); then the
-    // folder synced (fsync), and the catalog's new id, upload and save.
+    // folder synced (fsync). The catalog after them, and a job alone, the same way: the new id,
+    // the pending file written and synced, the upload, the pending file put in place and the
+    // folder synced; then the document's own save.
     const KillPoint points[] = {
         {"the first new id is answered", nullptr, "JobGetNewJobId", 1, false},
         {"the first job's pending file is written", "fdatasync", nullptr, 1, false},
@@ -99,10 +123,20 @@ TEST_F(PublishingKillTest, EveryJobTheServerHoldsIsRecordedInItsFileWhereverTheP
         {"every job file is in place, the folder not synced", "fsync", nullptr, Jobs + 1, false},
         {"the second job's pending file is not in place", "rename", nullptr, 2, false},
         {"the last upload is carried out", nullptr, "JobAdd", Jobs, false},
+        {"the catalog's pending file is written", "fdatasync", nullptr, Jobs + 1, false},
         {"the catalog's upload is carried out", nullptr, "CatalogAdd", 1, false},
-        {"the catalog's staged file is not in place", "rename", nullptr, Jobs + 1, false},
+        {"the catalog's upload is answered, its pending file not in place", "rename", nullptr, Jobs + 1, false},
+        {"the catalog is in place, its folder not synced", "fsync", nullptr, Jobs + 3, false},
         {"a second publication's second upload is carried out", nullptr, "JobUpdate", 2, true},
         {"a second publication's second job is not in place", "rename", nullptr, 2, true},
+        {"a second publication's catalog upload is carried out", nullptr, "CatalogUpdate", 1, true},
+        {"a second publication's catalog is not in place", "rename", nullptr, Jobs + 1, true},
+        {"a job alone: its pending file is written", "fdatasync", nullptr, 1, false, true},
+        {"a job alone: its upload is carried out", nullptr, "JobAdd", 1, false, true},
+        {"a job alone: its upload is answered, its pending file not in place", "rename", nullptr, 1, false, true},
+        {"a job alone: in place, its folder not synced", "fsync", nullptr, 2, false, true},
+        {"a job alone again: its upload is carried out", nullptr, "JobUpdate", 1, true, true},
+        {"a job alone again: its pending file not in place", "rename", nullptr, 1, true, true},
     };
     for (const KillPoint &point : points) {
         SCOPED_TRACE(point.when);
@@ -123,8 +157,14 @@ TEST_F(PublishingKillTest, EveryJobTheServerHoldsIsRecordedInItsFileWhereverTheP
         }
         const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
         writeText(catalog, CatalogPass::catalogText(paths));
+        const auto publish = [&] {
+            if (point.alone)
+                CatalogPass::publishJob(sync, paths.first());
+            else
+                CatalogPass::publish(sync, catalog, marked);
+        };
         if (point.publishedBefore)
-            CatalogPass::publish(sync, catalog, marked);
+            publish();
 
         std::atomic<qint64> child = 0;
         std::atomic<int> answered = 0;
@@ -140,7 +180,7 @@ TEST_F(PublishingKillTest, EveryJobTheServerHoldsIsRecordedInItsFileWhereverTheP
         QProcess pass;
         pass.setProcessChannelMode(QProcess::MergedChannels);
         pass.start(QStringLiteral(PUBLISHING_PASS),
-                   {service.baseUrl(), folder.path(), QString::number(Jobs),
+                   {service.baseUrl(), folder.path(), point.alone ? QStringLiteral("job") : QString::number(Jobs),
                     point.fileStep ? QStringLiteral("%1:%2").arg(QLatin1String(point.fileStep)).arg(point.count)
                                    : QStringLiteral("-")});
         ASSERT_TRUE(pass.waitForStarted());
@@ -149,23 +189,22 @@ TEST_F(PublishingKillTest, EveryJobTheServerHoldsIsRecordedInItsFileWhereverTheP
         service.setAnswering({});
         ASSERT_EQ(pass.exitStatus(), QProcess::CrashExit) << "not stopped: " << pass.readAll().toStdString();
 
-        QList<qint32> recorded = recordedIds(folder, sync->Url()).values();
-        for (const QString &pending : stagedFiles(folder)) {
-            if (pending.endsWith(QLatin1String(".ilbpending")))
-                recorded.append(recordedId(folder.filePath(pending), sync->Url()));
-        }
+        const Recorded stopped = recordedIn(folder, sync->Url(), true);
         for (const qint32 id : service.jobIds())
-            EXPECT_TRUE(recorded.contains(id)) << "job " << id << " is recorded in no file";
+            EXPECT_TRUE(stopped.jobs.contains(id)) << "job " << id << " is recorded in no file";
+        for (const qint32 id : service.catalogIds())
+            EXPECT_TRUE(stopped.catalogs.contains(id)) << "catalog " << id << " is recorded in no file";
         EXPECT_EQ(Fs::FolderFiles(folder.path()),
                   (QStringList{QStringLiteral("Job1.mjf"), QStringLiteral("Job2.mjf"), QStringLiteral("Job3.mjf"),
                                QStringLiteral("Plant.mcf")}));
 
-        CatalogPass::publish(sync, catalog, marked);
+        publish();
         EXPECT_EQ(stagedFiles(folder), QStringList());
-        QList<qint32> ids = recordedIds(folder, sync->Url()).values();
-        std::sort(ids.begin(), ids.end());
-        EXPECT_EQ(service.jobIds(), ids);
-        EXPECT_EQ(service.jobCount(), Jobs);
+        const Recorded republished = recordedIn(folder, sync->Url(), false);
+        EXPECT_EQ(service.jobIds(), republished.jobs);
+        EXPECT_EQ(service.jobCount(), point.alone ? 1 : Jobs);
+        EXPECT_EQ(service.catalogIds(), republished.catalogs);
+        EXPECT_EQ(service.catalogCount(), point.alone ? 0 : 1);
     }
 }
 

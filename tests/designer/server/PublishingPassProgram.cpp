@@ -1,5 +1,6 @@
 // publishing-pass URL FOLDER JOBS KILL: publishes FOLDER/Plant.mcf with its job files
-// FOLDER/Job1.mjf … JobJOBS.mjf marked, as user "demo", and kills itself (SIGKILL) just before
+// FOLDER/Job1.mjf … JobJOBS.mjf marked, or FOLDER/Job1.mjf alone when JOBS is "job", as user
+// "demo", and kills itself (SIGKILL) just before
 // the KILL-th call of the file step KILL names among the calls on FOLDER's files ("fdatasync:2",
 // "rename:1", "fsync:3"), or never ("-"). The kill tests run it to stop a pass where they choose.
 #include "designer/server/Publishing.h"
@@ -100,7 +101,10 @@ int main(int argc, char **argv)
     for (int i = 1; i <= arguments.at(3).toInt(); ++i)
         marked.append({i, jobs.filePath(QStringLiteral("Job%1.mjf").arg(i))});
     try {
-        CatalogPass::publish(sync, jobs.filePath(QStringLiteral("Plant.mcf")), marked);
+        if (arguments.at(3) == QLatin1String("job"))
+            CatalogPass::publishJob(sync, jobs.filePath(QStringLiteral("Job1.mjf")));
+        else
+            CatalogPass::publish(sync, jobs.filePath(QStringLiteral("Plant.mcf")), marked);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "the pass failed: %s\n", error.what());
         return 1;

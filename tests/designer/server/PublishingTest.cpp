@@ -13,6 +13,7 @@
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
 #include "platform/com/DateValue.h"
+#include "platform/fs/StagedFile.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/xml/Dom.h"
@@ -195,6 +196,13 @@ protected:
         for (const auto &request : m_service.requests())
             names.append(request.operation);
         return names;
+    }
+    // The staged and pending files left beside the documents.
+    QStringList leftFiles() const
+    {
+        QStringList left = QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeIf([](const QString &name) { return !Fs::IsStagedFile(name); });
+        return left;
     }
     QString lastBox() const { return m_prompts->questions().isEmpty() ? QString() : m_prompts->questions().last().prompt; }
 
@@ -547,6 +555,39 @@ TEST_F(PublishingTest, AFailedCatalogUploadPutsTheCatalogsRecordBack)
         EXPECT_EQ(m_document->saves, 1);
         EXPECT_FALSE(m_busy);
     }
+    // A failed upload may have reached the server: what it left is settled by the next publication.
+    EXPECT_FALSE(leftFiles().isEmpty());
+    m_publishing.UpdateCatalog();
+    EXPECT_EQ(leftFiles(), QStringList());
+    EXPECT_TRUE(m_service.catalogIds().contains(catalog->oCatalogServers()->GetServer(url())->GetCatalogId()));
+}
+
+TEST_F(PublishingTest, APublicationAloneFirstGivesTheFileTheRecordAStoppedOneLeftWhenTheServerHoldsIt)
+{
+    SetUpPublishing();
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    m_publishing.NewJob(false);
+    const QByteArray sent = readAll(path(QStringLiteral("Disk.mjf")));
+    ASSERT_TRUE(sent.contains("<JobId>1</JobId>"));
+    // As a stop before the file's pending file took its place leaves it, beside the pending
+    // file of an upload that never reached the server.
+    const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    writeFile(path(QStringLiteral(".Disk.mjf.0stopped00.ilbpending")), QString::fromUtf8(sent));
+    writeFile(path(QStringLiteral(".Disk.mjf.1lost00000.ilbpending")),
+              QString::fromUtf8(sent).replace(QStringLiteral("<JobId>1</JobId>"), QStringLiteral("<JobId>7</JobId>")));
+    m_service.clearRecords();
+    m_prompts->clear();
+    m_prompts->answerMsgBox(Outside::vbNo);
+
+    // Published as new again: the job's record is found first, so that the question is asked.
+    m_publishing.NewJob(false);
+    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetOne"), QStringLiteral("JobGetOne")}));
+    EXPECT_EQ(lastBox(), QStringLiteral("Publish it as a new job?"));
+    ASSERT_TRUE(job->oJobServers()->ExistServer(url()));
+    EXPECT_EQ(job->oJobServers()->GetServer(url())->GetJobId(), 1);
+    EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
+    EXPECT_EQ(leftFiles(), QStringList());
+    EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
 }
 
 } // namespace
