@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -94,6 +95,43 @@ private slots:
         QApplication::sendEvent(caption, &move);
         QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(50, 25));
         QCOMPARE(dialog.pos(), start + QPoint(40, 20));
+    }
+
+    // A dialog opens centred over the window that opened it, whether it is that window's child
+    // or has no owner and the window is active, and never past its screen's edge.
+    void opensCentredOverItsOpenerInsideTheScreen()
+    {
+        const struct {
+            const char *name;
+            QRect opener;
+            bool owned;
+            bool fitsCentred;
+        } cases[] = {
+            {"owned", QRect(40, 30, 600, 500), true, true},
+            {"ownerless, over the active window", QRect(100, 60, 500, 420), false, true},
+            {"opener at the screen's corner", QRect(-300, -250, 400, 300), true, false},
+        };
+        for (const auto &c : cases) {
+            QWidget opener;
+            opener.setGeometry(c.opener);
+            opener.show();
+            QApplication::setActiveWindow(&opener);
+            QVERIFY(QTest::qWaitForWindowActive(&opener));
+            SampleDialog dialog;
+            if (c.owned)
+                dialog.setParent(&opener, dialog.windowFlags());
+            dialog.resize(300, 200);
+            QRect shown;
+            whenModal<BorderlessDialog>(&dialog, [&](BorderlessDialog *d) {
+                shown = d->frameGeometry();
+                d->reject();
+            });
+            dialog.exec();
+            const QRect screen = opener.screen()->availableGeometry();
+            QVERIFY2(screen.contains(shown), c.name);
+            if (c.fitsCentred)
+                QVERIFY2((shown.center() - opener.frameGeometry().center()).manhattanLength() <= 2, c.name);
+        }
     }
 
     void skinColoursApplyOnlyWhenSet()
