@@ -118,7 +118,7 @@ void UCVistrelCP::buildWindow()
     m_toolView = new Widgets::ToolBarView(m_toolModel, this);
     ssToolBarJob = m_toolView->bar(QStringLiteral("ssToolBarJob"));
     ssToolBarJob->setObjectName(QStringLiteral("ssToolBarJob"));
-    ssToolBarJob->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setToolBarLook(ssToolBarJob);
     bindTools(m_toolView);
 
     ssTabDatos = new QTabWidget(this);

@@ -589,6 +589,8 @@ TEST(VistrelControl, TextsAndSkin)
         EXPECT_EQ(host.find<QGroupBox>(QStringLiteral("fraUpdate"))->title(), c.frame);
         EXPECT_EQ(host.grid()->horizontalHeaderItem(5)->text(), c.heading);
         EXPECT_EQ(host.find<QAction>(QStringLiteral("ID_ScheduleProperties"))->text(), c.tool);
+        EXPECT_EQ(host.cutAtOpeningSize(), QStringList());
+        EXPECT_EQ(host.find<QToolBar>(QStringLiteral("ssToolBarJob"))->iconSize(), QSize(16, 16));
         host.prompts->answerMsgBox(Outside::vbNo);
         QTest::mouseClick(host.find<QToolButton>(QStringLiteral("cmdLoadProcess")), Qt::LeftButton);
         EXPECT_EQ(host.prompts->questions().value(0).prompt, c.message);
