@@ -161,8 +161,11 @@ void frmTestCube::Form_Resize()
 {
     if (isMinimized())
         return;
-    Picture1->setGeometry(0, 0, width(), bandHeight);
-    Cubo->move(0, bandHeight, width(), std::max(0, height() - bandHeight));
+    // A cube without a description has no title to show: no empty band above its page fields.
+    const int band = lblNombre->text().isEmpty() ? 0 : bandHeight;
+    Picture1->setVisible(band > 0);
+    Picture1->setGeometry(0, 0, width(), band);
+    Cubo->move(0, band, width(), std::max(0, height() - band));
 }
 
 } // namespace Pindrel

@@ -189,6 +189,8 @@ void frmJob::fitToControl()
     // MDI area bounds it.
     if (isMaximized())
         return;
+    // The control's filling changes its widgets' hints; its layouts take them up in posted requests.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QSize wanted = size().expandedTo(sizeHint());
     if (const QMdiArea *area = mdiArea())
         wanted = wanted.boundedTo(area->viewport()->size());

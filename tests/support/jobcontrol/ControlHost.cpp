@@ -44,7 +44,9 @@ JobControl::Engine &ControlHost::open(const QString &exchange, const Xml::Node &
 
 QStringList ControlHost::cutAtOpeningSize()
 {
-    // The job window's first size; it grows to its control's size hint.
+    // The job window's first size; it grows to its control's size hint, once its layouts have
+    // taken up the filling, as the job window does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_window.resize(QSize(640, 480).expandedTo(m_window.sizeHint()));
     QCoreApplication::sendPostedEvents();
     QStringList cut;
