@@ -300,9 +300,14 @@ TEST_F(AnalysisControl, OpeningSizeShowsEveryToolAndButtonWhole)
         open(jobText(storedAnalyze(QStringLiteral(""))), 1, language);
         EXPECT_EQ(cutAtOpeningSize(), QStringList()) << language.toStdString();
         EXPECT_EQ(find<QToolBar>("ssToolBarJob")->iconSize(), QSize(16, 16));
-        for (const char *name : {"cmdLoadCnnString", "cmdEditCnnString", "cmdTestCnnString", "cmdTestQuery", "cmdGetFields"})
-            EXPECT_GE(find<QPushButton>(name)->height(), find<QPushButton>(name)->sizeHint().height()) << name;
         EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCAnalyze-opening-") + language));
+        for (const bool smallest : {false, true}) {
+            if (smallest)
+                shrinkToSmallest();
+            for (const char *name : {"cmdLoadCnnString", "cmdEditCnnString", "cmdTestCnnString", "cmdTestQuery", "cmdGetFields"})
+                EXPECT_GE(find<QPushButton>(name)->height(), find<QPushButton>(name)->sizeHint().height()) << name;
+        }
+        EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCAnalyze-smallest-") + language));
     }
 }
 

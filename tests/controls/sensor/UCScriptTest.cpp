@@ -601,6 +601,8 @@ TEST_F(SensorControl, OpeningSizeShowsTheWholeToolBar)
         EXPECT_EQ(cutAtOpeningSize(), QStringList()) << language.toStdString();
         EXPECT_EQ(find<QToolBar>("ToolBarJob")->iconSize(), QSize(16, 16));
         EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-opening-") + language));
+        shrinkToSmallest();
+        EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-smallest-") + language));
     }
 }
 

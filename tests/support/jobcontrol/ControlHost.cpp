@@ -66,6 +66,13 @@ QStringList ControlHost::cutAtOpeningSize()
     return cut;
 }
 
+void ControlHost::shrinkToSmallest()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_window.resize(m_window.minimumSizeHint());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 JobControl::HostedControl ControlHost::create()
 {
     return JobControl::PluginRegistry::installed().create(m_progId, &m_window);
