@@ -8,6 +8,7 @@
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/SkinColours.h"
 
 #include <QKeyEvent>
@@ -30,6 +31,7 @@ frmTestCube::frmTestCube(QWidget *parent, PivotControl *cubo)
       Cubo(cubo)
 {
     setObjectName(QStringLiteral("frmTestCube"));
+    Widgets::CentreWhenShown(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAutoFillBackground(true);
     Picture1->setFixedHeight(bandHeight);

@@ -5,6 +5,7 @@
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
 #include "platform/widgets/DialogFrame.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/SkinColours.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
@@ -84,6 +85,7 @@ frmAbout::frmAbout(QWidget *parent)
     , cmdClose(new QPushButton(QStringLiteral("&Close")))
 {
     setObjectName(QStringLiteral("frmAbout"));
+    Widgets::CentreWhenShown(this);
     setWindowTitle(QStringLiteral(" About..."));
     panelSplash->setObjectName(QStringLiteral("panelSplash"));
     panelSplash->setPixmap(Pictures::splash());

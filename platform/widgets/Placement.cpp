@@ -1,12 +1,26 @@
 #include "platform/widgets/Placement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 
 namespace Widgets {
 
 namespace {
+
+class ShowWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            CentreOverOpener(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
 
 QWidget *openerOf(const QWidget *window)
 {
@@ -36,6 +50,11 @@ void CentreOverOpener(QWidget *window)
         placed.moveTop(qMax(placed.top(), room.top()));
     }
     window->move(placed.topLeft());
+}
+
+void CentreWhenShown(QWidget *dialog)
+{
+    dialog->installEventFilter(new ShowWatch(dialog));
 }
 
 } // namespace Widgets

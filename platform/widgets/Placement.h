@@ -11,4 +11,8 @@ namespace Widgets {
 // frame and centre an ownerless one on the desktop.
 void CentreOverOpener(QWidget *window);
 
+// For a dialog whose size is settled before it shows: centres it over its opener each time it
+// shows.
+void CentreWhenShown(QWidget *dialog);
+
 } // namespace Widgets

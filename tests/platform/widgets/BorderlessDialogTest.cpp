@@ -1,5 +1,6 @@
 #include "platform/widgets/BorderlessDialog.h"
 #include "platform/widgets/CaptionBar.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/TopmostKeeper.h"
 #include "tests/support/Screenshot.h"
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 using Widgets::BorderlessDialog;
 
@@ -98,7 +100,8 @@ private slots:
     }
 
     // A dialog opens centred over the window that opened it, whether it is that window's child
-    // or has no owner and the window is active, and never past its screen's edge.
+    // or has no owner and the window is active, and never past its screen's edge: the borderless
+    // dialogs by themselves, the plain ones that ask for it.
     void opensCentredOverItsOpenerInsideTheScreen()
     {
         const struct {
@@ -106,10 +109,13 @@ private slots:
             QRect opener;
             bool owned;
             bool fitsCentred;
+            bool plain;
         } cases[] = {
-            {"owned", QRect(40, 30, 600, 500), true, true},
-            {"ownerless, over the active window", QRect(100, 60, 500, 420), false, true},
-            {"opener at the screen's corner", QRect(-300, -250, 400, 300), true, false},
+            {"owned", QRect(40, 30, 600, 500), true, true, false},
+            {"ownerless, over the active window", QRect(100, 60, 500, 420), false, true, false},
+            {"opener at the screen's corner", QRect(-300, -250, 400, 300), true, false, false},
+            {"plain, owned", QRect(140, 90, 560, 480), true, true, true},
+            {"plain, ownerless", QRect(20, 20, 500, 400), false, true, true},
         };
         for (const auto &c : cases) {
             QWidget opener;
@@ -117,16 +123,22 @@ private slots:
             opener.show();
             QApplication::setActiveWindow(&opener);
             QVERIFY(QTest::qWaitForWindowActive(&opener));
-            SampleDialog dialog;
+            std::unique_ptr<QDialog> dialog;
+            if (c.plain) {
+                dialog = std::make_unique<QDialog>();
+                Widgets::CentreWhenShown(dialog.get());
+            } else {
+                dialog = std::make_unique<SampleDialog>();
+            }
             if (c.owned)
-                dialog.setParent(&opener, dialog.windowFlags());
-            dialog.resize(300, 200);
+                dialog->setParent(&opener, dialog->windowFlags());
+            dialog->resize(300, 200);
             QRect shown;
-            whenModal<BorderlessDialog>(&dialog, [&](BorderlessDialog *d) {
+            whenModal<QDialog>(dialog.get(), [&](QDialog *d) {
                 shown = d->frameGeometry();
                 d->reject();
             });
-            dialog.exec();
+            dialog->exec();
             const QRect screen = opener.screen()->availableGeometry();
             QVERIFY2(screen.contains(shown), c.name);
             if (c.fitsCentred)
