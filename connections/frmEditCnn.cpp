@@ -6,6 +6,7 @@
 #include "platform/com/Convert.h"
 #include "platform/outside/ErrorReports.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/Placement.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -43,6 +44,7 @@ frmEditCnn::frmEditCnn(QWidget *parent)
     , btnCancel(new QPushButton(QStringLiteral("&Cancel")))
 {
     setObjectName(QStringLiteral("frmEditCnn"));
+    Widgets::CentreWhenShown(this);
     setWindowTitle(QStringLiteral("Connection"));
     txtName->setObjectName(QStringLiteral("txtName"));
     txtDescription->setObjectName(QStringLiteral("txtDescription"));

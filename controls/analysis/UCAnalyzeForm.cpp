@@ -112,8 +112,7 @@ void UCAnalyze::buildToolBar()
         tools.Add(QString::fromUtf16(id), Toolbar::ToolKind::Button, QStringLiteral("Description"))->setVisible(false);
     m_toolView = new Widgets::ToolBarView(m_toolModel, this);
     ssToolBarJob = m_toolView->bar(QStringLiteral("ssToolBarJob"));
-    ssToolBarJob->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ssToolBarJob->setIconSize(QSize(16, 16));
+    setToolBarLook(ssToolBarJob);
 }
 
 QWidget *UCAnalyze::buildGeneralTab()

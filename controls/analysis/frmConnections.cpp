@@ -6,6 +6,7 @@
 #include "platform/outside/ErrorLogger.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
 #include "platform/xml/Dom.h"
@@ -61,6 +62,7 @@ frmConnections::frmConnections(QWidget *parent)
       cmdCancelar(new QPushButton(QStringLiteral("&Cancelar"), this))
 {
     setObjectName(QStringLiteral("frmConnections"));
+    Widgets::CentreWhenShown(this);
     setWindowTitle(QStringLiteral("Connections List"));
     lblConnections->setObjectName(QStringLiteral("lblConnections"));
     lstvConnections->setObjectName(QStringLiteral("lstvConnections"));

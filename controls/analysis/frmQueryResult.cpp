@@ -3,6 +3,7 @@
 #include "controls/analysis/PindrelModule.h"
 #include "platform/ado/Fields.h"
 #include "platform/ado/Recordset.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/SkinColours.h"
 
 #include <QHeaderView>
@@ -15,6 +16,7 @@ namespace Pindrel {
 frmQueryResult::frmQueryResult(QWidget *parent) : QDialog(parent), m_grid(new QTableView(this))
 {
     setObjectName(QStringLiteral("frmQueryResult"));
+    Widgets::CentreWhenShown(this);
     setWindowTitle(QStringLiteral("Query Result"));
     m_grid->setObjectName(QStringLiteral("dtResult"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -8,6 +8,7 @@
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/SkinColours.h"
 
 #include <QKeyEvent>
@@ -30,6 +31,7 @@ frmTestCube::frmTestCube(QWidget *parent, PivotControl *cubo)
       Cubo(cubo)
 {
     setObjectName(QStringLiteral("frmTestCube"));
+    Widgets::CentreWhenShown(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAutoFillBackground(true);
     Picture1->setFixedHeight(bandHeight);
@@ -161,8 +163,11 @@ void frmTestCube::Form_Resize()
 {
     if (isMinimized())
         return;
-    Picture1->setGeometry(0, 0, width(), bandHeight);
-    Cubo->move(0, bandHeight, width(), std::max(0, height() - bandHeight));
+    // A cube without a description has no title to show: no empty band above its page fields.
+    const int band = lblNombre->text().isEmpty() ? 0 : bandHeight;
+    Picture1->setVisible(band > 0);
+    Picture1->setGeometry(0, 0, width(), band);
+    Cubo->move(0, band, width(), std::max(0, height() - band));
 }
 
 } // namespace Pindrel

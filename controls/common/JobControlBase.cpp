@@ -7,6 +7,8 @@
 #include "platform/commands/CommandTable.h"
 #include "platform/widgets/ToolBarView.h"
 
+#include <QToolBar>
+
 namespace Controls {
 
 JobControlBase::JobControlBase(General &general, JobControlProfile profile, QWidget *parent)
@@ -49,6 +51,12 @@ void JobControlBase::bindTools(Widgets::ToolBarView *view)
         if (m_commands->contains(tool->id()))
             m_commands->bind(tool);
     connect(view, &Widgets::ToolBarView::ToolClick, m_commands, [this](const QString &id) { m_commands->run(id); });
+}
+
+void JobControlBase::setToolBarLook(QToolBar *bar)
+{
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(16, 16));
 }
 
 // The contract.

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QToolBar;
+
 namespace Commands {
 class CommandTable;
 }
@@ -78,6 +80,10 @@ protected:
     Commands::CommandTable &commands() const { return *m_commands; }
     // The view's tool clicks run the table's commands; the model's tools with a command are bound.
     void bindTools(Widgets::ToolBarView *view);
+
+    // Shows a job control's tool bar as every job control does: 16-pixel pictures beside their
+    // captions.
+    static void setToolBarLook(QToolBar *bar);
 
     // The trap of a handler that starts work: its error goes to ShowError with the handler's
     // label, the title (empty: the library's) and a box when `show`.

@@ -8,6 +8,7 @@
 #include "platform/commands/CommandTable.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/ToolBarView.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
@@ -89,6 +90,7 @@ frmEditEvents::frmEditEvents(QWidget *parent)
                                          this))
 {
     setObjectName(QStringLiteral("frmEditEvents"));
+    Widgets::CentreWhenShown(this);
     setWindowTitle(QStringLiteral("Events Editions"));
     ssToolEvents = new Widgets::ToolBarView(eventTools(), this);
     ssToolEvents->setObjectName(QStringLiteral("ssToolEvents"));

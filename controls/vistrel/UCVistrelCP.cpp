@@ -1,5 +1,6 @@
 #include "controls/vistrel/UCVistrelCP.h"
 
+#include "controls/vistrel/ActivityGrid.h"
 #include "controls/vistrel/ActivityPage.h"
 #include "controls/vistrel/ChangeList.h"
 #include "controls/vistrel/ProcessVersion.h"
@@ -120,7 +121,7 @@ void UCVistrelCP::buildWindow()
     m_toolView = new Widgets::ToolBarView(m_toolModel, this);
     ssToolBarJob = m_toolView->bar(QStringLiteral("ssToolBarJob"));
     ssToolBarJob->setObjectName(QStringLiteral("ssToolBarJob"));
-    ssToolBarJob->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setToolBarLook(ssToolBarJob);
     bindTools(m_toolView);
 
     ssTabDatos = new QTabWidget(this);
@@ -143,7 +144,7 @@ void UCVistrelCP::buildWindow()
     cmdDeleteDefinition->setToolTip(QStringLiteral("Delete Process"));
     cmdDeleteDefinition->setIcon(picture(QStringLiteral("DeleteProcess")));
 
-    dtActivities = new QTableWidget(0, ColumnCount, fraProcess);
+    dtActivities = new ActivityGrid(ColumnCount, ColActivity, fraProcess);
     dtActivities->setObjectName(QStringLiteral("dtActivities"));
     dtActivities->setHorizontalHeaderLabels({QStringLiteral("ActId"), QStringLiteral("Activity"), QStringLiteral("Type"),
                                              QStringLiteral("Trace Time"), QStringLiteral("Activity Time"),
@@ -152,10 +153,6 @@ void UCVistrelCP::buildWindow()
     dtActivities->setSelectionMode(QAbstractItemView::SingleSelection);
     dtActivities->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dtActivities->verticalHeader()->hide();
-    dtActivities->horizontalHeader()->setSectionResizeMode(ColActivity, QHeaderView::Stretch);
-    // The check columns are as wide as their headings, in any language.
-    for (const int column : {ColTraceTime, ColActivityTime, ColCountInstances})
-        dtActivities->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     dtActivities->setTabKeyNavigation(false);
 
     chkTraceTime = new QCheckBox(QStringLiteral("Trace Time"), fraProcess);
@@ -402,6 +399,8 @@ void UCVistrelCP::showActivities(const ActivityList &activities, const StoredFla
             dtActivities->setItem(row, column, check);
         }
     }
+    // The descriptions decide the width the grid asks for.
+    dtActivities->updateGeometry();
 }
 
 void UCVistrelCP::CellChanged(QTableWidgetItem *item)

@@ -1,5 +1,7 @@
 #include "controls/vistrel/frmVistrelAct.h"
 
+#include "platform/widgets/Placement.h"
+
 #include <QFile>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@ public:
 frmVistrelAct::frmVistrelAct(QWidget *parent) : QDialog(parent), WebBrowserCtl(new PageBrowser(this))
 {
     setObjectName(QStringLiteral("frmVistrelAct"));
+    Widgets::CentreWhenShown(this);
     setWindowTitle(QStringLiteral("Business Process Vistrel Data"));
     WebBrowserCtl->setObjectName(QStringLiteral("WebBrowserCtl"));
     WebBrowserCtl->setOpenLinks(false);

@@ -4,6 +4,7 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
@@ -44,6 +45,7 @@ QString childText(const Xml::Node &node, const QString &path)
 frmCrearPerfiles::frmCrearPerfiles(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCrearPerfiles"));
+    Widgets::CentreWhenShown(this);
     setWindowTitle(QStringLiteral("Creación de Nuevos Perfiles"));
     resize(420, 380);
     lblTitle = new QLabel(QStringLiteral("Crear nuevos Perfiles"));

@@ -492,6 +492,7 @@ void frmOptions::cmdApplyLanguage_Click()
     Ilbrand::cSettings().SetCurrentLanguage(mLanguageSelected);
     mLanguageApplied = mLanguageSelected;
     ChangeLanguage();
+    widenForTabs(*this, *ssOptions);
     update();
     if (m_oNotifier)
         Q_EMIT m_oNotifier->ChangeLanguageNow();

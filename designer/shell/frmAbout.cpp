@@ -5,6 +5,7 @@
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
 #include "platform/widgets/DialogFrame.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
@@ -85,6 +86,7 @@ frmAbout::frmAbout(QWidget *parent)
     , cmdClose(new QPushButton(QStringLiteral("&Close")))
 {
     setObjectName(QStringLiteral("frmAbout"));
+    Widgets::CentreWhenShown(this);
     setWindowTitle(QStringLiteral(" About..."));
     panelSplash->setObjectName(QStringLiteral("panelSplash"));
     panelSplash->setPixmap(Pictures::splash());

@@ -106,6 +106,7 @@ void frmJob::Form_Activate()
                 m_engine->SetData(m_dataExchange);
             EmbeddedControl->setVisible(true);
             m_engine->ShowData();
+            fitToControl();
         });
         if (!created) {
             restoreCursor();
@@ -180,6 +181,20 @@ void frmJob::InitData()
         restoreCursor();
         throw;
     }
+}
+
+void frmJob::fitToControl()
+{
+    // The control's tool bar and tab set, in its language, decide how wide the window opens; the
+    // MDI area bounds it.
+    if (isMaximized())
+        return;
+    // The control's filling changes its widgets' hints; its layouts take them up in posted requests.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QSize wanted = size().expandedTo(sizeHint());
+    if (const QMdiArea *area = mdiArea())
+        wanted = wanted.boundedTo(area->viewport()->size());
+    resize(wanted);
 }
 
 void frmJob::oEventNotifier_FormActivate()

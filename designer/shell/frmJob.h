@@ -69,6 +69,7 @@ private:
     void oEventNotifier_FormActivate();
     void oEventNotifier_FormModified();
     void restoreCursor();
+    void fitToControl();
     // The job of the control's answer, which is ours alone, moves into the document's job.
     void TakeJob(const JobControl::JobDataExchange &exchange);
 

@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QScreen>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -285,8 +287,22 @@ bool frmDocumentation::Show(Xml::Node &oNodos, const Xml::Node &oLanguages)
     return dialog.Cancelado();
 }
 
+void frmDocumentation::widenForToolBar()
+{
+    // Wide enough for the whole bar in the language in use, within the screen.
+    const QToolBar *bar = ToolbarDocumentation->bar(QStringLiteral("Formato"));
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins inner = clientArea()->layout()->contentsMargins();
+    const int needed = bar->sizeHint().width() + outer.left() + outer.right() + inner.left() + inner.right();
+    const QScreen *screen = this->screen();
+    const int room = screen ? screen->availableGeometry().width() : needed;
+    resize(qMax(width(), qMin(needed, room)), height());
+}
+
 void frmDocumentation::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous())
+        widenForToolBar();
     Widgets::BorderlessDialog::showEvent(event);
     if (bLoading && sCurrentLanguage.isEmpty())
         DialogLook::guard(this, QStringLiteral(" frmDocumentation.Form_Activate() "))([&] { LoadLanguages(); });

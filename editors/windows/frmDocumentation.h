@@ -83,6 +83,7 @@ private:
     void setSelectionColour(qint32 colour);
     QString toolText(const QString &id) const;
     void setToolText(const QString &id, const QString &text);
+    void widenForToolBar();
     // Writes the shown text into the box: RTF, or the plain text of a description that is none.
     void showText(const QString &description);
 

@@ -120,6 +120,9 @@ frmProperties::frmProperties(QWidget *parent)
     cmdOk->setGeometry(twips(4200, ButtonsTop, 1305, 390));
     cmdCancel->setGeometry(twips(5505, ButtonsTop, 1290, 390));
     setFixedSize(twips(6855), twips(FormHeight));
+    // A label filled with the skin's colour would paint over the top edge of the field below it.
+    for (QLabel *strip : {lblLanguage, lblDescription, lblComments, lblCategory, lblAuthor, lblProcessServer})
+        strip->resize(strip->width(), qMin(strip->height(), strip->buddy()->y() - strip->y()));
 
     setTabOrder(cmbDescriptionLanguages, cmdSetAsDefault);
     setTabOrder(cmdSetAsDefault, rtfDescription);

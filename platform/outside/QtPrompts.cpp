@@ -1,11 +1,14 @@
 #include "platform/outside/QtPrompts.h"
 
+#include "platform/widgets/Placement.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace Outside {
 
@@ -17,6 +20,20 @@ QWidget *owner()
         return modal;
     return QApplication::activeWindow();
 }
+
+// The box takes its size in its own show event; it is centred once that size is known.
+class CentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            Widgets::CentreOverOpener(this);
+    }
+};
 
 QString titleOr(const QString &title)
 {
@@ -83,7 +100,7 @@ QMessageBox::Icon iconOf(qint32 style)
 
 qint32 QtPrompts::MsgBox(const QString &prompt, qint32 buttons, const QString &title)
 {
-    QMessageBox box(iconOf(buttons), titleOr(title), prompt, QMessageBox::NoButton, owner());
+    CentredBox box(iconOf(buttons), titleOr(title), prompt, QMessageBox::NoButton, owner());
     const QList<MsgBoxResult> results = buttonsOf(buttons);
     QList<QAbstractButton *> shown;
     for (MsgBoxResult result : results)

@@ -2,9 +2,11 @@
 
 #include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DialogFrame.h"
+#include "platform/widgets/Placement.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace Widgets {
@@ -48,6 +50,13 @@ void BorderlessDialog::changeEvent(QEvent *event)
         || event->type() == QEvent::ActivationChange)
         m_captionBar->update();
     QDialog::changeEvent(event);
+}
+
+void BorderlessDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        CentreOverOpener(this);
 }
 
 } // namespace Widgets

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -118,7 +120,11 @@ public:
     void sync(const Tool &tool)
     {
         m_syncing = true;
-        for (QWidget *widget : createdWidgets()) {
+        for (QWidget *created : createdWidgets()) {
+            // In a menu the box sits beside its caption.
+            QWidget *widget = created->objectName() == m_id ? created : created->findChild<QWidget *>(m_id);
+            if (!widget)
+                continue;
             widget->setToolTip(toolTip());
             if (auto *box = qobject_cast<QComboBox *>(widget)) {
                 if (itemsOf(box) != tool.items()) {
@@ -137,10 +143,21 @@ public:
 protected:
     QWidget *createWidget(QWidget *parent) override
     {
-        QWidget *widget = m_kind == ToolKind::ComboBox ? makeListBox(parent) : makeTextBox(parent);
+        // In a menu (a bar's overflow menu) a bare box would be an item without a caption.
+        auto *menu = qobject_cast<QMenu *>(parent);
+        QWidget *holder = menu ? new QWidget(parent) : nullptr;
+        QWidget *widget = m_kind == ToolKind::ComboBox ? makeListBox(menu ? holder : parent)
+                                                       : makeTextBox(menu ? holder : parent);
         widget->setObjectName(m_id);
         widget->setToolTip(toolTip());
-        return widget;
+        if (!holder)
+            return widget;
+        auto *row = new QHBoxLayout(holder);
+        auto *caption = new QLabel(text(), holder);
+        caption->setBuddy(widget);
+        row->addWidget(caption);
+        row->addWidget(widget, 1);
+        return holder;
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override

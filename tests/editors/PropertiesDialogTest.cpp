@@ -194,6 +194,11 @@ TEST_F(PropertiesDialogTest, TextsComeFromTheCurrentLanguage)
         const auto dialog = open(model(definition({{"A", "1"}})), configuredLanguages({{"A", "1"}}));
         EXPECT_EQ(dialog->windowTitle(), caption);
         EXPECT_EQ(child<QLabel>(dialog.get(), "lblAuthor")->text(), author);
+        // Each label strip ends above its field, whose whole frame shows, and holds its text.
+        for (const QLabel *strip : dialog->findChildren<QLabel *>()) {
+            EXPECT_LE(strip->geometry().bottom(), strip->buddy()->geometry().top() - 1) << strip->objectName().toStdString();
+            EXPECT_GE(strip->height(), strip->fontMetrics().height()) << strip->objectName().toStdString();
+        }
         TestSupport::saveScreenshot(dialog.get(), QStringLiteral("frmProperties-") + QString::fromLatin1(language));
     }
 }

@@ -20,13 +20,19 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <algorithm>
 
 using Olmeret::frmDocumentation;
 
@@ -391,6 +397,48 @@ private slots:
         QCOMPARE(child<QPushButton>("cmdOk")->text(), QStringLiteral("&Aceptar"));
         QCOMPARE(tool("ID_Bold")->text(), QStringLiteral("&Negrita"));
         QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-ESP")));
+    }
+
+    // The dialog opens wide enough for its whole bar, in either language, unless the screen is
+    // narrower; then the bar's overflow menu shows each box beside its caption, never a bare one.
+    void theBarShowsWholeOrOverflowsIntoCaptionedItems()
+    {
+        for (const QString &language : {QStringLiteral("ENG"), QStringLiteral("ESP")}) {
+            Ilbrand::cSettings().SetCurrentLanguage(language);
+            open(QString());
+            auto *bar = child<QToolBar>("Formato");
+            QStringList hidden;
+            for (QAction *action : bar->actions()) {
+                const QWidget *shown = bar->widgetForAction(action);
+                if (!action->isSeparator() && !(shown && shown->isVisible()))
+                    hidden.append(action->text());
+            }
+            QVERIFY2(hidden.isEmpty() || m_dialog->frameGeometry().width() >= m_dialog->screen()->availableGeometry().width(),
+                     qPrintable(language + QStringLiteral(": ") + hidden.join(QLatin1Char(','))));
+            QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-opening-") + language));
+
+            m_dialog->resize(420, m_dialog->height());
+            auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+            QTRY_VERIFY(more && more->isVisible() && more->menu() && !more->menu()->actions().isEmpty());
+            const QList<QAction *> items = more->menu()->actions();
+            QVERIFY(!items.last()->isSeparator());
+            for (QAction *item : items) {
+                if (item->isSeparator())
+                    continue;
+                QVERIFY(!item->text().isEmpty());
+                if (qobject_cast<QWidgetAction *>(item)) {
+                    const QList<QLabel *> captions = more->menu()->findChildren<QLabel *>();
+                    QVERIFY2(std::any_of(captions.begin(), captions.end(),
+                                         [&](const QLabel *caption) { return caption->text() == item->text(); }),
+                             qPrintable(item->text()));
+                }
+            }
+            more->menu()->popup(more->mapToGlobal(QPoint(0, more->height())));
+            QTRY_VERIFY(more->menu()->isVisible());
+            QVERIFY(TestSupport::saveScreenshot(more->menu(), QStringLiteral("editors-frmDocumentation-overflow-") + language));
+            more->menu()->hide();
+            m_dialog.reset();
+        }
     }
 
     // Through the engine and the installed dialogs: Cancel gives the caller's text back as it

@@ -3,6 +3,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/DataSource.h"
 #include "platform/com/ComError.h"
+#include "platform/widgets/Placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +52,7 @@ void removeAll(ConnectionString &cs, std::initializer_list<const char *> keys)
 DataLinkDialog::DataLinkDialog(QWidget *parent) : QDialog(parent), m_form(new QFormLayout)
 {
     setObjectName(QStringLiteral("DataLinks"));
+    Widgets::CentreWhenShown(this);
     setWindowTitle(QStringLiteral("Data Link Properties"));
 
     m_provider = new QComboBox(this);

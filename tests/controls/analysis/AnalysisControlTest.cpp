@@ -292,6 +292,25 @@ TEST_F(AnalysisControl, ToolErrorsAreReportedWithoutTheConnectionString)
     EXPECT_FALSE(logged.contains("s3cret"));
 }
 
+// At a job window's opening size every tool and tab shows whole, in either language, with the
+// pictures every job control's tool bar uses; the buttons beside the boxes keep their height.
+TEST_F(AnalysisControl, OpeningSizeShowsEveryToolAndButtonWhole)
+{
+    for (const QString &language : {QStringLiteral("ENG"), QStringLiteral("ESP")}) {
+        open(jobText(storedAnalyze(QStringLiteral(""))), 1, language);
+        EXPECT_EQ(cutAtOpeningSize(), QStringList()) << language.toStdString();
+        EXPECT_EQ(find<QToolBar>("ssToolBarJob")->iconSize(), QSize(16, 16));
+        EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCAnalyze-opening-") + language));
+        for (const bool smallest : {false, true}) {
+            if (smallest)
+                shrinkToSmallest();
+            for (const char *name : {"cmdLoadCnnString", "cmdEditCnnString", "cmdTestCnnString", "cmdTestQuery", "cmdGetFields"})
+                EXPECT_GE(find<QPushButton>(name)->height(), find<QPushButton>(name)->sizeHint().height()) << name;
+        }
+        EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCAnalyze-smallest-") + language));
+    }
+}
+
 TEST_F(AnalysisControl, TextsComeFromTheJobTypeLanguageFile)
 {
     JobControl::Engine *engine = open(jobText(storedAnalyze(QStringLiteral(""))), 1, QStringLiteral("ESP"));

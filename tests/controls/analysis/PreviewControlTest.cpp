@@ -67,6 +67,9 @@ TEST_F(PreviewCommand, PreviewShowsTheCubeAndEscapeCloses)
                 texts << grid->model()->index(row, column).data().toString();
             cells << texts;
         }
+        // No description: no band above the page fields.
+        EXPECT_FALSE(preview->findChild<QWidget *>(QStringLiteral("Picture1"))->isVisible());
+        EXPECT_LT(page->mapTo(preview, QPoint()).y(), 16);
         EXPECT_TRUE(TestSupport::saveScreenshot(preview, QStringLiteral("frmTestCube")));
         // January only: North 1.50 of A, South 4.00 of B.
         page->setCurrentIndex(2);

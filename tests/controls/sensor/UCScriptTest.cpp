@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -589,6 +590,20 @@ TEST_F(SensorControl, TextsFromTheLanguageFile)
     other.engine->SetData(exchangeText(0, QStringLiteral("ESP")));
     other.engine->ShowData();
     EXPECT_EQ(other.widget->findChild<QCheckBox *>(QStringLiteral("chkEvalData"))->text(), QStringLiteral("Evaluate Data"));
+}
+
+// At a job window's opening size every tool and tab shows whole, in either language, with the
+// pictures every job control's tool bar uses.
+TEST_F(SensorControl, OpeningSizeShowsTheWholeToolBar)
+{
+    for (const QString &language : {QStringLiteral("ENG"), QStringLiteral("ESP")}) {
+        open(exchangeText(1, language, loadedSensor()));
+        EXPECT_EQ(cutAtOpeningSize(), QStringList()) << language.toStdString();
+        EXPECT_EQ(find<QToolBar>("ToolBarJob")->iconSize(), QSize(16, 16));
+        EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-opening-") + language));
+        shrinkToSmallest();
+        EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-smallest-") + language));
+    }
 }
 
 // The skin's colours reach the control's surfaces; a colour the skin leaves unset changes nothing.

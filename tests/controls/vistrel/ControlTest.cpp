@@ -589,6 +589,13 @@ TEST(VistrelControl, TextsAndSkin)
         EXPECT_EQ(host.find<QGroupBox>(QStringLiteral("fraUpdate"))->title(), c.frame);
         EXPECT_EQ(host.grid()->horizontalHeaderItem(5)->text(), c.heading);
         EXPECT_EQ(host.find<QAction>(QStringLiteral("ID_ScheduleProperties"))->text(), c.tool);
+        EXPECT_EQ(host.cutAtOpeningSize(), QStringList());
+        // The descriptions show whole there: their column takes the width the others leave.
+        for (int row = 0; row < host.grid()->rowCount(); ++row) {
+            const QString text = host.grid()->item(row, 1)->text();
+            EXPECT_GT(host.grid()->columnWidth(1), host.grid()->fontMetrics().horizontalAdvance(text) + 16) << row;
+        }
+        EXPECT_EQ(host.find<QToolBar>(QStringLiteral("ssToolBarJob"))->iconSize(), QSize(16, 16));
         host.prompts->answerMsgBox(Outside::vbNo);
         QTest::mouseClick(host.find<QToolButton>(QStringLiteral("cmdLoadProcess")), Qt::LeftButton);
         EXPECT_EQ(host.prompts->questions().value(0).prompt, c.message);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -288,6 +289,10 @@ private slots:
         QCOMPARE(*m_events, QStringList{QStringLiteral("ChangeLanguageNow")});
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral(" Opciones"));
         QCOMPARE(control<QPushButton>("cmdCancel")->text(), QStringLiteral("&Cancelar"));
+        // The dialog widens for the new language's tab captions: none goes behind scroll arrows.
+        const QTabBar *bar = control<QTabWidget>("ssOptions")->tabBar();
+        QTRY_VERIFY(bar->width() >= bar->sizeHint().width());
+        QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("designer-frmOptions-applied-ESP")));
 
         // A skin chosen by Enter in its grid, applied, then the dialog accepted: nothing is reported
         // as changed on closing and neither setting is written again.

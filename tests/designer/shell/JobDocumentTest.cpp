@@ -284,6 +284,10 @@ private slots:
         wrapper.appendChild(std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject())->GetJobNodeXML().cloneNode(true));
         expected.SetFreeDefinition(wrapper);
         QCOMPARE(job->DataExchangeText(), expected.GetDataExchangeXML().xml());
+        // The window opens large enough for its control, within the MDI area.
+        const QSize room = window()->mdiArea()->viewport()->size();
+        QCOMPARE(job->size(), job->sizeHint().expandedTo(QSize(640, 480)).boundedTo(room));
+        QVERIFY(job->width() > 640);
         QVERIFY(TestSupport::saveScreenshot(job, QStringLiteral("frmJob")));
 
         // A change in the control marks the document modified.

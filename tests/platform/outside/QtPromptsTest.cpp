@@ -91,6 +91,24 @@ private slots:
         }
     }
 
+    // A close question or an error box opens centred over the active window that asks it.
+    void aBoxOpensCentredOverItsWindow()
+    {
+        QWidget window;
+        window.setGeometry(60, 40, 640, 480);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QRect shown;
+        whenModal<QMessageBox>(this, [&shown](QMessageBox *box) {
+            shown = box->frameGeometry();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QtPrompts().MsgBox(QStringLiteral("Save the changes to the job?"), vbYesNoCancel + vbQuestion);
+        QVERIFY(window.frameGeometry().contains(shown));
+        QVERIFY((shown.center() - window.frameGeometry().center()).manhattanLength() <= 2);
+    }
+
     void filtersInQtForm()
     {
         QCOMPARE(QtPrompts::qtFilter(QStringLiteral("*.xml|*.xml")), QStringLiteral("*.xml (*.xml)"));

@@ -1,5 +1,6 @@
 #include "platform/widgets/BorderlessDialog.h"
 #include "platform/widgets/CaptionBar.h"
+#include "platform/widgets/Placement.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/TopmostKeeper.h"
 #include "tests/support/Screenshot.h"
@@ -9,8 +10,10 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 using Widgets::BorderlessDialog;
 
@@ -94,6 +97,53 @@ private slots:
         QApplication::sendEvent(caption, &move);
         QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(50, 25));
         QCOMPARE(dialog.pos(), start + QPoint(40, 20));
+    }
+
+    // A dialog opens centred over the window that opened it, whether it is that window's child
+    // or has no owner and the window is active, and never past its screen's edge: the borderless
+    // dialogs by themselves, the plain ones that ask for it.
+    void opensCentredOverItsOpenerInsideTheScreen()
+    {
+        const struct {
+            const char *name;
+            QRect opener;
+            bool owned;
+            bool fitsCentred;
+            bool plain;
+        } cases[] = {
+            {"owned", QRect(40, 30, 600, 500), true, true, false},
+            {"ownerless, over the active window", QRect(100, 60, 500, 420), false, true, false},
+            {"opener at the screen's corner", QRect(-300, -250, 400, 300), true, false, false},
+            {"plain, owned", QRect(140, 90, 560, 480), true, true, true},
+            {"plain, ownerless", QRect(20, 20, 500, 400), false, true, true},
+        };
+        for (const auto &c : cases) {
+            QWidget opener;
+            opener.setGeometry(c.opener);
+            opener.show();
+            QApplication::setActiveWindow(&opener);
+            QVERIFY(QTest::qWaitForWindowActive(&opener));
+            std::unique_ptr<QDialog> dialog;
+            if (c.plain) {
+                dialog = std::make_unique<QDialog>();
+                Widgets::CentreWhenShown(dialog.get());
+            } else {
+                dialog = std::make_unique<SampleDialog>();
+            }
+            if (c.owned)
+                dialog->setParent(&opener, dialog->windowFlags());
+            dialog->resize(300, 200);
+            QRect shown;
+            whenModal<QDialog>(dialog.get(), [&](QDialog *d) {
+                shown = d->frameGeometry();
+                d->reject();
+            });
+            dialog->exec();
+            const QRect screen = opener.screen()->availableGeometry();
+            QVERIFY2(screen.contains(shown), c.name);
+            if (c.fitsCentred)
+                QVERIFY2((shown.center() - opener.frameGeometry().center()).manhattanLength() <= 2, c.name);
+        }
     }
 
     void skinColoursApplyOnlyWhenSet()

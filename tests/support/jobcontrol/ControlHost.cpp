@@ -1,6 +1,10 @@
 #include "tests/support/jobcontrol/ControlHost.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -36,6 +40,37 @@ JobControl::Engine &ControlHost::open(const QString &exchange, const Xml::Node &
     m_window.show();
     engine().ShowData();
     return engine();
+}
+
+QStringList ControlHost::cutAtOpeningSize()
+{
+    // The job window's first size; it grows to its control's size hint, once its layouts have
+    // taken up the filling, as the job window does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_window.resize(QSize(640, 480).expandedTo(m_window.sizeHint()));
+    QCoreApplication::sendPostedEvents();
+    QStringList cut;
+    for (QToolBar *bar : m_control.widget->findChildren<QToolBar *>()) {
+        if (!bar->isVisible())
+            continue;
+        for (QAction *action : bar->actions()) {
+            const QWidget *shown = bar->widgetForAction(action);
+            if (action->isVisible() && !action->isSeparator() && !(shown && shown->isVisible()))
+                cut.append(bar->objectName() + QStringLiteral(": ") + action->text());
+        }
+    }
+    for (const QTabWidget *tabs : m_control.widget->findChildren<QTabWidget *>()) {
+        if (tabs->isVisible() && tabs->tabBar()->width() < tabs->tabBar()->sizeHint().width())
+            cut.append(tabs->objectName());
+    }
+    return cut;
+}
+
+void ControlHost::shrinkToSmallest()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_window.resize(m_window.minimumSizeHint());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 JobControl::HostedControl ControlHost::create()

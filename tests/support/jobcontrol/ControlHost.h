@@ -58,6 +58,12 @@ public:
     {
         return find<T>(QString::fromLatin1(name));
     }
+    // Sizes the window as a job window opens (its first size, grown to what the control asks for)
+    // and says what the control cannot show whole there: each tool behind a tool bar's overflow
+    // arrow ("bar: tool") and each tab set whose tabs need scroll arrows ("tabs").
+    QStringList cutAtOpeningSize();
+    // Sizes the window as small as the control lets it be.
+    void shrinkToSmallest();
     // Triggers a tool of the control's tool bar, as a click on it does.
     void triggerTool(const char *id) const;
 

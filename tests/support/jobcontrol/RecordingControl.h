@@ -33,6 +33,9 @@ public:
     explicit RecordingControl(QWidget *parent = nullptr);
 
     QStringList calls() const { return m_calls; }
+    // Wider than a job window's first size, as a control with a long tool bar is, so that the
+    // host's opening size shows.
+    QSize sizeHint() const override { return {820, 420}; }
 
     void SetData(const QString &pData) override;
     QString GetData() override;
