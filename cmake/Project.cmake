@@ -2,6 +2,10 @@
 
 set(ILB_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
+# A program or library records only the shared libraries it calls into, so that start-up does
+# not load (and relocate) what a dependency's link line merely named.
+add_link_options(-Wl,--as-needed)
+
 # ilb_target_defaults(<target>): warnings as errors and the source root on the include path;
 # a library's headers become its header set.
 function(ilb_target_defaults target)
@@ -10,6 +14,11 @@ function(ilb_target_defaults target)
   get_target_property(type ${target} TYPE)
   if(type MATCHES "^(STATIC|SHARED)_LIBRARY$")
     ilb_header_set(${target})
+  endif()
+  if(type STREQUAL "SHARED_LIBRARY")
+    # A library's calls to its own functions bind inside it at link time, so the loader looks up
+    # only what crosses libraries; its data (the process-wide registries) stays one copy.
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   endif()
 endfunction()
 

@@ -1,34 +1,25 @@
-// Opening a 2 MB job into its job window and saving it back, against the object model's own
-// open and save of the same file. The designer side is the job document: it loads the file, its
-// window builds the data-exchange text and hands it to the recording control (SetData, ShowData)
-// on its first activation, takes the control's data back and the document writes the file; the
-// baseline loads the file into a cJob and saves it.
+// Opening a 2 MB sensor job into its job window and saving it back, against the object model's
+// own open and save of the same file. The designer side is the job document: it loads the file,
+// its window hands the job to the installed sensor control (loaded by ProgID from the plug-ins
+// beside the program; SetData, ShowData) on its first activation, takes the control's data back
+// and the document writes the file; the baseline loads the file into a cJob and saves it.
 #include "bench/support/Comparison.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/cDocument.h"
 #include "designer/shell/cObjectFactory.h"
-#include "designer/shell/frmJob.h"
 #include "model/cJob.h"
-#include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/xml/Dom.h"
 #include "tests/support/TempSystemFolder.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
@@ -36,22 +27,26 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-// A job of the recording control's type of about `bytes`, nearly all of it free definition.
+// A sensor job of about `bytes`, nearly all of it its general script.
 QByteArray largeJob(qsizetype bytes)
 {
-    QByteArray activities;
-    for (int i = 0; activities.size() < bytes; ++i) {
-        activities += QStringLiteral("<Activity><ActId>%1</ActId><Name><![CDATA[Activity %1 & co]]></Name>"
-                                     "<Script><![CDATA[If a < b Then c = \"x\"]]></Script></Activity>")
-                          .arg(i)
-                          .toUtf8();
-    }
-    return "<JobDefinition><Definition><Type>TEST</Type><SubType>RECORDING</SubType><ExecutionEngine>TEST"
-           "</ExecutionEngine><Properties><Description><Languages><Language><LanguageId>ENG</LanguageId>"
-           "<Default>1</Default><Description>Large job</Description></Language></Languages></Description>"
-           "</Properties><Synchronize><Servers/></Synchronize></Definition><Schedule><Type>SINGLE</Type>"
-           "</Schedule><FreeDefinition><Recording><Text>large</Text><Activities>" +
-           activities + "</Activities></Recording></FreeDefinition><Documentation/></JobDefinition>";
+    QString script = QStringLiteral("Function Main()\r\n");
+    for (int line = 1; script.size() < bytes; ++line)
+        script += QStringLiteral("\tIf Len(\"value %1\") > %1 Then Main = %1 ' line %1\r\n").arg(line);
+    script += QStringLiteral("End Function");
+    Xml::Document job;
+    Xml::Document sensor;
+    if (!job.load(TestSupport::dataDir() + QStringLiteral("/Templates/JobDefinition.xml"))
+        || !sensor.load(TestSupport::dataDir() + QStringLiteral("/Jobs/Sensor/Tressik.xml")))
+        return {};
+    sensor.documentElement().selectSingleNode(QStringLiteral("Script/EvalCode")).setText(script);
+    const Xml::Node root = job.documentElement();
+    root.selectSingleNode(QStringLiteral("Definition/Type")).setText(QStringLiteral("SENSOR"));
+    root.selectSingleNode(QStringLiteral("Definition/SubType")).setText(QStringLiteral("SCRIPT"));
+    root.selectSingleNode(QStringLiteral("Definition/Properties/Description/Languages/Language/Description"))
+        .setText(QStringLiteral("Large job"));
+    root.selectSingleNode(QStringLiteral("FreeDefinition")).appendChild(sensor.documentElement());
+    return job.xml().toUtf8();
 }
 
 // The job document as the open command drives it, without the command's recent-files upkeep.
@@ -102,26 +97,14 @@ int main(int argc, char **argv)
     Outside::Prompts::install(std::make_shared<Outside::AnsweringPrompts>());
     Halvane::General::setProcessEnd([](int) {});
 
-    QTemporaryDir plugins;
-    if (!QFile::copy(QStringLiteral(RECORDING_PLUGIN), plugins.filePath(QStringLiteral("librecording_control.so")))) {
-        std::fprintf(stderr, "cannot copy the recording control\n");
-        return 1;
-    }
-    JobControl::PluginRegistry registry(plugins.path());
-    Halvane::frmJob::setControlRegistry(&registry);
-    const QString list = home.filePath(QStringLiteral("Jobs/Jobs.xml"));
-    const QByteArray entry = "<Job><Type>TEST</Type><InterfaceType>RECORDING</InterfaceType><AppId>9</AppId>"
-                             "<Description>Recording</Description><ExeName>Tests.RecordingControl</ExeName>"
-                             "<Path>" + home.path().toUtf8() + "</Path><JobIcon></JobIcon></Job>";
     const QString windowJob = home.filePath(QStringLiteral("window.mjf"));
     const QString modelJob = home.filePath(QStringLiteral("model.mjf"));
-    if (!writeFile(list, readAll(list).replace("</Jobs>", entry + "</Jobs>")) ||
-        !writeFile(windowJob, largeJob(2 * 1024 * 1024)) || !writeFile(modelJob, largeJob(2 * 1024 * 1024)) ||
+    if (!writeFile(windowJob, largeJob(2 * 1024 * 1024)) || !writeFile(modelJob, largeJob(2 * 1024 * 1024)) ||
         !Halvane::General::Main() || !openAndSaveInWindow(windowJob) || !openAndSaveModel(modelJob)) {
         std::fprintf(stderr, "the job does not open and save\n");
         return 1;
     }
-    Bench::compareTime("2 MB job opened into its window and saved, against the model's open and save", 2.0,
+    Bench::compareTime("2 MB sensor job opened into its window and saved, against the model's open and save", 2.0,
                        side(openAndSaveInWindow, windowJob), side(openAndSaveModel, modelJob));
     const int result = Bench::run(argc, argv);
     Halvane::General::EndApplication();

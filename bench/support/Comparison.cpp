@@ -216,8 +216,6 @@ int run(int argc, char **argv)
                 ReportLine{comparison.name, median(peaks[0]), median(peaks[1]), "MiB", comparison.target}.format());
     }
 
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     Collector collector;
     registerRounds(collector);
     benchmark::RunSpecifiedBenchmarks(&collector);

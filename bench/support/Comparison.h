@@ -48,12 +48,10 @@ int rounds();
 // Whether ILB_BENCH_FULL asks for the full sizes (scripts/bench) rather than the brief ones.
 bool fullSize();
 
-// Runs every comparison registered (peak memory first, with the allocator's defaults as the
-// programs have them; then time, with freed memory kept in the process, since glibc otherwise
-// hands the pages of one side's freed tree back to the system after each iteration and the
-// comparison measures page faults that depend on which side ran before), prints the console report and the comparison lines, and
-// writes the lines to ILB_BENCH_REPORT_DIR/<program>.txt when that is set. Returns the exit
-// status: 1 when a side failed.
+// Runs every comparison registered (peak memory first, then time), with the allocator's settings
+// as the programs have them, prints the console report and the comparison lines, and writes the
+// lines to ILB_BENCH_REPORT_DIR/<program>.txt when that is set. Returns the exit status: 1 when a
+// side failed.
 int run(int argc, char **argv);
 
 } // namespace Bench

@@ -1,9 +1,9 @@
 #include "platform/soap/Connector.h"
 
+#include "platform/soap/CurlLibrary.h"
 #include "platform/soap/SoapErrors.h"
 
 #include <QUrl>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <array>
@@ -20,16 +20,16 @@ class SharedCache {
 public:
     SharedCache()
     {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        m_share = curl_share_init();
-        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &SharedCache::lock);
-        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &SharedCache::unlock);
-        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl().global_init(CURL_GLOBAL_DEFAULT);
+        m_share = curl().share_init();
+        curl().share_setopt(m_share, CURLSHOPT_LOCKFUNC, &SharedCache::lock);
+        curl().share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &SharedCache::unlock);
+        curl().share_setopt(m_share, CURLSHOPT_USERDATA, this);
+        curl().share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl().share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl().share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
-    ~SharedCache() { curl_share_cleanup(m_share); }
+    ~SharedCache() { curl().share_cleanup(m_share); }
 
     CURLSH *handle() const { return m_share; }
 
@@ -91,7 +91,7 @@ size_t readHeader(char *line, size_t size, size_t count, void *etag)
 }
 
 struct EasyDeleter {
-    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL *handle) const { curl().easy_cleanup(handle); }
 };
 
 // One easy handle per thread, reset before each request: a fresh handle per request would
@@ -101,13 +101,13 @@ std::unique_ptr<CURL, EasyDeleter> &threadHandle()
 {
     thread_local std::unique_ptr<CURL, EasyDeleter> handle;
     if (handle)
-        curl_easy_reset(handle.get());
+        curl().easy_reset(handle.get());
     else
-        handle.reset(curl_easy_init());
+        handle.reset(curl().easy_init());
     return handle;
 }
 struct ListDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { curl().slist_free_all(list); }
 };
 
 QString proxyAddress(const ConnectorSettings &settings)
@@ -135,7 +135,7 @@ void raiseTransportError(CURLcode code, const char *detail, const QString &url, 
 {
     const QString where = redactUrl(url);
     const QString reason = detail && *detail ? QString::fromUtf8(detail)
-                                             : QString::fromUtf8(curl_easy_strerror(code));
+                                             : QString::fromUtf8(curl().easy_strerror(code));
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
         throw soapError(ErrTimeout,
@@ -188,31 +188,31 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
     body.limit = std::max<qint64>(settings.maxReplyBytes, 0);
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(h, CURLOPT_SHARE, cache.handle());
-    curl_easy_setopt(h, CURLOPT_URL, address.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collectBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &readHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &reply.etag);
+    curl().easy_setopt(h, CURLOPT_SHARE, cache.handle());
+    curl().easy_setopt(h, CURLOPT_URL, address.constData());
+    curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &collectBody);
+    curl().easy_setopt(h, CURLOPT_WRITEDATA, &body);
+    curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, &readHeader);
+    curl().easy_setopt(h, CURLOPT_HEADERDATA, &reply.etag);
     // A reply that announces its length beyond the limit ends before its body comes.
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.limit));
+    curl().easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.limit));
 
     QByteArray proxy, proxyUser, proxyPassword;
     std::unique_ptr<curl_slist, ListDeleter> headers;
     auto addHeader = [&headers](const QByteArray &line) {
-        headers.reset(curl_slist_append(headers.release(), line.constData()));
+        headers.reset(curl().slist_append(headers.release(), line.constData()));
     };
     QByteArray actionHeader;
     if (postBody) {
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->constData());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+        curl().easy_setopt(h, CURLOPT_POST, 1L);
+        curl().easy_setopt(h, CURLOPT_POSTFIELDS, postBody->constData());
+        curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
         addHeader("Content-Type: text/xml; charset=\"UTF-8\"");
         // The action comes from the service description: it may not add lines to the request.
         QByteArray action = soapAction.toUtf8();
@@ -220,28 +220,28 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
         actionHeader = "SOAPAction: \"" + action + '"';
         addHeader(actionHeader);
         addHeader("Expect:");
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     } else if (!ifNoneMatch.isEmpty()) {
         // The tag came from a reply: it may not add lines to the request.
         QByteArray tag = ifNoneMatch;
         tag.replace('\r', "").replace('\n', "");
         addHeader("If-None-Match: " + tag);
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     }
     if (settings.useProxy) {
         proxy = proxyAddress(settings).toUtf8();
-        curl_easy_setopt(h, CURLOPT_PROXY, proxy.constData());
+        curl().easy_setopt(h, CURLOPT_PROXY, proxy.constData());
         proxyUser = settings.proxyUser.toUtf8();
         proxyPassword = settings.proxyPassword.toUtf8();
         if (!proxyUser.isEmpty())
-            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            curl().easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
         if (!proxyPassword.isEmpty())
-            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+            curl().easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
     } else {
-        curl_easy_setopt(h, CURLOPT_PROXY, "");
+        curl().easy_setopt(h, CURLOPT_PROXY, "");
     }
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = curl().easy_perform(h);
     if (code != CURLE_OK) {
         handle.reset();
         if (body.overLimit || code == CURLE_FILESIZE_EXCEEDED)
@@ -252,10 +252,10 @@ HttpReply perform(const QString &url, const QByteArray *postBody, const QString 
                             SourceConnector);
         raiseTransportError(code, errorText, url, timeoutMs);
     }
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.status);
     if (redirect) {
         char *location = nullptr;
-        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+        curl().easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
         *redirect = location ? QString::fromUtf8(location) : QString();
     }
     reply.body = std::move(body.bytes);
