@@ -94,6 +94,7 @@ public:
     CatalogDocument(QString path, std::shared_ptr<Castowe::cCatalog> catalog)
         : m_path(std::move(path)), m_catalog(std::move(catalog))
     {
+        setCaption(m_path);
     }
     void ChangeLanguage() override {}
     void ChangeSettings() override {}

@@ -156,7 +156,7 @@ void Publishing::NewJob(bool batch)
             *record->GetUser());
         servers->AddServer(record);
         if (!batch)
-            m_target = oDocument->Caption();
+            m_target = documentFile();
         stage(oJob->GetJobNodeXML());
         const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
         oSyncro->NewJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
@@ -194,7 +194,7 @@ void Publishing::UpdateJob(bool batch)
             },
             *record->GetUser());
         if (!batch)
-            m_target = oDocument->Caption();
+            m_target = documentFile();
         stage(oJob->GetJobNodeXML());
         const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
         oSyncro->UpdateJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
@@ -253,7 +253,7 @@ void Publishing::NewCatalog()
             record->SetOrganizationsXML(oOrganizations->GetXMLNode());
             servers->AddServer(record);
             added = true;
-            m_target = oDocument->Caption();
+            m_target = documentFile();
             stage(oCatalog->GetCatalogXml());
             oSyncro->NewCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(),
                                 oDocument->GetDocumentAsXML());
@@ -273,9 +273,18 @@ void Publishing::NewCatalog()
     });
 }
 
+QString Publishing::documentFile() const
+{
+    // A document named by its file has its full path for caption; a new one ("Job1") has none
+    // yet, and its own save after the upload asks where it goes.
+    const QString caption = oDocument->Caption();
+    return QFileInfo(caption).isAbsolute() ? caption : QString();
+}
+
 void Publishing::stage(const Xml::Node &node)
 {
-    m_pending = Xml::saveVerifiedPending(node, m_target, Source);
+    if (!m_target.isEmpty())
+        m_pending = Xml::saveVerifiedPending(node, m_target, Source);
 }
 
 void Publishing::leaveStaged()
@@ -362,6 +371,8 @@ bool takeLanded(Gorstel::cSynchronize &sync, const QString &pending, Servers &se
 
 void Publishing::putStagedInPlace()
 {
+    if (m_pending.isEmpty())
+        return;
     const Fs::WriteResult result = Fs::putInPlace(std::exchange(m_pending, QString()), m_target);
     if (!result)
         raiseUnwritten(result, m_target);
@@ -417,7 +428,10 @@ void Publishing::recoverPassJob(const QString &path)
 void Publishing::SettleDocument()
 {
     Com::trail(u" frmSynchronization.SettleDocument() ", [&] {
-        const QFileInfo file(oDocument->Caption());
+        const QString path = documentFile();
+        if (path.isEmpty())
+            return;
+        const QFileInfo file(path);
         const QString folder = QDir::cleanPath(file.absolutePath());
         const QStringList left = Fs::PendingFilesIn(folder).value(folder + QLatin1Char('/') + file.fileName());
         if (left.isEmpty())
@@ -472,7 +486,7 @@ void Publishing::UpdateCatalog()
                 },
                 *record->GetUser());
             record->SetOrganizationsXML(oOrganizations->GetXMLNode());
-            m_target = oDocument->Caption();
+            m_target = documentFile();
             stage(oCatalog->GetCatalogXml());
             oSyncro->UpdateCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(),
                                    oDocument->GetDocumentAsXML());

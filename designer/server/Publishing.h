@@ -98,6 +98,8 @@ private:
     // After a publication went through: the document saved, the busy state left, the tree
     // refilled, and the other catalogs told when `syncJob`.
     void published(bool syncJob);
+    // The file the document is named by, or none for a document never saved.
+    QString documentFile() const;
     // The target's text written beside it before the upload, left after a failed upload, or put
     // in its place.
     void stage(const Xml::Node &node);

@@ -284,6 +284,21 @@ TEST_F(PublishingTest, AJobIsPublishedNewThenUpdatedWithItsRecordInTheTextSentAn
     EXPECT_FALSE(m_busy);
 }
 
+TEST_F(PublishingTest, ADocumentNeverSavedIsPublishedWithNoFileWrittenForIt)
+{
+    SetUpPublishing();
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    // A new document's caption is its name, not a path: its own save asks where it goes.
+    m_document->setCaption(QStringLiteral("Job1"));
+    const auto entries = [] { return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const QStringList before = entries();
+    m_publishing.NewJob(false);
+    EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd")}));
+    EXPECT_EQ(m_document->saves, 1);
+    EXPECT_EQ(entries(), before);
+}
+
 TEST_F(PublishingTest, NewOnAPublishedJobAsksFirstAndPutsThePreviousRecordBackWhenTheServerFails)
 {
     SetUpPublishing();
