@@ -6,6 +6,7 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "editors/cEngine.h"
 #include "model/cCatalog.h"
 #include "platform/com/RuntimeError.h"
@@ -372,29 +373,26 @@ void frmCatalog::ShowTitle()
 
 void frmCatalog::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmCatalog.ChangeSettings() "), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        const QStringView band = CatalogToolbar::GeneralBar;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Back, &cSkin::GetToolbarBackColor, {band}},
-                            {Paint::Fore, &cSkin::GetToolbarColorFont, {band}},
-                            {Paint::Fore, &cSkin::GetTitleNetColorFont, {u"PanelCatalogType"}},
-                            {Paint::Back, &cSkin::GetSplitterBackColor, {u"splitter", u"PanelCatalogType"}},
-                            {Paint::Back, &cSkin::GetTabBackColor, {u"PanelProfiles", u"PanelMenues", u"PanelJobs"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
-                            {Paint::Fore, &cSkin::GetColorFont, {u"dtJobs", u"PanelProfiles", u"PanelMenues",
-                                                                 u"PanelJobs"}}});
-        // The jobs grid's cells take the form colour as their base.
-        if (const qint32 form = skin->GetFormBackColor(); form >= 0) {
-            QPalette palette = dtJobs->palette();
-            palette.setColor(QPalette::Base, Widgets::colorFromLong(form));
-            dtJobs->setPalette(palette);
-        }
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    const QStringView band = CatalogToolbar::GeneralBar;
+    General::skinWindow(this, QStringLiteral(" frmCatalog.ChangeSettings() "),
+                        {{Paint::Back, &cSkin::GetToolbarBackColor, {band}},
+                         {Paint::Fore, &cSkin::GetToolbarColorFont, {band}},
+                         {Paint::Fore, &cSkin::GetTitleNetColorFont, {u"PanelCatalogType"}},
+                         {Paint::Back, &cSkin::GetSplitterBackColor, {u"splitter", u"PanelCatalogType"}},
+                         {Paint::Back, &cSkin::GetTabBackColor, {u"PanelProfiles", u"PanelMenues", u"PanelJobs"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                         {Paint::Fore, &cSkin::GetColorFont, {u"dtJobs", u"PanelProfiles", u"PanelMenues",
+                                                              u"PanelJobs"}}},
+                        [&](const cSkin &skin) {
+                            // The jobs grid's cells take the form colour as their base.
+                            if (const qint32 form = skin.GetFormBackColor(); form >= 0) {
+                                QPalette palette = dtJobs->palette();
+                                palette.setColor(QPalette::Base, Widgets::colorFromLong(form));
+                                dtJobs->setPalette(palette);
+                            }
+                        });
 }
 
 void frmCatalog::FillLanguages()

@@ -1,13 +1,13 @@
 #include "designer/catalog/frmCrearPerfiles.h"
 
 #include "designer/shell/LanguageStep.h"
+#include "designer/shell/SkinWindow.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/Placement.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
 #include <QGuiApplication>
@@ -152,13 +152,8 @@ void frmCrearPerfiles::ChangeLanguage()
 void frmCrearPerfiles::ChangeSettings()
 {
     try {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        Widgets::applySkin(this, skin,
-                           {{Widgets::Paint::Back, &Ilbrand::cSkin::GetFormBackColor, {u"", u"cmdMarcar",
-                                                                                       u"cmdDesmarcar", u"cmdCancelar",
-                                                                                       u"cmdCrear"}}});
+        General::applySettingsSkin(this, {{Widgets::Paint::Back, &Ilbrand::cSkin::GetFormBackColor,
+                                           {u"", u"cmdMarcar", u"cmdDesmarcar", u"cmdCancelar", u"cmdCrear"}}});
     } catch (const Com::ComError &) {
         // The colours are a nicety: a skin that cannot give them leaves the built-in ones.
     }

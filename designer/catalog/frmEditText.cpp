@@ -3,6 +3,7 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "model/Languages.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
@@ -204,18 +205,14 @@ void frmEditText::ChangeLanguage()
 
 void frmEditText::ChangeSettings()
 {
-    const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-    if (!skin)
-        return;
     using Ilbrand::cSkin;
     using Widgets::Paint;
-    Widgets::applySkin(this, skin,
-                       {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"cmdSetAsDefault",
-                                                             u"lblDescription", u"lblLanguage"}},
-                        {Paint::Back, &cSkin::GetFormBackColor, {u""}},
-                        {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}},
-                        {Paint::Back, &cSkin::GetTabBackColor, {u"cmdSetAsDefault", u"panelText", u"lblLanguage",
-                                                                u"lblDescription"}}});
+    General::applySettingsSkin(this, {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"cmdSetAsDefault",
+                                                                          u"lblDescription", u"lblLanguage"}},
+                                      {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                                      {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}},
+                                      {Paint::Back, &cSkin::GetTabBackColor, {u"cmdSetAsDefault", u"panelText",
+                                                                              u"lblLanguage", u"lblDescription"}}});
 }
 
 void frmEditText::ClearDefaultLanguage()

@@ -5,6 +5,7 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "designer/shell/frmInputDialog.h"
 #include "platform/com/Convert.h"
 #include "platform/com/RuntimeError.h"
@@ -12,7 +13,6 @@
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
 #include <QFrame>
@@ -154,20 +154,15 @@ void frmLanguageDoc::Form_Load()
 
 void frmLanguageDoc::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmLanguageDoc.ChangeSettings() "), false, windowTitle())([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
-                            {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdSetAsDefault", u"cmdNew",
-                                                                        u"cmdDelete"}},
-                            {Paint::Back, &cSkin::GetTabBackColor, {u"panelLanguage"}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmLanguageDoc.ChangeSettings() "), windowTitle(),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                         {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdSetAsDefault", u"cmdNew",
+                                                                     u"cmdDelete"}},
+                         {Paint::Back, &cSkin::GetTabBackColor, {u"panelLanguage"}},
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
 }
 
 void frmLanguageDoc::ChangeLanguage()

@@ -4,6 +4,7 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "platform/com/Convert.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -362,30 +363,25 @@ void frmOptions::ChangeLanguage()
 
 void frmOptions::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmOptions.ChangeSettings() "), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"cmdApply", u"cmdSelectSkin",
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmOptions.ChangeSettings() "),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"cmdApply", u"cmdSelectSkin",
+                                                              u"cmdSelectLanguage", u"cmdDeleteServer",
+                                                              u"cmdApplyLanguage", u"ssOptions", u"cmdDeleteMRU",
+                                                              u"lblProxyPassword", u"lblProxyServer",
+                                                              u"lblProxyPort", u"lblProxyUser", u"lblTimeOut",
+                                                              u"lblTimeOut2", u"fraProxy", u"chkUseProxy",
+                                                              u"chkUseSSL"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                         {Paint::Back, &cSkin::GetTabBackColor, {u"ssOptions", u"cmdApply", u"cmdSelectSkin",
                                                                  u"cmdSelectLanguage", u"cmdDeleteServer",
-                                                                 u"cmdApplyLanguage", u"ssOptions", u"cmdDeleteMRU",
+                                                                 u"cmdDeleteMRU", u"cmdApplyLanguage",
                                                                  u"lblProxyPassword", u"lblProxyServer",
                                                                  u"lblProxyPort", u"lblProxyUser", u"lblTimeOut",
                                                                  u"lblTimeOut2", u"fraProxy", u"chkUseProxy",
                                                                  u"chkUseSSL"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
-                            {Paint::Back, &cSkin::GetTabBackColor, {u"ssOptions", u"cmdApply", u"cmdSelectSkin",
-                                                                    u"cmdSelectLanguage", u"cmdDeleteServer",
-                                                                    u"cmdDeleteMRU", u"cmdApplyLanguage",
-                                                                    u"lblProxyPassword", u"lblProxyServer",
-                                                                    u"lblProxyPort", u"lblProxyUser", u"lblTimeOut",
-                                                                    u"lblTimeOut2", u"fraProxy", u"chkUseProxy",
-                                                                    u"chkUseSSL"}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
-    });
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
 }
 
 void frmOptions::FillPaths()

@@ -4,11 +4,11 @@
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
+#include "designer/shell/SkinWindow.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "sync/client/cSynchronize.h"
 
@@ -139,20 +139,15 @@ void frmConnect::Form_Load()
 
 void frmConnect::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmConnect.ChangeSettings() "), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"lblDetails", u"lblUser",
-                                                                 u"lblPassword", u"lblUrl"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress"}},
-                            {Paint::Back, &cSkin::GetTabBackColor, {u"panelData", u"lblDetails", u"lblUrl", u"lblUser",
-                                                                    u"lblPassword"}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmConnect.ChangeSettings() "),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"lblDetails", u"lblUser",
+                                                              u"lblPassword", u"lblUrl"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress"}},
+                         {Paint::Back, &cSkin::GetTabBackColor, {u"panelData", u"lblDetails", u"lblUrl", u"lblUser",
+                                                                 u"lblPassword"}},
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
 }
 
 void frmConnect::ChangeLanguage()

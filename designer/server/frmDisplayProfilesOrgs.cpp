@@ -3,13 +3,13 @@
 #include "designer/server/ServerReports.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "model/cCatalogOrganization.h"
 #include "model/cCatalogOrganizations.h"
 #include "model/cProfile.h"
 #include "platform/com/Trail.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
 #include <QHeaderView>
@@ -79,17 +79,12 @@ void frmDisplayProfilesOrgs::ChangeLanguage()
 
 void frmDisplayProfilesOrgs::ChangeSettings()
 {
-    ServerReports::titledGuard(QStringLiteral(" frmDisplayProfilesOrgs.ChangeSettings() "), windowTitle(), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmDisplayProfilesOrgs.ChangeSettings() "), windowTitle(),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
 }
 
 void frmDisplayProfilesOrgs::showEvent(QShowEvent *event)

@@ -11,11 +11,11 @@
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "sync/client/cSyncCatalog.h"
 #include "sync/client/cSyncCatalogs.h"
@@ -244,22 +244,17 @@ void frmManage::ChangeLanguage()
 
 void frmManage::ChangeSettings()
 {
-    ServerReports::titledGuard(QStringLiteral(" frmManage.ChangeSettings() "), windowTitle(), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose", u"lblServer", u"lblTitle",
-                                                                 u"dtDataHeadings"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress"}},
-                            {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdLocalCopy", u"cmdRefresh",
-                                                                        u"cmdDelete"}},
-                            {Paint::Back, &cSkin::GetTabBackColor, {u"dtDataHeadings", u"lblServer", u"lblTitle",
-                                                                    u"PanelGrilla"}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmManage.ChangeSettings() "), windowTitle(),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose", u"lblServer", u"lblTitle",
+                                                              u"dtDataHeadings"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress"}},
+                         {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdLocalCopy", u"cmdRefresh",
+                                                                     u"cmdDelete"}},
+                         {Paint::Back, &cSkin::GetTabBackColor, {u"dtDataHeadings", u"lblServer", u"lblTitle",
+                                                                 u"PanelGrilla"}},
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
 }
 
 void frmManage::FillCombo()

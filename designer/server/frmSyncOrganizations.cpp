@@ -3,13 +3,13 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "model/cCatalogOrganizations.h"
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
 #include "platform/com/Trail.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "sync/client/cSyncOrganization.h"
 #include "sync/client/cSyncOrganizations.h"
@@ -344,18 +344,13 @@ void frmSyncOrganizations::ChangeLanguage()
 
 void frmSyncOrganizations::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmSyncOrganizations.ChangeSettings() "), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"lblOrganizations"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress", u"lblOrganizations",
-                                                                     u"panelSyncro"}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdCancel", u"cmdOk"}}});
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmSyncOrganizations.ChangeSettings() "),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"lblOrganizations"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress", u"lblOrganizations",
+                                                                  u"panelSyncro"}},
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdCancel", u"cmdOk"}}});
 }
 
 } // namespace Halvane

@@ -7,6 +7,7 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "designer/shell/cDocument.h"
 #include "model/cCatalog.h"
 #include "model/cCatalogOrganization.h"
@@ -27,7 +28,6 @@
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "sync/client/cSynchronize.h"
 
@@ -632,23 +632,18 @@ void frmSynchronization::ChangeLanguage()
 
 void frmSynchronization::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmSynchronization.ChangeSettings() "), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdNew", u"cmdClose", u"cmdUpdate",
-                                                                 u"cmdDeleteServer", u"cmdProfilesOrganizations",
-                                                                 u"chkSyncJobs", u"dtJobs"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress", u"chkSyncJobs", u"dtJobs"}},
-                            {Paint::Back, &cSkin::GetTabBackColor, {u"panelTabs", u"ssTabSynchronization"}},
-                            {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdNew", u"cmdUpdate",
-                                                                        u"cmdDeleteServer",
-                                                                        u"cmdProfilesOrganizations"}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmSynchronization.ChangeSettings() "),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdNew", u"cmdClose", u"cmdUpdate",
+                                                              u"cmdDeleteServer", u"cmdProfilesOrganizations",
+                                                              u"chkSyncJobs", u"dtJobs"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelProgress", u"chkSyncJobs", u"dtJobs"}},
+                         {Paint::Back, &cSkin::GetTabBackColor, {u"panelTabs", u"ssTabSynchronization"}},
+                         {Paint::Back, &cSkin::GetToolbarBackColor, {u"panelToolbar", u"cmdNew", u"cmdUpdate",
+                                                                     u"cmdDeleteServer",
+                                                                     u"cmdProfilesOrganizations"}},
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
 }
 
 } // namespace Halvane

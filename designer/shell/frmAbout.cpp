@@ -4,11 +4,11 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "platform/widgets/DialogFrame.h"
 #include "platform/widgets/Placement.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
 #include <QDesktopServices>
@@ -156,18 +156,13 @@ void frmAbout::ChangeLanguage()
 
 void frmAbout::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmAbout.ChangeSettings() "), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose", u"lblVersion"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"fraData", u"lblUrl", u"lblMail",
-                                                                     u"lblVersion"}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmAbout.ChangeSettings() "),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdClose", u"lblVersion"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u"", u"fraData", u"lblUrl", u"lblMail",
+                                                                  u"lblVersion"}},
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdClose"}}});
 }
 
 void frmAbout::paintEvent(QPaintEvent *event)

@@ -3,6 +3,7 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "model/cCatalogDisk.h"
 #include "model/cJobDisk.h"
 #include "platform/com/RuntimeError.h"
@@ -255,18 +256,13 @@ void frmDocSelector::ChangeLanguage()
 
 void frmDocSelector::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmDocSelector.ChangeSettings() "), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"dtJobs"}},
-                            {Paint::Back, &cSkin::GetTabBackColor, {u"PanelTemplates", u"dtJobs"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u""}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmDocSelector.ChangeSettings() "),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"dtJobs"}},
+                         {Paint::Back, &cSkin::GetTabBackColor, {u"PanelTemplates", u"dtJobs"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u""}},
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
 }
 
 } // namespace Halvane

@@ -3,10 +3,10 @@
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
+#include "designer/shell/SkinWindow.h"
 #include "platform/com/Trail.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
 #include <QApplication>
@@ -156,17 +156,12 @@ void frmInputDialog::ChangeLanguage()
 
 void frmInputDialog::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmInputDialog.ChangeSettings() "), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        using Ilbrand::cSkin;
-        using Widgets::Paint;
-        Widgets::applySkin(this, skin,
-                           {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"panelLabel"}},
-                            {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelLabel"}},
-                            {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
-    });
+    using Ilbrand::cSkin;
+    using Widgets::Paint;
+    General::skinWindow(this, QStringLiteral(" frmInputDialog.ChangeSettings() "),
+                        {{Paint::Fore, &cSkin::GetColorFont, {u"cmdOk", u"cmdCancel", u"panelLabel"}},
+                         {Paint::Back, &cSkin::GetFormBackColor, {u"", u"panelLabel"}},
+                         {Paint::Back, &cSkin::GetButtonBackColor, {u"cmdOk", u"cmdCancel"}}});
 }
 
 namespace General {

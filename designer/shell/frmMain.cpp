@@ -3,10 +3,10 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/MainToolbar.h"
 #include "designer/shell/Pictures.h"
+#include "designer/shell/SkinWindow.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
-#include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
 #include <QAction>
@@ -116,12 +116,10 @@ void frmMain::ChangeLanguage()
 
 void frmMain::ChangeSettings()
 {
-    General::guard(QStringLiteral(" frmMain.ChangeSettings() "), false)([&] {
-        const std::shared_ptr<Ilbrand::cSkin> skin = Ilbrand::cSettings().GetSkin();
-        if (!skin)
-            return;
-        const qint32 back = skin->GetToolbarBackColor();
-        const qint32 font = skin->GetToolbarColorFont();
+    // The bars are made at run time and the area's background is no palette: no rule reaches them.
+    General::skinWindow(this, QStringLiteral(" frmMain.ChangeSettings() "), {}, [&](const Ilbrand::cSkin &skin) {
+        const qint32 back = skin.GetToolbarBackColor();
+        const qint32 font = skin.GetToolbarColorFont();
         QList<QWidget *> bars{menuBar()};
         for (QToolBar *bar : findChildren<QToolBar *>())
             bars.append(bar);
@@ -129,7 +127,7 @@ void frmMain::ChangeSettings()
             Widgets::setBackColor(bar, back);
             Widgets::setForeColor(bar, font);
         }
-        const qint32 application = skin->GetApplicationBackColor();
+        const qint32 application = skin.GetApplicationBackColor();
         if (application >= 0)
             m_mdiArea->setBackground(Widgets::colorFromLong(application));
     });
