@@ -239,6 +239,9 @@ void frmDocumentation::ChangeLanguage()
         for (const Toolbar::ToolPtr &tool : m_tools->Tools()) {
             if (const std::optional<QString> text = texts(tool->id()))
                 tool->setCaption(*text);
+            // A tool's description is its tool tip.
+            if (const std::optional<QString> text = texts(tool->id() + QStringLiteral(".Description")))
+                tool->setDescription(*text);
         }
         ToolbarDocumentation->refresh();
     });

@@ -397,7 +397,35 @@ private slots:
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Documentación"));
         QCOMPARE(child<QPushButton>("cmdOk")->text(), QStringLiteral("&Aceptar"));
         QCOMPARE(tool("ID_Bold")->text(), QStringLiteral("&Negrita"));
+        QCOMPARE(tool("ID_Bold")->toolTip(), QStringLiteral("Pone en negrita el texto seleccionado."));
         QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-ESP")));
+    }
+
+    // No tool, and no box of the bar, keeps its English tool tip in Spanish.
+    void everyToolTipIsTranslated()
+    {
+        const auto toolTips = [this] {
+            QHash<QString, QString> tips;
+            for (const QAction *action : m_dialog->findChildren<QAction *>()) {
+                if (action->objectName().startsWith(QLatin1String("ID_")))
+                    tips.insert(action->objectName(), action->toolTip());
+            }
+            for (const QWidget *box : m_dialog->findChildren<QWidget *>()) {
+                if (box->objectName().startsWith(QLatin1String("ID_")) &&
+                    (qobject_cast<const QComboBox *>(box) || qobject_cast<const QLineEdit *>(box)))
+                    tips.insert(box->objectName() + QStringLiteral(" box"), box->toolTip());
+            }
+            return tips;
+        };
+        open(QString());
+        const QHash<QString, QString> english = toolTips();
+        QVERIFY(english.size() > 20);
+        Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
+        open(QString());
+        const QHash<QString, QString> spanish = toolTips();
+        QCOMPARE(spanish.size(), english.size());
+        for (auto tip = english.begin(); tip != english.end(); ++tip)
+            QVERIFY2(spanish.value(tip.key()) != tip.value(), qPrintable(tip.key() + QStringLiteral(": ") + tip.value()));
     }
 
     // At the dialog's own size the bar goes on in further rows, in either language, so every
