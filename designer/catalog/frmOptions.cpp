@@ -62,9 +62,21 @@ W *named(W *widget, const char *name)
     return widget;
 }
 
+// The style's own hint leaves a long caption touching the button's edges.
+class OptionsButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override
+    {
+        return QPushButton::sizeHint() + QSize(2 * fontMetrics().averageCharWidth(), 0);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QPushButton *button(const char *name, const char *caption)
 {
-    auto *created = named(new QPushButton(QString::fromLatin1(caption)), name);
+    auto *created = named(new OptionsButton(QString::fromLatin1(caption)), name);
     created->setAutoDefault(false);
     return created;
 }

@@ -27,6 +27,13 @@ QRect openRoom(const QMdiArea *area)
     return room;
 }
 
+// Where a window of that size starts in its slot: at the slot, moved back as far as the room
+// allows when the window is larger than its slot.
+int slotStart(int slot, int size, int roomStart, int roomEnd)
+{
+    return qMax(roomStart, qMin(slot, roomEnd - size + 1));
+}
+
 void tile(QMdiArea *area, bool oneAboveTheOther)
 {
     const QList<QMdiSubWindow *> open = windows(area, false);
@@ -38,12 +45,16 @@ void tile(QMdiArea *area, bool oneAboveTheOther)
         QMdiSubWindow *window = open[i];
         if (window->isMaximized())
             window->showNormal();
+        // A window keeps the smallest size it can show; then the windows overlap.
+        const QSize least = window->minimumSizeHint();
         if (oneAboveTheOther) {
-            const int height = room.height() / count;
-            window->setGeometry(room.left(), room.top() + i * height, room.width(), height);
+            const int height = qMax(room.height() / count, least.height());
+            const int top = slotStart(room.top() + i * (room.height() / count), height, room.top(), room.bottom());
+            window->setGeometry(room.left(), top, qMax(room.width(), least.width()), height);
         } else {
-            const int width = room.width() / count;
-            window->setGeometry(room.left() + i * width, room.top(), width, room.height());
+            const int width = qMax(room.width() / count, least.width());
+            const int left = slotStart(room.left() + i * (room.width() / count), width, room.left(), room.right());
+            window->setGeometry(left, room.top(), width, qMax(room.height(), least.height()));
         }
     }
 }
@@ -58,6 +69,13 @@ void tileHorizontally(QMdiArea *area)
 void tileVertically(QMdiArea *area)
 {
     tile(area, false);
+}
+
+void cascade(QMdiArea *area)
+{
+    area->cascadeSubWindows();
+    for (QMdiSubWindow *window : windows(area, false))
+        window->resize(window->size().expandedTo(window->minimumSizeHint()));
 }
 
 void arrangeIcons(QMdiArea *area)

@@ -213,7 +213,7 @@ void cApplication::setUpCommands()
     m_commands.add(QStringLiteral("ID_ArrangeIcons"), [this] { MdiArrange::arrangeIcons(m_frmMain->mdiArea()); });
     m_commands.add(QStringLiteral("ID_TileHorizontally"),
                    [this] { MdiArrange::tileHorizontally(m_frmMain->mdiArea()); });
-    m_commands.add(QStringLiteral("ID_Cascade"), [this] { m_frmMain->mdiArea()->cascadeSubWindows(); });
+    m_commands.add(QStringLiteral("ID_Cascade"), [this] { MdiArrange::cascade(m_frmMain->mdiArea()); });
     m_commands.add(QStringLiteral("ID_TileVertically"), [this] { MdiArrange::tileVertically(m_frmMain->mdiArea()); });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/rtf/RtfWriter.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/SkinColours.h"
+#include "platform/widgets/ToolBarRows.h"
 #include "platform/widgets/ToolBarView.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
@@ -33,7 +34,6 @@
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QScreen>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -76,9 +76,7 @@ frmDocumentation::frmDocumentation(QWidget *parent)
     ToolbarDocumentation->setObjectName(QStringLiteral("ToolbarDocumentation"));
     QToolBar *bar = ToolbarDocumentation->bar(QStringLiteral("Formato"));
     bar->setFont(QFont(QStringLiteral("Tahoma"), 8));
-    // The font box would otherwise be as wide as the longest font name.
-    if (auto *fonts = bar->findChild<QComboBox *>(QStringLiteral("ID_Font")))
-        fonts->setMaximumWidth(fonts->fontMetrics().averageCharWidth() * 22);
+    limitFontBox(bar);
 
     panelDoc = new QFrame(clientArea());
     panelDoc->setObjectName(QStringLiteral("panelDoc"));
@@ -106,7 +104,10 @@ frmDocumentation::frmDocumentation(QWidget *parent)
     buttons->addWidget(cmdCancel);
 
     auto *layout = new QVBoxLayout(clientArea());
-    layout->addWidget(bar);
+    // The bar goes on in a second row where the dialog is narrower than it.
+    auto *rows = new Widgets::ToolBarRows(bar, clientArea());
+    connect(rows, &Widgets::ToolBarRows::rowsChanged, this, [rows] { limitFontBox(rows); });
+    layout->addWidget(rows);
     layout->addWidget(panelDoc, 1);
     layout->addLayout(buttons);
 
@@ -238,6 +239,9 @@ void frmDocumentation::ChangeLanguage()
         for (const Toolbar::ToolPtr &tool : m_tools->Tools()) {
             if (const std::optional<QString> text = texts(tool->id()))
                 tool->setCaption(*text);
+            // A tool's description is its tool tip.
+            if (const std::optional<QString> text = texts(tool->id() + QStringLiteral(".Description")))
+                tool->setDescription(*text);
         }
         ToolbarDocumentation->refresh();
     });
@@ -287,22 +291,15 @@ bool frmDocumentation::Show(Xml::Node &oNodos, const Xml::Node &oLanguages)
     return dialog.Cancelado();
 }
 
-void frmDocumentation::widenForToolBar()
+void frmDocumentation::limitFontBox(QWidget *bar)
 {
-    // Wide enough for the whole bar in the language in use, within the screen.
-    const QToolBar *bar = ToolbarDocumentation->bar(QStringLiteral("Formato"));
-    const QMargins outer = layout()->contentsMargins();
-    const QMargins inner = clientArea()->layout()->contentsMargins();
-    const int needed = bar->sizeHint().width() + outer.left() + outer.right() + inner.left() + inner.right();
-    const QScreen *screen = this->screen();
-    const int room = screen ? screen->availableGeometry().width() : needed;
-    resize(qMax(width(), qMin(needed, room)), height());
+    // The font box would otherwise be as wide as the longest font name.
+    if (auto *fonts = bar->findChild<QComboBox *>(QStringLiteral("ID_Font")))
+        fonts->setMaximumWidth(fonts->fontMetrics().averageCharWidth() * 22);
 }
 
 void frmDocumentation::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
-        widenForToolBar();
     Widgets::BorderlessDialog::showEvent(event);
     if (bLoading && sCurrentLanguage.isEmpty())
         DialogLook::guard(this, QStringLiteral(" frmDocumentation.Form_Activate() "))([&] { LoadLanguages(); });

@@ -81,9 +81,9 @@ private:
     void copy();
     void paste();
     void setSelectionColour(qint32 colour);
+    static void limitFontBox(QWidget *bar);
     QString toolText(const QString &id) const;
     void setToolText(const QString &id, const QString &text);
-    void widenForToolBar();
     // Writes the shown text into the box: RTF, or the plain text of a description that is none.
     void showText(const QString &description);
 

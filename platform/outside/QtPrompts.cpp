@@ -21,15 +21,17 @@ QWidget *owner()
     return QApplication::activeWindow();
 }
 
-// The box takes its size in its own show event; it is centred once that size is known.
-class CentredBox : public QMessageBox {
+// A box or dialog may take its size in its own show event; it is centred once that size is
+// known.
+template <class Dialog>
+class Centred : public Dialog {
 public:
-    using QMessageBox::QMessageBox;
+    using Dialog::Dialog;
 
 protected:
     void showEvent(QShowEvent *event) override
     {
-        QMessageBox::showEvent(event);
+        Dialog::showEvent(event);
         if (!event->spontaneous())
             Widgets::CentreOverOpener(this);
     }
@@ -100,7 +102,7 @@ QMessageBox::Icon iconOf(qint32 style)
 
 qint32 QtPrompts::MsgBox(const QString &prompt, qint32 buttons, const QString &title)
 {
-    CentredBox box(iconOf(buttons), titleOr(title), prompt, QMessageBox::NoButton, owner());
+    Centred<QMessageBox> box(iconOf(buttons), titleOr(title), prompt, QMessageBox::NoButton, owner());
     const QList<MsgBoxResult> results = buttonsOf(buttons);
     QList<QAbstractButton *> shown;
     for (MsgBoxResult result : results)
@@ -123,35 +125,42 @@ qint32 QtPrompts::MsgBox(const QString &prompt, qint32 buttons, const QString &t
 
 std::optional<QString> QtPrompts::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    Centred<QInputDialog> dialog(owner());
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return text;
+    return dialog.textValue();
 }
 
 QStringList QtPrompts::ShowOpen(const FileDialog &dialog)
 {
-    const QString filter = qtFilter(dialog.filter);
-    if (dialog.multiSelect)
-        return QFileDialog::getOpenFileNames(owner(), titleOr(dialog.title), dialog.startPath(), filter);
-    const QString path = QFileDialog::getOpenFileName(owner(), titleOr(dialog.title), dialog.startPath(), filter);
-    return path.isEmpty() ? QStringList() : QStringList{path};
+    Centred<QFileDialog> files(owner(), titleOr(dialog.title), dialog.startPath(), qtFilter(dialog.filter));
+    files.setFileMode(dialog.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (files.exec() != QDialog::Accepted)
+        return {};
+    return files.selectedFiles();
 }
 
 QString QtPrompts::chooseSaveFile(const FileDialog &dialog)
 {
+    Centred<QFileDialog> files(owner(), titleOr(dialog.title), dialog.startPath(), qtFilter(dialog.filter));
+    files.setAcceptMode(QFileDialog::AcceptSave);
     // The replace question is asked by Prompts::ShowSave, the same for every Prompts.
-    return QFileDialog::getSaveFileName(owner(), titleOr(dialog.title), dialog.startPath(), qtFilter(dialog.filter),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    files.setOption(QFileDialog::DontConfirmOverwrite);
+    if (files.exec() != QDialog::Accepted)
+        return {};
+    return files.selectedFiles().value(0);
 }
 
 std::optional<qint32> QtPrompts::ShowColor(qint32 initial, const QString &title)
 {
-    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-    const QColor color = QColorDialog::getColor(start, owner(), titleOr(title));
-    if (!color.isValid())
+    Centred<QColorDialog> dialog(QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF), owner());
+    dialog.setWindowTitle(titleOr(title));
+    if (dialog.exec() != QDialog::Accepted)
         return {};
+    const QColor color = dialog.selectedColor();
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 

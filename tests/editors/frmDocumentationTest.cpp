@@ -9,6 +9,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "platform/widgets/ToolBarRows.h"
 #include "platform/xml/Dom.h"
 #include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
@@ -396,30 +397,71 @@ private slots:
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Documentación"));
         QCOMPARE(child<QPushButton>("cmdOk")->text(), QStringLiteral("&Aceptar"));
         QCOMPARE(tool("ID_Bold")->text(), QStringLiteral("&Negrita"));
+        QCOMPARE(tool("ID_Bold")->toolTip(), QStringLiteral("Pone en negrita el texto seleccionado."));
         QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-ESP")));
     }
 
-    // The dialog opens wide enough for its whole bar, in either language, unless the screen is
-    // narrower; then the bar's overflow menu shows each box beside its caption, never a bare one.
-    void theBarShowsWholeOrOverflowsIntoCaptionedItems()
+    // No tool, and no box of the bar, keeps its English tool tip in Spanish.
+    void everyToolTipIsTranslated()
+    {
+        const auto toolTips = [this] {
+            QHash<QString, QString> tips;
+            for (const QAction *action : m_dialog->findChildren<QAction *>()) {
+                if (action->objectName().startsWith(QLatin1String("ID_")))
+                    tips.insert(action->objectName(), action->toolTip());
+            }
+            for (const QWidget *box : m_dialog->findChildren<QWidget *>()) {
+                if (box->objectName().startsWith(QLatin1String("ID_")) &&
+                    (qobject_cast<const QComboBox *>(box) || qobject_cast<const QLineEdit *>(box)))
+                    tips.insert(box->objectName() + QStringLiteral(" box"), box->toolTip());
+            }
+            return tips;
+        };
+        open(QString());
+        const QHash<QString, QString> english = toolTips();
+        QVERIFY(english.size() > 20);
+        Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
+        open(QString());
+        const QHash<QString, QString> spanish = toolTips();
+        QCOMPARE(spanish.size(), english.size());
+        for (auto tip = english.begin(); tip != english.end(); ++tip)
+            QVERIFY2(spanish.value(tip.key()) != tip.value(), qPrintable(tip.key() + QStringLiteral(": ") + tip.value()));
+    }
+
+    // At the dialog's own size the bar goes on in further rows, in either language, so every
+    // tool shows and none waits in an overflow menu; only a row too narrow for a group of tools
+    // overflows, and its menu shows each box beside its caption, never a bare one.
+    void theBarWrapsOrOverflowsIntoCaptionedItems()
     {
         for (const QString &language : {QStringLiteral("ENG"), QStringLiteral("ESP")}) {
             Ilbrand::cSettings().SetCurrentLanguage(language);
             open(QString());
-            auto *bar = child<QToolBar>("Formato");
+            auto *rows = m_dialog->findChild<Widgets::ToolBarRows *>();
+            QVERIFY(rows);
+            QTRY_VERIFY(rows->rows().size() > 1);
             QStringList hidden;
-            for (QAction *action : bar->actions()) {
-                const QWidget *shown = bar->widgetForAction(action);
-                if (!action->isSeparator() && !(shown && shown->isVisible()))
-                    hidden.append(action->text());
+            for (const QToolBar *row : rows->rows()) {
+                QVERIFY(row->width() <= rows->width());
+                for (QAction *action : row->actions()) {
+                    const QWidget *shown = row->widgetForAction(action);
+                    if (!action->isSeparator() && !(shown && shown->isVisible()))
+                        hidden.append(action->text());
+                }
             }
-            QVERIFY2(hidden.isEmpty() || m_dialog->frameGeometry().width() >= m_dialog->screen()->availableGeometry().width(),
-                     qPrintable(language + QStringLiteral(": ") + hidden.join(QLatin1Char(','))));
+            QVERIFY2(hidden.isEmpty(), qPrintable(language + QStringLiteral(": ") + hidden.join(QLatin1Char(','))));
+            QVERIFY(m_dialog->width() <= m_dialog->screen()->availableGeometry().width());
             QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-opening-") + language));
 
-            m_dialog->resize(420, m_dialog->height());
-            auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
-            QTRY_VERIFY(more && more->isVisible() && more->menu() && !more->menu()->actions().isEmpty());
+            m_dialog->resize(300, m_dialog->height());
+            QToolButton *more = nullptr;
+            QTRY_VERIFY(more = [&]() -> QToolButton * {
+                for (const QToolBar *row : rows->rows()) {
+                    auto *button = row->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+                    if (button && button->isVisible() && button->menu() && !button->menu()->actions().isEmpty())
+                        return button;
+                }
+                return nullptr;
+            }());
             const QList<QAction *> items = more->menu()->actions();
             QVERIFY(!items.last()->isSeparator());
             for (QAction *item : items) {

@@ -273,6 +273,27 @@ private slots:
         }
     }
 
+    // Every button is as wide as its caption needs, with room beside it, in either language.
+    void buttonsKeepRoomBesideTheirCaptions()
+    {
+        for (const QString &language : {QStringLiteral("ENG"), QStringLiteral("ESP")}) {
+            Ilbrand::cSettings().SetCurrentLanguage(language);
+            open();
+            auto *tabs = control<QTabWidget>("ssOptions");
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                for (const QPushButton *button : tabs->widget(i)->findChildren<QPushButton *>()) {
+                    const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+                    const QString shown = language + QStringLiteral(": ") + caption;
+                    QTRY_VERIFY2(button->width() >= button->sizeHint().width(), qPrintable(shown));
+                    const int room = button->width() - button->fontMetrics().horizontalAdvance(caption);
+                    QVERIFY2(room >= 3 * button->fontMetrics().averageCharWidth(), qPrintable(shown));
+                }
+            }
+            m_dialog.reset();
+        }
+    }
+
     void selectingMovesTheMarkAndApplyingWritesAtOnce()
     {
         open();

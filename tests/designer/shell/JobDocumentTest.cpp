@@ -650,6 +650,27 @@ private slots:
         QCOMPARE(app()->Documents().Count(), 2);
     }
 
+    // Tiling and cascading never squeeze a job window below the smallest size it can show.
+    void arrangingKeepsEachJobWindowAtItsSmallestSize()
+    {
+        QList<DocumentWindow *> windows;
+        for (const char *name : {"first.mjf", "second.mjf", "third.mjf"})
+            windows.append(windowOf(openDocument(file(QLatin1String(name)))));
+        // An area too small for three of them in a row or a column.
+        const QSize smallest = windows.first()->minimumSizeHint();
+        window()->resize(window()->size() - window()->mdiArea()->viewport()->size() + smallest * 2);
+        QTRY_VERIFY(window()->mdiArea()->viewport()->height() < 3 * smallest.height());
+        for (const char *id : {"ID_TileHorizontally", "ID_TileVertically", "ID_Cascade"}) {
+            app()->oToolMain_ToolClick(QLatin1String(id));
+            for (const DocumentWindow *shown : windows) {
+                const QSize least = shown->minimumSizeHint();
+                QVERIFY2(shown->width() >= least.width() && shown->height() >= least.height(),
+                         qPrintable(QLatin1String(id) + QStringLiteral(": ") + shown->windowTitle()));
+            }
+            QVERIFY(TestSupport::saveScreenshot(window(), QStringLiteral("designer-arranged-") + QLatin1String(id)));
+        }
+    }
+
     // The "Window" menu marks the active document's entry alone, as the active window changes.
     void theWindowMenuMarksTheActiveWindowAlone()
     {

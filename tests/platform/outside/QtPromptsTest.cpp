@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,22 +92,39 @@ private slots:
         }
     }
 
-    // A close question or an error box opens centred over the active window that asks it.
-    void aBoxOpensCentredOverItsWindow()
+    // Every box and dialog a prompt opens sits centred over the active window that asks it.
+    void promptsOpenCentredOverTheirWindow()
     {
         QWidget window;
-        window.setGeometry(60, 40, 640, 480);
+        window.setGeometry(60, 40, 700, 540);
         window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QRect shown;
-        whenModal<QMessageBox>(this, [&shown](QMessageBox *box) {
-            shown = box->frameGeometry();
-            QTest::keyClick(box, Qt::Key_Escape);
-        });
-        QtPrompts().MsgBox(QStringLiteral("Save the changes to the job?"), vbYesNoCancel + vbQuestion);
-        QVERIFY(window.frameGeometry().contains(shown));
-        QVERIFY((shown.center() - window.frameGeometry().center()).manhattanLength() <= 2);
+        QtPrompts prompts;
+        FileDialog files;
+        files.filter = QStringLiteral("Texts|*.txt");
+        const struct {
+            const char *prompt;
+            std::function<void()> open;
+        } cases[] = {
+            {"message box", [&] { prompts.MsgBox(QStringLiteral("Save the changes?"), vbYesNoCancel + vbQuestion); }},
+            {"input box", [&] { prompts.InputBox(QStringLiteral("Name of the job:"), QString(), QString()); }},
+            {"open", [&] { prompts.ShowOpen(files); }},
+            {"save", [&] { prompts.ShowSave(files); }},
+            {"colour", [&] { prompts.ShowColor(0x336699, QString()); }},
+        };
+        for (const auto &c : cases) {
+            // The offscreen platform gives the activation back to no window when a box closes.
+            QApplication::setActiveWindow(&window);
+            QTRY_COMPARE(QApplication::activeWindow(), &window);
+            QRect shown;
+            whenModal<QDialog>(this, [&shown](QDialog *dialog) {
+                shown = dialog->frameGeometry();
+                dialog->reject();
+            });
+            c.open();
+            QVERIFY2(!shown.isEmpty(), c.prompt);
+            QVERIFY2((shown.center() - window.frameGeometry().center()).manhattanLength() <= 2, c.prompt);
+            QVERIFY2(window.screen()->availableGeometry().contains(shown), c.prompt);
+        }
     }
 
     void filtersInQtForm()
