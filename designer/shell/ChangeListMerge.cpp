@@ -1,5 +1,6 @@
 #include "designer/shell/ChangeListMerge.h"
 
+#include "designer/shell/ErrorReport.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Convert.h"
 #include "platform/com/RuntimeError.h"
@@ -11,7 +12,6 @@ namespace Halvane::ChangeListMerge {
 
 namespace {
 
-const QString Source = QStringLiteral("Halvane");
 const QString StoredActivities =
     QStringLiteral("JobDefinition/FreeDefinition/VistrelControlPanel/BusinessProcess/Activities/Activity");
 const QString AllControl = QStringLiteral("JobDefinition/FreeDefinition/VistrelControlPanel/BusinessProcess/AllControl/");
@@ -23,16 +23,16 @@ Xml::Node child(const Xml::Node &node, const QString &path)
     const Xml::Node found = node.selectSingleNode(path);
     if (!found)
         throw Com::ComError(Com::ErrObjectNotSet,
-                            QStringLiteral("The element %1 is missing from the job file.").arg(path), Source);
+                            QStringLiteral("The element %1 is missing from the job file.").arg(path), DesignerSource);
     return found;
 }
 
 // A flag as the file keeps it: a 16-bit whole number made positive.
 QString flag(const QString &text)
 {
-    const qint32 value = Com::cvLong(text, Source);
+    const qint32 value = Com::cvLong(text, DesignerSource);
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        throw Com::runtimeError(Com::ErrOverflow, Source);
+        throw Com::runtimeError(Com::ErrOverflow, DesignerSource);
     return QString::number(value < 0 ? -value : value);
 }
 
@@ -41,7 +41,7 @@ Xml::Document load(const QString &text, const QString &what)
     Xml::Document document;
     if (!document.loadXML(text))
         throw Com::ComError(document.parseError().errorCode,
-                            QStringLiteral("The %1 cannot be read: %2").arg(what, document.parseError().reason), Source);
+                            QStringLiteral("The %1 cannot be read: %2").arg(what, document.parseError().reason), DesignerSource);
     return document;
 }
 
@@ -55,7 +55,7 @@ Xml::Node Merge(const Xml::Node &freeDefinition, const QString &storedFile, cons
     if (!stored.load(storedFile))
         throw Com::ComError(stored.parseError().errorCode,
                             QStringLiteral("The job file %1 cannot be read: %2").arg(storedFile, stored.parseError().reason),
-                            Source);
+                            DesignerSource);
     const Xml::Document changes = load(changeList, QStringLiteral("change list"));
     const Xml::NodeList storedActivities = stored.selectNodes(StoredActivities);
 

@@ -1,20 +1,15 @@
 #include "designer/shell/DateTimeParts.h"
 
+#include "designer/shell/ErrorReport.h"
 #include "platform/com/DateValue.h"
 #include "platform/com/Trail.h"
 
 namespace Halvane::General {
 
-namespace {
-
-const QString Source = QStringLiteral("Halvane");
-
-} // namespace
-
 void SplitDateTime(const QString &dateTime, QString &datePart, QString &timePart)
 {
     Com::trail(u" General.SplitDateTime() ",
-               [&] { Com::splitDateValue(Com::cvDate(dateTime, Source), datePart, timePart); });
+               [&] { Com::splitDateValue(Com::cvDate(dateTime, DesignerSource), datePart, timePart); });
 }
 
 void SplitDateTime(const QDateTime &dateTime, QString &datePart, QString &timePart)
@@ -24,7 +19,7 @@ void SplitDateTime(const QDateTime &dateTime, QString &datePart, QString &timePa
 
 double MergeDateTime(const QString &datePart, const QString &timePart)
 {
-    return Com::trail(u" General.MergeDateTime() ", [&] { return Com::mergeDateValue(datePart, timePart, Source); });
+    return Com::trail(u" General.MergeDateTime() ", [&] { return Com::mergeDateValue(datePart, timePart, DesignerSource); });
 }
 
 } // namespace Halvane::General

@@ -15,12 +15,6 @@ namespace Halvane {
 
 using Outside::Prompts;
 
-namespace {
-
-const QString Source = QStringLiteral("Halvane");
-
-} // namespace
-
 DocumentBase::DocumentBase(const QString &className, const QString &windowName)
     : m_className(className)
     , m_windowName(windowName)
@@ -73,7 +67,7 @@ void DocumentBase::DocShow()
     Com::trail(label(QStringLiteral("cDocument_DocShow")), [&] {
         DocumentView *window = view();
         if (!window)
-            throw Com::runtimeError(Com::ErrObjectNotSet, Source);
+            throw Com::runtimeError(Com::ErrObjectNotSet, DesignerSource);
         window->ShowInMain();
     });
 }
@@ -83,7 +77,7 @@ void DocumentBase::UpdateLanguages()
     Com::trail(label(QStringLiteral("cDocument_UpdateLanguages")), [&] {
         DocumentView *window = view();
         if (!window)
-            throw Com::runtimeError(Com::ErrObjectNotSet, Source);
+            throw Com::runtimeError(Com::ErrObjectNotSet, DesignerSource);
         window->UpdateLanguages();
     });
 }

@@ -1,14 +1,9 @@
 #include "designer/shell/DocumentList.h"
 
+#include "designer/shell/ErrorReport.h"
 #include "platform/com/RuntimeError.h"
 
 namespace Halvane {
-
-namespace {
-
-const QString Source = QStringLiteral("Halvane");
-
-} // namespace
 
 qsizetype DocumentList::indexOf(const QString &key) const
 {
@@ -22,7 +17,7 @@ qsizetype DocumentList::indexOf(const QString &key) const
 std::shared_ptr<cDocument> DocumentList::Item(qint32 position) const
 {
     if (position < 1 || position > m_documents.size())
-        throw Com::runtimeError(Com::ErrSubscript, Source);
+        throw Com::runtimeError(Com::ErrSubscript, DesignerSource);
     return m_documents[position - 1].document;
 }
 
@@ -43,7 +38,7 @@ QList<std::shared_ptr<cDocument>> DocumentList::All() const
 void DocumentList::Add(const std::shared_ptr<cDocument> &document, const QString &key)
 {
     if (indexOf(key) >= 0)
-        throw Com::runtimeError(Com::ErrKeyExists, Source);
+        throw Com::runtimeError(Com::ErrKeyExists, DesignerSource);
     m_documents.append({key, document});
 }
 
@@ -51,7 +46,7 @@ void DocumentList::Remove(const QString &key)
 {
     const qsizetype index = indexOf(key);
     if (index < 0)
-        throw Com::runtimeError(Com::ErrInvalidCall, Source);
+        throw Com::runtimeError(Com::ErrInvalidCall, DesignerSource);
     m_documents.removeAt(index);
 }
 

@@ -7,6 +7,13 @@
 
 // How the designer reports errors: the error reporter of its handlers, and the start-up
 // failure, which ends the program.
+namespace Halvane {
+
+// The source that the designer's own errors carry.
+inline const QString DesignerSource = QStringLiteral("Halvane");
+
+} // namespace Halvane
+
 namespace Halvane::General {
 
 // Hands a trapped error to the error logger (twice, modes 0 and 1, logging under the settings'

@@ -40,8 +40,6 @@ using Outside::Prompts;
 
 namespace {
 
-const QString Source = QStringLiteral("Halvane");
-
 // Start-up's progress, for whoever follows the category "halvane.startup".
 void step(int number, const char *what)
 {
@@ -56,7 +54,7 @@ std::unique_ptr<Ilbrand::cSettings> openSettings()
     if (!document.load(path)) {
         const Xml::ParseError &error = document.parseError();
         throw Com::ComError(error.errorCode,
-                            QStringLiteral("The settings file %1 cannot be read: %2").arg(path, error.reason), Source);
+                            QStringLiteral("The settings file %1 cannot be read: %2").arg(path, error.reason), DesignerSource);
     }
     return std::make_unique<Ilbrand::cSettings>();
 }
@@ -101,7 +99,7 @@ frmMain *cApplication::ofrmMain() const
 Toolbar::ToolBar &cApplication::toolbar() const
 {
     if (!m_oToolMain)
-        throw Com::runtimeError(Com::ErrObjectNotSet, Source);
+        throw Com::runtimeError(Com::ErrObjectNotSet, DesignerSource);
     return *m_oToolMain;
 }
 

@@ -15,7 +15,6 @@ namespace Halvane {
 
 namespace {
 
-const QString Source = QStringLiteral("Halvane");
 const QString CatalogFilter = QStringLiteral("MORVEX Catalog Files (*.mcf)|*.mcf");
 const QString CatalogExtension = QStringLiteral("mcf");
 
@@ -67,7 +66,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
             setCaption(QStringLiteral("Document #%1 - %2 [%3]").arg(pDocId).arg(CaptionType(), CaptionInterfaceType()));
             const auto *entry = std::get_if<std::shared_ptr<Castowe::cCatalogDisk>>(&oObject());
             if (!entry || !*entry)
-                throw Com::runtimeError(Com::ErrTypeMismatch, Source);
+                throw Com::runtimeError(Com::ErrTypeMismatch, DesignerSource);
             m_catalog->SetType((*entry)->GetInterfaceType());
             makeWindow(0, (*entry)->GetInterfaceType());
             return true;
@@ -78,7 +77,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
             throw Com::ComError(file.parseError().errorCode,
                                 QStringLiteral("The catalog file %1 cannot be read: %2")
                                     .arg(pDocFileName, file.parseError().reason),
-                                Source);
+                                DesignerSource);
         setCaption(pDocFileName);
         m_catalog->SetCatalogXml(file.documentElement());
         makeWindow(1, m_catalog->GetType());

@@ -2,6 +2,7 @@
 
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ChangeListMerge.h"
+#include "designer/shell/ErrorReport.h"
 #include "designer/shell/PathHelpers.h"
 #include "designer/shell/SaveDialog.h"
 #include "designer/shell/SaveName.h"
@@ -23,7 +24,6 @@ using Outside::Prompts;
 
 namespace {
 
-const QString Source = QStringLiteral("Halvane");
 const QString JobFilter = QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf");
 const QString JobExtension = QStringLiteral("mjf");
 
@@ -77,7 +77,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
             const Ilbrand::cSettings settings;
             const Xml::Node types = settings.GetJobs();
             if (!types)
-                throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job types list cannot be read."), Source);
+                throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job types list cannot be read."), DesignerSource);
             Castowe::cJobsDisk jobTypes;
             jobTypes.SetJobsXML(types.cloneNode(true));
             Xml::Document file;
@@ -85,7 +85,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
                 throw Com::ComError(file.parseError().errorCode,
                                     QStringLiteral("The job file %1 cannot be read: %2")
                                         .arg(pDocFileName, file.parseError().reason),
-                                    Source);
+                                    DesignerSource);
             // The file's document is ours alone: its root becomes the job without a copy.
             m_job->SetJobNodeXML(file.documentElement());
             setCaption(pDocFileName);
@@ -105,7 +105,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
         }
         const auto *entry = std::get_if<std::shared_ptr<Castowe::cJobDisk>>(&oObject());
         if (!entry || !*entry)
-            throw Com::runtimeError(Com::ErrTypeMismatch, Source);
+            throw Com::runtimeError(Com::ErrTypeMismatch, DesignerSource);
         m_frmJob = new frmJob;
         m_frmJob->setWindowTitle(Caption());
         m_frmJob->Operation = operation;
@@ -119,7 +119,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
 bool cDocJob::handOver()
 {
     if (!m_frmJob || !m_frmJob->oComponentEngine())
-        throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), Source);
+        throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), DesignerSource);
     if (!m_frmJob->oComponentEngine()->Validate())
         return false;
     m_frmJob->GetDataForSave();
