@@ -1,6 +1,5 @@
 #include "tests/designer/server/CatalogPass.h"
 
-#include "designer/shell/cDocument.h"
 #include "model/cCatalog.h"
 #include "model/cCatalogOrganizations.h"
 #include "model/cCatalogServers.h"
@@ -9,53 +8,11 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/Dom.h"
 #include "sync/client/cSynchronize.h"
+#include "tests/designer/server/FileDocument.h"
 
 namespace CatalogPass {
 
 namespace {
-
-// A document over a job or a catalog, saved to its own file.
-class FileDocument : public Halvane::cDocument {
-public:
-    FileDocument(QString path, Halvane::DocumentObject object) : m_path(std::move(path)), m_object(std::move(object))
-    {
-        setCaption(m_path);
-    }
-    void ChangeLanguage() override {}
-    void ChangeSettings() override {}
-    bool DocAskSave(bool) override { return false; }
-    void DocClose(bool) override {}
-    bool DocLoad(qint32, const QString &) override { return true; }
-    bool DocSave(bool) override
-    {
-        if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object))
-            (*job)->Save(m_path);
-        else
-            std::get<std::shared_ptr<Castowe::cCatalog>>(m_object)->Save(m_path);
-        return true;
-    }
-    bool DocSaveAs() override { return false; }
-    void DocShow() override {}
-    QString GetDocumentAsXML() override
-    {
-        if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object))
-            return (*job)->GetJobNodeXML().xml();
-        return std::get<std::shared_ptr<Castowe::cCatalog>>(m_object)->GetCatalogXml().xml();
-    }
-    QString GetDocumentType() override
-    {
-        return std::holds_alternative<std::shared_ptr<Castowe::cJob>>(m_object) ? QStringLiteral("Job")
-                                                                                : QStringLiteral("Catalog");
-    }
-    Halvane::DocumentObject GetObject() override { return m_object; }
-    void MarkModified() override {}
-    void Refresh() override {}
-    void UpdateLanguages() override {}
-
-private:
-    QString m_path;
-    Halvane::DocumentObject m_object;
-};
 
 Xml::Node rootOf(Xml::Document &file, const QString &path)
 {
@@ -102,7 +59,7 @@ void publish(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &
                                                            [] { return true; }, [&] { return marked; }});
     publishing.oSyncro = sync;
     publishing.oCatalog = catalog;
-    publishing.oDocument = std::make_shared<FileDocument>(catalogPath, catalog);
+    publishing.oDocument = std::make_shared<TestSupport::FileDocument>(catalogPath, catalog);
     auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
     organizations->MakeOrganizationsXML();
     publishing.oOrganizations = organizations;
@@ -123,7 +80,7 @@ void publishJob(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QStrin
                                                            [] { return false; }, [] { return QList<Halvane::MarkedJob>(); }});
     publishing.oSyncro = sync;
     publishing.oJob = job;
-    publishing.oDocument = std::make_shared<FileDocument>(jobPath, job);
+    publishing.oDocument = std::make_shared<TestSupport::FileDocument>(jobPath, job);
     publishing.SettleDocument();
     if (job->oJobServers()->ExistServer(sync->Url()))
         publishing.UpdateJob(false);

@@ -19,6 +19,7 @@
 #include "platform/xml/Dom.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
+#include "tests/designer/server/FileDocument.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -28,6 +29,7 @@
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
+using TestSupport::FileDocument;
 using TestSupport::SyncFault;
 
 namespace {
@@ -71,51 +73,6 @@ Xml::Node rootOf(const QString &path)
     return document.documentElement();
 }
 
-// A saved document of the designer over its job or catalog, written to its own file.
-class FileDocument : public cDocument {
-public:
-    FileDocument(QString path, DocumentObject object) : m_path(std::move(path)), m_object(std::move(object))
-    {
-        setCaption(m_path);
-    }
-    void ChangeLanguage() override {}
-    void ChangeSettings() override {}
-    bool DocAskSave(bool) override { return false; }
-    void DocClose(bool) override {}
-    bool DocLoad(qint32, const QString &) override { return true; }
-    bool DocSave(bool) override
-    {
-        ++saves;
-        if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object))
-            (*job)->Save(m_path);
-        else
-            std::get<std::shared_ptr<Castowe::cCatalog>>(m_object)->Save(m_path);
-        return true;
-    }
-    bool DocSaveAs() override { return false; }
-    void DocShow() override {}
-    QString GetDocumentAsXML() override
-    {
-        if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object))
-            return (*job)->GetJobNodeXML().xml();
-        return std::get<std::shared_ptr<Castowe::cCatalog>>(m_object)->GetCatalogXml().xml();
-    }
-    QString GetDocumentType() override
-    {
-        return std::holds_alternative<std::shared_ptr<Castowe::cJob>>(m_object) ? QStringLiteral("Job")
-                                                                                : QStringLiteral("Catalog");
-    }
-    DocumentObject GetObject() override { return m_object; }
-    void MarkModified() override {}
-    void Refresh() override {}
-    void UpdateLanguages() override {}
-
-    int saves = 0;
-
-private:
-    QString m_path;
-    DocumentObject m_object;
-};
 
 class PublishingTest : public ::testing::Test {
 protected:
