@@ -116,6 +116,7 @@ double startOnce(const QStringList &command, const QByteArray &marker)
             ::waitpid(child, &status, 0);
             return -1;
         }
+        // Polled rather than waited for, so that a start-up that hangs is killed at the limit.
         ::usleep(200);
     }
     const double seconds = timer.nsecsElapsed() / 1e9;

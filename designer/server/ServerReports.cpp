@@ -12,13 +12,4 @@ void syncFailure(const Gorstel::cSynchronize &sync, const QString &label, const 
     General::LogError(sync.GetErrorDescription(), sync.GetErrorSource() + label, none, QString(), shownTitle, true);
 }
 
-Com::SlotGuard titledGuard(const QString &label, const QString &title, bool show)
-{
-    return Com::SlotGuard(label, [title, show](const Com::ComError &error, const QString &handler) {
-        Com::ComError trapped = error;
-        QString shownTitle = title;
-        General::LogError(error.description(), error.source() + handler, trapped, QString(), shownTitle, show);
-    });
-}
-
 } // namespace Halvane::ServerReports

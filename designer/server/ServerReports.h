@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/com/SlotGuard.h"
-
 #include <QString>
 
 namespace Gorstel {
@@ -14,9 +12,5 @@ namespace Halvane::ServerReports {
 // A failure the synchronization object keeps: its description, its source followed by the
 // procedure's label, error number 0, the box shown and titled `title`.
 void syncFailure(const Gorstel::cSynchronize &sync, const QString &label, const QString &title);
-
-// The trap of a handler whose errors are reported with `title` (the window's caption) instead of
-// the application title: the error's source followed by the label, no extra text.
-Com::SlotGuard titledGuard(const QString &label, const QString &title, bool show);
 
 } // namespace Halvane::ServerReports

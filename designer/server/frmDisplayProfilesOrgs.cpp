@@ -1,6 +1,7 @@
 #include "designer/server/frmDisplayProfilesOrgs.h"
 
 #include "designer/server/ServerReports.h"
+#include "designer/shell/ErrorReport.h"
 #include "designer/shell/LanguageStep.h"
 #include "designer/shell/Pictures.h"
 #include "designer/shell/SkinWindow.h"
@@ -61,9 +62,9 @@ frmDisplayProfilesOrgs::frmDisplayProfilesOrgs(QWidget *parent)
 
 void frmDisplayProfilesOrgs::Form_Load()
 {
-    ServerReports::titledGuard(QStringLiteral(" frmDisplayProfilesOrgs.Form_Load() "), windowTitle(), false)(
+    General::guard(QStringLiteral(" frmDisplayProfilesOrgs.Form_Load() "), false, windowTitle())(
         [&] { ChangeSettings(); });
-    ServerReports::titledGuard(QStringLiteral(" frmDisplayProfilesOrgs.Form_Load() "), windowTitle(), false)(
+    General::guard(QStringLiteral(" frmDisplayProfilesOrgs.Form_Load() "), false, windowTitle())(
         [&] { ChangeLanguage(); });
 }
 
@@ -99,7 +100,7 @@ void frmDisplayProfilesOrgs::Form_Activate()
         return;
     m_filled = true;
     // A failure keeps the nodes added before it.
-    ServerReports::titledGuard(QStringLiteral(" frmDisplayProfilesOrgs.Form_Activate() "), windowTitle(), true)(
+    General::guard(QStringLiteral(" frmDisplayProfilesOrgs.Form_Activate() "), true, windowTitle())(
         [&] { FillData(); });
     treeOrg->setFocus();
 }
@@ -130,7 +131,7 @@ void frmDisplayProfilesOrgs::FillData()
 
 void frmDisplayProfilesOrgs::cmdClose_Click()
 {
-    ServerReports::titledGuard(QStringLiteral(" frmDisplayProfilesOrgs.cmdClose_Click() "), windowTitle(), true)(
+    General::guard(QStringLiteral(" frmDisplayProfilesOrgs.cmdClose_Click() "), true, windowTitle())(
         [&] { accept(); });
 }
 

@@ -192,7 +192,7 @@ frmManage::~frmManage() = default;
 void frmManage::Form_Load()
 {
     const auto step = [this](auto &&work) {
-        ServerReports::titledGuard(QStringLiteral(" frmManage.Form_Load() "), windowTitle(), false)(work);
+        General::guard(QStringLiteral(" frmManage.Form_Load() "), false, windowTitle())(work);
     };
     step([&] { ChangeSettings(); });
     step([&] { ChangeLanguage(); });
@@ -211,7 +211,7 @@ void frmManage::Form_Activate()
 {
     if (!m_firstActivation)
         return;
-    ServerReports::titledGuard(QStringLiteral(" frmManage.Form_Activate() "), windowTitle(), true)(
+    General::guard(QStringLiteral(" frmManage.Form_Activate() "), true, windowTitle())(
         [&] { FillCombo(); });
     m_firstActivation = false;
 }
@@ -422,7 +422,7 @@ void frmManage::leaveBusy()
 
 void frmManage::dtData_ClickCellButton(int row, int column)
 {
-    ServerReports::titledGuard(QStringLiteral(" frmManage.dtData_ClickCellButton() "), windowTitle(), true)([&] {
+    General::guard(QStringLiteral(" frmManage.dtData_ClickCellButton() "), true, windowTitle())([&] {
         if (row < 0 || column != ServerEntriesModel::Organizations || row >= m_entries->rowCount())
             return;
         const ServerEntry &entry = m_entries->entry(row);

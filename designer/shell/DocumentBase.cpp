@@ -47,7 +47,8 @@ void DocumentBase::ChangeLanguage()
         if (DocumentView *window = view())
             window->ChangeLanguage();
     } catch (const std::exception &) {
-        // The texts stay as they were.
+        // Not a handler but a step of the language change: a language that cannot be read leaves
+        // the document's texts as they were, without a report.
     }
 }
 

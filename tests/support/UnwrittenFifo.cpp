@@ -23,6 +23,7 @@ UnwrittenFifo::UnwrittenFifo(const QString &path) : m_path(path)
                 m_opened = true;
                 ::close(fd);
             }
+            // A FIFO signals nothing when a reader comes, so the writer polls for one.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
