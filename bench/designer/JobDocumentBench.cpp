@@ -1,9 +1,12 @@
-// Opening a 2 MB sensor job into its job window and saving it back, against the object model's
-// own open and save of the same file. The designer side is the job document: it loads the file,
-// its window hands the job to the installed sensor control (loaded by ProgID from the plug-ins
-// beside the program; SetData, ShowData) on its first activation, takes the control's data back
-// and the document writes the file; the baseline loads the file into a cJob and saves it.
+// Opening a 2 MB sensor job into its job window and saving it back, against what the cycle cannot
+// do without: the object model's own open and save of the same file, and the same script boxes
+// showing the same scripts as plain text. The designer side is the job document: it loads the
+// file, its window hands the job to the installed sensor control (loaded by ProgID from the
+// plug-ins beside the program; SetData, ShowData) on its first activation, takes the control's
+// data back and the document writes the file; the baseline loads the file into a cJob and saves
+// it, and shows the scripts in bare boxes.
 #include "bench/support/Comparison.h"
+#include "bench/support/PlainScriptWindow.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/cDocument.h"
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -27,13 +31,18 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-// A sensor job of about `bytes`, nearly all of it its general script.
-QByteArray largeJob(qsizetype bytes)
+// A general script of about `bytes`.
+QString largeScript(qsizetype bytes)
 {
     QString script = QStringLiteral("Function Main()\r\n");
     for (int line = 1; script.size() < bytes; ++line)
         script += QStringLiteral("\tIf Len(\"value %1\") > %1 Then Main = %1 ' line %1\r\n").arg(line);
-    script += QStringLiteral("End Function");
+    return script + QStringLiteral("End Function");
+}
+
+// A sensor job whose general script is `script`, its levels' scripts empty.
+QByteArray largeJob(const QString &script)
+{
     Xml::Document job;
     Xml::Document sensor;
     if (!job.load(TestSupport::dataDir() + QStringLiteral("/Templates/JobDefinition.xml"))
@@ -76,11 +85,11 @@ bool openAndSaveModel(const QString &path)
     return true;
 }
 
-Bench::Side side(bool (*run)(const QString &), const QString &path)
+Bench::Side side(std::function<bool()> run)
 {
-    return Bench::Side([run, path](benchmark::State &state) {
+    return Bench::Side([run](benchmark::State &state) {
         for (auto _ : state) {
-            if (!run(path)) {
+            if (!run()) {
                 state.SkipWithError("the job did not open and save");
                 break;
             }
@@ -99,13 +108,16 @@ int main(int argc, char **argv)
 
     const QString windowJob = home.filePath(QStringLiteral("window.mjf"));
     const QString modelJob = home.filePath(QStringLiteral("model.mjf"));
-    if (!writeFile(windowJob, largeJob(2 * 1024 * 1024)) || !writeFile(modelJob, largeJob(2 * 1024 * 1024)) ||
+    const QString script = largeScript(2 * 1024 * 1024);
+    if (!writeFile(windowJob, largeJob(script)) || !writeFile(modelJob, largeJob(script)) ||
         !Halvane::General::Main() || !openAndSaveInWindow(windowJob) || !openAndSaveModel(modelJob)) {
         std::fprintf(stderr, "the job does not open and save\n");
         return 1;
     }
-    Bench::compareTime("2 MB sensor job opened into its window and saved, against the model's open and save", 2.0,
-                       side(openAndSaveInWindow, windowJob), side(openAndSaveModel, modelJob));
+    Bench::compareTime("2 MB sensor job opened into its window and saved, against the model's open and save and "
+                       "the same boxes showing the scripts as plain text",
+                       1.5, side([&] { return openAndSaveInWindow(windowJob); }),
+                       side([&] { return openAndSaveModel(modelJob) && Bench::showPlainScripts(script, QString()); }));
     const int result = Bench::run(argc, argv);
     Halvane::General::EndApplication();
     QCoreApplication::processEvents();
