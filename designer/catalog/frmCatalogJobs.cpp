@@ -118,8 +118,10 @@ void frmCatalog::showJobRow(int row, bool exists, const QString &description, qi
     auto *descriptionCell = new QTableWidgetItem(description);
     auto *pathCell = new QTableWidgetItem(path);
     if (!exists) {
-        descriptionCell->setForeground(QColor(255, 0, 0));
-        pathCell->setForeground(QColor(255, 0, 0));
+        // One brush shared by every missing job's cells.
+        static const QBrush missing(QColor(255, 0, 0));
+        descriptionCell->setForeground(missing);
+        pathCell->setForeground(missing);
     }
     dtJobs->setItem(row, 1, descriptionCell);
     dtJobs->setItem(row, IdColumn, new QTableWidgetItem(QString::number(id)));

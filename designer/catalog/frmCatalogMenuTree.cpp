@@ -335,8 +335,7 @@ void frmCatalog::FillJobsInMenu(const std::shared_ptr<Castowe::cMenuItem> &item,
             const auto filled = m_filledJobTexts.constFind(id);
             const QString text = filled != m_filledJobTexts.constEnd() ? filled.value()
                                                                        : m_edits.job(id)->GetDefaultDescription();
-            auto *jobNode = new QTreeWidgetItem(node);
-            jobNode->setText(0, text);
+            auto *jobNode = new QTreeWidgetItem(node, QStringList{text});
             jobNode->setIcon(0, Pictures::picture(QStringLiteral("Job")));
             jobNode->setData(0, TagRole, QStringLiteral("Job"));
             jobNode->setData(0, JobIdRole, id);
