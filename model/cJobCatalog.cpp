@@ -2,6 +2,7 @@
 
 #include "model/Rules.h"
 #include "platform/com/Trail.h"
+#include "platform/fs/FileProbe.h"
 #include "platform/fs/FileSystem.h"
 
 namespace Castowe {
@@ -17,12 +18,18 @@ Xml::Node cJobCatalog::Create()
 
 std::shared_ptr<cJobServers> cJobCatalog::oJobServers() const
 {
+    if (!m_serversMade) {
+        m_oJobServers = std::make_shared<cJobServers>();
+        m_oJobServers->SetServersXML(Rules::find(m_element, QStringLiteral("Servers")));
+        m_serversMade = true;
+    }
     return m_oJobServers;
 }
 
 void cJobCatalog::setOJobServers(const std::shared_ptr<cJobServers> &servers)
 {
     m_oJobServers = servers;
+    m_serversMade = true;
 }
 
 void cJobCatalog::SetServersXML(const Xml::Node &pServersXML)
@@ -36,6 +43,11 @@ void cJobCatalog::SetServersXML(const Xml::Node &pServersXML)
 bool cJobCatalog::ExistInDisk() const
 {
     return Com::trail(u" cJobCatalog.ExistInDisk() ", [&] { return Fs::FileExists(GetPath()); });
+}
+
+bool cJobCatalog::ExistInDisk(Fs::FileProbe &probe) const
+{
+    return Com::trail(u" cJobCatalog.ExistInDisk() ", [&] { return probe.fileExists(GetPath()); });
 }
 
 QString cJobCatalog::GetPath() const
@@ -108,8 +120,11 @@ void cJobCatalog::SetJobXML(const Xml::Node &pJobXML)
 void cJobCatalog::MakeCollections()
 {
     Com::trail(u" cJobCatalog.MakeCollections() ", [&] {
-        m_oJobServers = std::make_shared<cJobServers>();
-        m_oJobServers->SetServersXML(Rules::find(m_element, QStringLiteral("Servers")));
+        Rules::wrapped(m_element);
+        // Made on first use: a window's fill wraps every reference of a catalog and asks none of
+        // them for its servers.
+        m_oJobServers.reset();
+        m_serversMade = false;
     });
 }
 

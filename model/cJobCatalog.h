@@ -6,11 +6,16 @@
 #include <QString>
 #include <memory>
 
+namespace Fs {
+class FileProbe;
+}
+
 namespace Castowe {
 
 // A job reference of a catalog or of a menu item (Castowe.cJobCatalog): a JobCatalog element
 // with JobCatalogId, JobPath, JobIconPath, Description and Servers, the job's server records,
-// reached through oJobServers (made anew whenever the element or the records are set).
+// reached through oJobServers (made anew, on its first use, whenever the element or the records
+// are set).
 class cJobCatalog {
 public:
     std::shared_ptr<cJobServers> oJobServers() const;
@@ -21,6 +26,8 @@ public:
     Xml::Node Create();
     // True when the stored path, exactly as stored, names an existing file (not a folder).
     bool ExistInDisk() const;
+    // The same, asking through a probe kept over a pass on many references.
+    bool ExistInDisk(Fs::FileProbe &probe) const;
     QString GetPath() const;
     qint32 GetJobCatalogId() const;
     QString GetPathIcon() const;
@@ -38,7 +45,8 @@ private:
     void MakeCollections();
 
     Xml::Node m_element;
-    std::shared_ptr<cJobServers> m_oJobServers;
+    mutable std::shared_ptr<cJobServers> m_oJobServers;
+    mutable bool m_serversMade = false;
 };
 
 } // namespace Castowe

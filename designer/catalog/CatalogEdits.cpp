@@ -114,9 +114,9 @@ void CatalogEdits::repointJob(qint32 id, const JobFile &file)
     pointAt(*job(id), file);
 }
 
-bool CatalogEdits::refreshJob(Castowe::cJobCatalog &reference)
+bool CatalogEdits::refreshJob(Castowe::cJobCatalog &reference, Fs::FileProbe &probe)
 {
-    const bool exists = reference.ExistInDisk();
+    const bool exists = reference.ExistInDisk(probe);
     if (exists) {
         const JobFile file(reference.GetPath());
         reference.SetDescription(file.description().cloneNode(true));

@@ -16,6 +16,10 @@ class cProfile;
 class cProfiles;
 } // namespace Castowe
 
+namespace Fs {
+class FileProbe;
+}
+
 namespace Halvane {
 
 // The edits that the catalog window makes to its catalog, straight into the catalog's XML: its
@@ -70,8 +74,8 @@ public:
     // stay.
     void repointJob(qint32 id, const JobFile &file);
     // Copies the description and server records of a reference's job file anew, when the file
-    // exists; whether it does.
-    static bool refreshJob(Castowe::cJobCatalog &reference);
+    // exists; whether it does. The probe is kept over a pass on the references.
+    static bool refreshJob(Castowe::cJobCatalog &reference, Fs::FileProbe &probe);
     // Takes the reference off every menu item of every profile, then out of the catalog.
     void removeJob(qint32 id);
 

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
@@ -203,6 +204,7 @@ void frmCatalog::Form_Activate()
 {
     General::guard(QStringLiteral(" frmCatalog.Form_Activate() "), true)([&] {
         if (m_filling) {
+            const auto forget = qScopeGuard([this] { m_filledJobTexts.clear(); });
             m_languages = Ilbrand::cSettings().GetLanguages().cloneNode(true);
             m_edits.setProfiles(m_oCatalog->oProfiles());
             m_edits.setJobs(m_oCatalog->oJobsCatalog());
@@ -415,6 +417,7 @@ void frmCatalog::UpdateLanguages()
 {
     Com::trail(u" frmCatalog.UpdateLanguages() ", [&] {
         const int row = selectedProfileRow();
+        const auto forget = qScopeGuard([this] { m_filledJobTexts.clear(); });
         m_languages = Ilbrand::cSettings().GetLanguages().cloneNode(true);
         m_filling = true;
         FillLanguages();

@@ -3,6 +3,7 @@
 #include "designer/catalog/CatalogEdits.h"
 #include "platform/xml/Dom.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -187,6 +188,10 @@ private:
     qint32 m_Operation = 0;
     qint32 m_BaUnload = 0;
 
+    // The default descriptions of the catalog's references by id, as the jobs grid's part of a
+    // fill of the whole window read them, so that its menu tree need not read them again; held
+    // only until that fill ends.
+    QHash<qint32, QString> m_filledJobTexts;
     std::shared_ptr<Gorstel::cSynchronize> m_synchronize;
     Xml::Node m_languages;
     QString m_currentProfileId;

@@ -9,6 +9,7 @@
 #include "model/cJobCatalog.h"
 #include "model/cJobsCatalog.h"
 #include "platform/com/Trail.h"
+#include "platform/fs/FileProbe.h"
 #include "platform/outside/Prompts.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -116,8 +118,10 @@ void frmCatalog::showJobRow(int row, bool exists, const QString &description, qi
     auto *descriptionCell = new QTableWidgetItem(description);
     auto *pathCell = new QTableWidgetItem(path);
     if (!exists) {
-        descriptionCell->setForeground(QColor(255, 0, 0));
-        pathCell->setForeground(QColor(255, 0, 0));
+        // One brush shared by every missing job's cells.
+        static const QBrush missing(QColor(255, 0, 0));
+        descriptionCell->setForeground(missing);
+        pathCell->setForeground(missing);
     }
     dtJobs->setItem(row, 1, descriptionCell);
     dtJobs->setItem(row, IdColumn, new QTableWidgetItem(QString::number(id)));
@@ -144,13 +148,24 @@ void frmCatalog::FillJobs()
             rows.reserve(references.size());
             const auto show = qScopeGuard([&] {
                 dtJobs->setRowCount(static_cast<int>(rows.size()));
+                // The grid's view is told of its new cells once, by the repaint that ends the fill,
+                // not cell by cell.
+                const QSignalBlocker quiet(dtJobs->model());
                 for (int row = 0; row < rows.size(); ++row)
                     showJobRow(row, rows[row].exists, rows[row].description, rows[row].id, rows[row].path);
             });
+            Fs::FileProbe probe;
+            m_filledJobTexts.clear();
             for (const std::shared_ptr<Castowe::cJobCatalog> &reference : references) {
-                const bool exists = CatalogEdits::refreshJob(*reference);
+                const bool exists = CatalogEdits::refreshJob(*reference, probe);
                 rows.append({exists, reference->GetDefaultDescription(), reference->GetJobCatalogId(),
                              reference->GetPath()});
+                // The catalog's reference of an id is the first whose id reads exactly so.
+                const Row &read = rows.last();
+                if (m_filling && !m_filledJobTexts.contains(read.id)
+                    && reference->GetXMLNode().selectSingleNode(QStringLiteral("JobCatalogId")).text()
+                           == QString::number(read.id))
+                    m_filledJobTexts.insert(read.id, read.description);
             }
         }
         if (!m_filling)

@@ -122,6 +122,7 @@ QTreeWidgetItem *frmCatalog::addItemNode(QTreeWidgetItem *parent, const QString 
 void frmCatalog::FillMenuFromProfile()
 {
     Com::trail(u" frmCatalog.FillMenuFromProfile() ", [&] {
+        const auto forget = qScopeGuard([this] { m_filledJobTexts.clear(); });
         TreeMenues->clear();
         const QString language = displayLanguage();
         if (!m_currentProfileId.isEmpty()) {
@@ -331,9 +332,10 @@ void frmCatalog::FillJobsInMenu(const std::shared_ptr<Castowe::cMenuItem> &item,
         qDeleteAll(node->takeChildren());
         for (const std::shared_ptr<Castowe::cJobCatalog> &reference : item->oJobs()->GetJobsAsCollection()) {
             const qint32 id = reference->GetJobCatalogId();
-            const std::shared_ptr<Castowe::cJobCatalog> entry = m_edits.job(id);
-            auto *jobNode = new QTreeWidgetItem(node);
-            jobNode->setText(0, entry->GetDefaultDescription());
+            const auto filled = m_filledJobTexts.constFind(id);
+            const QString text = filled != m_filledJobTexts.constEnd() ? filled.value()
+                                                                       : m_edits.job(id)->GetDefaultDescription();
+            auto *jobNode = new QTreeWidgetItem(node, QStringList{text});
             jobNode->setIcon(0, Pictures::picture(QStringLiteral("Job")));
             jobNode->setData(0, TagRole, QStringLiteral("Job"));
             jobNode->setData(0, JobIdRole, id);

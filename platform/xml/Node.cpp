@@ -245,11 +245,23 @@ bool follow(xmlNodePtr from, const std::vector<Step> &steps, size_t index, Visit
     return false;
 }
 
+// The parse of a path, kept per thread: the model follows the same few literal paths for every
+// item of a large document, and parsing one costs about as much as following it.
+const std::optional<SimplePath> &parsedPath(const QString &path)
+{
+    thread_local QHash<QString, std::optional<SimplePath>> parsed;
+    if (const auto it = parsed.constFind(path); it != parsed.constEnd())
+        return it.value();
+    if (parsed.size() >= 256)
+        parsed.clear();
+    return parsed.insert(path, simplePath(path)).value();
+}
+
 // Runs `visit` over the nodes a simple path selects; false when the path is not simple.
 template <class Visit>
 bool followSimple(const NodeRef &self, const QString &path, Visit visit)
 {
-    const std::optional<SimplePath> simple = simplePath(path);
+    const std::optional<SimplePath> &simple = parsedPath(path);
     if (!simple)
         return false;
     xmlNodePtr from = simple->absolute ? reinterpret_cast<xmlNodePtr>(self.owner->doc) : self.node;

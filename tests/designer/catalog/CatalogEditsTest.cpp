@@ -6,6 +6,7 @@
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
 #include "platform/com/RuntimeError.h"
+#include "platform/fs/FileProbe.h"
 #include "tests/support/ComErrorTesting.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -275,8 +276,9 @@ TEST_F(CatalogEditsTest, RePointingAndRefreshingKeepTheIdAndItsPlacesOnMenus)
 {
     Catalog opened(QStringLiteral("ANALYZE"),
                    reference(7, "stale", job("Sales.mjf")) + reference(8, "Gone") + reference(9, "Stock"));
-    EXPECT_TRUE(CatalogEdits::refreshJob(*opened.edits.job(7)));
-    EXPECT_FALSE(CatalogEdits::refreshJob(*opened.edits.job(8)));
+    Fs::FileProbe probe;
+    EXPECT_TRUE(CatalogEdits::refreshJob(*opened.edits.job(7), probe));
+    EXPECT_FALSE(CatalogEdits::refreshJob(*opened.edits.job(8), probe));
     EXPECT_EQ(opened.references(), QStringList({QStringLiteral("7|Sales.mjf|Sales cube"),
                                                 QStringLiteral("8|8.mjf|Gone"), QStringLiteral("9|9.mjf|Stock")}));
 

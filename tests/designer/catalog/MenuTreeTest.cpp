@@ -49,12 +49,33 @@ QString menuItem(int id, const QString &key, const char *type, const char *text,
         .arg(QString::number(id), key, QLatin1String(type), language("ENG", "1", text), children, jobs);
 }
 
-QString jobReference(int id, const char *description)
+QString jobReference(const QString &id, const char *description)
 {
     return QStringLiteral("<JobCatalog><JobCatalogId>%1</JobCatalogId><JobPath><![CDATA[/jobs/%1.mjf]]></JobPath>"
                           "<JobIconPath><![CDATA[]]></JobIconPath><Description><Languages>%2</Languages></Description>"
                           "<Servers/></JobCatalog>")
-        .arg(QString::number(id), language("ENG", "1", description));
+        .arg(id, language("ENG", "1", description));
+}
+
+QString jobReference(int id, const char *description)
+{
+    return jobReference(QString::number(id), description);
+}
+
+QString writeCatalogFile(const QString &folder, const QString &menus, const QString &references)
+{
+    const QString text = QStringLiteral("<Catalog><Type><![CDATA[GENERAL]]></Type><FileName><![CDATA[]]></FileName>"
+                                        "<Properties/><Documentation><Languages/></Documentation><Profiles><Profile>"
+                                        "<PrfId><![CDATA[SALES]]></PrfId><Documentation><Languages/></Documentation>"
+                                        "<MenuItems>%1</MenuItems></Profile></Profiles><JobsCatalog>%2</JobsCatalog>"
+                                        "<Synchronize><Servers/></Synchronize></Catalog>")
+                             .arg(menus, references);
+    const QString path = QDir(folder).filePath(QStringLiteral("Menus.mcf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the fixture");
+    file.write(text.toUtf8());
+    return path;
 }
 
 // A catalog whose profile SALES holds: "Sales" (0-1) with the child "Reports" (0-1|1-1) holding
@@ -66,19 +87,9 @@ QString writeMenuCatalog(const QString &folder)
                                    menuItem(1, QStringLiteral("0-1|1-1"), "MenuJob", "Reports", {},
                                             jobReference(7, "Daily report")))
         + menuItem(2, QStringLiteral("0-2"), "Other", "Odd") + menuItem(3, QStringLiteral("0-3"), "MenuItem", "Empty");
-    const QString text = QStringLiteral("<Catalog><Type><![CDATA[GENERAL]]></Type><FileName><![CDATA[]]></FileName>"
-                                        "<Properties/><Documentation><Languages/></Documentation><Profiles><Profile>"
-                                        "<PrfId><![CDATA[SALES]]></PrfId><Documentation><Languages/></Documentation>"
-                                        "<MenuItems>%1</MenuItems></Profile></Profiles><JobsCatalog>%2</JobsCatalog>"
-                                        "<Synchronize><Servers/></Synchronize></Catalog>")
-                             .arg(menus, jobReference(7, "Daily report") + jobReference(8, "Weekly report")
-                                             + jobReference(9, "Stock"));
-    const QString path = QDir(folder).filePath(QStringLiteral("Menus.mcf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write the fixture");
-    file.write(text.toUtf8());
-    return path;
+    return writeCatalogFile(folder, menus,
+                            jobReference(7, "Daily report") + jobReference(8, "Weekly report")
+                                + jobReference(9, "Stock"));
 }
 
 struct Window {
@@ -192,6 +203,33 @@ private slots:
                                               QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}"),
                                               QStringLiteral("[MenuItem]{0-3}")}));
         QCOMPARE(opened.modified->count(), 0);
+    }
+
+    // A job on an item is named as the catalog's first reference whose id reads exactly so names
+    // it, not as the item's copy does; an id that reads otherwise ("08") names no reference.
+    void jobsOnItemsAreNamedByTheCatalogsReference()
+    {
+        const QString held = jobReference(7, "Stale copy") + jobReference(8, "Stale copy");
+        const QString path = writeCatalogFile(m_home->path(),
+                                              menuItem(1, QStringLiteral("0-1"), "MenuJob", "Reports", {}, held),
+                                              jobReference(7, "Daily report") + jobReference(7, "Shadow")
+                                                  + jobReference(QStringLiteral("08"), "Weekly report"));
+        m_prompts->answerMsgBox(Outside::vbOK);
+        Window opened = open(path);
+        QCOMPARE(opened.nodes(), QStringList({QStringLiteral("Reports[MenuJob]{0-1}"),
+                                              QStringLiteral("Daily report[Job]{}")}));
+        QCOMPARE(m_prompts->questions().size(), 1);
+        QVERIFY2(m_prompts->questions().first().prompt.contains(QStringLiteral("The catalog has no job with the id 8.")),
+                 qPrintable(m_prompts->questions().first().prompt));
+
+        // Refreshing the jobs fills the tree again, reading the references themselves.
+        opened.window->findChild<QTableWidget *>(QStringLiteral("dtJobs"))->selectRow(0);
+        QVERIFY(opened.enabled("ID_RefreshJobs"));
+        m_prompts->answerMsgBox(Outside::vbOK);
+        opened.run("ID_RefreshJobs");
+        QCOMPARE(opened.nodes(), QStringList({QStringLiteral("Reports[MenuJob]{0-1}"),
+                                              QStringLiteral("Daily report[Job]{}")}));
+        QCOMPARE(m_prompts->questions().size(), 2);
     }
 
     void newItemsFollowTheKeyRuleAndReuseTheHighestId()
