@@ -53,6 +53,9 @@ struct Expr {
     // A literal or constant ("hard" typed) for comparisons.
     virtual bool isHard() const { return false; }
     qint32 line = 0;
+    // The few nodes that the evaluator's hot paths run without a virtual call.
+    enum class Form : std::uint8_t { Other, Binary, Compare };
+    Form form = Form::Other;
 };
 using ExprPtr = std::unique_ptr<Expr>;
 using ExprList = std::vector<ExprPtr>;
@@ -161,7 +164,8 @@ struct MissingExpr : Expr {
 
 enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, And, Or, Xor, Eqv, Imp };
 
-struct BinaryExpr : Expr {
+struct BinaryExpr final : Expr {
+    BinaryExpr() { form = Form::Binary; }
     Variant eval(Context &ctx) const override;
     // The general case: operands evaluated into temporaries.
     [[gnu::noinline]] Variant evalOperands(Context &ctx) const;
@@ -173,7 +177,8 @@ struct BinaryExpr : Expr {
     const CallExpr *leftElement = nullptr;    // the left operand when it may be an element, a(i)
 };
 
-struct CompareExpr : Expr {
+struct CompareExpr final : Expr {
+    CompareExpr() { form = Form::Compare; }
     Variant eval(Context &ctx) const override;
     bool evalCondition(Context &ctx) const override;
     [[gnu::noinline]] bool conditionOfOperands(Context &ctx) const;

@@ -12,6 +12,11 @@ namespace Script {
 
 namespace {
 
+// An expression's value and its truth as a condition: a virtual call, except for the arithmetic
+// and comparisons that calls, assignments and conditions run most, whose quick cases are inlined.
+[[gnu::always_inline]] inline Variant evaluate(const Expr &e, Context &ctx);
+[[gnu::always_inline]] inline bool condition(const Expr &e, Context &ctx);
+
 // Evaluated arguments, on the C++ stack for the usual small counts.
 class Args {
 public:
@@ -92,28 +97,29 @@ Variant &variableOf(Context &ctx, const Binding &b)
 }
 
 // The frame of a procedure call on the run-time stack: reserved before the arguments are
-// evaluated (so that calls among them go above it), released whatever happens.
+// evaluated (so that calls among them go above it), released whatever happens. Me is left as it
+// is: only a method changes it, under a MeScope.
 class Frame {
 public:
     [[gnu::always_inline]] Frame(Context &ctx, const Procedure &proc)
-        : m_ctx(ctx), m_base(ctx.top), m_size(proc.frameSize), m_locals(ctx.locals), m_resumeNext(ctx.resumeNext),
-          m_self(ctx.self), m_proc(ctx.proc)
+        : m_ctx(ctx), m_base(ctx.top), m_locals(ctx.locals), m_proc(ctx.proc), m_resumeNext(ctx.resumeNext)
     {
-        if (ctx.depth >= ctx.module.maxDepth || ctx.end - m_base < m_size
+        const qint32 size = proc.frameSize;
+        if (ctx.depth >= ctx.module.maxDepth || ctx.end - m_base < size
             || (ctx.stackFloor && stackPosition() < ctx.stackFloor))
             throw ScriptAbort{ErrOutOfStack, errorText(ErrOutOfStack)};
-        ctx.top = m_base + m_size;
+        ctx.top = m_base + size;
         ++ctx.depth;
     }
     ~Frame()
     {
-        for (qint32 i = 0; i < m_size; ++i)
-            m_base[i].clear();
+        // The frames of the calls it made are gone: the top is this frame's own end again.
+        for (Variant *slot = m_base; slot != m_ctx.top; ++slot)
+            slot->clear();
         m_ctx.top = m_base;
         --m_ctx.depth;
         m_ctx.locals = m_locals;
         m_ctx.resumeNext = m_resumeNext;
-        m_ctx.self = m_self;
         m_ctx.proc = m_proc;
     }
     Variant *base() const { return m_base; }
@@ -134,11 +140,22 @@ public:
 private:
     Context &m_ctx;
     Variant *m_base;
-    qint32 m_size;
     Variant *m_locals;
-    bool m_resumeNext;
-    ClassInstance *m_self;
     const Procedure *m_proc;
+    bool m_resumeNext;
+};
+
+// Me of a method call, set for it and given back when it ends.
+class MeScope {
+public:
+    MeScope(Context &ctx, ClassInstance &self) : m_ctx(ctx), m_previous(ctx.self) { ctx.self = &self; }
+    ~MeScope() { m_ctx.self = m_previous; }
+    MeScope(const MeScope &) = delete;
+    MeScope &operator=(const MeScope &) = delete;
+
+private:
+    Context &m_ctx;
+    ClassInstance *m_previous;
 };
 
 // Inlined into its callers: a script call then costs one C++ call less per level of recursion.
@@ -149,13 +166,15 @@ private:
         throw runtimeError(ErrWrongArguments, proc.name);
     Frame frame(ctx, proc);
     Variant *base = frame.base();
+    const ExprPtr *arg = args.data();
+    const std::size_t count = args.size();
     // A new frame's slots are Empty (frames clear theirs when they end): arguments are built in place.
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        Variant *ref = argIsName && argIsName[i] && proc.byRef[i] ? args[i]->reference(ctx) : nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        Variant *ref = argIsName && argIsName[i] && proc.byRef[i] ? arg[i]->reference(ctx) : nullptr;
         if (ref)
             new (&base[i + 1]) Variant(Variant::ref(ref));
         else
-            new (&base[i + 1]) Variant(args[i]->eval(ctx));
+            new (&base[i + 1]) Variant(evaluate(*arg[i], ctx));
     }
     return frame.run(proc);
 }
@@ -234,10 +253,10 @@ Variant callMethod(Context &ctx, const Procedure &proc, ClassInstance &self, std
 {
     if (args.size() != proc.byRef.size())
         throw runtimeError(ErrWrongArguments, proc.name);
+    const MeScope me(ctx, self);
     Frame frame(ctx, proc);
     for (std::size_t i = 0; i < args.size(); ++i)
         frame.base()[i + 1] = args[i].deref();
-    ctx.self = &self;
     return frame.run(proc);
 }
 
@@ -319,6 +338,9 @@ Variant *NameExpr::reference(Context &ctx) const
 
 Variant CallExpr::eval(Context &ctx) const
 {
+    // A call of a procedure of the module, the common case, goes first.
+    if (binding.kind == Binding::Kind::Global) [[likely]]
+        return applyToGlobal(ctx, *binding.global, binding, args, argIsName);
     switch (binding.kind) {
     case Binding::Kind::Local: {
         if (args.size() == 1) {
@@ -333,7 +355,6 @@ Variant CallExpr::eval(Context &ctx) const
         Args a(ctx, args);
         return applyArgs(ctx.locals[binding.slot], a.span(), binding.name);
     }
-    case Binding::Kind::Global: return applyToGlobal(ctx, *binding.global, binding, args, argIsName);
     case Binding::Kind::CallName: return applyToGlobal(ctx, callCell(ctx, binding), binding, args, argIsName);
     case Binding::Kind::Builtin: return callBuiltin(ctx, binding, args);
     case Binding::Kind::Literal: {
@@ -531,25 +552,53 @@ bool bothInteger(const Variant &a, const Variant &b)
 
 } // namespace
 
-Variant BinaryExpr::eval(Context &ctx) const
+namespace {
+
+[[gnu::always_inline]] inline Variant binaryValue(const BinaryExpr &e, Context &ctx)
 {
-    const Variant *x = leftElement ? elementInPlace(ctx, leftElement) : bothInPlace(ctx, leftName, nullptr);
-    const Variant *y = x ? bothInPlace(ctx, rightName, rightConstant) : nullptr;
+    const Variant *x = e.leftElement ? elementInPlace(ctx, e.leftElement) : bothInPlace(ctx, e.leftName, nullptr);
+    const Variant *y = x ? bothInPlace(ctx, e.rightName, e.rightConstant) : nullptr;
     qint64 r;
-    if (y && wholeArithmetic(op, *x, *y, r))
+    if (y && wholeArithmetic(e.op, *x, *y, r))
         return wholeResult(r, bothInteger(*x, *y));
-    return evalOperands(ctx);
+    return e.evalOperands(ctx);
 }
 
-Variant BinaryExpr::evalOperands(Context &ctx) const
+[[gnu::always_inline]] inline bool compareCondition(const CompareExpr &e, Context &ctx)
 {
-    const Operand lhs(ctx, *left, leftName, nullptr);
-    const Operand rhs(ctx, *right, rightName, rightConstant);
-    const Variant &a = lhs.get();
-    const Variant &b = rhs.get();
-    qint64 r;
-    if (wholeArithmetic(op, a, b, r))
-        return wholeResult(r, bothInteger(a, b));
+    const Variant *x = e.leftElement ? elementInPlace(ctx, e.leftElement) : bothInPlace(ctx, e.leftName, nullptr);
+    const Variant *y = x ? bothInPlace(ctx, e.rightName, e.rightConstant) : nullptr;
+    if (y && x->isWholeNumber() && y->isWholeNumber())
+        return wholeComparison(e.op, x->longValue(), y->longValue());
+    return e.conditionOfOperands(ctx);
+}
+
+[[gnu::always_inline]] inline Variant evaluate(const Expr &e, Context &ctx)
+{
+    if (e.form == Expr::Form::Binary)
+        return binaryValue(static_cast<const BinaryExpr &>(e), ctx);
+    return e.eval(ctx);
+}
+
+[[gnu::always_inline]] inline bool condition(const Expr &e, Context &ctx)
+{
+    if (e.form == Expr::Form::Compare)
+        return compareCondition(static_cast<const CompareExpr &>(e), ctx);
+    return e.evalCondition(ctx);
+}
+
+} // namespace
+
+Variant BinaryExpr::eval(Context &ctx) const
+{
+    return binaryValue(*this, ctx);
+}
+
+namespace {
+
+// The operator applied to evaluated operands by the general rules.
+Variant generalArithmetic(Context &ctx, BinOp op, const Variant &a, const Variant &b)
+{
     switch (op) {
     case BinOp::Add: return opAdd(a, b);
     case BinOp::Sub: return opSubtract(a, b);
@@ -570,6 +619,30 @@ Variant BinaryExpr::evalOperands(Context &ctx) const
     return {};
 }
 
+// The same, in 64 bits when both operands are Integer or Long.
+[[gnu::always_inline]] inline Variant arithmetic(Context &ctx, BinOp op, const Variant &a, const Variant &b)
+{
+    qint64 r;
+    if (wholeArithmetic(op, a, b, r))
+        return wholeResult(r, bothInteger(a, b));
+    return generalArithmetic(ctx, op, a, b);
+}
+
+} // namespace
+
+Variant BinaryExpr::evalOperands(Context &ctx) const
+{
+    if (!leftName && !rightName && !rightConstant) {
+        // Neither operand is read in place (f(a) + g(b)): both go straight into temporaries.
+        const Variant a = evaluate(*left, ctx);
+        const Variant b = evaluate(*right, ctx);
+        return arithmetic(ctx, op, a, b);
+    }
+    const Operand lhs(ctx, *left, leftName, nullptr);
+    const Operand rhs(ctx, *right, rightName, rightConstant);
+    return arithmetic(ctx, op, lhs.get(), rhs.get());
+}
+
 bool Expr::evalCondition(Context &ctx) const
 {
     const Variant c = eval(ctx);
@@ -578,11 +651,7 @@ bool Expr::evalCondition(Context &ctx) const
 
 bool CompareExpr::evalCondition(Context &ctx) const
 {
-    const Variant *x = leftElement ? elementInPlace(ctx, leftElement) : bothInPlace(ctx, leftName, nullptr);
-    const Variant *y = x ? bothInPlace(ctx, rightName, rightConstant) : nullptr;
-    if (y && x->isWholeNumber() && y->isWholeNumber())
-        return wholeComparison(op, x->longValue(), y->longValue());
-    return conditionOfOperands(ctx);
+    return compareCondition(*this, ctx);
 }
 
 bool CompareExpr::conditionOfOperands(Context &ctx) const
@@ -739,7 +808,7 @@ Flow AssignStmt::exec(Context &ctx) const
             var = *place;
             return Flow::Normal;
         }
-        Variant v = value->eval(ctx);
+        Variant v = evaluate(*value, ctx);
         if (v.isObject())
             v = defaultValue(v);
         if (target.binding.kind == Binding::Kind::Local)
@@ -854,7 +923,7 @@ Flow CallStmt::exec(Context &ctx) const
 Flow IfStmt::exec(Context &ctx) const
 {
     for (std::size_t i = 0; i < conditions.size(); ++i) {
-        if (conditions[i]->evalCondition(ctx))
+        if (condition(*conditions[i], ctx))
             return runBlock(ctx, branches[i]);
     }
     return runBlock(ctx, elseBranch);
@@ -963,7 +1032,7 @@ Flow DoStmt::exec(Context &ctx) const
     bool stop = false;
     for (;;) {
         if (condition && testFirst) {
-            const bool c = condition->evalCondition(ctx);
+            const bool c = Script::condition(*condition, ctx);
             if (until ? c : !c)
                 break;
         }
@@ -971,7 +1040,7 @@ Flow DoStmt::exec(Context &ctx) const
         if (stop)
             return flow;
         if (condition && !testFirst) {
-            const bool c = condition->evalCondition(ctx);
+            const bool c = Script::condition(*condition, ctx);
             if (until ? c : !c)
                 break;
         }

@@ -108,6 +108,14 @@ TEST(Class, MembersPropertiesAndDefaults)
          "Public Function Eight()\nEight = Me.Four + Four\nEnd Function\nEnd Class\n"
          "Function Main()\nSet o = New K\nMain = o.Eight()\nEnd Function",
          "Integer 8"},
+        // A method's Me and private state hold across a call out to a procedure, a method of
+        // another instance inside it, and the error that ends that method.
+        {"Class N\nPublic Tag\nPrivate secret\nPublic Function Run(other)\nsecret = Tag\n"
+         "Run = Outside(other) & secret & Me.Tag\nEnd Function\n"
+         "Public Function Fail()\nFail = 1 / 0\nEnd Function\nEnd Class\n"
+         "Function Outside(o)\nOn Error Resume Next\nx = o.Fail()\nOutside = Err.Number & \":\" & o.Tag & \":\"\nEnd Function\n"
+         "Function Main()\nSet a = New N\na.Tag = \"a\"\nSet b = New N\nb.Tag = \"b\"\nMain = a.Run(b)\nEnd Function",
+         "String 11:b:aa"},
         // A Default property reached through the object itself; a Default method with arguments.
         {"Class D\nPublic Default Property Get Name()\nName = \"dflt\"\nEnd Property\nEnd Class\n"
          "Function Main()\nSet o = New D\nx = o\nMain = x & \"/\" & o() & \"/\" & o.Name\nEnd Function",

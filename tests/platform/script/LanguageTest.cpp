@@ -94,6 +94,16 @@ TEST(Language, ProceduresAndArguments)
         {"Function Main()\nMain = Twice(3)\nEnd Function\nFunction Twice(n)\nTwice = n\nTwice = Twice + n\nEnd Function", "Integer 6"},
         {"Dim g\ng = 5\nFunction Main()\nMain = g + Local()\nEnd Function\nFunction Local()\nq = 1\nLocal = q\nEnd Function", "Integer 6"},
         {"Function Main()\nMain = F(1, 2)\nEnd Function\nFunction F(a)\nEnd Function", "error 450"},
+        // Operators between the results of two calls, of any kind.
+        {"Function Half(n)\nHalf = n / 2\nEnd Function\nFunction Main()\nMain = Half(3) + Half(4)\nEnd Function",
+         "Double 3.5"},
+        {"Function Big()\nBig = 65536\nEnd Function\nFunction Main()\nMain = Big() * Big() - Big()\nEnd Function",
+         "Double 4294901760"},
+        {"Function Id(x)\nId = x\nEnd Function\nFunction Main()\nMain = Id(\"a\") & Id(1) + Id(2) & (Id(5) Mod Id(3))\nEnd Function",
+         "String a32"},
+        {"Function Id(x)\nId = x\nEnd Function\nFunction Main()\nIf Id(2) < Id(10) And Id(\"2\") > Id(\"10\") Then Main = Id(1) - Id(Null)\nEnd Function",
+         "Null"},
+        {"Function Id(x)\nId = x\nEnd Function\nFunction Main()\nMain = Id(1) / Id(0)\nEnd Function", "error 11"},
         {"Function Main()\nS\nMain = counter\nEnd Function\nSub S\ncounter = 3\nEnd Sub\nDim counter", "Integer 3"},
     };
     checkPrograms(programs, std::size(programs));
