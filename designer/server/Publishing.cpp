@@ -551,7 +551,16 @@ void Publishing::publishMarkedJobs()
     m_passTargets.clear();
     for (const MarkedJob &marked : jobs)
         m_passTargets[folderOf(marked.jobPath)].append(marked.jobPath);
-    for (const MarkedJob &marked : jobs) {
+    // The references are looked up before the pass adds records to them: a lookup after a change
+    // of the catalog reads all of them again.
+    QList<std::shared_ptr<Castowe::cJobCatalog>> references;
+    if (!jobs.isEmpty()) {
+        const std::shared_ptr<Castowe::cJobsCatalog> catalog = oCatalog->oJobsCatalog();
+        for (const MarkedJob &marked : jobs)
+            references.append(catalog->GetJob(marked.jobCatalogId, QString()));
+    }
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const MarkedJob &marked = jobs.at(i);
         oJob = loadJob(marked.jobPath);
         recoverPassJob(marked.jobPath);
         m_target = marked.jobPath;
@@ -569,9 +578,7 @@ void Publishing::publishMarkedJobs()
         // A job whose first publication failed has no record to hand on: its reference keeps its own.
         const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());
         if (record) {
-            const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
-            const std::shared_ptr<Castowe::cJobCatalog> reference =
-                references->GetJob(marked.jobCatalogId, QString());
+            const std::shared_ptr<Castowe::cJobCatalog> &reference = references.at(i);
             if (!reference)
                 throw Com::ComError(Com::ErrObjectNotSet,
                                     QStringLiteral("The catalog holds no job reference %1.").arg(marked.jobCatalogId),
