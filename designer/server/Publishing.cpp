@@ -430,8 +430,7 @@ void Publishing::recoverPassJob(const QString &path)
     auto left = m_passLeft.find(folder);
     if (left == m_passLeft.end()) {
         left = m_passLeft.insert(folder, Fs::PendingFilesIn(folder));
-        if (const Fs::WriteResult result = Fs::reservePending(folder, m_passTargets.value(folder), m_reserved);
-            !result)
+        if (const Fs::WriteResult result = Fs::reservePending(m_passTargets.value(folder), m_reserved); !result)
             raiseUnwritten(result, folder);
     }
     settleLeft(

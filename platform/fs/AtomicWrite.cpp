@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -131,9 +132,10 @@ WriteResult writePending(const QString &target, const std::function<bool(QIODevi
     return {};
 }
 
-WriteResult reservePending(const QString &folder, const QStringList &targets, QHash<QString, QString> &reserved)
+WriteResult reservePending(const QStringList &targets, QHash<QString, QString> &reserved)
 {
     QHash<QString, QString> created;
+    QSet<QString> folders;
     const auto fail = [&](const QString &reason) {
         for (const QString &pending : std::as_const(created))
             ::unlink(QFile::encodeName(pending).constData());
@@ -149,11 +151,12 @@ WriteResult reservePending(const QString &folder, const QStringList &targets, QH
             return fail(errnoText(errno));
         ::close(fd);
         created.insert(target, pending);
+        folders.insert(QFileInfo(pending).absolutePath());
     }
-    if (created.isEmpty())
-        return {};
-    if (const QString unsynced = syncFolder(nativePath(folder)); !unsynced.isEmpty())
-        return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced));
+    for (const QString &folder : std::as_const(folders)) {
+        if (const QString unsynced = syncFolder(folder); !unsynced.isEmpty())
+            return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced));
+    }
     reserved.insert(created);
     return {};
 }

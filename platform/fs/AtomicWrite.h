@@ -29,13 +29,12 @@ struct WriteResult {
 // as in writeAtomically.
 [[nodiscard]] WriteResult writePending(const QString &target, const std::function<bool(QIODevice &)> &write,
                                        QString &pending);
-// Pending files reserved for `targets` (files of one folder, each reserved once) ahead of their
-// writes: created empty, with one sync of `folder` for them all, so that a write into one
+// Pending files reserved for `targets` (each reserved once) ahead of their writes: created
+// empty, with one sync of each of their folders for them all, so that a write into one
 // (writeReserved) syncs its own data alone, its entry in the folder being on disk already. A
 // read-only target gets none. Each target's pending file, by target, in `reserved`; an empty
 // pending file stands for no record and goes as any other its owner drops.
-[[nodiscard]] WriteResult reservePending(const QString &folder, const QStringList &targets,
-                                         QHash<QString, QString> &reserved);
+[[nodiscard]] WriteResult reservePending(const QStringList &targets, QHash<QString, QString> &reserved);
 // Writes a reserved pending file as writePending writes a new one; the file goes when it fails.
 [[nodiscard]] WriteResult writeReserved(const QString &pending, const QString &target,
                                         const std::function<bool(QIODevice &)> &write);

@@ -149,8 +149,7 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
         synced.clear();
     }
     QHash<QString, QString> reserved;
-    const Fs::WriteResult result =
-        Fs::reservePending(folder.path(), {existing, created, existing, readOnly}, reserved);
+    const Fs::WriteResult result = Fs::reservePending({existing, created, existing, readOnly}, reserved);
     ASSERT_TRUE(result) << result.reason.toStdString();
     {
         std::lock_guard lock(syncedMutex);
