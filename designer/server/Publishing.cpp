@@ -284,7 +284,7 @@ QString Publishing::documentFile() const
 void Publishing::stage(const Xml::Node &node)
 {
     if (!m_target.isEmpty())
-        m_pending = Xml::saveVerifiedPending(node, m_target, Source);
+        m_pending = Xml::saveVerifiedPending(node, m_target, Source, m_reserved.take(m_target));
 }
 
 void Publishing::leaveStaged()
@@ -300,6 +300,12 @@ void raiseUnwritten(const Fs::WriteResult &result, const QString &path)
 {
     throw Com::ComError(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied : Com::ErrPathFileAccess,
                         QStringLiteral("\"%1\" was not written: %2").arg(path, result.reason), Source);
+}
+
+// The folder of a file, as the pass keys its folders.
+QString folderOf(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absolutePath());
 }
 
 // The record for `url` of the job or catalog whose element `root` is, read into `entry`.
@@ -382,6 +388,10 @@ void Publishing::putStagedInPlace()
 void Publishing::settleFolders()
 {
     m_passLeft.clear();
+    // A pending file reserved and never written holds no record: it needs no sync to go, and
+    // one a stop leaves goes at the next publication of its file.
+    for (const QString &pending : std::exchange(m_reserved, {}))
+        QFile::remove(pending);
     for (const QString &folder : std::exchange(m_passFolders, {})) {
         if (const Fs::WriteResult result = Fs::SettleFolder(folder); !result)
             raiseUnwritten(result, folder);
@@ -413,12 +423,16 @@ void Publishing::settleLeft(const QStringList &left, const std::function<bool(co
 
 void Publishing::recoverPassJob(const QString &path)
 {
-    // Each folder is read once a pass: only the pass itself adds pending files to it meanwhile.
+    // Each folder is read once a pass: only the pass itself adds pending files to it meanwhile,
+    // its jobs' own reserved once it was read, with one sync of the folder for them all.
     const QFileInfo file(path);
-    const QString folder = QDir::cleanPath(file.absolutePath());
+    const QString folder = folderOf(path);
     auto left = m_passLeft.find(folder);
-    if (left == m_passLeft.end())
+    if (left == m_passLeft.end()) {
         left = m_passLeft.insert(folder, Fs::PendingFilesIn(folder));
+        if (const Fs::WriteResult result = Fs::reservePending(m_passTargets.value(folder), m_reserved); !result)
+            raiseUnwritten(result, folder);
+    }
     settleLeft(
         left->take(folder + QLatin1Char('/') + file.fileName()),
         [&](const QString &pending) { return takeLanded<Castowe::cJob>(*oSyncro, pending, *oJob->oJobServers()); },
@@ -532,7 +546,20 @@ void Publishing::SyncJobsCatalog()
 
 void Publishing::publishMarkedJobs()
 {
-    for (const MarkedJob &marked : m_host.markedJobs()) {
+    const QList<MarkedJob> jobs = m_host.markedJobs();
+    m_passTargets.clear();
+    for (const MarkedJob &marked : jobs)
+        m_passTargets[folderOf(marked.jobPath)].append(marked.jobPath);
+    // The references are looked up before the pass adds records to them: a lookup after a change
+    // of the catalog reads all of them again.
+    QList<std::shared_ptr<Castowe::cJobCatalog>> references;
+    if (!jobs.isEmpty()) {
+        const std::shared_ptr<Castowe::cJobsCatalog> catalog = oCatalog->oJobsCatalog();
+        for (const MarkedJob &marked : jobs)
+            references.append(catalog->GetJob(marked.jobCatalogId, QString()));
+    }
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const MarkedJob &marked = jobs.at(i);
         oJob = loadJob(marked.jobPath);
         recoverPassJob(marked.jobPath);
         m_target = marked.jobPath;
@@ -550,9 +577,7 @@ void Publishing::publishMarkedJobs()
         // A job whose first publication failed has no record to hand on: its reference keeps its own.
         const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());
         if (record) {
-            const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
-            const std::shared_ptr<Castowe::cJobCatalog> reference =
-                references->GetJob(marked.jobCatalogId, QString());
+            const std::shared_ptr<Castowe::cJobCatalog> &reference = references.at(i);
             if (!reference)
                 throw Com::ComError(Com::ErrObjectNotSet,
                                     QStringLiteral("The catalog holds no job reference %1.").arg(marked.jobCatalogId),

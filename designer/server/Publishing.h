@@ -127,6 +127,9 @@ private:
     // the pending files stopped passes left in the folders read so far, by job file.
     QSet<QString> m_passFolders;
     QHash<QString, QHash<QString, QStringList>> m_passLeft;
+    // The pass's job files by folder, and the pending files reserved for those not yet staged.
+    QHash<QString, QStringList> m_passTargets;
+    QHash<QString, QString> m_reserved;
 };
 
 } // namespace Halvane

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Fs {
 
@@ -127,6 +129,49 @@ WriteResult writePending(const QString &target, const std::function<bool(QIODevi
         ::unlink(QFile::encodeName(pending).constData());
         return {WriteResult::Io, QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced)};
     }
+    return {};
+}
+
+WriteResult reservePending(const QStringList &targets, QHash<QString, QString> &reserved)
+{
+    QHash<QString, QString> created;
+    QSet<QString> folders;
+    const auto fail = [&](const QString &reason) {
+        for (const QString &pending : std::as_const(created))
+            ::unlink(QFile::encodeName(pending).constData());
+        return WriteResult{WriteResult::Io, reason};
+    };
+    for (const QString &target : targets) {
+        const QString file = nativePath(target);
+        if (created.contains(target) || reserved.contains(target) || FileReadOnly(file))
+            continue;
+        QString pending;
+        const int fd = CreateStagedFile(landingPath(file), pending, Staging::Pending);
+        if (fd < 0)
+            return fail(errnoText(errno));
+        ::close(fd);
+        created.insert(target, pending);
+        folders.insert(QFileInfo(pending).absolutePath());
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        if (const QString unsynced = syncFolder(folder); !unsynced.isEmpty())
+            return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced));
+    }
+    reserved.insert(created);
+    return {};
+}
+
+WriteResult writeReserved(const QString &pending, const QString &target, const std::function<bool(QIODevice &)> &write)
+{
+    if (FileReadOnly(nativePath(target)))
+        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
+    const QByteArray name = QFile::encodeName(pending);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {WriteResult::Io, errnoText(errno)};
+    if (WriteResult filled = fill(fd, name, write); !filled)
+        return filled;
+    ::close(fd);
     return {};
 }
 

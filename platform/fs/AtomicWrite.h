@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace Fs {
@@ -27,6 +29,15 @@ struct WriteResult {
 // as in writeAtomically.
 [[nodiscard]] WriteResult writePending(const QString &target, const std::function<bool(QIODevice &)> &write,
                                        QString &pending);
+// Pending files reserved for `targets` (each reserved once) ahead of their writes: created
+// empty, with one sync of each of their folders for them all, so that a write into one
+// (writeReserved) syncs its own data alone, its entry in the folder being on disk already. A
+// read-only target gets none. Each target's pending file, by target, in `reserved`; an empty
+// pending file stands for no record and goes as any other its owner drops.
+[[nodiscard]] WriteResult reservePending(const QStringList &targets, QHash<QString, QString> &reserved);
+// Writes a reserved pending file as writePending writes a new one; the file goes when it fails.
+[[nodiscard]] WriteResult writeReserved(const QString &pending, const QString &target,
+                                        const std::function<bool(QIODevice &)> &write);
 // Puts a pending file in its target's place, as writeAtomically puts its staged file, but leaves
 // the rest to the caller (SettleFolder), so that many files share it: until the folder's sync a
 // power loss may undo the rename, which leaves the pending file as it stood.

@@ -67,12 +67,13 @@ void saveVerified(const Node &node, const QString &path, const QString &source)
     writeNode(node, file, source, atomically(file));
 }
 
-QString saveVerifiedPending(const Node &node, const QString &path, const QString &source)
+QString saveVerifiedPending(const Node &node, const QString &path, const QString &source, const QString &reserved)
 {
     const QString file = Fs::nativePath(path);
-    QString pending;
-    writeNode(node, file, source,
-              [&](const std::function<bool(QIODevice &)> &write) { return Fs::writePending(file, write, pending); });
+    QString pending = reserved;
+    writeNode(node, file, source, [&](const std::function<bool(QIODevice &)> &write) {
+        return reserved.isEmpty() ? Fs::writePending(file, write, pending) : Fs::writeReserved(reserved, file, write);
+    });
     return pending;
 }
 

@@ -17,8 +17,10 @@ namespace Xml {
 void saveVerified(const Node &node, const QString &path, const QString &source);
 
 // As saveVerified, but written as a pending file of `path` (Fs::writePending), which the caller
-// puts in place or removes; the target stays as it is. The pending file's path.
-QString saveVerifiedPending(const Node &node, const QString &path, const QString &source);
+// puts in place or removes; the target stays as it is. The pending file's path. Written into
+// `reserved` when given, a pending file Fs::reservePending reserved for `path`.
+QString saveVerifiedPending(const Node &node, const QString &path, const QString &source,
+                            const QString &reserved = QString());
 
 // A text written as it stands, UTF-8.
 void saveVerified(const QString &text, const QString &path, const QString &source);

@@ -109,24 +109,28 @@ protected:
 
 TEST_F(PublishingKillTest, EveryEntryTheServerHoldsIsRecordedInItsFileWhereverAPublicationStops)
 {
-    // Each job of a first publication: its new id, its pending file written (fdatasync) and its
-    // folder synced (fsync), the upload and the pending file put in place (rename); then the
-    // folder synced (fsync). The catalog after them, and a job alone, the same way: the new id,
-    // the pending file written and synced, the upload, the pending file put in place and the
+    // The pass first reserves the jobs' pending files, empty, and syncs their folder (fsync); then
+    // each job: its new id, its pending file written (fdatasync), the upload and the pending file
+    // put in place (rename); then the folder synced (fsync). The catalog after them, and a job
+    // alone, the same way but for a pending file of its own: the new id, the pending file written
+    // (fdatasync) and its folder synced (fsync), the upload, the pending file put in place and the
     // folder synced; then the document's own save.
     const KillPoint points[] = {
         {"the first new id is answered", nullptr, "JobGetNewJobId", 1, false},
+        {"the pending files are reserved, their folder not synced", "fsync", nullptr, 1, false},
         {"the first job's pending file is written", "fdatasync", nullptr, 1, false},
-        {"the first job's pending file is synced, its folder not", "fsync", nullptr, 1, false},
+        {"the second job's pending file is written", "fdatasync", nullptr, 2, false},
         {"the first upload is carried out", nullptr, "JobAdd", 1, false},
         {"the first upload is answered, its pending file not in place", "rename", nullptr, 1, false},
-        {"every job file is in place, the folder not synced", "fsync", nullptr, Jobs + 1, false},
+        {"every job file is in place, the folder not synced", "fsync", nullptr, 2, false},
         {"the second job's pending file is not in place", "rename", nullptr, 2, false},
         {"the last upload is carried out", nullptr, "JobAdd", Jobs, false},
         {"the catalog's pending file is written", "fdatasync", nullptr, Jobs + 1, false},
+        {"the catalog's pending file is synced, its folder not", "fsync", nullptr, 3, false},
         {"the catalog's upload is carried out", nullptr, "CatalogAdd", 1, false},
         {"the catalog's upload is answered, its pending file not in place", "rename", nullptr, Jobs + 1, false},
-        {"the catalog is in place, its folder not synced", "fsync", nullptr, Jobs + 3, false},
+        {"the catalog is in place, its folder not synced", "fsync", nullptr, 4, false},
+        {"a second publication's pending files are reserved", "fsync", nullptr, 1, true},
         {"a second publication's second upload is carried out", nullptr, "JobUpdate", 2, true},
         {"a second publication's second job is not in place", "rename", nullptr, 2, true},
         {"a second publication's catalog upload is carried out", nullptr, "CatalogUpdate", 1, true},

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -124,4 +126,54 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
     }
     EXPECT_FALSE(Fs::FolderFiles(folder.path()).contains(QFileInfo(held).fileName()));
     EXPECT_TRUE(Fs::FolderFiles(folder.path()).contains(lookalikes.first()));
+}
+
+// Pending files reserved ahead: one each for the writable targets, empty, named as their
+// target's pending files and with its permissions, and their folder synced once for them all;
+// a write into one then syncs no folder, and a failed one takes the file away.
+TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
+{
+    QTemporaryDir dir;
+    const QDir folder(QFileInfo(dir.path()).canonicalFilePath());
+    const QString existing = folder.filePath(QStringLiteral("Job1.mjf"));
+    const QString created = folder.filePath(QStringLiteral("Job2.mjf"));
+    const QString readOnly = folder.filePath(QStringLiteral("Job3.mjf"));
+    for (const QString &file : {existing, readOnly}) {
+        QFile plain(file);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0640), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    {
+        std::lock_guard lock(syncedMutex);
+        synced.clear();
+    }
+    QHash<QString, QString> reserved;
+    const Fs::WriteResult result = Fs::reservePending({existing, created, existing, readOnly}, reserved);
+    ASSERT_TRUE(result) << result.reason.toStdString();
+    {
+        std::lock_guard lock(syncedMutex);
+        ASSERT_EQ(synced.size(), 1u);
+        EXPECT_TRUE(synced.front().folder);
+        EXPECT_EQ(synced.front().path, folder.path());
+        synced.clear();
+    }
+    EXPECT_EQ(QSet<QString>(reserved.keyBegin(), reserved.keyEnd()), (QSet<QString>{existing, created}));
+    const QHash<QString, QStringList> pending = Fs::PendingFilesIn(folder.path());
+    EXPECT_EQ(pending.value(existing), QStringList{reserved.value(existing)});
+    EXPECT_EQ(pending.value(created), QStringList{reserved.value(created)});
+    EXPECT_FALSE(pending.contains(readOnly));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(reserved.value(existing)).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(status.st_size, 0);
+
+    const Fs::WriteResult written =
+        Fs::writeReserved(reserved.value(existing), existing, [](QIODevice &out) { return out.write("<Job1/>") == 7; });
+    ASSERT_TRUE(written) << written.reason.toStdString();
+    EXPECT_EQ(contentOf(reserved.value(existing)), "<Job1/>");
+    EXPECT_FALSE(Fs::writeReserved(reserved.value(created), created, [](QIODevice &) { return false; }));
+    EXPECT_FALSE(QFileInfo::exists(reserved.value(created)));
+    std::lock_guard lock(syncedMutex);
+    EXPECT_TRUE(synced.empty());
 }
