@@ -8,9 +8,22 @@
 #include "settings/Errors.h"
 #include "settings/cSettings.h"
 
+#include <QFile>
 #include <tuple>
 
 namespace Ilbrand::General {
+
+namespace {
+
+// Every save is flushed to the disk: one that would leave the file as it is (the folder or the
+// recent file opened last, opened again) is left out.
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+}
+
+} // namespace
 
 Xml::Document GetDomSettings()
 {
@@ -48,7 +61,8 @@ void SetDomSettings(const Xml::Document &document)
 {
     Com::trail(u" General.SetDomSettings() ", [&] {
         const QString path = settingsFilePath();
-        Xml::saveVerified(document, path, errorSource);
+        if (!document.documentElement() || !fileHolds(path, document.xml().toUtf8()))
+            Xml::saveVerified(document, path, errorSource);
         Xml::keepWritten(path, document);
     });
 }

@@ -46,6 +46,16 @@ Xml::Document loadTemplate(const cSettings &settings, const QString &name, const
     return document;
 }
 
+// A recent file's entry, trimmed, at the end of the list.
+void appendRecentUsed(const cSettings &settings, Xml::Node list, const QString &file)
+{
+    Xml::Node entry = settings.GetNewNode(static_cast<qint32>(Xml::NodeType::Element), QStringLiteral("File"));
+    Xml::Node section = settings.GetNewNode(static_cast<qint32>(Xml::NodeType::CData));
+    section.setText(Com::vbTrim(file));
+    entry.appendChild(section.cloneNode(true));
+    list.appendChild(entry.cloneNode(true));
+}
+
 } // namespace
 
 // One text value: the element's text as stored.
@@ -110,14 +120,9 @@ void cSettings::SetConnection(const Xml::Node &pConnection) const
 void cSettings::AddRecentUsedFile(const QString &pFile) const
 {
     Com::trail(u" cSettings.AddRecentUsedFile() ", [&] {
-        Xml::Node file = GetNewNode(static_cast<qint32>(Xml::NodeType::Element), QStringLiteral("File"));
-        Xml::Node section = GetNewNode(static_cast<qint32>(Xml::NodeType::CData));
-        section.setText(Com::vbTrim(pFile));
-        file.appendChild(section.cloneNode(true));
-
         Xml::Document document = General::GetDomSettings();
-        required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document)
-            .appendChild(file.cloneNode(true));
+        appendRecentUsed(*this, required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document),
+                         pFile);
         General::SetDomSettings(document);
     });
 }
@@ -129,6 +134,19 @@ void cSettings::DeleteAllRecentUsed() const
         Xml::Node list = required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document);
         while (list.hasChildNodes())
             list.removeChild(list.firstChild());
+        General::SetDomSettings(document);
+    });
+}
+
+void cSettings::SetRecentUsed(const QStringList &files) const
+{
+    Com::trail(u" cSettings.SetRecentUsed() ", [&] {
+        Xml::Document document = General::GetDomSettings();
+        Xml::Node list = required(document.selectSingleNode(QStringLiteral("/Settings/RecentUsed")), document);
+        while (list.hasChildNodes())
+            list.removeChild(list.firstChild());
+        for (const QString &file : files)
+            appendRecentUsed(*this, list, file);
         General::SetDomSettings(document);
     });
 }

@@ -24,6 +24,9 @@ public:
     void SetConnection(const Xml::Node &pConnection) const;
     void AddRecentUsedFile(const QString &pFile) const;
     void DeleteAllRecentUsed() const;
+    // The recent files replaced by `files` in one write, as DeleteAllRecentUsed and an
+    // AddRecentUsedFile for each would leave them.
+    void SetRecentUsed(const QStringList &files) const;
     QStringList GetRecentUsed() const;
     QString GetPathDataExchange() const;
     qint32 GetFunctionsAppId() const;

@@ -70,9 +70,7 @@ void accept(const OptionsPages &pages, Outside::ApplicationNotifier *notifier,
     if (languageChanged)
         settings.SetCurrentLanguage(pages.languageSelected);
 
-    settings.DeleteAllRecentUsed();
-    for (const QString &file : pages.recentFiles)
-        settings.AddRecentUsedFile(Com::vbTrim(file));
+    settings.SetRecentUsed(pages.recentFiles);
 
     // The connection settings may change below: a live connection is dropped whatever changed.
     if (synchronize && synchronize->IsConnected() && notifier)

@@ -11,7 +11,6 @@
 #include "designer/shell/cDocument.h"
 #include "designer/shell/frmAbout.h"
 #include "designer/shell/frmMain.h"
-#include "platform/com/Convert.h"
 #include "platform/com/SlotGuard.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
@@ -352,10 +351,7 @@ void cApplication::RebuildMRU()
 void cApplication::SaveMRUFileList()
 {
     Com::trail(u" cApplication.SaveMRUFileList() ", [&] {
-        const Ilbrand::cSettings settings;
-        settings.DeleteAllRecentUsed();
-        for (const QString &entry : m_recentFiles.Entries())
-            settings.AddRecentUsedFile(Com::vbTrim(entry));
+        Ilbrand::cSettings().SetRecentUsed(m_recentFiles.Entries());
     });
 }
 

@@ -5,15 +5,13 @@
 #include "platform/ado/Field.h"
 #include "platform/ado/ProviderError.h"
 #include "platform/ado/RowStore.h"
+#include "platform/ado/SqliteLibrary.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-#include <sqlite3.h>
-
 
 namespace ADODB {
 
@@ -61,21 +59,22 @@ private:
 
 class SqliteReader : public RowReader {
 public:
-    SqliteReader(sqlite3 *db, const QString &sql, const QString &source) : m_db(db), m_source(source)
+    SqliteReader(sqlite3 *db, const QString &sql, const QString &source)
+        : m_api(sqlite(source)), m_db(db), m_statement(nullptr, m_api.finalize), m_source(source)
     {
         const QByteArray text = sql.toUtf8();
         const char *tail = nullptr;
         sqlite3_stmt *statement = nullptr;
-        const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, &tail);
+        const int rc = m_api.prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, &tail);
         m_statement.reset(statement);
         if (rc != SQLITE_OK)
             fail();
         if (!QByteArray(tail).trimmed().isEmpty())
             throw Com::ComError(ErrCommandFailed,
                                 QStringLiteral("Unable to execute multiple statements at a time"), m_source);
-        const int columns = sqlite3_column_count(m_statement.get());
+        const int columns = m_api.column_count(m_statement.get());
         for (int i = 0; i < columns; ++i)
-            m_names << QString::fromUtf8(sqlite3_column_name(m_statement.get(), i));
+            m_names << QString::fromUtf8(m_api.column_name(m_statement.get(), i));
         if (columns == 0)
             next();
     }
@@ -85,7 +84,7 @@ public:
 
     bool next() override
     {
-        const int rc = sqlite3_step(m_statement.get());
+        const int rc = m_api.step(m_statement.get());
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
@@ -95,18 +94,18 @@ public:
 
     QVariant value(qint32 index) const override
     {
-        switch (sqlite3_column_type(m_statement.get(), index)) {
+        switch (m_api.column_type(m_statement.get(), index)) {
         case SQLITE_INTEGER:
-            return longOrDouble(sqlite3_column_int64(m_statement.get(), index));
+            return longOrDouble(m_api.column_int64(m_statement.get(), index));
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_statement.get(), index));
+            return QVariant(m_api.column_double(m_statement.get(), index));
         case SQLITE_TEXT:
             return QVariant(QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(m_statement.get(), index)),
-                sqlite3_column_bytes(m_statement.get(), index)));
+                reinterpret_cast<const char *>(m_api.column_text(m_statement.get(), index)),
+                m_api.column_bytes(m_statement.get(), index)));
         case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement.get(), index)),
-                                       sqlite3_column_bytes(m_statement.get(), index)));
+            return QVariant(QByteArray(static_cast<const char *>(m_api.column_blob(m_statement.get(), index)),
+                                       m_api.column_bytes(m_statement.get(), index)));
         default:
             return nullValue();
         }
@@ -115,19 +114,19 @@ public:
     void store(qint32 index, RowStore &store) const override
     {
         sqlite3_stmt *statement = m_statement.get();
-        switch (sqlite3_column_type(statement, index)) {
+        switch (m_api.column_type(statement, index)) {
         case SQLITE_INTEGER:
-            store.appendInteger(sqlite3_column_int64(statement, index));
+            store.appendInteger(m_api.column_int64(statement, index));
             break;
         case SQLITE_FLOAT:
-            store.appendReal(sqlite3_column_double(statement, index));
+            store.appendReal(m_api.column_double(statement, index));
             break;
         case SQLITE_TEXT:
-            store.appendText(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)),
-                             sqlite3_column_bytes(statement, index));
+            store.appendText(reinterpret_cast<const char *>(m_api.column_text(statement, index)),
+                             m_api.column_bytes(statement, index));
             break;
         case SQLITE_BLOB:
-            store.appendBlob(sqlite3_column_blob(statement, index), sqlite3_column_bytes(statement, index));
+            store.appendBlob(m_api.column_blob(statement, index), m_api.column_bytes(statement, index));
             break;
         default:
             store.appendNull();
@@ -138,24 +137,24 @@ public:
     {
         sqlite3_stmt *statement = m_statement.get();
         CellView cell;
-        switch (sqlite3_column_type(statement, index)) {
+        switch (m_api.column_type(statement, index)) {
         case SQLITE_INTEGER:
             cell.kind = CellView::Integer;
-            cell.integer = sqlite3_column_int64(statement, index);
+            cell.integer = m_api.column_int64(statement, index);
             break;
         case SQLITE_FLOAT:
             cell.kind = CellView::Real;
-            cell.real = sqlite3_column_double(statement, index);
+            cell.real = m_api.column_double(statement, index);
             break;
         case SQLITE_TEXT:
             cell.kind = CellView::Text;
-            cell.bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-            cell.size = sqlite3_column_bytes(statement, index);
+            cell.bytes = reinterpret_cast<const char *>(m_api.column_text(statement, index));
+            cell.size = m_api.column_bytes(statement, index);
             break;
         case SQLITE_BLOB:
             cell.kind = CellView::Blob;
-            cell.bytes = static_cast<const char *>(sqlite3_column_blob(statement, index));
-            cell.size = sqlite3_column_bytes(statement, index);
+            cell.bytes = static_cast<const char *>(m_api.column_blob(statement, index));
+            cell.size = m_api.column_bytes(statement, index);
             break;
         default:
             break;
@@ -163,16 +162,17 @@ public:
         return cell;
     }
 
-    void restart() override { sqlite3_reset(m_statement.get()); }
+    void restart() override { m_api.reset(m_statement.get()); }
 
 private:
     [[noreturn]] void fail() const
     {
-        throw Com::ComError(ErrCommandFailed, QString::fromUtf8(sqlite3_errmsg(m_db)), m_source);
+        throw Com::ComError(ErrCommandFailed, QString::fromUtf8(m_api.errmsg(m_db)), m_source);
     }
 
+    const SqliteLibrary &m_api;
     sqlite3 *m_db;
-    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> m_statement{nullptr, &sqlite3_finalize};
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> m_statement;
     QString m_source;
     QStringList m_names;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/outside/SodiumLibrary.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -41,21 +42,13 @@ const QByteArray &prefixBytes()
     return bytes;
 }
 
-void initSodium()
-{
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
-        throw Com::ComError(Com::ErrAutomation,
-                            QStringLiteral("The cryptography library could not start."), source());
-}
-
-// The key, wiped from memory when it goes.
+// The key, wiped from memory when it goes; made only once the library is open.
 struct Key {
     std::array<unsigned char, KeyBytes> bytes{};
     Key() = default;
     Key(const Key &) = delete;
     Key &operator=(const Key &) = delete;
-    ~Key() { sodium_memzero(bytes.data(), bytes.size()); }
+    ~Key() { sodium(source()).memzero(bytes.data(), bytes.size()); }
 };
 
 QString errnoText()
@@ -84,7 +77,7 @@ void makeKeyFile(const QString &path)
     if (fd < 0)
         throw keyFileError(QStringLiteral("Cannot make"), path);
     Key key;
-    randombytes_buf(key.bytes.data(), key.bytes.size());
+    sodium(source()).randomBytes(key.bytes.data(), key.bytes.size());
     const bool written = ::fchmod(fd, 0600) == 0 &&
                          ::write(fd, key.bytes.data(), key.bytes.size()) ==
                              static_cast<ssize_t>(key.bytes.size()) &&
@@ -169,15 +162,15 @@ QString keyFilePath()
 QString Encode::Encrypt(const QString &text)
 {
     return Com::trail(u" Encode.Encrypt() ", [&] {
-        initSodium();
+        const SodiumLibrary &library = sodium(source());
         Key key;
         loadKey(key, true);
         const QByteArray plain = text.toUtf8();
         QByteArray sealed(static_cast<qsizetype>(NonceBytes + plain.size() + TagBytes), Qt::Uninitialized);
         auto *nonce = reinterpret_cast<unsigned char *>(sealed.data());
-        randombytes_buf(nonce, NonceBytes);
+        library.randomBytes(nonce, NonceBytes);
         unsigned long long sealedLength = 0;
-        crypto_aead_xchacha20poly1305_ietf_encrypt(
+        library.encrypt(
             nonce + NonceBytes, &sealedLength, reinterpret_cast<const unsigned char *>(plain.constData()),
             static_cast<unsigned long long>(plain.size()),
             reinterpret_cast<const unsigned char *>(prefixBytes().constData()),
@@ -201,14 +194,14 @@ QString Encode::Decrypt(const QString &text)
             text.mid(prefixBytes().size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded || decoded.decoded.size() < static_cast<qsizetype>(NonceBytes + TagBytes))
             throw damaged();
-        initSodium();
+        const SodiumLibrary &library = sodium(source());
         Key key;
         loadKey(key, false);
         const QByteArray &sealed = decoded.decoded;
         const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
         QByteArray plain(sealed.size() - static_cast<qsizetype>(NonceBytes + TagBytes), Qt::Uninitialized);
         unsigned long long plainLength = 0;
-        if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+        if (library.decrypt(
                 reinterpret_cast<unsigned char *>(plain.data()), &plainLength, nullptr,
                 nonce + NonceBytes, static_cast<unsigned long long>(sealed.size()) - NonceBytes,
                 reinterpret_cast<const unsigned char *>(prefixBytes().constData()),

@@ -2,7 +2,6 @@
 
 #include "platform/script/ArrayHelpers.h"
 #include "platform/script/Coerce.h"
-#include "platform/script/ObjectFactory.h"
 #include "platform/script/ProcessLimits.h"
 #include "platform/script/ScriptObject.h"
 
@@ -84,14 +83,14 @@ bool JsHostObject::callable(const QString &name) const
 QJSValue JsFactory::create(const QString &progId)
 {
     try {
-        return m_owner->toJs(Variant(ObjectFactory::create(progId)));
+        return m_owner->toJs(Variant(m_owner->createObject(progId)));
     } catch (const Com::ComError &e) {
         m_owner->throwError(e);
     }
     return QJSValue();
 }
 
-JScriptEngine::JScriptEngine() : m_engine(std::make_unique<QJSEngine>())
+JScriptEngine::JScriptEngine(ObjectCreator create) : m_create(create), m_engine(std::make_unique<QJSEngine>())
 {
     m_engine->installExtensions(QJSEngine::ConsoleExtension);
     auto *factory = new JsFactory(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/script/JScriptLibrary.h"
 #include "platform/script/ScriptEngine.h"
 
 #include <QJSValue>
@@ -47,7 +48,7 @@ private:
 // the watchdog reads the resident set).
 class JScriptEngine : public ScriptEngine {
 public:
-    JScriptEngine();
+    explicit JScriptEngine(ObjectCreator create);
     ~JScriptEngine() override;
 
     bool addCode(const QString &code, ScriptError &error) override;
@@ -65,6 +66,8 @@ public:
     static Variant fromJs(const QJSValue &value);
     // Raises a JS exception carrying the error's number, description and source.
     void throwError(const Com::ComError &e);
+    // An object of `new ActiveXObject`, from the host's allow-list.
+    std::shared_ptr<ScriptObject> createObject(const QString &progId) const { return m_create(progId); }
 
 private:
     enum class Interruption { None, Deadline, OutOfMemory };
@@ -77,6 +80,7 @@ private:
     static ScriptError interruptionError(Interruption interruption);
     bool failed(const QJSValue &value, const QString &code, bool compiling, ScriptError &error);
 
+    ObjectCreator m_create;
     std::unique_ptr<QJSEngine> m_engine;
     QJSValue m_wrap;
     std::chrono::milliseconds m_timeLimit{30000};

@@ -1,6 +1,6 @@
 #include "platform/script/ScriptHost.h"
 
-#include "platform/script/JScriptEngine.h"
+#include "platform/script/JScriptLibrary.h"
 #include "platform/script/VBScriptEngine.h"
 
 namespace Script {
@@ -29,7 +29,7 @@ ScriptEngine &ScriptHost::engine()
     std::unique_ptr<ScriptEngine> &slot = m_language == u"JScript" ? m_jscript : m_vbscript;
     if (!slot) {
         if (m_language == u"JScript")
-            slot = std::make_unique<JScriptEngine>();
+            slot = makeJScriptEngine();
         else
             slot = std::make_unique<VBScriptEngine>();
         slot->setTimeLimit(m_timeLimit);

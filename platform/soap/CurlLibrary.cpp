@@ -1,8 +1,7 @@
 #include "platform/soap/CurlLibrary.h"
 
+#include "platform/com/RuntimeLibrary.h"
 #include "platform/soap/SoapErrors.h"
-
-#include <QLibrary>
 
 #include <optional>
 
@@ -12,35 +11,25 @@ namespace {
 
 std::optional<CurlLibrary> open(QString *failure)
 {
-    QLibrary library(QStringLiteral("curl"), 4);
-    if (!library.load()) {
-        *failure = library.errorString();
+    Com::RuntimeLibrary library(QStringLiteral("curl"), 4, QStringLiteral("libcurl"));
+    CurlLibrary api;
+    library.resolve(api.global_init, "curl_global_init");
+    library.resolve(api.share_init, "curl_share_init");
+    library.resolve(api.share_setopt, "curl_share_setopt");
+    library.resolve(api.share_cleanup, "curl_share_cleanup");
+    library.resolve(api.easy_init, "curl_easy_init");
+    library.resolve(api.easy_reset, "curl_easy_reset");
+    library.resolve(api.easy_cleanup, "curl_easy_cleanup");
+    library.resolve(api.easy_setopt, "curl_easy_setopt");
+    library.resolve(api.easy_perform, "curl_easy_perform");
+    library.resolve(api.easy_getinfo, "curl_easy_getinfo");
+    library.resolve(api.easy_strerror, "curl_easy_strerror");
+    library.resolve(api.slist_append, "curl_slist_append");
+    library.resolve(api.slist_free_all, "curl_slist_free_all");
+    if (!library.complete()) {
+        *failure = library.failure();
         return std::nullopt;
     }
-    CurlLibrary api;
-    bool complete = true;
-    const auto resolve = [&](auto &function, const char *name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-        if (!function) {
-            complete = false;
-            *failure = QStringLiteral("libcurl has no %1").arg(QString::fromLatin1(name));
-        }
-    };
-    resolve(api.global_init, "curl_global_init");
-    resolve(api.share_init, "curl_share_init");
-    resolve(api.share_setopt, "curl_share_setopt");
-    resolve(api.share_cleanup, "curl_share_cleanup");
-    resolve(api.easy_init, "curl_easy_init");
-    resolve(api.easy_reset, "curl_easy_reset");
-    resolve(api.easy_cleanup, "curl_easy_cleanup");
-    resolve(api.easy_setopt, "curl_easy_setopt");
-    resolve(api.easy_perform, "curl_easy_perform");
-    resolve(api.easy_getinfo, "curl_easy_getinfo");
-    resolve(api.easy_strerror, "curl_easy_strerror");
-    resolve(api.slist_append, "curl_slist_append");
-    resolve(api.slist_free_all, "curl_slist_free_all");
-    if (!complete)
-        return std::nullopt;
     return api;
 }
 

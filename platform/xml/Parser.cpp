@@ -2,11 +2,8 @@
 
 #include "platform/xml/Refusals.h"
 
-#include <libexslt/exslt.h>
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
-#include <libxslt/security.h>
-#include <libxslt/xsltutils.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -31,6 +28,8 @@ QString formatted(const char *format, va_list args)
     return QString::fromUtf8(text);
 }
 
+} // namespace
+
 void onXsltMessage(void *, const char *format, ...)
 {
     va_list args;
@@ -39,8 +38,6 @@ void onXsltMessage(void *, const char *format, ...)
     va_end(args);
     ErrorCapture::appendToCurrent(text);
 }
-
-} // namespace
 
 void markUtf8(xmlDocPtr doc)
 {
@@ -56,18 +53,6 @@ void ensureInitialised()
     std::call_once(once, [] {
         xmlInitParser();
         xmlSetExternalEntityLoader(denyExternalEntity);
-        exsltRegisterAll();
-        xsltSetGenericErrorFunc(nullptr, onXsltMessage);
-        // A second copy of this layer in the process (each shared library links its own)
-        // finds the prefs already set: making new ones would only leak the first.
-        if (xsltGetDefaultSecurityPrefs())
-            return;
-        xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
-        for (xsltSecurityOption option :
-             {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-              XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
-            xsltSetSecurityPrefs(prefs, option, xsltSecurityForbid);
-        xsltSetDefaultSecurityPrefs(prefs);
     });
 }
 

@@ -28,9 +28,13 @@ constexpr qint32 ErrorRefused = XML_ERR_USER_STOP;
 constexpr qint32 ErrorTooLarge = XML_ERR_NO_MEMORY;
 constexpr qint32 ErrorUnknown = XML_ERR_INTERNAL_ERROR;
 
-// Initialises libxml2 and libxslt once: parser, deny-all entity loader, EXSLT, security. Every
-// entry point of the layer calls it first; other threads wait until the first call is done.
+// Initialises libxml2 once: parser and deny-all entity loader (libxslt is set up when it opens,
+// XsltLibrary.h). Every entry point of the layer calls it first; other threads wait until the
+// first call is done.
 void ensureInitialised();
+
+// libxslt's generic error handler: its messages go to the log of the current capture.
+void onXsltMessage(void *, const char *format, ...);
 
 // Notes UTF-8 as the document's encoding, which its serialisation then uses throughout.
 void markUtf8(xmlDocPtr doc);

@@ -4,12 +4,9 @@
 #include "platform/xml/Parser.h"
 #include "platform/xml/Support.h"
 #include "platform/xml/Tree.h"
+#include "platform/xml/XsltLibrary.h"
 
 #include <QStringDecoder>
-#include <libxslt/security.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
 
 namespace Xml {
 
@@ -33,6 +30,7 @@ xmlDocPtr stylesheetCopy(xmlNodePtr sheet)
 }
 
 struct Transform {
+    const detail::XsltLibrary &xslt;
     xsltStylesheetPtr style = nullptr;
     xmlDocPtr source = nullptr;
     xsltTransformContextPtr context = nullptr;
@@ -43,10 +41,10 @@ struct Transform {
     {
         xmlFree(output);
         xmlFreeDoc(result);
-        xsltFreeTransformContext(context);
-        xsltFreeSecurityPrefs(prefs);
+        xslt.freeTransformContext(context);
+        xslt.freeSecurityPrefs(prefs);
         xmlFreeDoc(source);
-        xsltFreeStylesheet(style);
+        xslt.freeStylesheet(style);
     }
 };
 
@@ -58,33 +56,32 @@ QString Node::transformNode(const Node &stylesheet) const
     const detail::NodeRef &sheet = detail::NodeRef::of(stylesheet);
     detail::ensureInitialised();
     detail::ErrorCapture capture;
-    Transform run;
+    Transform run{detail::xslt()};
     xmlNodePtr sheetNode = sheet.node->type == XML_DOCUMENT_NODE
         ? sheet.node
         : sheet.node->type == XML_ELEMENT_NODE ? sheet.node : nullptr;
     if (!sheetNode)
         detail::raiseInvalid(QStringLiteral("The stylesheet must be a document or an element."));
     xmlDocPtr styleDoc = stylesheetCopy(sheetNode);
-    run.style = xsltParseStylesheetDoc(styleDoc);
+    run.style = run.xslt.parseStylesheetDoc(styleDoc);
     if (!run.style) {
         xmlFreeDoc(styleDoc);
         raiseFailure(capture);
     }
     // A copy of the source too: stripping whitespace would change the caller's tree.
     run.source = xmlCopyDoc(self.owner->doc, 1);
-    run.context = xsltNewTransformContext(run.style, run.source);
-    run.prefs = xsltNewSecurityPrefs();
+    run.context = run.xslt.newTransformContext(run.style, run.source);
+    run.prefs = run.xslt.newSecurityPrefs();
     for (xsltSecurityOption option :
          {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
           XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
-        xsltSetSecurityPrefs(run.prefs, option, xsltSecurityForbid);
-    xsltSetCtxtSecurityPrefs(run.prefs, run.context);
-    run.result = xsltApplyStylesheetUser(run.style, run.source, nullptr, nullptr, nullptr,
-                                         run.context);
+        run.xslt.setSecurityPrefs(run.prefs, option, run.xslt.securityForbid);
+    run.xslt.setCtxtSecurityPrefs(run.prefs, run.context);
+    run.result = run.xslt.applyStylesheetUser(run.style, run.source, nullptr, nullptr, nullptr, run.context);
     if (!run.result || run.context->state != XSLT_STATE_OK)
         raiseFailure(capture);
     int length = 0;
-    if (xsltSaveResultToString(&run.output, &length, run.result, run.style) != 0)
+    if (run.xslt.saveResultToString(&run.output, &length, run.result, run.style) != 0)
         raiseFailure(capture);
     const QByteArray bytes(reinterpret_cast<const char *>(run.output), length);
     const char *encoding = reinterpret_cast<const char *>(run.style->encoding);

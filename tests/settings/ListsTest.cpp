@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace SettingsTests;
 using Ilbrand::cSettings;
 
@@ -147,6 +149,44 @@ TEST_F(Lists, RecentFiles)
     EXPECT_EQ(cSettings().GetRecentUsed().size(), 4);
     cSettings().DeleteAllRecentUsed();
     EXPECT_FALSE(settingsDocument().selectSingleNode(QStringLiteral("/Settings/RecentUsed")).hasChildNodes());
+}
+
+TEST_F(Lists, RecentFilesSetAtOnceAsOneByOne)
+{
+    const QStringList files{QStringLiteral("  /docs/a b.mjf  "), QString(), QStringLiteral("\t/tab.mjf")};
+    cSettings().DeleteAllRecentUsed();
+    for (const QString &file : files)
+        cSettings().AddRecentUsedFile(file);
+    const QByteArray oneByOne = readFile(settingsPath());
+
+    useFixture();
+    cSettings().SetRecentUsed(files);
+    EXPECT_EQ(readFile(settingsPath()), oneByOne);
+    cSettings().SetRecentUsed({});
+    EXPECT_TRUE(cSettings().GetRecentUsed().isEmpty());
+}
+
+TEST_F(Lists, AWriteThatChangesNothingLeavesTheFile)
+{
+    // The fixture's hand-written line breaks make the first write a change.
+    cSettings().SetLastOpened(QStringLiteral("/docs"));
+    const QByteArray written = readFile(settingsPath());
+    // A write replaces the file by renaming a new one over it: a new inode.
+    const auto inode = [this] {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(settingsPath()).constData(), &status), 0);
+        return status.st_ino;
+    };
+    const auto before = inode();
+
+    cSettings().SetLastOpened(QStringLiteral("/docs"));
+    cSettings().SetRecentUsed(cSettings().GetRecentUsed());
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(readFile(settingsPath()), written);
+
+    cSettings().SetLastOpened(QStringLiteral("/other"));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(cSettings().GetPathLastOpened(), QStringLiteral("/other"));
 }
 
 TEST_F(Lists, DocumentationDefaultLanguage)

@@ -1,0 +1,48 @@
+#include "platform/ado/SqliteLibrary.h"
+
+#include "platform/ado/AdoError.h"
+#include "platform/com/ComError.h"
+#include "platform/com/RuntimeLibrary.h"
+
+#include <optional>
+
+namespace ADODB {
+
+namespace {
+
+std::optional<SqliteLibrary> open(QString *failure)
+{
+    Com::RuntimeLibrary library(QStringLiteral("sqlite3"), 0, QStringLiteral("libsqlite3"));
+    SqliteLibrary api;
+    library.resolve(api.prepare_v2, "sqlite3_prepare_v2");
+    library.resolve(api.finalize, "sqlite3_finalize");
+    library.resolve(api.step, "sqlite3_step");
+    library.resolve(api.reset, "sqlite3_reset");
+    library.resolve(api.errmsg, "sqlite3_errmsg");
+    library.resolve(api.column_count, "sqlite3_column_count");
+    library.resolve(api.column_name, "sqlite3_column_name");
+    library.resolve(api.column_type, "sqlite3_column_type");
+    library.resolve(api.column_int64, "sqlite3_column_int64");
+    library.resolve(api.column_double, "sqlite3_column_double");
+    library.resolve(api.column_text, "sqlite3_column_text");
+    library.resolve(api.column_bytes, "sqlite3_column_bytes");
+    library.resolve(api.column_blob, "sqlite3_column_blob");
+    if (!library.complete()) {
+        *failure = library.failure();
+        return std::nullopt;
+    }
+    return api;
+}
+
+} // namespace
+
+const SqliteLibrary &sqlite(const QString &source)
+{
+    static QString failure;
+    static const std::optional<SqliteLibrary> api = open(&failure);
+    if (!api)
+        throw Com::ComError(ErrCommandFailed, failure, source);
+    return *api;
+}
+
+} // namespace ADODB

@@ -1,0 +1,37 @@
+#include "platform/outside/SodiumLibrary.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/RuntimeError.h"
+#include "platform/com/RuntimeLibrary.h"
+
+#include <optional>
+
+namespace MORVEXDataEncode {
+
+namespace {
+
+std::optional<SodiumLibrary> open()
+{
+    Com::RuntimeLibrary library(QStringLiteral("sodium"), 23, QStringLiteral("libsodium"));
+    SodiumLibrary api;
+    library.resolve(api.init, "sodium_init");
+    library.resolve(api.memzero, "sodium_memzero");
+    library.resolve(api.randomBytes, "randombytes_buf");
+    library.resolve(api.encrypt, "crypto_aead_xchacha20poly1305_ietf_encrypt");
+    library.resolve(api.decrypt, "crypto_aead_xchacha20poly1305_ietf_decrypt");
+    if (!library.complete() || api.init() < 0)
+        return std::nullopt;
+    return api;
+}
+
+} // namespace
+
+const SodiumLibrary &sodium(const QString &source)
+{
+    static const std::optional<SodiumLibrary> api = open();
+    if (!api)
+        throw Com::ComError(Com::ErrAutomation, QStringLiteral("The cryptography library could not start."), source);
+    return *api;
+}
+
+} // namespace MORVEXDataEncode
