@@ -63,14 +63,20 @@ Q_ALWAYS_INLINE quint64 hashFolded(QStringView text, quint64 h) noexcept
     qsizetype i = 0;
     for (; i + 8 <= size; i += 8)
         h = mix(hashWord(units + i), hashWord(units + i + 4) ^ h);
+    // The last units read as whole words, the final one ending with the text (overlapping what
+    // came before it), so that only a text shorter than four units goes unit by unit.
+    const qsizetype rest = size - i;
     quint64 low = 0;
-    if (i + 4 <= size) {
-        low = hashWord(units + i);
-        i += 4;
-    }
     quint64 high = 0;
-    for (int shift = 0; i < size; ++i, shift += 16)
-        high |= hashUnit(units[i]) << shift;
+    if (rest > 4) {
+        low = hashWord(units + i);
+        high = hashWord(units + size - 4);
+    } else if (rest > 0 && size >= 4) {
+        low = hashWord(units + size - 4);
+    } else {
+        for (int shift = 0; i < size; ++i, shift += 16)
+            low |= hashUnit(units[i]) << shift;
+    }
     return mix(low ^ quint64(size), high ^ h);
 }
 
