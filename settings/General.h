@@ -18,7 +18,8 @@ Xml::Document ReadDomSettings();
 // file's permissions; a read-only file is not replaced (70). A text that does not parse is
 // refused (the parser's code, "DOM : " and its reason) and the file stays as it was.
 void SetDomSettings(const QString &text);
-// The same for a settings document at hand, serialised once as its text.
+// The same for a settings document at hand, serialised once as its text. The document is
+// handed over: this thread's next reads share it, so the caller changes it no more.
 void SetDomSettings(const Xml::Document &document);
 
 // The system folder (special folder 0), which is the user's own.

@@ -36,34 +36,48 @@ inline quint64 hashUnit(char16_t unit) noexcept
     return folded < 0x80 ? quint64(folded | 0x20) : quint64(folded);
 }
 
-inline quint64 mix(quint64 h, quint64 word) noexcept
+// Four units as the hash sees them.
+Q_ALWAYS_INLINE quint64 hashWord(const char16_t *units) noexcept
 {
-    h ^= word;
-    h *= 0xbf58476d1ce4e5b9ULL;
-    return h ^ (h >> 31);
+    quint64 word;
+    std::memcpy(&word, units, sizeof word);
+    word = qFromLittleEndian(word);
+    if ((word & 0xff80ff80ff80ff80ULL) == 0)
+        return word | 0x0020002000200020ULL;
+    return hashUnit(units[0]) | hashUnit(units[1]) << 16 | hashUnit(units[2]) << 32 | hashUnit(units[3]) << 48;
 }
 
-inline quint64 hashFolded(QStringView text, quint64 h) noexcept
+// Both halves of the full product: eight units mixed by one multiplication, which keeps the
+// chain from one step to the next short.
+Q_ALWAYS_INLINE quint64 mix(quint64 a, quint64 b) noexcept
+{
+    const unsigned __int128 product =
+        static_cast<unsigned __int128>(a ^ 0xa0761d6478bd642fULL) * (b ^ 0xe7037ed1a0b428dbULL);
+    return quint64(product) ^ quint64(product >> 64);
+}
+
+Q_ALWAYS_INLINE quint64 hashFolded(QStringView text, quint64 h) noexcept
 {
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     qsizetype i = 0;
-    for (; i + 4 <= size; i += 4) {
-        quint64 word;
-        std::memcpy(&word, units + i, sizeof word);
-        word = qFromLittleEndian(word);
-        if ((word & 0xff80ff80ff80ff80ULL) == 0) {
-            word |= 0x0020002000200020ULL;
-        } else {
-            word = hashUnit(units[i]) | hashUnit(units[i + 1]) << 16 | hashUnit(units[i + 2]) << 32
-                | hashUnit(units[i + 3]) << 48;
-        }
-        h = mix(h, word);
+    for (; i + 8 <= size; i += 8)
+        h = mix(hashWord(units + i), hashWord(units + i + 4) ^ h);
+    // The last units read as whole words, the final one ending with the text (overlapping what
+    // came before it), so that only a text shorter than four units goes unit by unit.
+    const qsizetype rest = size - i;
+    quint64 low = 0;
+    quint64 high = 0;
+    if (rest > 4) {
+        low = hashWord(units + i);
+        high = hashWord(units + size - 4);
+    } else if (rest > 0 && size >= 4) {
+        low = hashWord(units + size - 4);
+    } else {
+        for (int shift = 0; i < size; ++i, shift += 16)
+            low |= hashUnit(units[i]) << shift;
     }
-    quint64 tail = 0;
-    for (int shift = 0; i < size; ++i, shift += 16)
-        tail |= hashUnit(units[i]) << shift;
-    return mix(h, tail ^ (quint64(size) << 48));
+    return mix(low ^ quint64(size), high ^ h);
 }
 
 // The text of a line with its escapes resolved.
@@ -165,6 +179,7 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
             throw fileError(path, QStringLiteral("the file is not UTF-8 text."));
 
         QHash<TextKey, QString> texts;
+        std::vector<QString> names;
         QStringView section;
         qsizetype lineNumber = 0;
         for (QStringView line : QStringView(content).split(u'\n')) {
@@ -188,10 +203,16 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
                 throw fileError(path, lineNumber, QStringLiteral("the text has no key."));
             if (section.isEmpty())
                 throw fileError(path, lineNumber, QStringLiteral("the text stands before any section."));
+            QString name;
+            name.reserve(section.size() + key.size());
+            name.append(section).append(key);
+            QString text = unescape(line.sliced(equals + 1));
+            const QStringView named(name);
             // A key given again keeps its first spelling and takes the later text.
-            texts.insert(TextKey(section, key), unescape(line.sliced(equals + 1)));
+            texts.insert(TextKey(named.first(section.size()), named.sliced(section.size())), std::move(text));
+            names.push_back(std::move(name));
         }
-        m_content = content;
+        m_names.swap(names);
         m_texts.swap(texts);
         return true;
     });

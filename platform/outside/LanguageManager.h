@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace Outside {
 
@@ -46,9 +48,9 @@ public:
     // callers that skip missing texts as a matter of course.
     std::optional<QString> FindText(QStringView section, QStringView key) const;
 
-    // One text's place in the table: section and key as views into the loaded file's content,
-    // which the manager keeps, so that a lookup builds no string; with their hash, which does not
-    // depend on case. Compared inline: a lookup is one probe of the table.
+    // One text's place in the table: section and key as views, so that a lookup builds no
+    // string; with their hash, which does not depend on case. Compared inline: a lookup is one
+    // probe of the table.
     struct TextKey {
         TextKey(QStringView section, QStringView key) noexcept;
         const char16_t *section;
@@ -64,11 +66,20 @@ public:
         }
         friend size_t qHash(const TextKey &key, size_t seed) noexcept { return key.hash ^ seed; }
 
-        // Equal texts of `size` units: the same spelling (the common case, compared here), or
-        // equal once case is folded.
+        // Equal texts of `size` units: the same spelling (the common case, compared here four
+        // units at a time), or equal once case is folded.
         static bool sameText(const char16_t *a, const char16_t *b, quint32 size) noexcept
         {
-            for (quint32 i = 0; i < size; ++i) {
+            quint32 i = 0;
+            for (; i + 4 <= size; i += 4) {
+                quint64 wordA;
+                quint64 wordB;
+                std::memcpy(&wordA, a + i, sizeof wordA);
+                std::memcpy(&wordB, b + i, sizeof wordB);
+                if (wordA != wordB)
+                    return sameFolded(a + i, b + i, size - i);
+            }
+            for (; i < size; ++i) {
                 if (a[i] != b[i])
                     return sameFolded(a + i, b + i, size - i);
             }
@@ -78,7 +89,10 @@ public:
     };
 
 private:
-    QString m_content;
+    // Each text's section and key, one string per text, allocated just before the text: a
+    // lookup compares the key next to the text it hands out, as a table of its own strings
+    // would, rather than somewhere in the file's content.
+    std::vector<QString> m_names;
     QHash<TextKey, QString> m_texts;
 };
 

@@ -29,12 +29,14 @@ xmlDocPtr newDoc()
     return doc;
 }
 
-// The document's content becomes `doc` (an empty document when null). Handles into the
-// previous content keep it alive on its own.
-void replaceContent(NodeRef &self, xmlDocPtr doc, ParseError error)
+// The document's content becomes `doc` (an empty document when null), `whole` when it is the
+// parse of a whole text. Handles into the previous content keep it alive on its own.
+void replaceContent(NodeRef &self, xmlDocPtr doc, ParseError error, bool whole = false)
 {
     auto data = std::make_shared<detail::DocData>(doc ? doc : newDoc());
     data->error = std::move(error);
+    if (doc && whole)
+        data->loadable = data->revision;
     self.node->_private = nullptr;
     self.node = reinterpret_cast<xmlNodePtr>(data->doc);
     self.node->_private = &self;
@@ -99,7 +101,7 @@ bool Document::loadBytes(const QByteArray &bytes, const QString &url)
 {
     NodeRef &self = NodeRef::of(*this);
     detail::ParseOutcome outcome = detail::parseSafely(bytes, url, nullptr);
-    replaceContent(self, outcome.doc, std::move(outcome.error));
+    replaceContent(self, outcome.doc, std::move(outcome.error), true);
     return outcome.doc != nullptr;
 }
 
@@ -107,7 +109,7 @@ bool Document::loadXML(const QString &text)
 {
     NodeRef &self = NodeRef::of(*this);
     detail::ParseOutcome outcome = detail::parseSafely(text.toUtf8(), QString(), "UTF-8");
-    replaceContent(self, outcome.doc, std::move(outcome.error));
+    replaceContent(self, outcome.doc, std::move(outcome.error), true);
     return outcome.doc != nullptr;
 }
 

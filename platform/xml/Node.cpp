@@ -411,7 +411,11 @@ void Node::setText(const QString &text)
     NodeRef &self = NodeRef::of(*this);
     xmlNodePtr node = self.node;
     const QByteArray value = text.toUtf8();
+    const bool staysLoadable = self.owner->knownLoadable()
+        && (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && detail::loadableText(value);
     self.owner->changed();
+    if (staysLoadable)
+        self.owner->loadable = self.owner->revision;
     switch (node->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:

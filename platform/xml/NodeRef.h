@@ -20,9 +20,14 @@ struct DocData {
 
     void changed() { revision = nextRevision(); }
 
+    // Whether the tree, as it stands, is known to be written as text that loads: it was parsed
+    // whole, and has changed since only in ways that keep that (loadableText()).
+    bool knownLoadable() const { return loadable == revision; }
+
     xmlDocPtr doc;
     ParseError error;
     quint64 revision = nextRevision();
+    quint64 loadable = 0; // the revision known loadable, 0 for none
 
 private:
     static quint64 nextRevision();

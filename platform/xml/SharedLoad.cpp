@@ -47,9 +47,11 @@ bool settled(const Identity &identity)
     return now.tv_sec - identity.modified.tv_sec >= 2;
 }
 
+// A parse of the file and the revision it had then: handed out only while both still hold.
 struct Entry {
     Identity identity;
     Document document;
+    quint64 revision = document.revision();
 };
 
 QHash<QString, Entry> &keptOnThisThread()
@@ -70,10 +72,7 @@ void keepWritten(const QString &path, const Document &document)
         kept.remove(file);
         return;
     }
-    // A copy: the writer's document may change after its write.
-    Document copy;
-    copy.setDocumentElement(copy.importNode(root, true));
-    kept.insert(file, {written, copy});
+    kept.insert(file, {written, document});
 }
 
 bool loadShared(Document &document, const QString &path)
@@ -84,7 +83,8 @@ bool loadShared(Document &document, const QString &path)
     Identity before;
     const bool identified = identify(encoded, before);
     const auto found = kept.constFind(file);
-    if (identified && found != kept.constEnd() && found->identity == before) {
+    if (identified && found != kept.constEnd() && found->identity == before
+        && found->document.revision() == found->revision) {
         document = found->document;
         return true;
     }

@@ -11,8 +11,10 @@ namespace Xml {
 // last second or two is not kept either, as its times could not tell a later change from it.
 [[nodiscard]] bool loadShared(Document &document, const QString &path);
 
-// A document this thread has just written to `path`, kept (as a copy) as loadShared's parse of
-// the file while the file stays the one written: a file this process wrote needs no settling.
+// A document this thread has just written to `path`, kept as loadShared's parse of the file
+// while the file stays the one written: a file this process wrote needs no settling. The writer
+// hands the document over and changes it no more, as its readers share it; should it change all
+// the same, what is kept is dropped and the next load parses the file.
 void keepWritten(const QString &path, const Document &document);
 
 } // namespace Xml

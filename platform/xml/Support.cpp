@@ -41,6 +41,22 @@ int writeChunk(void *context, const char *buffer, int length)
 
 } // namespace
 
+bool loadableText(const QByteArray &text)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char byte = bytes[i];
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            return false;
+        if (byte == 0xED && i + 1 < size && bytes[i + 1] >= 0xA0)
+            return false;
+        if (byte == 0xEF && i + 2 < size && bytes[i + 1] == 0xBF && bytes[i + 2] >= 0xBE)
+            return false;
+    }
+    return true;
+}
+
 bool serialise(xmlNodePtr node, const std::function<bool(const char *, int)> &write)
 {
     ErrorCapture capture;

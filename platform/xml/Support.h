@@ -27,6 +27,12 @@ inline const xmlChar *xmlText(const QByteArray &utf8)
 [[noreturn]] void raiseWrite(qint32 number, const QString &file, const QString &why, const QString &source);
 [[noreturn]] void raiseWrite(const Fs::WriteResult &result, const QString &file, const QString &source);
 
+// Whether UTF-8 `text` holds only characters that XML allows (no control character but tab,
+// line feed and carriage return, no U+FFFE or U+FFFF, no encoded surrogate): as the content of a
+// text node or a CDATA section (whose "]]>" the serialiser splits) it is then written as text
+// that loads again.
+bool loadableText(const QByteArray &text);
+
 // Serialises `node` (a document: all its children) as UTF-8 without a declaration or added
 // indentation, handing the output to `sink` chunk by chunk. Returns false when a write failed.
 bool serialise(xmlNodePtr node, const std::function<bool(const char *, int)> &sink);

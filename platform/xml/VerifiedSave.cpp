@@ -51,9 +51,22 @@ Put atomically(const QString &file)
 
 void writeNode(const Node &node, const QString &file, const QString &source, const Put &put)
 {
-    const xmlNodePtr top = detail::NodeRef::of(node).node;
+    const detail::NodeRef &ref = detail::NodeRef::of(node);
+    const xmlNodePtr top = ref.node;
     if (top->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(top)))
         detail::raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."), source);
+    // A document parsed whole and changed since only in texts that keep it loadable needs no
+    // second parse: the check would read what was just parsed.
+    if (top->type == XML_DOCUMENT_NODE && ref.owner->knownLoadable()) {
+        const Fs::WriteResult result = put([top](QIODevice &output) {
+            return detail::serialise(top, [&output](const char *data, int length) {
+                return output.write(data, length) == length;
+            });
+        });
+        if (!result)
+            detail::raiseWrite(result, file, source);
+        return;
+    }
     writeChecked(
         file, source,
         [top](const std::function<bool(const char *, int)> &sink) { return detail::serialise(top, sink); }, put);

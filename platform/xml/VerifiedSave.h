@@ -7,9 +7,10 @@
 // Saves that never write a file that would not load again. The text is serialised once and
 // written to a temporary file beside the target while a parser reads the same bytes as a load
 // would (options and refusals alike, but building no tree); the target is replaced, atomically
-// and keeping its permissions, only when they parse. Errors carry `source`: the parser's code
-// and "DOM : " with its reason when the text would not load, 70 for a read-only target and 75
-// for any other failed write; the file is then untouched.
+// and keeping its permissions, only when they parse. A document known to load (parsed whole,
+// and changed since only in texts that keep it so) is written without that second parse. Errors
+// carry `source`: the parser's code and "DOM : " with its reason when the text would not load, 70
+// for a read-only target and 75 for any other failed write; the file is then untouched.
 namespace Xml {
 
 // `node` serialised as xml() gives it: an element alone as the file's root, or a whole document.

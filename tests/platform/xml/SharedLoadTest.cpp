@@ -71,8 +71,9 @@ TEST(SharedLoad, KeepsASettledFileUntilItChanges)
     EXPECT_EQ(rootName(file), QStringLiteral("<failed>"));
 }
 
-// A file this thread wrote is kept at once, as a copy of what was written: its writer may change
-// its own document afterwards. Once another writer replaces the file, it is read again.
+// A file this thread wrote is kept at once, as the document written. Should its writer change
+// that document all the same, the file is read again; and so it is once another writer replaces
+// the file.
 TEST(SharedLoad, KeepsAFileThisThreadWroteWithoutSettling)
 {
     QTemporaryDir dir;
@@ -81,14 +82,19 @@ TEST(SharedLoad, KeepsAFileThisThreadWroteWithoutSettling)
     ASSERT_TRUE(written.loadXML(QStringLiteral("<Settings><Paths/></Settings>")));
     written.save(file);
     Xml::keepWritten(file, written);
-    written.documentElement().appendChild(written.createElement(QStringLiteral("Later")));
 
     Xml::Document one;
     Xml::Document two;
     ASSERT_TRUE(Xml::loadShared(one, file));
     ASSERT_TRUE(Xml::loadShared(two, file));
-    EXPECT_EQ(one.documentElement(), two.documentElement());
-    EXPECT_EQ(one.documentElement().xml(), QStringLiteral("<Settings><Paths/></Settings>"));
+    EXPECT_EQ(one.documentElement(), written.documentElement());
+    EXPECT_EQ(two.documentElement(), written.documentElement());
+
+    written.documentElement().appendChild(written.createElement(QStringLiteral("Later")));
+    Xml::Document reread;
+    ASSERT_TRUE(Xml::loadShared(reread, file));
+    EXPECT_NE(reread.documentElement(), written.documentElement());
+    EXPECT_EQ(reread.documentElement().xml(), QStringLiteral("<Settings><Paths/></Settings>"));
 
     const QString replacement = file + QStringLiteral(".new");
     write(replacement, "<Settings><Other/></Settings>");

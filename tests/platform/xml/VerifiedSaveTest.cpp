@@ -95,6 +95,44 @@ TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
     expectRefused([&] { saveVerified(doc, path, Source); }, "nested 257 deep");
 }
 
+// A loaded document whose texts change is written without a second parse while every text
+// stays one that loads; any other text, or a change of another kind, is checked as before.
+TEST_F(VerifiedSave, ChangedTextsOfALoadedDocumentLoadAgain)
+{
+    Document doc;
+    ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><t>old</t><c><![CDATA[old]]></c><!--note--></r>")));
+    Node text = doc.documentElement().firstChild().firstChild();
+    Node cdata = doc.documentElement().firstChild().nextSibling().firstChild();
+    Node comment = doc.documentElement().lastChild();
+    const QString loneSurrogate = QStringLiteral("lone ") + QChar(0xD800);
+    const QString values[] = {QStringLiteral("plain"), QStringLiteral("]]> and ]]]]>"),
+                              QStringLiteral("<&> \r\n\t\" '"), QStringLiteral("caf\u00e9 \U0001F600"), loneSurrogate};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        text.setText(value);
+        cdata.setText(value);
+        saveVerified(doc, path, Source);
+        Document reread;
+        ASSERT_TRUE(reread.load(path));
+        const QString stored = QString::fromUtf8(value.toUtf8());
+        EXPECT_EQ(reread.documentElement().firstChild().text(), stored);
+        EXPECT_EQ(reread.documentElement().firstChild().nextSibling().text(),
+                  QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+
+    write(path, "<kept/>");
+    for (Node node : {text, cdata}) {
+        for (const QString &value : {QStringLiteral("control \u0001"), QStringLiteral("non-character \uFFFE"),
+                                     QStringLiteral("non-character \uFFFF")}) {
+            node.setText(value);
+            expectRefused([&] { saveVerified(doc, path, Source); }, "a text that does not load");
+            node.setText(QStringLiteral("fine"));
+        }
+    }
+    comment.setText(QStringLiteral("two -- dashes"));
+    expectRefused([&] { saveVerified(doc, path, Source); }, "a comment that does not load");
+}
+
 TEST_F(VerifiedSave, AFailedWriteKeepsTheFile)
 {
     Document doc;
