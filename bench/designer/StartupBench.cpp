@@ -1,9 +1,9 @@
 // Designer start-up as a person meets it: the program started with a small sensor job, from the
-// process's start to the first paint of the job's control, against a bare Qt program showing a
-// QMainWindow with a QMdiArea, the same menus and bar holding as many actions with the same
-// pictures, as large, to its first paint. Both are real processes, so the comparison holds what
-// loading and linking the programs' shared libraries costs; a small preloaded library
-// (ExitOnPaint) ends each one at that paint.
+// process's start to the end of the first frame that shows the job's control, against a bare Qt
+// program showing a QMainWindow with a QMdiArea, the same menus and bar holding as many actions
+// with the same pictures, as large, to the end of its first frame. Both are real processes, so
+// the comparison holds what loading and linking the programs' shared libraries costs; a small
+// preloaded library (ExitOnPaint) ends each one when that frame is drawn.
 #include "bench/support/Comparison.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/MainToolbar.h"
@@ -161,7 +161,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the designer or the bare window does not start and paint\n");
         return 1;
     }
-    Bench::compareTime("designer start-up with a small sensor job to its first paint", 1.5,
+    Bench::compareTime("designer start-up with a small sensor job to its first whole frame", 1.5,
                        side(designer, "Embedded"), side(bare, "window"));
     return Bench::run(argc, argv);
 }

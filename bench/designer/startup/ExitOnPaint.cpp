@@ -1,10 +1,12 @@
-// Preloaded into a program whose start-up a benchmark times: the process ends, at once and with
-// status 0, when the widget that marks the end of its start-up first paints. ILB_EXIT_ON_PAINT
-// names that widget: "window" for the first main window, else the object name of a widget (the
-// designer's hosted job control is "Embedded").
+// Preloaded into a program whose start-up a benchmark times: the process ends with status 0 once
+// the frame in which the widget that marks the end of its start-up first paints is drawn whole
+// (its window's other widgets included, which Qt paints after a parent in the same frame).
+// ILB_EXIT_ON_PAINT names that widget: "window" for the first main window, else the object name
+// of a widget (the designer's hosted job control is "Embedded").
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMetaObject>
 #include <QWidget>
 
 #include <unistd.h>
@@ -18,8 +20,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && marks(watched))
-            ::_exit(0);
+        if (event->type() == QEvent::Paint && !m_seen && marks(watched)) {
+            m_seen = true;
+            // Queued: it runs when the event that paints the frame returns.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ::_exit(0); }, Qt::QueuedConnection);
+        }
         return false;
     }
 
@@ -36,6 +41,7 @@ private:
     }
 
     QString m_marker;
+    bool m_seen = false;
 };
 
 void install()
