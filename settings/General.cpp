@@ -8,22 +8,9 @@
 #include "settings/Errors.h"
 #include "settings/cSettings.h"
 
-#include <QFile>
 #include <tuple>
 
 namespace Ilbrand::General {
-
-namespace {
-
-// Every save is flushed to the disk: one that would leave the file as it is (the folder or the
-// recent file opened last, opened again) is left out.
-bool fileHolds(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
-}
-
-} // namespace
 
 Xml::Document GetDomSettings()
 {
@@ -61,8 +48,9 @@ void SetDomSettings(const Xml::Document &document)
 {
     Com::trail(u" General.SetDomSettings() ", [&] {
         const QString path = settingsFilePath();
-        if (!document.documentElement() || !fileHolds(path, document.xml().toUtf8()))
-            Xml::saveVerified(document, path, errorSource);
+        // Every save is flushed to the disk: one that would leave the file as it is (the folder
+        // or the recent file opened last, opened again) is left out.
+        std::ignore = Xml::saveVerifiedIfChanged(document, path, errorSource);
         Xml::keepWritten(path, document);
     });
 }

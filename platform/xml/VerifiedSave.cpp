@@ -8,6 +8,8 @@
 #include "platform/xml/Parser.h"
 #include "platform/xml/Support.h"
 
+#include <QFile>
+
 #include <limits>
 
 namespace Xml {
@@ -23,9 +25,9 @@ namespace {
 // Writes what `write` hands to its sink while the check reads the same bytes; the file is kept
 // only when they would load.
 using Put = std::function<Fs::WriteResult(const std::function<bool(QIODevice &)> &)>;
+using Produce = std::function<bool(const std::function<bool(const char *, int)> &)>;
 
-void writeChecked(const QString &file, const QString &source,
-                  const std::function<bool(const std::function<bool(const char *, int)> &)> &write, const Put &put)
+void writeChecked(const QString &file, const QString &source, const Produce &write, const Put &put)
 {
     detail::LoadCheck check(file);
     bool written = false;
@@ -49,27 +51,53 @@ Put atomically(const QString &file)
     return [file](const std::function<bool(QIODevice &)> &write) { return Fs::writeAtomically(file, write); };
 }
 
-void writeNode(const Node &node, const QString &file, const QString &source, const Put &put)
+// Writes what `produce` gives of `node`, checked by a second parse unless the node is a document
+// known to load.
+void writeProduced(const Node &node, const QString &file, const QString &source, const Produce &produce,
+                   const Put &put)
 {
     const detail::NodeRef &ref = detail::NodeRef::of(node);
     const xmlNodePtr top = ref.node;
-    if (top->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(top)))
-        detail::raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."), source);
     // A document parsed whole and changed since only in texts that keep it loadable needs no
     // second parse: the check would read what was just parsed.
     if (top->type == XML_DOCUMENT_NODE && ref.owner->knownLoadable()) {
-        const Fs::WriteResult result = put([top](QIODevice &output) {
-            return detail::serialise(top, [&output](const char *data, int length) {
-                return output.write(data, length) == length;
-            });
+        const Fs::WriteResult result = put([&produce](QIODevice &output) {
+            return produce([&output](const char *data, int length) { return output.write(data, length) == length; });
         });
         if (!result)
             detail::raiseWrite(result, file, source);
         return;
     }
-    writeChecked(
-        file, source,
+    writeChecked(file, source, produce, put);
+}
+
+xmlNodePtr rootedTop(const Node &node, const QString &file, const QString &source)
+{
+    const xmlNodePtr top = detail::NodeRef::of(node).node;
+    if (top->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(top)))
+        detail::raiseWrite(Com::ErrInvalidCall, file, QStringLiteral("the document has no root element."), source);
+    return top;
+}
+
+void writeNode(const Node &node, const QString &file, const QString &source, const Put &put)
+{
+    const xmlNodePtr top = rootedTop(node, file, source);
+    writeProduced(
+        node, file, source,
         [top](const std::function<bool(const char *, int)> &sink) { return detail::serialise(top, sink); }, put);
+}
+
+// Hands `bytes` to a sink in pieces an int can count.
+Produce producing(const QByteArray &bytes)
+{
+    return [&bytes](const std::function<bool(const char *, int)> &sink) {
+        constexpr qsizetype piece = std::numeric_limits<int>::max();
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            if (!sink(bytes.constData() + at, int(std::min(piece, bytes.size() - at))))
+                return false;
+        }
+        return true;
+    };
 }
 
 } // namespace
@@ -90,21 +118,26 @@ QString saveVerifiedPending(const Node &node, const QString &path, const QString
     return pending;
 }
 
+bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString &source)
+{
+    const QString file = Fs::nativePath(path);
+    QByteArray bytes;
+    detail::serialise(rootedTop(node, file, source), [&bytes](const char *data, int length) {
+        bytes.append(data, length);
+        return true;
+    });
+    QFile current(file);
+    if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes)
+        return false;
+    writeProduced(node, file, source, producing(bytes), atomically(file));
+    return true;
+}
+
 void saveVerified(const QString &text, const QString &path, const QString &source)
 {
     const QByteArray bytes = text.toUtf8();
     const QString file = Fs::nativePath(path);
-    writeChecked(
-        file, source,
-        [&bytes](const std::function<bool(const char *, int)> &sink) {
-            constexpr qsizetype piece = std::numeric_limits<int>::max();
-            for (qsizetype at = 0; at < bytes.size(); at += piece) {
-                if (!sink(bytes.constData() + at, int(std::min(piece, bytes.size() - at))))
-                    return false;
-            }
-            return true;
-        },
-        atomically(file));
+    writeChecked(file, source, producing(bytes), atomically(file));
 }
 
 } // namespace Xml

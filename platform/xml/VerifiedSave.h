@@ -23,6 +23,11 @@ void saveVerified(const Node &node, const QString &path, const QString &source);
 QString saveVerifiedPending(const Node &node, const QString &path, const QString &source,
                             const QString &reserved = QString());
 
+// As saveVerified, but a file that already holds exactly what would be written is left as it is
+// (no write, no flush). Whether the file was written. For small files only: the text is
+// serialised into memory first.
+bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString &source);
+
 // A text written as it stands, UTF-8.
 void saveVerified(const QString &text, const QString &path, const QString &source);
 

@@ -1,8 +1,10 @@
 #include "platform/xml/VerifiedSave.h"
 #include "tests/support/ComErrorTesting.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -149,4 +151,30 @@ TEST_F(VerifiedSave, AFailedWriteKeepsTheFile)
     EXPECT_EQ(errorOf([&] { saveVerified(Document(), path, Source); }).number(), 5);
     EXPECT_EQ(errorOf([&] { saveVerified(Node(), path, Source); }).number(), 91);
     EXPECT_EQ(contents(path), QByteArray("<kept/>"));
+}
+
+// A save that would leave the file as it stands writes nothing; any other is a verified save.
+TEST_F(VerifiedSave, ASaveThatChangesNothingLeavesTheFile)
+{
+    Document doc;
+    ASSERT_TRUE(doc.loadXML(QStringLiteral("<kept/>")));
+    write(path, doc.xml().toUtf8());
+    const QDateTime written = QFileInfo(path).lastModified();
+    EXPECT_FALSE(saveVerifiedIfChanged(doc, path, Source));
+    EXPECT_EQ(QString::fromUtf8(contents(path)), doc.xml());
+    EXPECT_EQ(QFileInfo(path).lastModified(), written);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList(QStringLiteral("out.xml")));
+
+    write(path, "<kept/>");
+
+    Node b = doc.documentElement().appendChild(doc.createElement(QStringLiteral("b")));
+    b.setText(QStringLiteral("control \u0001 character"));
+    expectRefused([&] { saveVerifiedIfChanged(doc, path, Source); }, "a text that would not load");
+    b.setText(QStringLiteral("fine"));
+    EXPECT_TRUE(saveVerifiedIfChanged(doc, path, Source));
+    EXPECT_EQ(QString::fromUtf8(contents(path)), doc.xml());
+
+    Document empty;
+    EXPECT_EQ(errorOf([&] { saveVerifiedIfChanged(empty, path, Source); }).number(), 5);
+    EXPECT_EQ(QString::fromUtf8(contents(path)), doc.xml());
 }
