@@ -164,6 +164,17 @@ struct MissingExpr : Expr {
 
 enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, And, Or, Xor, Eqv, Imp };
 
+struct BinaryExpr;
+
+// An operand of whole-number arithmetic that is read without evaluating anything: a literal, a
+// name, an element a(i), or such arithmetic itself. All null: the operand needs evaluating.
+struct QuickOperand {
+    const Variant *constant = nullptr;
+    const NameExpr *name = nullptr;
+    const CallExpr *element = nullptr;
+    const BinaryExpr *binary = nullptr;
+};
+
 struct BinaryExpr final : Expr {
     BinaryExpr() { form = Form::Binary; }
     Variant eval(Context &ctx) const override;
@@ -175,6 +186,9 @@ struct BinaryExpr final : Expr {
     const NameExpr *leftName = nullptr;       // operands that are plain names, read in place
     const NameExpr *rightName = nullptr;
     const CallExpr *leftElement = nullptr;    // the left operand when it may be an element, a(i)
+    // Both operands as whole-number arithmetic reads them: nothing is evaluated before all are
+    // read, so the left one is read in place whatever the right one is.
+    QuickOperand quickLeft, quickRight;
 };
 
 struct CompareExpr final : Expr {

@@ -1474,7 +1474,25 @@ private:
         b->left = unparenthesised(std::move(l));
         b->right = unparenthesised(std::move(r));
         markOperands(*b);
+        b->quickLeft = quickOperand(*b->left);
+        b->quickRight = quickOperand(*b->right);
         return b;
+    }
+
+    static QuickOperand quickOperand(const Expr &e)
+    {
+        QuickOperand q;
+        if (auto *lit = dynamic_cast<const LiteralExpr *>(&e))
+            q.constant = &lit->value;
+        q.name = dynamic_cast<const NameExpr *>(&e);
+        if (auto *call = dynamic_cast<const CallExpr *>(&e); call && (call->indexConstant || call->indexName))
+            q.element = call;
+        if (auto *b = dynamic_cast<const BinaryExpr *>(&e);
+            b && (b->op == BinOp::Add || b->op == BinOp::Sub || b->op == BinOp::Mul || b->op == BinOp::Mod)
+            && (b->quickLeft.constant || b->quickLeft.name || b->quickLeft.element || b->quickLeft.binary)
+            && (b->quickRight.constant || b->quickRight.name || b->quickRight.element || b->quickRight.binary))
+            q.binary = b;
+        return q;
     }
 
     // Parentheses around an operand only grouped it.

@@ -105,6 +105,13 @@ TEST(Language, ProceduresAndArguments)
          "Null"},
         {"Function Id(x)\nId = x\nEnd Function\nFunction Main()\nMain = Id(1) / Id(0)\nEnd Function", "error 11"},
         {"Function Main()\nS\nMain = counter\nEnd Function\nSub S\ncounter = 3\nEnd Sub\nDim counter", "Integer 3"},
+        // One-argument functions given a variable: its value, which they leave as it was.
+        {"Function Main()\ns = \" ab \"\nMain = Len(s) & UCase(s) & Trim(s) & Asc(s) & TypeName(s) & s\nEnd Function",
+         "String 4 AB ab32String ab "},
+        {"Function Main()\nx = \"hello\"\nMain = L(x) & x\nEnd Function\nFunction L(p)\nL = Len(p) & CStr(p)\nEnd Function",
+         "String 5hellohello"},
+        {"Function Main()\nn = Null\nMain = Len(n)\nEnd Function", "Null"},
+        {"Function Main()\nn = 12.5\nMain = Len(n) + CLng(n) + Abs(n)\nEnd Function", "Double 28.5"},
     };
     checkPrograms(programs, std::size(programs));
 }
