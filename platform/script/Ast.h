@@ -166,8 +166,9 @@ enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, 
 
 struct BinaryExpr;
 
-// An operand of whole-number arithmetic that is read without evaluating anything: a literal, a
-// name, an element a(i), or such arithmetic itself. All null: the operand needs evaluating.
+// An operand of whole-number arithmetic and comparisons that is read without evaluating
+// anything: a literal, a name, an element a(i) or a function that only reads its one variable,
+// Len(s), or such arithmetic itself. All null: the operand needs evaluating.
 struct QuickOperand {
     const Variant *constant = nullptr;
     const NameExpr *name = nullptr;
@@ -185,7 +186,6 @@ struct BinaryExpr final : Expr {
     const Variant *rightConstant = nullptr;   // the right operand when it is a literal
     const NameExpr *leftName = nullptr;       // operands that are plain names, read in place
     const NameExpr *rightName = nullptr;
-    const CallExpr *leftElement = nullptr;    // the left operand when it may be an element, a(i)
     // Both operands as whole-number arithmetic reads them: nothing is evaluated before all are
     // read, so the left one is read in place whatever the right one is.
     QuickOperand quickLeft, quickRight;
@@ -201,7 +201,7 @@ struct CompareExpr final : Expr {
     const Variant *rightConstant = nullptr;
     const NameExpr *leftName = nullptr;
     const NameExpr *rightName = nullptr;
-    const CallExpr *leftElement = nullptr;
+    QuickOperand quickLeft, quickRight;
 };
 
 struct IsExpr : Expr {

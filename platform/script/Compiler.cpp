@@ -1463,6 +1463,8 @@ private:
         e->left = unparenthesised(std::move(left));
         e->right = unparenthesised(std::move(right));
         markOperands(*e);
+        e->quickLeft = quickOperand(*e->left);
+        e->quickRight = quickOperand(*e->right);
         return e;
     }
 
@@ -1503,8 +1505,8 @@ private:
         return e;
     }
 
-    // Operands read in place: a literal on the right; names, and an element on the left, unless
-    // reading the left one in place could see a change made while the right one is evaluated.
+    // Operands read in place: a literal or a name on the right, and a name on the left unless
+    // reading it in place could see a change made while the right one is evaluated.
     template <class Node>
     static void markOperands(Node &n)
     {
@@ -1514,8 +1516,6 @@ private:
         if (!n.rightConstant && !n.rightName)
             return;
         n.leftName = dynamic_cast<NameExpr *>(n.left.get());
-        if (auto *call = dynamic_cast<CallExpr *>(n.left.get()); call && (call->indexConstant || call->indexName))
-            n.leftElement = call;
     }
 
     // Arguments that can be passed ByRef, and an only argument that can be read in place.

@@ -205,17 +205,21 @@ Variant callBuiltin(Context &ctx, const Binding &binding, const ExprList &exprs)
     return invokeBuiltin(ctx, binding, args.span());
 }
 
-// A call with one argument, Len(s): a local holding a text or a number goes in place to a
-// function that only reads it.
+// The argument of a call with one, Len(s), that can go in place: a local holding a text or a
+// number, given to a function that only reads it. Null otherwise.
+Variant *builtinArgInPlace(Context &ctx, const CallExpr &call)
+{
+    if (!call.binding.builtin->readsOnly || call.args.size() != 1 || !call.indexName
+        || call.indexName->binding.kind != Binding::Kind::Local)
+        return nullptr;
+    Variant &v = ctx.locals[call.indexName->binding.slot].deref();
+    return v.type() < Variant::Type::Object ? &v : nullptr;
+}
+
 Variant callBuiltinOnLocal(Context &ctx, const CallExpr &call)
 {
-    const Builtin &b = *call.binding.builtin;
-    if (b.readsOnly && call.args.size() == 1 && call.indexName
-        && call.indexName->binding.kind == Binding::Kind::Local) {
-        Variant &v = ctx.locals[call.indexName->binding.slot].deref();
-        if (v.type() < Variant::Type::Object)
-            return invokeBuiltin(ctx, call.binding, {&v, 1});
-    }
+    if (Variant *arg = builtinArgInPlace(ctx, call))
+        return invokeBuiltin(ctx, call.binding, {arg, 1});
     return callBuiltin(ctx, call.binding, call.args);
 }
 
@@ -585,15 +589,30 @@ struct Whole {
 
 bool wholeOfBinary(Context &ctx, const BinaryExpr &e, Whole &out);
 
+bool wholeOf(const Variant &v, Whole &out)
+{
+    if (!v.isIntegerOrLong())
+        return false;
+    out = {v.longValue(), v.type() == Variant::Type::Integer};
+    return true;
+}
+
+// A function that only reads a local's plain value changes nothing: calling it is as good as a
+// read, and calling it again on the general way gives the same.
+bool wholeOfBuiltin(Context &ctx, const CallExpr &call, Whole &out)
+{
+    Variant *arg = builtinArgInPlace(ctx, call);
+    return arg && wholeOf(invokeBuiltin(ctx, call.binding, {arg, 1}), out);
+}
+
 [[gnu::always_inline]] inline bool wholeOperand(Context &ctx, const QuickOperand &q, Whole &out)
 {
     if (q.binary)
         return wholeOfBinary(ctx, *q.binary, out);
+    if (q.element && q.element->binding.kind == Binding::Kind::Builtin)
+        return wholeOfBuiltin(ctx, *q.element, out);
     const Variant *v = q.element ? elementInPlace(ctx, q.element) : bothInPlace(ctx, q.name, q.constant);
-    if (!v || !v->isIntegerOrLong())
-        return false;
-    out = {v->longValue(), v->type() == Variant::Type::Integer};
-    return true;
+    return v && wholeOf(*v, out);
 }
 
 // The value of Integer and Long arithmetic whose operands are all read in place, with the types
@@ -644,10 +663,9 @@ bool wholeOfBinary(Context &ctx, const BinaryExpr &e, Whole &out)
 
 [[gnu::always_inline]] inline bool compareCondition(const CompareExpr &e, Context &ctx)
 {
-    const Variant *x = e.leftElement ? elementInPlace(ctx, e.leftElement) : bothInPlace(ctx, e.leftName, nullptr);
-    const Variant *y = x ? bothInPlace(ctx, e.rightName, e.rightConstant) : nullptr;
-    if (y && x->isWholeNumber() && y->isWholeNumber())
-        return wholeComparison(e.op, x->longValue(), y->longValue());
+    Whole a, b;
+    if (wholeOperand(ctx, e.quickLeft, a) && wholeOperand(ctx, e.quickRight, b))
+        return wholeComparison(e.op, a.value, b.value);
     return e.conditionOfOperands(ctx);
 }
 
@@ -827,8 +845,13 @@ bool AssignStmt::appendInPlace(Context &ctx, Variant &var) const
         const AppendPiece &piece = appendPieces.front();
         const Variant *value = piece.constant ? piece.constant : plainValue(ctx, piece.name->binding);
         if (value && value->isString()) {
-            ctx.checkTextLength(var.stringValue().size() + value->stringValue().size());
-            var.stringRef().append(value->stringValue());   // Qt copes with s.append(s)
+            const QString &piece = value->stringValue();
+            ctx.checkTextLength(var.stringValue().size() + piece.size());
+            // One character, the usual way of building a text, is cheaper to add as a character.
+            if (piece.size() == 1)
+                var.stringRef().append(piece.front());
+            else
+                var.stringRef().append(piece);   // Qt copes with s.append(s)
             return true;
         }
     }

@@ -112,6 +112,10 @@ TEST(Language, ProceduresAndArguments)
          "String 5hellohello"},
         {"Function Main()\nn = Null\nMain = Len(n)\nEnd Function", "Null"},
         {"Function Main()\nn = 12.5\nMain = Len(n) + CLng(n) + Abs(n)\nEnd Function", "Double 28.5"},
+        {"Function Main()\nn = Null\nIf Len(n) > 2 Then Main = 1 Else Main = 2\nEnd Function", "Integer 2"},
+        {"Function Main()\ns = \"abc\"\nIf Len(s) * 2 - 1 = 5 And Len(s) > CByte(2) Then Main = Len(s) Mod 2\nEnd Function", "Long 1"},
+        {"Function Main()\ns = \"\"\nIf Asc(s) > 0 Then Main = 1\nEnd Function", "error 5"},
+        {"Function Main()\nDim v(1)\nv(0) = 3\nIf v(0) + 1 > v(1) Then Main = v(0) - v(1)\nEnd Function", "Integer 3"},
     };
     checkPrograms(programs, std::size(programs));
 }
