@@ -179,7 +179,7 @@ struct QuickOperand {
 struct BinaryExpr final : Expr {
     BinaryExpr() { form = Form::Binary; }
     Variant eval(Context &ctx) const override;
-    // The general case: operands evaluated into temporaries.
+    // Longer quick chains, else the general case: operands evaluated into temporaries.
     [[gnu::noinline]] Variant evalOperands(Context &ctx) const;
     BinOp op = BinOp::Add;
     ExprPtr left, right;
@@ -189,6 +189,7 @@ struct BinaryExpr final : Expr {
     // Both operands as whole-number arithmetic reads them: nothing is evaluated before all are
     // read, so the left one is read in place whatever the right one is.
     QuickOperand quickLeft, quickRight;
+    bool quickOperands = false;   // neither is all null
 };
 
 struct CompareExpr final : Expr {
@@ -202,6 +203,7 @@ struct CompareExpr final : Expr {
     const NameExpr *leftName = nullptr;
     const NameExpr *rightName = nullptr;
     QuickOperand quickLeft, quickRight;
+    bool quickOperands = false;
 };
 
 struct IsExpr : Expr {

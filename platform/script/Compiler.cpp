@@ -1463,8 +1463,7 @@ private:
         e->left = unparenthesised(std::move(left));
         e->right = unparenthesised(std::move(right));
         markOperands(*e);
-        e->quickLeft = quickOperand(*e->left);
-        e->quickRight = quickOperand(*e->right);
+        markQuickOperands(*e);
         return e;
     }
 
@@ -1476,10 +1475,19 @@ private:
         b->left = unparenthesised(std::move(l));
         b->right = unparenthesised(std::move(r));
         markOperands(*b);
-        b->quickLeft = quickOperand(*b->left);
-        b->quickRight = quickOperand(*b->right);
+        markQuickOperands(*b);
         return b;
     }
+
+    template <class Node>
+    static void markQuickOperands(Node &n)
+    {
+        n.quickLeft = quickOperand(*n.left);
+        n.quickRight = quickOperand(*n.right);
+        n.quickOperands = isQuick(n.quickLeft) && isQuick(n.quickRight);
+    }
+
+    static bool isQuick(const QuickOperand &q) { return q.constant || q.name || q.element || q.binary; }
 
     static QuickOperand quickOperand(const Expr &e)
     {
@@ -1491,8 +1499,7 @@ private:
             q.element = call;
         if (auto *b = dynamic_cast<const BinaryExpr *>(&e);
             b && (b->op == BinOp::Add || b->op == BinOp::Sub || b->op == BinOp::Mul || b->op == BinOp::Mod)
-            && (b->quickLeft.constant || b->quickLeft.name || b->quickLeft.element || b->quickLeft.binary)
-            && (b->quickRight.constant || b->quickRight.name || b->quickRight.element || b->quickRight.binary))
+            && b->quickOperands)
             q.binary = b;
         return q;
     }

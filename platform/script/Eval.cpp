@@ -618,7 +618,7 @@ bool wholeOfBuiltin(Context &ctx, const CallExpr &call, Whole &out)
 // The value of Integer and Long arithmetic whose operands are all read in place, with the types
 // of the general rules; false when an operand is anything else or a step leaves Long: then
 // nothing has been evaluated, and the general way starts afresh.
-[[gnu::always_inline]] inline bool quickWhole(Context &ctx, const BinaryExpr &e, Whole &out)
+bool wholeOfBinary(Context &ctx, const BinaryExpr &e, Whole &out)
 {
     if (e.op > BinOp::Mul && e.op != BinOp::Mod)
         return false;
@@ -648,24 +648,30 @@ bool wholeOfBuiltin(Context &ctx, const CallExpr &call, Whole &out)
     return true;
 }
 
-bool wholeOfBinary(Context &ctx, const BinaryExpr &e, Whole &out)
+// The left operand of the usual a + 1, a(i) < b: a name or an element read in place.
+[[gnu::always_inline]] inline const Variant *leftInPlace(Context &ctx, const NameExpr *name, const CallExpr *element)
 {
-    return quickWhole(ctx, e, out);
+    return element ? elementInPlace(ctx, element) : bothInPlace(ctx, name, nullptr);
 }
 
+// Operands that are plain values, the most common, are inlined; longer quick chains are tried
+// first on the general way.
 [[gnu::always_inline]] inline Variant binaryValue(const BinaryExpr &e, Context &ctx)
 {
-    Whole w;
-    if (quickWhole(ctx, e, w))
-        return w.integer ? Variant::integer(static_cast<qint16>(w.value)) : Variant(w.value);
+    const Variant *x = leftInPlace(ctx, e.leftName, e.quickLeft.element);
+    const Variant *y = x ? bothInPlace(ctx, e.rightName, e.rightConstant) : nullptr;
+    qint64 r;
+    if (y && wholeArithmetic(e.op, *x, *y, r))
+        return wholeResult(r, bothInteger(*x, *y));
     return e.evalOperands(ctx);
 }
 
 [[gnu::always_inline]] inline bool compareCondition(const CompareExpr &e, Context &ctx)
 {
-    Whole a, b;
-    if (wholeOperand(ctx, e.quickLeft, a) && wholeOperand(ctx, e.quickRight, b))
-        return wholeComparison(e.op, a.value, b.value);
+    const Variant *x = leftInPlace(ctx, e.leftName, e.quickLeft.element);
+    const Variant *y = x ? bothInPlace(ctx, e.rightName, e.rightConstant) : nullptr;
+    if (y && x->isWholeNumber() && y->isWholeNumber())
+        return wholeComparison(e.op, x->longValue(), y->longValue());
     return e.conditionOfOperands(ctx);
 }
 
@@ -728,6 +734,8 @@ Variant generalArithmetic(Context &ctx, BinOp op, const Variant &a, const Varian
 
 Variant BinaryExpr::evalOperands(Context &ctx) const
 {
+    if (Whole w; quickOperands && wholeOfBinary(ctx, *this, w))
+        return w.integer ? Variant::integer(static_cast<qint16>(w.value)) : Variant(w.value);
     if (!leftName && !rightName && !rightConstant) {
         // Neither operand is read in place (f(a) + g(b)): both go straight into temporaries.
         const Variant a = evaluate(*left, ctx);
@@ -752,6 +760,8 @@ bool CompareExpr::evalCondition(Context &ctx) const
 
 bool CompareExpr::conditionOfOperands(Context &ctx) const
 {
+    if (Whole a, b; quickOperands && wholeOperand(ctx, quickLeft, a) && wholeOperand(ctx, quickRight, b))
+        return wholeComparison(op, a.value, b.value);
     const Operand lhs(ctx, *left, leftName, nullptr);
     const Operand rhs(ctx, *right, rightName, rightConstant);
     const Variant &a = lhs.get();
