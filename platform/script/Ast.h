@@ -164,17 +164,32 @@ struct MissingExpr : Expr {
 
 enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, And, Or, Xor, Eqv, Imp };
 
+struct BinaryExpr;
+
+// An operand of whole-number arithmetic and comparisons that is read without evaluating
+// anything: a literal, a name, an element a(i) or a function that only reads its one variable,
+// Len(s), or such arithmetic itself. All null: the operand needs evaluating.
+struct QuickOperand {
+    const Variant *constant = nullptr;
+    const NameExpr *name = nullptr;
+    const CallExpr *element = nullptr;
+    const BinaryExpr *binary = nullptr;
+};
+
 struct BinaryExpr final : Expr {
     BinaryExpr() { form = Form::Binary; }
     Variant eval(Context &ctx) const override;
-    // The general case: operands evaluated into temporaries.
+    // Longer quick chains, else the general case: operands evaluated into temporaries.
     [[gnu::noinline]] Variant evalOperands(Context &ctx) const;
     BinOp op = BinOp::Add;
     ExprPtr left, right;
     const Variant *rightConstant = nullptr;   // the right operand when it is a literal
     const NameExpr *leftName = nullptr;       // operands that are plain names, read in place
     const NameExpr *rightName = nullptr;
-    const CallExpr *leftElement = nullptr;    // the left operand when it may be an element, a(i)
+    // Both operands as whole-number arithmetic reads them: nothing is evaluated before all are
+    // read, so the left one is read in place whatever the right one is.
+    QuickOperand quickLeft, quickRight;
+    bool quickOperands = false;   // neither is all null
 };
 
 struct CompareExpr final : Expr {
@@ -187,7 +202,8 @@ struct CompareExpr final : Expr {
     const Variant *rightConstant = nullptr;
     const NameExpr *leftName = nullptr;
     const NameExpr *rightName = nullptr;
-    const CallExpr *leftElement = nullptr;
+    QuickOperand quickLeft, quickRight;
+    bool quickOperands = false;
 };
 
 struct IsExpr : Expr {

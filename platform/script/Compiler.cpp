@@ -1463,6 +1463,7 @@ private:
         e->left = unparenthesised(std::move(left));
         e->right = unparenthesised(std::move(right));
         markOperands(*e);
+        markQuickOperands(*e);
         return e;
     }
 
@@ -1474,7 +1475,33 @@ private:
         b->left = unparenthesised(std::move(l));
         b->right = unparenthesised(std::move(r));
         markOperands(*b);
+        markQuickOperands(*b);
         return b;
+    }
+
+    template <class Node>
+    static void markQuickOperands(Node &n)
+    {
+        n.quickLeft = quickOperand(*n.left);
+        n.quickRight = quickOperand(*n.right);
+        n.quickOperands = isQuick(n.quickLeft) && isQuick(n.quickRight);
+    }
+
+    static bool isQuick(const QuickOperand &q) { return q.constant || q.name || q.element || q.binary; }
+
+    static QuickOperand quickOperand(const Expr &e)
+    {
+        QuickOperand q;
+        if (auto *lit = dynamic_cast<const LiteralExpr *>(&e))
+            q.constant = &lit->value;
+        q.name = dynamic_cast<const NameExpr *>(&e);
+        if (auto *call = dynamic_cast<const CallExpr *>(&e); call && (call->indexConstant || call->indexName))
+            q.element = call;
+        if (auto *b = dynamic_cast<const BinaryExpr *>(&e);
+            b && (b->op == BinOp::Add || b->op == BinOp::Sub || b->op == BinOp::Mul || b->op == BinOp::Mod)
+            && b->quickOperands)
+            q.binary = b;
+        return q;
     }
 
     // Parentheses around an operand only grouped it.
@@ -1485,8 +1512,8 @@ private:
         return e;
     }
 
-    // Operands read in place: a literal on the right; names, and an element on the left, unless
-    // reading the left one in place could see a change made while the right one is evaluated.
+    // Operands read in place: a literal or a name on the right, and a name on the left unless
+    // reading it in place could see a change made while the right one is evaluated.
     template <class Node>
     static void markOperands(Node &n)
     {
@@ -1496,8 +1523,6 @@ private:
         if (!n.rightConstant && !n.rightName)
             return;
         n.leftName = dynamic_cast<NameExpr *>(n.left.get());
-        if (auto *call = dynamic_cast<CallExpr *>(n.left.get()); call && (call->indexConstant || call->indexName))
-            n.leftElement = call;
     }
 
     // Arguments that can be passed ByRef, and an only argument that can be read in place.

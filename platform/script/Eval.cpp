@@ -179,14 +179,10 @@ private:
     return frame.run(proc);
 }
 
-Variant callBuiltin(Context &ctx, const Binding &binding, const ExprList &exprs)
+Variant invokeBuiltin(Context &ctx, const Binding &binding, std::span<Variant> args)
 {
-    const Builtin &b = *binding.builtin;
-    if (static_cast<qint32>(exprs.size()) < b.minArgs || static_cast<qint32>(exprs.size()) > b.maxArgs)
-        throw runtimeError(ErrWrongArguments, binding.name);
-    Args args(ctx, exprs);
     try {
-        return b.fn(ctx, args.span());
+        return binding.builtin->fn(ctx, args);
     } catch (Com::ComError &e) {
         // The engine names the function in its own argument errors: "Type mismatch: 'CDbl'".
         if ((e.number() == ErrTypeMismatch || e.number() == ErrInvalidCall) && e.description() == errorText(e.number())
@@ -194,6 +190,37 @@ Variant callBuiltin(Context &ctx, const Binding &binding, const ExprList &exprs)
             e.setDescription(e.description() + QStringLiteral(": '") + binding.name + u'\'');
         throw;
     }
+}
+
+Variant callBuiltin(Context &ctx, const Binding &binding, const ExprList &exprs)
+{
+    const Builtin &b = *binding.builtin;
+    if (static_cast<qint32>(exprs.size()) < b.minArgs || static_cast<qint32>(exprs.size()) > b.maxArgs)
+        throw runtimeError(ErrWrongArguments, binding.name);
+    if (exprs.size() == 1) {
+        Variant arg = exprs[0]->eval(ctx);
+        return invokeBuiltin(ctx, binding, {&arg, 1});
+    }
+    Args args(ctx, exprs);
+    return invokeBuiltin(ctx, binding, args.span());
+}
+
+// The argument of a call with one, Len(s), that can go in place: a local holding a text or a
+// number, given to a function that only reads it. Null otherwise.
+Variant *builtinArgInPlace(Context &ctx, const CallExpr &call)
+{
+    if (!call.binding.builtin->readsOnly || call.args.size() != 1 || !call.indexName
+        || call.indexName->binding.kind != Binding::Kind::Local)
+        return nullptr;
+    Variant &v = ctx.locals[call.indexName->binding.slot].deref();
+    return v.type() < Variant::Type::Object ? &v : nullptr;
+}
+
+Variant callBuiltinOnLocal(Context &ctx, const CallExpr &call)
+{
+    if (Variant *arg = builtinArgInPlace(ctx, call))
+        return invokeBuiltin(ctx, call.binding, {arg, 1});
+    return callBuiltin(ctx, call.binding, call.args);
 }
 
 // A member of the instance whose method is running, called by its bare name.
@@ -356,7 +383,7 @@ Variant CallExpr::eval(Context &ctx) const
         return applyArgs(ctx.locals[binding.slot], a.span(), binding.name);
     }
     case Binding::Kind::CallName: return applyToGlobal(ctx, callCell(ctx, binding), binding, args, argIsName);
-    case Binding::Kind::Builtin: return callBuiltin(ctx, binding, args);
+    case Binding::Kind::Builtin: return callBuiltinOnLocal(ctx, *this);
     case Binding::Kind::Literal: {
         if (args.empty())
             return binding.literal;
@@ -554,9 +581,84 @@ bool bothInteger(const Variant &a, const Variant &b)
 
 namespace {
 
+// An Integer or Long value of quick arithmetic.
+struct Whole {
+    qint32 value;
+    bool integer;
+};
+
+bool wholeOfBinary(Context &ctx, const BinaryExpr &e, Whole &out);
+
+bool wholeOf(const Variant &v, Whole &out)
+{
+    if (!v.isIntegerOrLong())
+        return false;
+    out = {v.longValue(), v.type() == Variant::Type::Integer};
+    return true;
+}
+
+// A function that only reads a local's plain value changes nothing: calling it is as good as a
+// read, and calling it again on the general way gives the same.
+bool wholeOfBuiltin(Context &ctx, const CallExpr &call, Whole &out)
+{
+    Variant *arg = builtinArgInPlace(ctx, call);
+    return arg && wholeOf(invokeBuiltin(ctx, call.binding, {arg, 1}), out);
+}
+
+[[gnu::always_inline]] inline bool wholeOperand(Context &ctx, const QuickOperand &q, Whole &out)
+{
+    if (q.binary)
+        return wholeOfBinary(ctx, *q.binary, out);
+    if (q.element && q.element->binding.kind == Binding::Kind::Builtin)
+        return wholeOfBuiltin(ctx, *q.element, out);
+    const Variant *v = q.element ? elementInPlace(ctx, q.element) : bothInPlace(ctx, q.name, q.constant);
+    return v && wholeOf(*v, out);
+}
+
+// The value of Integer and Long arithmetic whose operands are all read in place, with the types
+// of the general rules; false when an operand is anything else or a step leaves Long: then
+// nothing has been evaluated, and the general way starts afresh.
+bool wholeOfBinary(Context &ctx, const BinaryExpr &e, Whole &out)
+{
+    if (e.op > BinOp::Mul && e.op != BinOp::Mod)
+        return false;
+    Whole a, b;
+    if (!wholeOperand(ctx, e.quickLeft, a) || !wholeOperand(ctx, e.quickRight, b))
+        return false;
+    const qint64 x = a.value;
+    const qint64 y = b.value;
+    qint64 r;
+    switch (e.op) {
+    case BinOp::Add: r = x + y; break;
+    case BinOp::Sub: r = x - y; break;
+    case BinOp::Mul: r = x * y; break;
+    case BinOp::Mod:
+        if (y == 0)
+            return false;
+        r = x % y;
+        break;
+    default: return false;
+    }
+    if (a.integer && b.integer && r >= -32768 && r <= 32767)
+        out = {static_cast<qint32>(r), true};
+    else if (r >= INT32_MIN && r <= INT32_MAX)
+        out = {static_cast<qint32>(r), false};
+    else
+        return false;
+    return true;
+}
+
+// The left operand of the usual a + 1, a(i) < b: a name or an element read in place.
+[[gnu::always_inline]] inline const Variant *leftInPlace(Context &ctx, const NameExpr *name, const CallExpr *element)
+{
+    return element ? elementInPlace(ctx, element) : bothInPlace(ctx, name, nullptr);
+}
+
+// Operands that are plain values, the most common, are inlined; longer quick chains are tried
+// first on the general way.
 [[gnu::always_inline]] inline Variant binaryValue(const BinaryExpr &e, Context &ctx)
 {
-    const Variant *x = e.leftElement ? elementInPlace(ctx, e.leftElement) : bothInPlace(ctx, e.leftName, nullptr);
+    const Variant *x = leftInPlace(ctx, e.leftName, e.quickLeft.element);
     const Variant *y = x ? bothInPlace(ctx, e.rightName, e.rightConstant) : nullptr;
     qint64 r;
     if (y && wholeArithmetic(e.op, *x, *y, r))
@@ -566,7 +668,7 @@ namespace {
 
 [[gnu::always_inline]] inline bool compareCondition(const CompareExpr &e, Context &ctx)
 {
-    const Variant *x = e.leftElement ? elementInPlace(ctx, e.leftElement) : bothInPlace(ctx, e.leftName, nullptr);
+    const Variant *x = leftInPlace(ctx, e.leftName, e.quickLeft.element);
     const Variant *y = x ? bothInPlace(ctx, e.rightName, e.rightConstant) : nullptr;
     if (y && x->isWholeNumber() && y->isWholeNumber())
         return wholeComparison(e.op, x->longValue(), y->longValue());
@@ -632,6 +734,8 @@ Variant generalArithmetic(Context &ctx, BinOp op, const Variant &a, const Varian
 
 Variant BinaryExpr::evalOperands(Context &ctx) const
 {
+    if (Whole w; quickOperands && wholeOfBinary(ctx, *this, w))
+        return w.integer ? Variant::integer(static_cast<qint16>(w.value)) : Variant(w.value);
     if (!leftName && !rightName && !rightConstant) {
         // Neither operand is read in place (f(a) + g(b)): both go straight into temporaries.
         const Variant a = evaluate(*left, ctx);
@@ -656,6 +760,8 @@ bool CompareExpr::evalCondition(Context &ctx) const
 
 bool CompareExpr::conditionOfOperands(Context &ctx) const
 {
+    if (Whole a, b; quickOperands && wholeOperand(ctx, quickLeft, a) && wholeOperand(ctx, quickRight, b))
+        return wholeComparison(op, a.value, b.value);
     const Operand lhs(ctx, *left, leftName, nullptr);
     const Operand rhs(ctx, *right, rightName, rightConstant);
     const Variant &a = lhs.get();
@@ -749,8 +855,13 @@ bool AssignStmt::appendInPlace(Context &ctx, Variant &var) const
         const AppendPiece &piece = appendPieces.front();
         const Variant *value = piece.constant ? piece.constant : plainValue(ctx, piece.name->binding);
         if (value && value->isString()) {
-            ctx.checkTextLength(var.stringValue().size() + value->stringValue().size());
-            var.stringRef().append(value->stringValue());   // Qt copes with s.append(s)
+            const QString &piece = value->stringValue();
+            ctx.checkTextLength(var.stringValue().size() + piece.size());
+            // One character, the usual way of building a text, is cheaper to add as a character.
+            if (piece.size() == 1)
+                var.stringRef().append(piece.front());
+            else
+                var.stringRef().append(piece);   // Qt copes with s.append(s)
             return true;
         }
     }
@@ -795,7 +906,8 @@ bool AssignStmt::appendInPlace(Context &ctx, Variant &var) const
 Flow AssignStmt::exec(Context &ctx) const
 {
     if (!appendPieces.empty() && target.binding.kind != Binding::Kind::Member) {
-        Variant &var = variableOf(ctx, target.binding);
+        Variant &var = target.binding.kind == Binding::Kind::Local ? ctx.locals[target.binding.slot].deref()
+                                                                   : variableOf(ctx, target.binding);
         if (var.isString() && appendInPlace(ctx, var))
             return Flow::Normal;
     }
@@ -931,8 +1043,11 @@ Flow IfStmt::exec(Context &ctx) const
 
 namespace {
 
-Variant &counterOf(Context &ctx, const Binding &b)
+// A loop's variable, a local read inline.
+[[gnu::always_inline]] inline Variant &counterOf(Context &ctx, const Binding &b)
 {
+    if (b.kind == Binding::Kind::Local)
+        return ctx.locals[b.slot].deref();
     return variableOf(ctx, b);
 }
 
@@ -968,7 +1083,7 @@ Flow ForStmt::exec(Context &ctx) const
                 var.setLong(static_cast<qint32>(i));
             else
                 var.setDouble(static_cast<double>(i));
-            const Flow flow = loopFlow(body.exec(ctx), stop, Flow::ExitFor);
+            const Flow flow = loopFlow(runBlock(ctx, body), stop, Flow::ExitFor);
             if (stop)
                 return flow;
             ctx.tick();

@@ -22,6 +22,9 @@ struct Builtin {
     qint8 minArgs;
     qint8 maxArgs;
     Variant (*fn)(Context &ctx, std::span<Variant> args);
+    // Only reads its argument and runs no script code: a caller's variable holding a text or a
+    // number can be passed as it is, without a copy.
+    bool readsOnly = false;
 };
 
 // The built-in function of that lower-case name, or null.

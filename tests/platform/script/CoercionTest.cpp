@@ -144,6 +144,32 @@ TEST(Coercion, NumberAgainstStringDependsOnLiterals)
             << row.body;
 }
 
+TEST(Coercion, ArithmeticOfVariablesKeepsTheTypesOfEachStep)
+{
+    // Chains of variables, elements and literals, where every step decides its own type.
+    const struct {
+        const char *body;
+        const char *expected;
+    } rows[] = {
+        {"a = 2 : b = 3 : c = 4 : Main = (a + b) * c - 1", "Integer 19"},
+        {"a = 200 : b = 200 : c = 1 : Main = c + a * b", "Long 40001"},
+        {"a = 32767 : Main = a + 1 - 1", "Long 32767"},
+        {"a = 65536 : Main = 1 + a * a - 1", "Double 4294967296"},
+        {"a = 65536 : Main = a * a Mod 7", "error 6"},
+        {"a = 5 : b = 0 : Main = 1 + a Mod b", "error 11"},
+        {"a = 1.5 : b = 2 : Main = b + a * b", "Double 5"},
+        {"a = \"4\" : b = 2 : Main = (a - b) * b", "Double 4"},
+        {"b = 2 : Main = (a - b) * b", "Integer -4"},
+        {"Dim v(2) : v(1) = 7 : i = 1 : Main = v(i) * 2 + v(i) Mod 4", "Integer 17"},
+        {"Dim v(2) : i = 5 : Main = 1 + v(i) * 2", "error 9"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(evalMain(QStringLiteral("Function Main()\r\n") + QString::fromUtf8(row.body)
+                           + QStringLiteral("\r\nEnd Function")),
+                  QString::fromUtf8(row.expected))
+            << row.body;
+}
+
 TEST(Coercion, CStrFormsOfValues)
 {
     const Row rows[] = {

@@ -105,6 +105,17 @@ TEST(Language, ProceduresAndArguments)
          "Null"},
         {"Function Id(x)\nId = x\nEnd Function\nFunction Main()\nMain = Id(1) / Id(0)\nEnd Function", "error 11"},
         {"Function Main()\nS\nMain = counter\nEnd Function\nSub S\ncounter = 3\nEnd Sub\nDim counter", "Integer 3"},
+        // One-argument functions given a variable: its value, which they leave as it was.
+        {"Function Main()\ns = \" ab \"\nMain = Len(s) & UCase(s) & Trim(s) & Asc(s) & TypeName(s) & s\nEnd Function",
+         "String 4 AB ab32String ab "},
+        {"Function Main()\nx = \"hello\"\nMain = L(x) & x\nEnd Function\nFunction L(p)\nL = Len(p) & CStr(p)\nEnd Function",
+         "String 5hellohello"},
+        {"Function Main()\nn = Null\nMain = Len(n)\nEnd Function", "Null"},
+        {"Function Main()\nn = 12.5\nMain = Len(n) + CLng(n) + Abs(n)\nEnd Function", "Double 28.5"},
+        {"Function Main()\nn = Null\nIf Len(n) > 2 Then Main = 1 Else Main = 2\nEnd Function", "Integer 2"},
+        {"Function Main()\ns = \"abc\"\nIf Len(s) * 2 - 1 = 5 And Len(s) > CByte(2) Then Main = Len(s) Mod 2\nEnd Function", "Long 1"},
+        {"Function Main()\ns = \"\"\nIf Asc(s) > 0 Then Main = 1\nEnd Function", "error 5"},
+        {"Function Main()\nDim v(1)\nv(0) = 3\nIf v(0) + 1 > v(1) Then Main = v(0) - v(1)\nEnd Function", "Integer 3"},
     };
     checkPrograms(programs, std::size(programs));
 }
