@@ -88,6 +88,7 @@ Variant &variableOf(Context &ctx, const Binding &b)
             if (flow != Flow::Normal)
                 return flow;
         } catch (const Com::ComError &e) {
+            // On Error Resume Next: the failed statement's error goes to Err and the block goes on.
             if (!ctx.resumeNext)
                 throw;
             ctx.module.err->set(e.number(), e.description(), e.source());
@@ -259,6 +260,7 @@ Variant invokeMember(const Variant &object, const QString &name, InvokeKind kind
     try {
         return obj.invoke(name, kind, args);
     } catch (const Com::ComError &e) {
+        // A property that takes no arguments may be indexed through what it gives: obj.Items(1).
         if (e.number() != ErrWrongArguments || name.isEmpty())
             throw;
     }
@@ -444,6 +446,7 @@ Variant readMember(Context &ctx, const MemberExpr &e, const Variant &object, std
     try {
         return site.instance->invokeMember(ctx, site.member, InvokeKind::Get, args);
     } catch (const Com::ComError &error) {
+        // As for other objects: a member without parameters is indexed through its value.
         if (error.number() != ErrWrongArguments)
             throw;
     }

@@ -16,6 +16,8 @@ void applySkin(QWidget *root, const QList<SkinRule> &rules)
         try {
             colour = rule.colour();
         } catch (...) {
+            // One colour the skin cannot give leaves its controls as they are; the rest still
+            // apply, and the first failure is raised once at the end.
             if (!first)
                 first = std::current_exception();
             continue;

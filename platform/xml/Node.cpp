@@ -257,7 +257,8 @@ const std::optional<SimplePath> &parsedPath(const QString &path)
     return parsed.insert(path, simplePath(path)).value();
 }
 
-// Runs `visit` over the nodes a simple path selects; false when the path is not simple.
+// Runs `visit` over the nodes a simple path selects; false when the path is not simple. The
+// parsed path is the cache's own, so `visit` must not look up paths itself.
 template <class Visit>
 bool followSimple(const NodeRef &self, const QString &path, Visit visit)
 {

@@ -22,7 +22,8 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen && marks(watched)) {
             m_seen = true;
-            // Queued: it runs when the event that paints the frame returns.
+            // Not a wait: the exit is queued behind the event being handled, so it runs as soon
+            // as the paint of the whole frame that event started has returned.
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ::_exit(0); }, Qt::QueuedConnection);
         }
         return false;
