@@ -1,4 +1,5 @@
 #include "connections/frmMain.h"
+#include "platform/com/ProgramAllocator.h"
 #include "platform/outside/QtPrompts.h"
 #include "platform/outside/Registration.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    Com::useProgramAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fenmirk"));
     Outside::registerAll();

@@ -7,6 +7,7 @@
 #include "designer/shell/Main.h"
 #include "editors/Registration.h"
 #include "editors/windows/Dialogs.h"
+#include "platform/com/ProgramAllocator.h"
 #include "platform/outside/QtPrompts.h"
 #include "sync/client/Registration.h"
 
@@ -15,6 +16,7 @@
 
 int main(int argc, char **argv)
 {
+    Com::useProgramAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane"));
     Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
