@@ -1,5 +1,7 @@
 #include "controls/sensor/SensorTools.h"
 
+#include "platform/widgets/PictureSet.h"
+
 namespace Tressik::SensorTools {
 
 using Toolbar::ToolKind;
@@ -54,12 +56,8 @@ std::shared_ptr<Toolbar::ToolBar> create()
 
 QIcon picture(const QString &name)
 {
-    // One icon per picture for the process: an icon renders its picture once and keeps it.
-    static QHash<QString, QIcon> loaded;
-    const auto found = loaded.constFind(name);
-    if (found != loaded.constEnd())
-        return *found;
-    return *loaded.insert(name, QIcon(QStringLiteral(":/tressik/") + name + QStringLiteral(".svg")));
+    static Widgets::PictureSet pictures(QStringLiteral("tressik"));
+    return pictures.picture(name);
 }
 
 const QHash<QString, QIcon> &imgToolbar()

@@ -12,6 +12,7 @@
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/LongTextBox.h"
+#include "platform/widgets/PictureSet.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
 #include "platform/widgets/WindowSkin.h"
@@ -19,13 +20,11 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QIcon>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -54,15 +53,10 @@ Controls::General &general()
     return module;
 }
 
-// The picture of a key, made once: a process shows thousands of rows of a few types.
 QIcon picture(const QString &key)
 {
-    static QHash<QString, QIcon> pictures;
-    const auto found = pictures.constFind(key);
-    if (found != pictures.constEnd())
-        return *found;
-    const QString path = QStringLiteral(":/wrenfal/") + key + QStringLiteral(".svg");
-    return *pictures.insert(key, QFile::exists(path) ? QIcon(path) : QIcon());
+    static Widgets::PictureSet pictures(QStringLiteral("wrenfal"));
+    return pictures.picture(key);
 }
 
 const QStringList toolIds{QStringLiteral("ID_GeneralProperties"), QStringLiteral("ID_ScheduleProperties"),
