@@ -155,7 +155,6 @@ void frmCatalog::FillJobs()
                     showJobRow(row, rows[row].exists, rows[row].description, rows[row].id, rows[row].path);
             });
             Fs::FileProbe probe;
-            m_filledJobTexts.clear();
             for (const std::shared_ptr<Castowe::cJobCatalog> &reference : references) {
                 const bool exists = CatalogEdits::refreshJob(*reference, probe);
                 rows.append({exists, reference->GetDefaultDescription(), reference->GetJobCatalogId(),

@@ -122,7 +122,6 @@ QTreeWidgetItem *frmCatalog::addItemNode(QTreeWidgetItem *parent, const QString 
 void frmCatalog::FillMenuFromProfile()
 {
     Com::trail(u" frmCatalog.FillMenuFromProfile() ", [&] {
-        const auto forget = qScopeGuard([this] { m_filledJobTexts.clear(); });
         TreeMenues->clear();
         const QString language = displayLanguage();
         if (!m_currentProfileId.isEmpty()) {

@@ -164,6 +164,12 @@ struct MissingExpr : Expr {
 
 enum class BinOp : std::uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, And, Or, Xor, Eqv, Imp };
 
+// The operators whose Integer and Long operands are worked out in place, without the general rules.
+constexpr bool hasQuickArithmetic(BinOp op)
+{
+    return op == BinOp::Add || op == BinOp::Sub || op == BinOp::Mul || op == BinOp::Mod;
+}
+
 struct BinaryExpr;
 
 // An operand of whole-number arithmetic and comparisons that is read without evaluating

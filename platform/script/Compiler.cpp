@@ -1497,9 +1497,7 @@ private:
         q.name = dynamic_cast<const NameExpr *>(&e);
         if (auto *call = dynamic_cast<const CallExpr *>(&e); call && (call->indexConstant || call->indexName))
             q.element = call;
-        if (auto *b = dynamic_cast<const BinaryExpr *>(&e);
-            b && (b->op == BinOp::Add || b->op == BinOp::Sub || b->op == BinOp::Mul || b->op == BinOp::Mod)
-            && b->quickOperands)
+        if (auto *b = dynamic_cast<const BinaryExpr *>(&e); b && hasQuickArithmetic(b->op) && b->quickOperands)
             q.binary = b;
         return q;
     }

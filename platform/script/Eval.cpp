@@ -75,6 +75,16 @@ Variant &variableOf(Context &ctx, const Binding &b)
     }
 }
 
+// The same where statements run it most (a loop's counter, a text built up), a local reached
+// inline. Only there: inlined into every caller it made the evaluator's hot paths larger, and
+// method calls a half slower.
+[[gnu::always_inline]] inline Variant &hotVariable(Context &ctx, const Binding &b)
+{
+    if (b.kind == Binding::Kind::Local)
+        return ctx.locals[b.slot].deref();
+    return variableOf(ctx, b);
+}
+
 // Runs the statements of a block; inlined where running the block is the whole work of a call
 // or a statement (a procedure's body, a branch of an If): a script call costs fewer C++ calls.
 [[gnu::always_inline]] inline Flow runBlock(Context &ctx, const Block &block)
@@ -542,13 +552,10 @@ private:
     Variant m_value;
 };
 
-// Integer and Long arithmetic, exact in 64 bits; false when the operator needs the general rules.
-[[gnu::always_inline]] inline bool wholeArithmetic(BinOp op, const Variant &a, const Variant &b, qint64 &r)
+// The quick arithmetic of two Integer or Long values, exact in 64 bits; false for an operator
+// that has none, and for Mod by zero, which the general way reports.
+[[gnu::always_inline]] inline bool wholeStep(BinOp op, qint64 x, qint64 y, qint64 &r)
 {
-    if (!a.isIntegerOrLong() || !b.isIntegerOrLong())
-        return false;
-    const qint64 x = a.longValue();
-    const qint64 y = b.longValue();
     switch (op) {
     case BinOp::Add: r = x + y; return true;
     case BinOp::Sub: r = x - y; return true;
@@ -560,6 +567,12 @@ private:
         return true;
     default: return false;
     }
+}
+
+// The same of two values; false also when either is not Integer or Long.
+[[gnu::always_inline]] inline bool wholeArithmetic(BinOp op, const Variant &a, const Variant &b, qint64 &r)
+{
+    return a.isIntegerOrLong() && b.isIntegerOrLong() && wholeStep(op, a.longValue(), b.longValue(), r);
 }
 
 bool bothInteger(const Variant &a, const Variant &b)
@@ -623,25 +636,13 @@ bool wholeOfBuiltin(Context &ctx, const CallExpr &call, Whole &out)
 // nothing has been evaluated, and the general way starts afresh.
 bool wholeOfBinary(Context &ctx, const BinaryExpr &e, Whole &out)
 {
-    if (e.op > BinOp::Mul && e.op != BinOp::Mod)
+    if (!hasQuickArithmetic(e.op))
         return false;
     Whole a, b;
-    if (!wholeOperand(ctx, e.quickLeft, a) || !wholeOperand(ctx, e.quickRight, b))
-        return false;
-    const qint64 x = a.value;
-    const qint64 y = b.value;
     qint64 r;
-    switch (e.op) {
-    case BinOp::Add: r = x + y; break;
-    case BinOp::Sub: r = x - y; break;
-    case BinOp::Mul: r = x * y; break;
-    case BinOp::Mod:
-        if (y == 0)
-            return false;
-        r = x % y;
-        break;
-    default: return false;
-    }
+    if (!wholeOperand(ctx, e.quickLeft, a) || !wholeOperand(ctx, e.quickRight, b)
+        || !wholeStep(e.op, a.value, b.value, r))
+        return false;
     if (a.integer && b.integer && r >= -32768 && r <= 32767)
         out = {static_cast<qint32>(r), true};
     else if (r >= INT32_MIN && r <= INT32_MAX)
@@ -909,8 +910,7 @@ bool AssignStmt::appendInPlace(Context &ctx, Variant &var) const
 Flow AssignStmt::exec(Context &ctx) const
 {
     if (!appendPieces.empty() && target.binding.kind != Binding::Kind::Member) {
-        Variant &var = target.binding.kind == Binding::Kind::Local ? ctx.locals[target.binding.slot].deref()
-                                                                   : variableOf(ctx, target.binding);
+        Variant &var = hotVariable(ctx, target.binding);
         if (var.isString() && appendInPlace(ctx, var))
             return Flow::Normal;
     }
@@ -1046,14 +1046,6 @@ Flow IfStmt::exec(Context &ctx) const
 
 namespace {
 
-// A loop's variable, a local read inline.
-[[gnu::always_inline]] inline Variant &counterOf(Context &ctx, const Binding &b)
-{
-    if (b.kind == Binding::Kind::Local)
-        return ctx.locals[b.slot].deref();
-    return variableOf(ctx, b);
-}
-
 Flow loopFlow(Flow flow, bool &stop, Flow exitKind)
 {
     if (flow == Flow::Normal)
@@ -1079,7 +1071,7 @@ Flow ForStmt::exec(Context &ctx) const
         const qint64 inc = toLong(stride);
         qint64 i = toLong(start);
         while (inc >= 0 ? i <= last : i >= last) {
-            Variant &var = counterOf(ctx, counter);
+            Variant &var = hotVariable(ctx, counter);
             if (narrow && i >= -32768 && i <= 32767)
                 var = Variant::integer(static_cast<qint16>(i));
             else if (i >= INT32_MIN && i <= INT32_MAX)
@@ -1090,13 +1082,13 @@ Flow ForStmt::exec(Context &ctx) const
             if (stop)
                 return flow;
             ctx.tick();
-            const Variant &now = counterOf(ctx, counter);
+            const Variant &now = hotVariable(ctx, counter);
             i = (now.type() == Variant::Type::Long || now.type() == Variant::Type::Integer ? now.longValue()
                                                                                             : qint64(toDouble(now)))
                 + inc;
         }
         // The counter ends one step past the limit.
-        Variant &var = counterOf(ctx, counter);
+        Variant &var = hotVariable(ctx, counter);
         if (narrow && i >= -32768 && i <= 32767)
             var = Variant::integer(static_cast<qint16>(i));
         else if (i >= INT32_MIN && i <= INT32_MAX)
@@ -1109,7 +1101,7 @@ Flow ForStmt::exec(Context &ctx) const
     const double inc = toDouble(stride);
     Variant current = start.isString() ? Variant(toDouble(start)) : start;
     for (;;) {
-        counterOf(ctx, counter) = current;
+        hotVariable(ctx, counter) = current;
         const double i = toDouble(current);
         if (inc >= 0 ? i > last : i < last)
             break;
@@ -1117,7 +1109,7 @@ Flow ForStmt::exec(Context &ctx) const
         if (stop)
             return flow;
         ctx.tick();
-        current = opAdd(counterOf(ctx, counter), stride);
+        current = opAdd(hotVariable(ctx, counter), stride);
     }
     return Flow::Normal;
 }
@@ -1136,7 +1128,7 @@ Flow ForEachStmt::exec(Context &ctx) const
     }
     bool stop = false;
     for (Variant &item : items) {
-        counterOf(ctx, element) = std::move(item);
+        hotVariable(ctx, element) = std::move(item);
         const Flow flow = loopFlow(body.exec(ctx), stop, Flow::ExitFor);
         if (stop)
             return flow;
