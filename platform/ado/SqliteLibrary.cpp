@@ -4,13 +4,11 @@
 #include "platform/com/ComError.h"
 #include "platform/com/RuntimeLibrary.h"
 
-#include <optional>
-
 namespace ADODB {
 
 namespace {
 
-std::optional<SqliteLibrary> open(QString *failure)
+Com::OpenedLibrary<SqliteLibrary> open()
 {
     Com::RuntimeLibrary library(QStringLiteral("sqlite3"), 0, QStringLiteral("libsqlite3"));
     SqliteLibrary api;
@@ -27,22 +25,17 @@ std::optional<SqliteLibrary> open(QString *failure)
     library.resolve(api.column_text, "sqlite3_column_text");
     library.resolve(api.column_bytes, "sqlite3_column_bytes");
     library.resolve(api.column_blob, "sqlite3_column_blob");
-    if (!library.complete()) {
-        *failure = library.failure();
-        return std::nullopt;
-    }
-    return api;
+    return library.opened(api);
 }
 
 } // namespace
 
 const SqliteLibrary &sqlite(const QString &source)
 {
-    static QString failure;
-    static const std::optional<SqliteLibrary> api = open(&failure);
-    if (!api)
-        throw Com::ComError(ErrCommandFailed, failure, source);
-    return *api;
+    static const Com::OpenedLibrary<SqliteLibrary> opened = open();
+    if (!opened.api)
+        throw Com::ComError(ErrCommandFailed, opened.failure, source);
+    return *opened.api;
 }
 
 } // namespace ADODB

@@ -4,13 +4,11 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/RuntimeLibrary.h"
 
-#include <optional>
-
 namespace MORVEXDataEncode {
 
 namespace {
 
-std::optional<SodiumLibrary> open()
+Com::OpenedLibrary<SodiumLibrary> open()
 {
     Com::RuntimeLibrary library(QStringLiteral("sodium"), 23, QStringLiteral("libsodium"));
     SodiumLibrary api;
@@ -19,19 +17,19 @@ std::optional<SodiumLibrary> open()
     library.resolve(api.randomBytes, "randombytes_buf");
     library.resolve(api.encrypt, "crypto_aead_xchacha20poly1305_ietf_encrypt");
     library.resolve(api.decrypt, "crypto_aead_xchacha20poly1305_ietf_decrypt");
-    if (!library.complete() || api.init() < 0)
-        return std::nullopt;
-    return api;
+    if (library.complete() && api.init() < 0)
+        return {};
+    return library.opened(api);
 }
 
 } // namespace
 
 const SodiumLibrary &sodium(const QString &source)
 {
-    static const std::optional<SodiumLibrary> api = open();
-    if (!api)
+    static const Com::OpenedLibrary<SodiumLibrary> opened = open();
+    if (!opened.api)
         throw Com::ComError(Com::ErrAutomation, QStringLiteral("The cryptography library could not start."), source);
-    return *api;
+    return *opened.api;
 }
 
 } // namespace MORVEXDataEncode

@@ -1,6 +1,7 @@
 #include "platform/script/JScriptLibrary.h"
 
 #include "platform/com/RuntimeError.h"
+#include "platform/com/RuntimeLibrary.h"
 #include "platform/script/ObjectFactory.h"
 
 #include <QFileInfo>
@@ -45,28 +46,24 @@ QString modulePath()
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/libplatform_jscript.so");
 }
 
-MakeJScriptEngine openModule(QString *failure)
+Com::OpenedLibrary<MakeJScriptEngine> openModule()
 {
     QLibrary library(modulePath());
-    if (!library.load()) {
-        *failure = library.errorString();
-        return nullptr;
-    }
-    const auto make = reinterpret_cast<MakeJScriptEngine>(library.resolve(MakeJScriptEngineName));
+    const auto make =
+        library.load() ? reinterpret_cast<MakeJScriptEngine>(library.resolve(MakeJScriptEngineName)) : nullptr;
     if (!make)
-        *failure = library.errorString();
-    return make;
+        return {std::nullopt, library.errorString()};
+    return {make, QString()};
 }
 
 } // namespace
 
 std::unique_ptr<ScriptEngine> makeJScriptEngine()
 {
-    static QString failure;
-    static const MakeJScriptEngine make = openModule(&failure);
-    if (!make)
-        return std::make_unique<UnavailableEngine>(failure);
-    return std::unique_ptr<ScriptEngine>(make(&ObjectFactory::create));
+    static const Com::OpenedLibrary<MakeJScriptEngine> opened = openModule();
+    if (!opened.api)
+        return std::make_unique<UnavailableEngine>(opened.failure);
+    return std::unique_ptr<ScriptEngine>((*opened.api)(&ObjectFactory::create));
 }
 
 } // namespace Script

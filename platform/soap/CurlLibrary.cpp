@@ -3,13 +3,11 @@
 #include "platform/com/RuntimeLibrary.h"
 #include "platform/soap/SoapErrors.h"
 
-#include <optional>
-
 namespace Soap {
 
 namespace {
 
-std::optional<CurlLibrary> open(QString *failure)
+Com::OpenedLibrary<CurlLibrary> open()
 {
     Com::RuntimeLibrary library(QStringLiteral("curl"), 4, QStringLiteral("libcurl"));
     CurlLibrary api;
@@ -26,23 +24,18 @@ std::optional<CurlLibrary> open(QString *failure)
     library.resolve(api.easy_strerror, "curl_easy_strerror");
     library.resolve(api.slist_append, "curl_slist_append");
     library.resolve(api.slist_free_all, "curl_slist_free_all");
-    if (!library.complete()) {
-        *failure = library.failure();
-        return std::nullopt;
-    }
-    return api;
+    return library.opened(api);
 }
 
 } // namespace
 
 const CurlLibrary &curl()
 {
-    static QString failure;
-    static const std::optional<CurlLibrary> api = open(&failure);
-    if (!api)
-        throw soapError(ErrConnection, QStringLiteral("The HTTP connector cannot start: %1").arg(failure),
+    static const Com::OpenedLibrary<CurlLibrary> opened = open();
+    if (!opened.api)
+        throw soapError(ErrConnection, QStringLiteral("The HTTP connector cannot start: %1").arg(opened.failure),
                         SourceConnector);
-    return *api;
+    return *opened.api;
 }
 
 } // namespace Soap

@@ -6,13 +6,11 @@
 
 #include <libexslt/exslt.h>
 
-#include <optional>
-
 namespace Xml::detail {
 
 namespace {
 
-std::optional<XsltLibrary> open(QString *failure)
+Com::OpenedLibrary<XsltLibrary> open()
 {
     Com::RuntimeLibrary xsltLibrary(QStringLiteral("xslt"), 1, QStringLiteral("libxslt"));
     XsltLibrary api;
@@ -37,10 +35,8 @@ std::optional<XsltLibrary> open(QString *failure)
     decltype(&exsltRegisterAll) registerAll = nullptr;
     exsltLibrary.resolve(registerAll, "exsltRegisterAll");
     for (const Com::RuntimeLibrary *library : {&xsltLibrary, &exsltLibrary}) {
-        if (!library->complete()) {
-            *failure = library->failure();
-            return std::nullopt;
-        }
+        if (!library->complete())
+            return library->opened(api);
     }
 
     registerAll();
@@ -54,18 +50,17 @@ std::optional<XsltLibrary> open(QString *failure)
             api.setSecurityPrefs(prefs, option, api.securityForbid);
         setDefaultSecurityPrefs(prefs);
     }
-    return api;
+    return xsltLibrary.opened(api);
 }
 
 } // namespace
 
 const XsltLibrary &xslt()
 {
-    static QString failure;
-    static const std::optional<XsltLibrary> api = open(&failure);
-    if (!api)
-        raiseInvalid(QStringLiteral("The transformation failed: %1").arg(failure));
-    return *api;
+    static const Com::OpenedLibrary<XsltLibrary> opened = open();
+    if (!opened.api)
+        raiseInvalid(QStringLiteral("The transformation failed: %1").arg(opened.failure));
+    return *opened.api;
 }
 
 } // namespace Xml::detail
