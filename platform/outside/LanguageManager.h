@@ -66,24 +66,11 @@ public:
         }
         friend size_t qHash(const TextKey &key, size_t seed) noexcept { return key.hash ^ seed; }
 
-        // Equal texts of `size` units: the same spelling (the common case, compared here four
-        // units at a time), or equal once case is folded.
+        // Equal texts of `size` units: the same spelling (the common case, one memcmp), or equal
+        // once case is folded.
         static bool sameText(const char16_t *a, const char16_t *b, quint32 size) noexcept
         {
-            quint32 i = 0;
-            for (; i + 4 <= size; i += 4) {
-                quint64 wordA;
-                quint64 wordB;
-                std::memcpy(&wordA, a + i, sizeof wordA);
-                std::memcpy(&wordB, b + i, sizeof wordB);
-                if (wordA != wordB)
-                    return sameFolded(a + i, b + i, size - i);
-            }
-            for (; i < size; ++i) {
-                if (a[i] != b[i])
-                    return sameFolded(a + i, b + i, size - i);
-            }
-            return true;
+            return std::memcmp(a, b, size * sizeof(char16_t)) == 0 || sameFolded(a, b, size);
         }
         static bool sameFolded(const char16_t *a, const char16_t *b, quint32 size) noexcept;
     };
