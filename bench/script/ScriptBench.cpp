@@ -6,7 +6,8 @@
 // through their properties; the same objects moved by a method, given a property and asked a
 // function 200,000 times; and a RegExp Execute of 100,000 matches. python3 times its own work,
 // so its start-up is not counted, and prints its result, which is checked as ours is; without
-// python3 nothing runs.
+// python3 nothing runs. Both sides run on one processor: the processes python3 runs in inherit
+// it, so that a processor slowed by its neighbours on the host slows the two sides alike.
 #include "bench/support/Comparison.h"
 #include "platform/script/Coerce.h"
 #include "platform/script/ScriptHost.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <sched.h>
 
 using namespace Script;
 
@@ -482,16 +484,29 @@ void BM_Python3_Methods(benchmark::State &state) { pythonBenchmark(state, PyMeth
 void BM_VBScript_RegExp100k(benchmark::State &state) { vbBenchmark(state, VbRegExp, QStringLiteral("Work"), "100000 200000"); }
 void BM_Python3_RegExp100k(benchmark::State &state) { pythonBenchmark(state, PyRegExp, "100000/200000"); }
 
+// Keeps this process, and the python3 processes it starts, on the processor it runs on now.
+void pinToThisProcessor()
+{
+    const int processor = ::sched_getcpu();
+    if (processor < 0)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(processor, &set);
+    ::sched_setaffinity(0, sizeof set, &set);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    pinToThisProcessor();
     if (python3().isEmpty()) {
         std::printf("/usr/bin/python3 not found: nothing to compare with.\n");
         return 0;
     }
-    Bench::compareTime("VBScript vs /usr/bin/python3: Fib(27)", 1.0, BM_VBScript_Fib27,
+    Bench::compareTime("VBScript vs /usr/bin/python3: Fib(27)", 0.9, BM_VBScript_Fib27,
                        Bench::Side::manualTime(BM_Python3_Fib27));
     Bench::compareTime("VBScript vs /usr/bin/python3: 2,000,000-step loop", 1.0, BM_VBScript_Loop2M,
                        Bench::Side::manualTime(BM_Python3_Loop2M));
@@ -499,7 +514,7 @@ int main(int argc, char **argv)
                        Bench::Side::manualTime(BM_Python3_Compile5000Lines));
     Bench::compareTime("VBScript vs /usr/bin/python3: Scripting.Dictionary, 200,000 keys", 1.0,
                        BM_VBScript_Dictionary200k, Bench::Side::manualTime(BM_Python3_Dictionary200k));
-    Bench::compareTime("VBScript vs /usr/bin/python3: quick sort of 50,000 numbers", 1.0, BM_VBScript_QuickSort50k,
+    Bench::compareTime("VBScript vs /usr/bin/python3: quick sort of 50,000 numbers", 0.9, BM_VBScript_QuickSort50k,
                        Bench::Side::manualTime(BM_Python3_QuickSort50k));
     Bench::compareTime("VBScript vs /usr/bin/python3: 100,000 pieces concatenated", 1.0, BM_VBScript_Concat100k,
                        Bench::Side::manualTime(BM_Python3_Concat100k));
