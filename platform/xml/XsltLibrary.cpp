@@ -36,7 +36,7 @@ Com::OpenedLibrary<XsltLibrary> open()
     exsltLibrary.resolve(registerAll, "exsltRegisterAll");
     for (const Com::RuntimeLibrary *library : {&xsltLibrary, &exsltLibrary}) {
         if (!library->complete())
-            return library->opened(api);
+            return {std::nullopt, library->failure()};
     }
 
     registerAll();
