@@ -198,10 +198,13 @@ QString cSettings::GetValidPath(const QString &pPath) const
 Xml::Node cSettings::GetPattern(const QString &pPatternName, const QString &pPatternPath) const
 {
     return Com::trail(u" cSettings.GetPattern() ", [&] {
-        return loadTemplate(*this, pPatternName, pPatternPath, QStringLiteral("cSettings.GetPattern()"),
-                            QStringLiteral("Template Path not exist in registry"))
-            .documentElement()
-            .cloneNode(true);
+        // The copy gets a document of its own: one made in the kept parse would change it
+        // (as callers fill and move the copy) and force the next lookup to parse the file anew.
+        const Xml::Document kept =
+            loadTemplate(*this, pPatternName, pPatternPath, QStringLiteral("cSettings.GetPattern()"),
+                         QStringLiteral("Template Path not exist in registry"));
+        Xml::Document own;
+        return own.importNode(kept.documentElement(), true);
     });
 }
 

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Fs {
 
 QString nativePath(const QString &path)
@@ -44,9 +47,12 @@ bool FileReadOnly(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(nativePath(path));
-    const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.exists() && (!info.isWritable() || !(info.permissions() & writable));
+    // Every save asks this: one stat and one access, not a file info's several calls.
+    const QByteArray file = QFile::encodeName(nativePath(path));
+    struct stat status {};
+    if (::stat(file.constData(), &status) != 0)
+        return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.constData(), W_OK) != 0;
 }
 
 QStringList FolderFiles(const QString &path)

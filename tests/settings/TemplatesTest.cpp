@@ -1,7 +1,10 @@
+#include "platform/xml/SharedLoad.h"
 #include "settings/cSettings.h"
 #include "tests/settings/SettingsFixture.h"
 
 #include <QDir>
+
+#include <utime.h>
 
 using namespace SettingsTests;
 using Ilbrand::cSettings;
@@ -55,6 +58,29 @@ TEST_F(Templates, PatternIsAFreshDetachedCopyOfTheRoot)
     // An edited template shows in the next call: nothing is cached.
     writeFile(homePath(QStringLiteral("Templates/Catalog.xml")), "<Catalog><Edited/></Catalog>");
     EXPECT_TRUE(cSettings().GetPattern(QStringLiteral("Catalog")).selectSingleNode(QStringLiteral("Edited")));
+}
+
+// A settled template is parsed once: filling a copy and moving it into a document of its own
+// leaves the kept parse as it was, so the next lookup hands it out again.
+TEST_F(Templates, FillingAPatternKeepsTheTemplateParsed)
+{
+    const QString file = homePath(QStringLiteral("Templates/Catalog.xml"));
+    const utimbuf settled{::time(nullptr) - 60, ::time(nullptr) - 60};
+    ASSERT_EQ(::utime(QFile::encodeName(file).constData(), &settled), 0);
+    Xml::Document before;
+    ASSERT_TRUE(Xml::loadShared(before, file));
+
+    Xml::Node pattern = cSettings().GetPattern(QStringLiteral("Catalog"));
+    pattern.selectSingleNode(QStringLiteral("Type")).setText(QStringLiteral("FILLED"));
+    pattern.replaceChild(cSettings().GetPattern(QStringLiteral("Catalog")), pattern.lastChild());
+    Xml::Document holder;
+    holder.appendChild(pattern);
+
+    Xml::Document after;
+    ASSERT_TRUE(Xml::loadShared(after, file));
+    EXPECT_EQ(after.documentElement(), before.documentElement());
+    EXPECT_EQ(after.documentElement().xml(),
+              QStringLiteral("<Catalog><Type><![CDATA[CATALOG]]></Type><FileName/></Catalog>"));
 }
 
 TEST_F(Templates, ExplicitFolderIsUsedUnchanged)
