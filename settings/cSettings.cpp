@@ -46,6 +46,15 @@ Xml::Document loadTemplate(const cSettings &settings, const QString &name, const
     return document;
 }
 
+// A copy of a node of a kept parse (Xml::loadShared), in a document of its own: a copy made in
+// the parse would change it as callers fill and move the copy, and the next read would parse
+// the file anew.
+Xml::Node ownCopy(const Xml::Node &kept)
+{
+    Xml::Document own;
+    return own.importNode(kept, true);
+}
+
 // A recent file's entry, trimmed, at the end of the list.
 void appendRecentUsed(const cSettings &settings, Xml::Node list, const QString &file)
 {
@@ -106,8 +115,7 @@ Xml::Node cSettings::GetConnection() const
 {
     return Com::trail(u" cSettings.GetConnection() ", [&] {
         const Xml::Document document = General::ReadDomSettings();
-        return required(document.selectSingleNode(QStringLiteral("/Settings/Connection")), document)
-            .cloneNode(true);
+        return ownCopy(required(document.selectSingleNode(QStringLiteral("/Settings/Connection")), document));
     });
 }
 
@@ -198,13 +206,9 @@ QString cSettings::GetValidPath(const QString &pPath) const
 Xml::Node cSettings::GetPattern(const QString &pPatternName, const QString &pPatternPath) const
 {
     return Com::trail(u" cSettings.GetPattern() ", [&] {
-        // The copy gets a document of its own: one made in the kept parse would change it
-        // (as callers fill and move the copy) and force the next lookup to parse the file anew.
-        const Xml::Document kept =
-            loadTemplate(*this, pPatternName, pPatternPath, QStringLiteral("cSettings.GetPattern()"),
-                         QStringLiteral("Template Path not exist in registry"));
-        Xml::Document own;
-        return own.importNode(kept.documentElement(), true);
+        return ownCopy(loadTemplate(*this, pPatternName, pPatternPath, QStringLiteral("cSettings.GetPattern()"),
+                                    QStringLiteral("Template Path not exist in registry"))
+                           .documentElement());
     });
 }
 
