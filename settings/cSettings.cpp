@@ -65,6 +65,21 @@ void appendRecentUsed(const cSettings &settings, Xml::Node list, const QString &
     list.appendChild(entry.cloneNode(true));
 }
 
+// Whether a node is text alone, whose text setText gives back unchanged.
+bool holdsText(const Xml::Node &node)
+{
+    return node.nodeType() == Xml::NodeType::Text || node.nodeType() == Xml::NodeType::CData;
+}
+
+// The element at `path` of the settings as kept, in a document of its own; nothing when the file
+// lacks it.
+Xml::Node keptElement(const QString &path)
+{
+    const Xml::Document document = General::ReadDomSettings();
+    const Xml::Node found = document.selectSingleNode(path);
+    return found ? ownCopy(found) : Xml::Node();
+}
+
 } // namespace
 
 // One text value: the element's text as stored.
@@ -78,6 +93,10 @@ QString cSettings::readValue(const QString &path) const
 // has none; then the whole file is written back.
 void cSettings::writeValue(const QString &path, const QString &value) const
 {
+    // A value stored already leaves the file as it is: nothing to parse anew or write.
+    if (const Xml::Node stored = General::ReadDomSettings().selectSingleNode(settingsRoot + path);
+        stored && stored.hasChildNodes() && holdsText(stored.firstChild()) && stored.firstChild().text() == value)
+        return;
     Xml::Document document = General::GetDomSettings();
     Xml::Node element = required(document.selectSingleNode(settingsRoot + path), document);
     if (element.hasChildNodes()) {
@@ -297,23 +316,22 @@ Xml::Node cSettings::GetJobs() const
 Xml::Node cSettings::GetCatalogs() const
 {
     return Com::trail(u" cSettings.GetCatalogs() ", [&] {
-        const Xml::Document document = General::GetDomSettings();
-        return required(document.selectSingleNode(QStringLiteral("/Settings/Catalogs")), document)
-            .cloneNode(true);
+        const Xml::Document document = General::ReadDomSettings();
+        return ownCopy(required(document.selectSingleNode(QStringLiteral("/Settings/Catalogs")), document));
     });
 }
 
 Xml::Node cSettings::GetServers() const
 {
     return Com::trail(u" cSettings.GetServers() ", [&] {
-        return General::GetDomSettings().selectSingleNode(QStringLiteral("/Settings/Servers"));
+        return keptElement(QStringLiteral("/Settings/Servers"));
     });
 }
 
 Xml::Node cSettings::GetLanguages() const
 {
     return Com::trail(u" cSettings.GetLanguages() ", [&] {
-        return General::GetDomSettings().selectSingleNode(QStringLiteral("/Settings/Languages"));
+        return keptElement(QStringLiteral("/Settings/Languages"));
     });
 }
 
@@ -382,7 +400,7 @@ std::shared_ptr<cSkin> cSettings::GetSkin() const
 QString cSettings::GetCurrentSkin() const
 {
     return Com::trail(u" cSettings.GetCurrentSkin() ", [&] {
-        const Xml::Document settings = General::GetDomSettings();
+        const Xml::Document settings = General::ReadDomSettings();
         QString name = GetCurrentSkinName();
         const QString folder =
             required(settings.selectSingleNode(QStringLiteral("/Settings/Paths/Skins")), settings).text();
@@ -391,7 +409,7 @@ QString cSettings::GetCurrentSkin() const
         if (name.isEmpty())
             name = QStringLiteral("Morvex");
         Xml::Document skin;
-        if (!skin.load(GetValidPath(folder + QStringLiteral("\\") + name + QStringLiteral(".sk"))))
+        if (!Xml::loadShared(skin, GetValidPath(folder + QStringLiteral("\\") + name + QStringLiteral(".sk"))))
             return QString();
         return skin.xml();
     });

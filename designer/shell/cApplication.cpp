@@ -20,6 +20,7 @@
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
 #include "platform/xml/Dom.h"
+#include "platform/xml/SharedLoad.h"
 #include "settings/General.h"
 #include "settings/cSettings.h"
 #include "sync/client/cSynchronize.h"
@@ -45,12 +46,13 @@ void step(int number, const char *what)
     qCDebug(lcStartup, "AppInit step %d: %s", number, what);
 }
 
-// The settings file must be there and readable before anything is built from it.
+// The settings file must be there and readable before anything is built from it; the parse is
+// kept for the readers that follow.
 std::unique_ptr<Ilbrand::cSettings> openSettings()
 {
     const QString path = Ilbrand::General::settingsFilePath();
     Xml::Document document;
-    if (!document.load(path)) {
+    if (!Xml::loadShared(document, path)) {
         const Xml::ParseError &error = document.parseError();
         throw Com::ComError(error.errorCode,
                             QStringLiteral("The settings file %1 cannot be read: %2").arg(path, error.reason), DesignerSource);

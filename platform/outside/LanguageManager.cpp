@@ -2,6 +2,7 @@
 
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
 
 #include <QFile>
@@ -136,14 +137,28 @@ bool LanguageManager::TextKey::sameFolded(const char16_t *a, const char16_t *b, 
     return true;
 }
 
+// A language file's table as this thread last read it, handed out while the file stays the same.
+struct LanguageManager::KeptTable {
+    Fs::FileStamp stamp;
+    std::shared_ptr<const Table> table;
+};
+
+QHash<QString, LanguageManager::KeptTable> &LanguageManager::keptTables()
+{
+    thread_local QHash<QString, KeptTable> kept;
+    return kept;
+}
+
 LanguageManager::LanguageManager() = default;
 LanguageManager::~LanguageManager() = default;
 
 QString LanguageManager::GetText(const QString &section, const QString &key) const
 {
-    const auto found = m_texts.constFind(TextKey(section, key));
-    if (found != m_texts.cend())
-        return *found;
+    if (m_table) {
+        const auto found = m_table->texts.constFind(TextKey(section, key));
+        if (found != m_table->texts.cend())
+            return *found;
+    }
     throw Com::ComError(Com::ErrInvalidCall,
                         QStringLiteral("The language has no text \"%2\" in section \"%1\".").arg(section, key),
                         QStringLiteral(" LanguageManager.GetText() "));
@@ -167,6 +182,15 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
         const QString path = Fs::nativePath(folder + QLatin1Char('/') + languageId + languageSuffix);
         if (languageId.isEmpty() || !Fs::FileExists(path))
             return false;
+        // The windows of one start each ask for the language: a file read before is not read again.
+        QHash<QString, KeptTable> &kept = keptTables();
+        const QByteArray encoded = QFile::encodeName(path);
+        const std::optional<Fs::FileStamp> before = Fs::FileStamp::of(encoded);
+        if (const auto found = kept.constFind(path); before && found != kept.cend() && found->stamp == *before) {
+            m_table = found->table;
+            return true;
+        }
+        kept.remove(path);
 
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -178,8 +202,9 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
         if (decoder.hasError())
             throw fileError(path, QStringLiteral("the file is not UTF-8 text."));
 
-        QHash<TextKey, QString> texts;
-        std::vector<QString> names;
+        auto table = std::make_shared<Table>();
+        QHash<TextKey, QString> &texts = table->texts;
+        std::vector<QString> &names = table->names;
         QStringView section;
         qsizetype lineNumber = 0;
         for (QStringView line : QStringView(content).split(u'\n')) {
@@ -212,16 +237,20 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
             texts.insert(TextKey(named.first(section.size()), named.sliced(section.size())), std::move(text));
             names.push_back(std::move(name));
         }
-        m_names.swap(names);
-        m_texts.swap(texts);
+        if (const std::optional<Fs::FileStamp> after = Fs::FileStamp::of(encoded);
+            before && after && *after == *before && after->settled())
+            kept.insert(path, {*after, table});
+        m_table = std::move(table);
         return true;
     });
 }
 
 std::optional<QString> LanguageManager::FindText(QStringView section, QStringView key) const
 {
-    const auto found = m_texts.constFind(TextKey(section, key));
-    if (found == m_texts.cend())
+    if (!m_table)
+        return std::nullopt;
+    const auto found = m_table->texts.constFind(TextKey(section, key));
+    if (found == m_table->texts.cend())
         return std::nullopt;
     return *found;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -76,11 +77,19 @@ public:
     };
 
 private:
-    // Each text's section and key, one string per text, allocated just before the text: a
-    // lookup compares the key next to the text it hands out, as a table of its own strings
-    // would, rather than somewhere in the file's content.
-    std::vector<QString> m_names;
-    QHash<TextKey, QString> m_texts;
+    // The texts of one language file. Each text's section and key, one string per text, is
+    // allocated just before the text: a lookup compares the key next to the text it hands out,
+    // as a table of its own strings would, rather than somewhere in the file's content.
+    struct Table {
+        std::vector<QString> names;
+        QHash<TextKey, QString> texts;
+    };
+    struct KeptTable;
+    // The tables this thread read, by file.
+    static QHash<QString, KeptTable> &keptTables();
+
+    // Shared with the other managers of the thread that loaded the same file as it still is.
+    std::shared_ptr<const Table> m_table;
 };
 
 } // namespace Outside

@@ -3,7 +3,11 @@
 
 #include <QFile>
 
+#include <functional>
+#include <utility>
+
 #include <sys/stat.h>
+#include <utime.h>
 
 using namespace SettingsTests;
 using Ilbrand::cSettings;
@@ -117,6 +121,32 @@ TEST_F(Lists, CatalogsAreACopy)
     Xml::Node catalogs = cSettings().GetCatalogs();
     EXPECT_EQ(catalogs.selectSingleNode(QStringLiteral("Catalog/InterfaceType")).text(), QStringLiteral("GENERAL"));
     EXPECT_NE(catalogs, cSettings().GetCatalogs());
+}
+
+// A list handed out is the caller's to change (the options pages edit them before saving): the
+// next reader gets the list as the file holds it, whether the file was parsed again or not.
+TEST_F(Lists, ListsHandedOutAreTheCallersOwn)
+{
+    const utimbuf settled{::time(nullptr) - 60, ::time(nullptr) - 60};
+    ASSERT_EQ(::utime(QFile::encodeName(settingsPath()).constData(), &settled), 0);
+    const QByteArray before = readFile(settingsPath());
+    const std::pair<const char *, std::function<Xml::Node()>> getters[] = {
+        {"Servers", [] { return cSettings().GetServers(); }},
+        {"Languages", [] { return cSettings().GetLanguages(); }},
+        {"Catalogs", [] { return cSettings().GetCatalogs(); }},
+    };
+    for (const auto &[name, get] : getters) {
+        SCOPED_TRACE(name);
+        const Xml::Node held = get();
+        const QString stored = held.xml();
+        Xml::Node list = get();
+        ASSERT_FALSE(list.isNull());
+        while (list.hasChildNodes())
+            list.removeChild(list.firstChild());
+        EXPECT_EQ(held.xml(), stored);
+        EXPECT_EQ(get().xml(), stored);
+    }
+    EXPECT_EQ(readFile(settingsPath()), before);
 }
 
 TEST_F(Lists, RecentFiles)

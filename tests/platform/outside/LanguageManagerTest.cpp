@@ -2,10 +2,12 @@
 
 #include "tests/support/ComErrorTesting.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 using Outside::LanguageManager;
@@ -18,6 +20,14 @@ void write(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
+}
+
+// Dates the file's last change back, as a file written long before it is read.
+void age(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
 }
 
 void touch(const QString &path)
@@ -110,6 +120,38 @@ TEST(LanguageManager, MissingFileLeavesTheBuiltInTexts)
     windowsForm.replace(QLatin1Char('/'), QLatin1Char('\\'));
     ASSERT_TRUE(manager.LoadLanguage(QStringLiteral("ENG"), windowsForm));
     EXPECT_EQ(manager.GetText(QStringLiteral("frmJob"), QStringLiteral("Caption")), QStringLiteral("Job"));
+}
+
+// Each window of a start asks for the language; a file read before is not read again, yet every
+// manager sees the file as it is when it loads.
+TEST(LanguageManager, ALanguageReadAgainIsTheFileAsItIsNow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ENG.lng"));
+    write(path, "[frmJob]\nCaption=Job\n");
+    age(path);
+    auto first = std::make_unique<LanguageManager>();
+    ASSERT_TRUE(first->LoadLanguage(QStringLiteral("ENG"), dir.path()));
+    LanguageManager second;
+    ASSERT_TRUE(second.LoadLanguage(QStringLiteral("ENG"), dir.path()));
+    first.reset();
+    EXPECT_EQ(second.GetText(QStringLiteral("frmjob"), QStringLiteral("caption")), QStringLiteral("Job"));
+
+    // The same size, changed within the same second as it was read: its times tell.
+    write(path, "[frmJob]\nCaption=Dob\n");
+    LanguageManager third;
+    ASSERT_TRUE(third.LoadLanguage(QStringLiteral("ENG"), dir.path()));
+    EXPECT_EQ(third.GetText(QStringLiteral("frmJob"), QStringLiteral("Caption")), QStringLiteral("Dob"));
+    write(path, "[frmJob]\nCaption=Rob\n");
+    ASSERT_TRUE(third.LoadLanguage(QStringLiteral("ENG"), dir.path()));
+    EXPECT_EQ(third.GetText(QStringLiteral("frmJob"), QStringLiteral("Caption")), QStringLiteral("Rob"));
+    EXPECT_EQ(second.GetText(QStringLiteral("frmJob"), QStringLiteral("Caption")), QStringLiteral("Job"));
+
+    // A file broken since is reported, not handed out as it was.
+    write(path, "[frmJob]\nno equals sign\n");
+    age(path);
+    EXPECT_EQ(errorOf([&] { third.LoadLanguage(QStringLiteral("ENG"), dir.path()); }).number(), 5);
+    EXPECT_EQ(third.GetText(QStringLiteral("frmJob"), QStringLiteral("Caption")), QStringLiteral("Rob"));
 }
 
 TEST(LanguageManager, BrokenFileNamesFileAndLineAndKeepsWhatWasLoaded)

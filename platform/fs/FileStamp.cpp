@@ -1,0 +1,29 @@
+#include "platform/fs/FileStamp.h"
+
+#include <sys/stat.h>
+
+namespace Fs {
+
+std::optional<FileStamp> FileStamp::of(const QByteArray &file)
+{
+    struct stat status {};
+    if (::stat(file.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+bool FileStamp::settled() const
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - modified.tv_sec >= 2;
+}
+
+bool FileStamp::operator==(const FileStamp &other) const
+{
+    const auto same = [](const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified)
+        && same(changed, other.changed);
+}
+
+} // namespace Fs

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+#include <sys/types.h>
+#include <time.h>
+
+namespace Fs {
+
+// What tells one state of a regular file from another without reading it: the file itself
+// (device and inode), its size and its modification and change times. A reader that keeps what
+// it made of a file hands it out again while the stamp stays the same.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    // The stamp of the regular file at `file` (encoded as the system names it); nothing for a
+    // file that is missing or not regular.
+    static std::optional<FileStamp> of(const QByteArray &file);
+
+    // Whether the file was last modified long enough ago that a later change must show in its
+    // times: a write made within the clock's coarse step (or a file system's two seconds) of the
+    // one seen could leave them as they were.
+    bool settled() const;
+
+    bool operator==(const FileStamp &other) const;
+};
+
+} // namespace Fs
