@@ -14,6 +14,8 @@
 
 #include <vector>
 
+#include <utime.h>
+
 namespace {
 
 constexpr int Sections = 50;
@@ -103,7 +105,11 @@ int main(int argc, char **argv)
 {
     const Fixture fixture;
     const auto languageManager = [&](benchmark::State &state) {
+        const QByteArray file = QFile::encodeName(fixture.file);
         for (auto _ : state) {
+            // The manager keeps what it read of a file that stays the same: touched before each
+            // load, the file is read and parsed every time, as the baseline's is.
+            ::utime(file.constData(), nullptr);
             Outside::LanguageManager manager;
             if (!manager.LoadLanguage(QStringLiteral("BEN"), fixture.dir.path())) {
                 state.SkipWithError("cannot load the language file");
