@@ -65,12 +65,6 @@ void appendRecentUsed(const cSettings &settings, Xml::Node list, const QString &
     list.appendChild(entry.cloneNode(true));
 }
 
-// Whether a node is text alone, whose text setText gives back unchanged.
-bool holdsText(const Xml::Node &node)
-{
-    return node.nodeType() == Xml::NodeType::Text || node.nodeType() == Xml::NodeType::CData;
-}
-
 // The element at `path` of the settings as kept, in a document of its own; nothing when the file
 // lacks it.
 Xml::Node keptElement(const QString &path)
@@ -93,10 +87,6 @@ QString cSettings::readValue(const QString &path) const
 // has none; then the whole file is written back.
 void cSettings::writeValue(const QString &path, const QString &value) const
 {
-    // A value stored already leaves the file as it is: nothing to parse anew or write.
-    if (const Xml::Node stored = General::ReadDomSettings().selectSingleNode(settingsRoot + path);
-        stored && stored.hasChildNodes() && holdsText(stored.firstChild()) && stored.firstChild().text() == value)
-        return;
     Xml::Document document = General::GetDomSettings();
     Xml::Node element = required(document.selectSingleNode(settingsRoot + path), document);
     if (element.hasChildNodes()) {

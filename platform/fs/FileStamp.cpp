@@ -12,11 +12,12 @@ std::optional<FileStamp> FileStamp::of(const QByteArray &file)
     return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
-bool FileStamp::settled() const
+bool FileStamp::stillSettled(const QByteArray &file) const
 {
+    const std::optional<FileStamp> current = of(file);
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - modified.tv_sec >= 2;
+    return current && *current == *this && now.tv_sec - modified.tv_sec >= 2;
 }
 
 bool FileStamp::operator==(const FileStamp &other) const

@@ -23,10 +23,11 @@ struct FileStamp {
     // file that is missing or not regular.
     static std::optional<FileStamp> of(const QByteArray &file);
 
-    // Whether the file was last modified long enough ago that a later change must show in its
-    // times: a write made within the clock's coarse step (or a file system's two seconds) of the
-    // one seen could leave them as they were.
-    bool settled() const;
+    // Whether the file at `file` still has this stamp and was last modified long enough ago
+    // that a later change must show in its times (a write within the clock's coarse step, or a
+    // file system's two seconds, of the one seen could leave them as they were): what was read
+    // of it since the stamp was taken may be kept.
+    bool stillSettled(const QByteArray &file) const;
 
     bool operator==(const FileStamp &other) const;
 };

@@ -237,9 +237,8 @@ bool LanguageManager::LoadLanguage(const QString &languageId, const QString &fol
             texts.insert(TextKey(named.first(section.size()), named.sliced(section.size())), std::move(text));
             names.push_back(std::move(name));
         }
-        if (const std::optional<Fs::FileStamp> after = Fs::FileStamp::of(encoded);
-            before && after && *after == *before && after->settled())
-            kept.insert(path, {*after, table});
+        if (before && before->stillSettled(encoded))
+            kept.insert(path, {*before, table});
         m_table = std::move(table);
         return true;
     });

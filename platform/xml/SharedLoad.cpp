@@ -53,9 +53,8 @@ bool loadShared(Document &document, const QString &path)
     // A fresh document: the caller's may be shared with what is kept.
     Document loaded;
     const bool ok = loaded.load(file);
-    if (const std::optional<Fs::FileStamp> after = Fs::FileStamp::of(encoded);
-        ok && before && after && *after == *before && after->settled())
-        kept.insert(file, {*after, loaded});
+    if (ok && before && before->stillSettled(encoded))
+        kept.insert(file, {*before, loaded});
     document = loaded;
     return ok;
 }
