@@ -14,6 +14,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarRows.h"
 #include "platform/widgets/ToolBarView.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QShowEvent>
@@ -63,6 +65,7 @@ private:
 
 frmDocumentation::frmDocumentation(QWidget *parent)
     : Widgets::BorderlessDialog(parent),
+      MsgTextCut(Widgets::defaultCutNote()),
       m_tools(DocumentationTools::create()),
       m_commands(new Commands::CommandTable(
           DialogLook::guard(this, QStringLiteral(" frmDocumentation.ToolbarDocumentation_ToolClick() ")), this)),
@@ -235,7 +238,7 @@ void frmDocumentation::ChangeLanguage()
         const Widgets::TextLookup texts = Widgets::sectionTexts(*language, QStringLiteral("frmDocumentation"));
         Widgets::applyTexts(this, texts);
         // The caption is kept to be shown with the document's name.
-        Widgets::readTexts(texts, {{u"Caption", &m_myCaption}});
+        Widgets::readTexts(texts, {{u"Caption", &m_myCaption}, {u"MsgTextCut", &MsgTextCut}});
         for (const Toolbar::ToolPtr &tool : m_tools->Tools()) {
             if (const std::optional<QString> text = texts(tool->id()))
                 tool->setCaption(*text);
@@ -362,7 +365,7 @@ void frmDocumentation::SaveDescriptionData()
         if (sCurrentLanguage.isEmpty())
             return;
         // A text shown but never changed keeps its stored form, also what the box cannot show.
-        if (txtDocumentation->document()->isModified())
+        if (txtDocumentation->document()->isModified() && !m_textCut)
             SetDescriptionInLanguage(sCurrentLanguage, Rtf::write(*txtDocumentation->document()));
         if (sDisplayLanguage == sCurrentLanguage) {
             ClearDefaultLanguage();
@@ -554,7 +557,17 @@ void frmDocumentation::setToolText(const QString &id, const QString &text)
 
 void frmDocumentation::showText(const QString &description)
 {
-    Rtf::read(description, *txtDocumentation->document());
+    // Read apart first: a document without a view is not laid out.
+    QTextDocument read;
+    Rtf::read(description, read);
+    const QString plain = read.toPlainText();
+    const QString shown = Widgets::shownText(plain, MsgTextCut);
+    m_textCut = shown.size() != plain.size();
+    txtDocumentation->setReadOnly(m_textCut);
+    if (m_textCut)
+        txtDocumentation->setPlainText(shown);
+    else
+        Rtf::read(description, *txtDocumentation->document());
     txtDocumentation->document()->setModified(false);
 }
 

@@ -10,9 +10,12 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+
+namespace Widgets {
+class LongTextBox;
+}
 
 namespace Olmeret {
 
@@ -75,9 +78,9 @@ private:
     QComboBox *cmbDescriptionLanguages;
     QToolButton *cmdSetAsDefault;
     QLabel *lblDescription;
-    QPlainTextEdit *rtfDescription;
+    Widgets::LongTextBox *rtfDescription;
     QLabel *lblComments;
-    QPlainTextEdit *rtfComments;
+    Widgets::LongTextBox *rtfComments;
     QLabel *lblCategory;
     QLineEdit *txtCategory;
     QLabel *lblAuthor;

@@ -25,6 +25,11 @@ QString noteFor(const QString &note, const QString &text)
     return note.arg(QLocale().toString(text.size()));
 }
 
+QString cutText(const QString &note, const QString &text, qsizetype shown)
+{
+    return noteFor(note, text) + QStringLiteral("\n\n") + text.left(shown);
+}
+
 } // namespace
 
 QString defaultCutNote()
@@ -38,6 +43,12 @@ QString shownLine(const QString &text, const QString &note)
     if (text.size() <= LineLimit)
         return text;
     return noteFor(note, text) + QLatin1Char(' ') + text.left(LineLimit);
+}
+
+QString shownText(const QString &text, const QString &note)
+{
+    const qsizetype shown = shownLength(text);
+    return shown < text.size() ? cutText(note, text, shown) : text;
 }
 
 LongTextBox::LongTextBox(QWidget *parent) : QPlainTextEdit(parent), m_note(defaultCutNote()) {}
@@ -54,7 +65,7 @@ void LongTextBox::setText(const QString &text)
         setPlainText(text);
         return;
     }
-    setPlainText(noteFor(m_note, text) + QStringLiteral("\n\n") + text.left(shown));
+    setPlainText(cutText(m_note, text, shown));
 }
 
 QString LongTextBox::text() const

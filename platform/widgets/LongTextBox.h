@@ -20,6 +20,9 @@ QString defaultCutNote();
 // What a one-line box shows of a text: the text when its one line is within the line limit,
 // else the note ("%1" the text's length) and the text's start.
 QString shownLine(const QString &text, const QString &note);
+// What a box of many lines shows of a text: the text when it is within the limits, else the note
+// ("%1" the text's length), an empty line and the text's start.
+QString shownText(const QString &text, const QString &note);
 
 // A plain-text box for texts of any size. A text beyond the limits is shown cut after a note
 // and an empty line, and the box is read-only while it shows it so; text() still gives the whole text, so

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -182,6 +183,35 @@ TEST_F(PropertiesDialogTest, CatalogModeHidesTheProcessServerAndOkTrimsTheBoxes)
     EXPECT_EQ(properties->GetAuthor(), QStringLiteral("bob"));
     EXPECT_EQ(properties->GetCategory(), QStringLiteral("tools"));
     EXPECT_EQ(properties->GetProcessServer(), QStringLiteral("server"));
+}
+
+// A description or comment too long to lay out is shown cut and read-only; OK keeps it whole.
+TEST_F(PropertiesDialogTest, ALongTextIsShownCutAndKeptWhole)
+{
+    const QString whole = QString(1 << 20, QLatin1Char('w'));
+    const QString language = QStringLiteral("A");
+    const struct {
+        const char *box;
+        std::function<void(cProperties &)> store;
+        std::function<QString(const cProperties &)> stored;
+    } cases[] = {
+        {"rtfDescription", [&](cProperties &p) { p.SetDescriptionInLanguage(language, whole); },
+         [&](const cProperties &p) { return p.GetDescriptionInLanguage(language); }},
+        {"rtfComments", [&](cProperties &p) { p.SetComments(whole); },
+         [](const cProperties &p) { return p.GetComments(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        const auto properties = model(definition({{"A", "1"}}));
+        c.store(*properties);
+        const auto dialog = open(properties, configuredLanguages({{"A", "1"}}));
+        const auto *box = child<QPlainTextEdit>(dialog.get(), c.box);
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_LT(box->toPlainText().size(), 20000);
+        EXPECT_TRUE(box->toPlainText().contains(QLocale().toString(whole.size())));
+        QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdOk"), Qt::LeftButton);
+        EXPECT_TRUE(c.stored(*properties) == whole);
+    }
 }
 
 TEST_F(PropertiesDialogTest, TextsComeFromTheCurrentLanguage)
