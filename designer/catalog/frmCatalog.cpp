@@ -352,6 +352,7 @@ void frmCatalog::ChangeLanguage()
         {"MsgUpdatePathJobs", &MsgUpdatePathJobs},
         {"MsgNoUpdatePathJobsForType", &MsgNoUpdatePathJobsForType},
         {"MsgNotConnected", &MsgNotConnected},
+        {"MsgTextCut", &MsgTextCut},
     };
     for (const auto &[key, message] : messages)
         read(QString::fromLatin1(key), [message = message](const QString &text) { *message = text; });

@@ -179,6 +179,8 @@ private:
     std::shared_ptr<Castowe::cProfile> currentProfile() const;
     // A node of the tree for an item, last under `parent` (the tree's top when nothing).
     QTreeWidgetItem *addItemNode(QTreeWidgetItem *parent, const QString &text, const QString &key);
+    // What a list shows of a description: its start after a note when it is too long to lay out.
+    QString listed(const QString &description) const;
     // Edits a description in the description editor; true when the user confirmed.
     bool editDescription(Xml::Node &description);
 
@@ -214,6 +216,7 @@ private:
     QString MsgUpdatePathJobs;
     QString MsgNoUpdatePathJobsForType;
     QString MsgNotConnected;
+    QString MsgTextCut;
 
     std::shared_ptr<Toolbar::ToolBar> m_toolbar;
     Widgets::ToolBarView *m_view;

@@ -7,6 +7,7 @@
 #include "model/Languages.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
+#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
@@ -16,7 +17,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -94,7 +94,7 @@ frmEditText::frmEditText(QWidget *parent) : Widgets::BorderlessDialog(parent)
     panelText = new QFrame(clientArea());
     panelText->setObjectName(QStringLiteral("panelText"));
     panelText->setAutoFillBackground(true);
-    txtText = new QPlainTextEdit(panelText);
+    txtText = new Widgets::LongTextBox(panelText);
     txtText->setObjectName(QStringLiteral("txtText"));
     txtText->setTabChangesFocus(true);
     lblDescription->setBuddy(txtText);
@@ -131,7 +131,7 @@ frmEditText::frmEditText(QWidget *parent) : Widgets::BorderlessDialog(parent)
         General::guard(QStringLiteral(" frmEditText.cmbDescriptionLanguages_Change() "), true)(
             [&] { cmbDescriptionLanguages_Change(); });
     });
-    connect(txtText, &QPlainTextEdit::textChanged, this, [this] {
+    connect(txtText, &Widgets::LongTextBox::textChanged, this, [this] {
         General::guard(QStringLiteral(" frmEditText.txtText_Change() "), true)([&] { txtText_Change(); });
     });
     connect(cmdSetAsDefault, &QPushButton::clicked, this, [this] {
@@ -199,7 +199,10 @@ void frmEditText::ChangeLanguage()
         const std::unique_ptr<Outside::LanguageManager> language = General::CurrentLanguage();
         if (!language)
             return;
-        Widgets::applyTexts(this, Widgets::sectionTexts(*language, Section), QStringLiteral(" "));
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        if (const std::optional<QString> cut = texts(QStringLiteral("MsgTextCut")))
+            txtText->setCutNote(*cut);
     });
 }
 
@@ -251,7 +254,7 @@ QString frmEditText::GetDescriptionInLanguage(const QString &lang) const
 void frmEditText::MergeLanguages()
 {
     Com::trail(u" frmEditText.MergeLanguages() ", [&] {
-        txtText->setPlainText(QString());
+        txtText->setText(QString());
         Xml::Node list = m_oNodos.selectSingleNode(LanguagesPath);
         if (!list)
             throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The description has no Languages element."));
@@ -295,7 +298,7 @@ void frmEditText::MergeLanguages()
                 continue;
             cmbDescriptionLanguages->setItemIcon(i, Pictures::picture(QStringLiteral("Flag")));
             cmbDescriptionLanguages->setCurrentIndex(i);
-            txtText->setPlainText(GetDescriptionInLanguage(show));
+            txtText->setText(GetDescriptionInLanguage(show));
         }
         m_shownLanguage = cmbDescriptionLanguages->currentText();
     });
@@ -305,7 +308,7 @@ void frmEditText::SaveDescriptionData()
 {
     Com::trail(u" frmEditText.SaveDescriptionData() ", [&] {
         if (!m_shownLanguage.isEmpty())
-            SetDescriptionInLanguage(m_shownLanguage, txtText->toPlainText());
+            SetDescriptionInLanguage(m_shownLanguage, txtText->text());
     });
 }
 
@@ -329,8 +332,8 @@ void frmEditText::cmbDescriptionLanguages_Change()
     m_busy = true;
     const auto done = qScopeGuard([this] { m_busy = false; });
     m_shownLanguage = cmbDescriptionLanguages->currentText();
-    txtText->setPlainText(QString());
-    txtText->setPlainText(GetDescriptionInLanguage(m_shownLanguage));
+    txtText->setText(QString());
+    txtText->setText(GetDescriptionInLanguage(m_shownLanguage));
 }
 
 void frmEditText::txtText_Change()

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -202,6 +203,27 @@ private slots:
         QCOMPARE(opened.nodes(), QStringList({QStringLiteral("[MenuItem]{0-1}"), QStringLiteral("[MenuJob]{0-1|1-1}"),
                                               QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}"),
                                               QStringLiteral("[MenuItem]{0-3}")}));
+        QCOMPARE(opened.modified->count(), 0);
+    }
+
+    // Descriptions too long to lay out are listed cut after a note, in the tree and in the jobs
+    // grid; the catalog keeps them whole.
+    void longDescriptionsAreListedCut()
+    {
+        const QByteArray whole(1 << 20, 'w');
+        const QString path = writeCatalogFile(
+            m_home->path(),
+            menuItem(1, QStringLiteral("0-1"), "MenuJob", whole.constData(), {}, jobReference(7, whole.constData())),
+            jobReference(7, whole.constData()));
+        Window opened = open(path);
+        const auto *jobs = opened.window->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
+        const QList<QString> shown{opened.tree()->topLevelItem(0)->text(0), opened.tree()->topLevelItem(0)->child(0)->text(0),
+                                   jobs->item(0, 1)->text()};
+        for (const QString &text : shown) {
+            QVERIFY(text.size() < 20000);
+            QVERIFY(text.contains(QLocale().toString(whole.size())));
+        }
+        QCOMPARE(opened.catalog->oJobsCatalog()->GetJobsAsCollection().first()->GetDefaultDescription().size(), whole.size());
         QCOMPARE(opened.modified->count(), 0);
     }
 
