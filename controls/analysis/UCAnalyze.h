@@ -20,7 +20,6 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
-class QTextEdit;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -153,7 +152,7 @@ private:
     QTabWidget *ssTabDatos = nullptr;
 
     QGroupBox *fraDescription = nullptr;
-    QTextEdit *rtfDescription = nullptr;
+    Widgets::LongTextBox *rtfDescription = nullptr;
     QGroupBox *fraQuery = nullptr;
     QLabel *lblCnnString = nullptr;
     QPlainTextEdit *rtfCnnString = nullptr;

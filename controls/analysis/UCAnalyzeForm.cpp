@@ -17,7 +17,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -123,9 +122,8 @@ QWidget *UCAnalyze::buildGeneralTab()
     auto *layout = new QVBoxLayout(page);
 
     fraDescription = frame(u"fraDescription", "Default Description", page);
-    rtfDescription = named(new QTextEdit(fraDescription), u"rtfDescription");
+    rtfDescription = named(new Widgets::LongTextBox(fraDescription), u"rtfDescription");
     rtfDescription->setReadOnly(true);
-    rtfDescription->setAcceptRichText(false);
     rtfDescription->setMaximumHeight(60);
     (new QVBoxLayout(fraDescription))->addWidget(rtfDescription);
 

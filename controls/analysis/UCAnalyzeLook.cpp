@@ -82,7 +82,10 @@ void UCAnalyze::ChangeLanguage(const QString &pLanguageId)
                             {u"MsgMustSelectColumn", &m_texts.MsgMustSelectColumn},
                             {u"MsgMustSelectData", &m_texts.MsgMustSelectData}});
         skipping([&] {
-            step.apply(section, QStringLiteral("MsgTextCut"), [&](const QString &text) { rtfQuery->setCutNote(text); });
+            step.apply(section, QStringLiteral("MsgTextCut"), [&](const QString &text) {
+                rtfQuery->setCutNote(text);
+                rtfDescription->setCutNote(text);
+            });
         });
     });
 }

@@ -88,7 +88,7 @@ void UCScript::setModelProperties(const Xml::Node &properties)
 
 void UCScript::propertiesChanged()
 {
-    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
+    rtfDescription->setText(contract().oJob().GetDefaultDescription());
 }
 
 bool UCScript::ValidateOwn()
@@ -170,7 +170,7 @@ void UCScript::fillWindow(qint32)
     chkActive->setChecked(m_oSensor.GetStatus() != 0);
     chkViewInMarquee->setChecked(m_oSensor.GetMarquee() != 0);
     chkQuantity->setChecked(m_oSensor.GetNumeric() != 0);
-    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
+    rtfDescription->setText(contract().oJob().GetDefaultDescription());
     const QString script = m_oSensor.GetEvalCode();
     selectItem(cmbLanguageScript, m_oSensor.GetLanguage());
     rtfScript->setScript(isBlank(script) ? SensorNodes::defaultScript() : script, cmbLanguageScript->currentText());

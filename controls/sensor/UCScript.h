@@ -15,12 +15,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
-class QTextEdit;
 class QToolButton;
 class QFrame;
 QT_END_NAMESPACE
 
 namespace Widgets {
+class LongTextBox;
 class ToolBarView;
 }
 
@@ -104,7 +104,7 @@ private:
     Widgets::ToolBarView *ssToolBarJob = nullptr;
     QTabWidget *ssTabDatos = nullptr;
     QGroupBox *fraDescription = nullptr;
-    QTextEdit *rtfDescription = nullptr;
+    Widgets::LongTextBox *rtfDescription = nullptr;
     QGroupBox *fraScript = nullptr;
     QFrame *ssToolScript = nullptr;
     QComboBox *cmbLanguageScript = nullptr;

@@ -103,6 +103,7 @@ void UCScript::ChangeLanguage(const QString &languageId)
     if (const std::optional<QString> cut = texts(QStringLiteral("MsgTextCut"))) {
         for (ScriptBox *box : {rtfScript, rtfScriptDanger, rtfScriptWarning, rtfScriptGood})
             box->setCutNote(*cut);
+        rtfDescription->setCutNote(*cut);
     }
     for (QTabWidget *tabs : {ssTabDatos, ssTabValues})
         for (int index = 0; index < tabs->count(); ++index)

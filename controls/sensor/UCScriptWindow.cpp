@@ -1,6 +1,7 @@
 #include "controls/sensor/ScriptBox.h"
 #include "controls/sensor/SensorTools.h"
 #include "controls/sensor/UCScript.h"
+#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/ToolBarView.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,7 +123,7 @@ QWidget *UCScript::createGeneralPage()
 
     fraDescription = new QGroupBox(QStringLiteral("Default Description"), page);
     fraDescription->setObjectName(QStringLiteral("fraDescription"));
-    rtfDescription = new QTextEdit(fraDescription);
+    rtfDescription = new Widgets::LongTextBox(fraDescription);
     rtfDescription->setObjectName(QStringLiteral("rtfDescription"));
     rtfDescription->setReadOnly(true);
     rtfDescription->setMaximumHeight(60);

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -582,6 +583,40 @@ private slots:
     }
 
     // Save As hands over and writes what the control's window shows, as Save does.
+    void aLongDescriptionIsShownCutAndSavedWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("sensor") << QStringLiteral("SENSOR");
+        QTest::newRow("analysis") << QStringLiteral("ANALYZE");
+    }
+
+    // A job's description too long to lay out is shown cut after a note in its window, which
+    // saves it whole.
+    void aLongDescriptionIsShownCutAndSavedWhole()
+    {
+        QFETCH(QString, kind);
+        const QByteArray whole(1 << 20, 'w');
+        QByteArray job = kind == QLatin1String("SENSOR")
+            ? jobOfType("SENSOR", "SCRIPT", readAll(file(QStringLiteral("Jobs/Sensor/Tressik.xml"))))
+            : analysisJob(file(QStringLiteral("Jobs/Analysis/Demo.db")));
+        job.replace("<Description>Head</Description>", "<Description>" + whole + "</Description>")
+            .replace("<Description>Sales cube</Description>", "<Description>" + whole + "</Description>");
+        const QString path = file(QStringLiteral("long.mjf"));
+        writeFile(path, job);
+        const auto doc = openJob(path);
+        QVERIFY(doc && doc->Window());
+        const auto *box = controlWidget<QPlainTextEdit>(doc, "rtfDescription");
+        QVERIFY(box);
+        QVERIFY(box->toPlainText().size() < 20000);
+        QVERIFY(box->toPlainText().contains(QLocale().toString(whole.size())));
+
+        m_prompts->clear();
+        const QString saved = file(QStringLiteral("copy.mjf"));
+        m_prompts->answerSave(saved);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
+        QVERIFY(readAll(saved).contains(">" + whole + "<"));
+    }
+
     void saveAsWritesWhatTheWindowShows_data()
     {
         QTest::addColumn<QString>("kind");
