@@ -45,6 +45,8 @@ const QString caption = QStringLiteral("Job - Vistrel Control Panel");
 const QString section = QStringLiteral("frmJob");
 
 enum Column { ColActId, ColActivity, ColType, ColTraceTime, ColActivityTime, ColCountInstances, ColumnCount };
+// The role of an activity cell that holds its whole description.
+constexpr int WholeText = Qt::UserRole;
 
 // The helper module of this control library.
 Controls::General &general()
@@ -300,7 +302,7 @@ bool UCVistrelCP::ValidateOwn()
             cActivity activity;
             activity.SetActivityXML(pattern.cloneNode(true));
             activity.setActId(Com::cvLong(dtActivities->item(row, ColActId)->text(), QStringLiteral("Wrenfal")));
-            activity.setActDescription(dtActivities->item(row, ColActivity)->text());
+            activity.setActDescription(dtActivities->item(row, ColActivity)->data(WholeText).toString());
             activity.setActType(dtActivities->item(row, ColType)->text());
             activity.setTraceTime(cellChecked(row, ColTraceTime));
             activity.setActivityTime(cellChecked(row, ColActivityTime));
@@ -378,7 +380,10 @@ void UCVistrelCP::showActivities(const ActivityList &activities, const StoredFla
         idItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         const QString type = activity.ActType();
         // A type without a picture of its own is shown without one.
-        auto *description = new QTableWidgetItem(picture(QStringLiteral("Type") + type), activity.ActDescription());
+        // The cell shows what can be laid out and keeps the whole description.
+        auto *description = new QTableWidgetItem(picture(QStringLiteral("Type") + type),
+                                                 Widgets::shownLine(activity.ActDescription(), MsgTextCut));
+        description->setData(WholeText, activity.ActDescription());
         description->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         auto *typeItem = new QTableWidgetItem(type);
         typeItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -422,7 +427,7 @@ void UCVistrelCP::ShowRowView(int row)
         return;
     guard(QStringLiteral(" frmJob.dtActivities_DblClick() "), caption)([&] {
         ShowActivityView(Com::cvLong(dtActivities->item(row, ColActId)->text(), QStringLiteral("Wrenfal")),
-                         Com::vbTrim(dtActivities->item(row, ColActivity)->text()));
+                         Com::vbTrim(dtActivities->item(row, ColActivity)->data(WholeText).toString()));
     });
 }
 
@@ -507,7 +512,8 @@ void UCVistrelCP::ShowActivityView(qint32 ActId, const QString &Description)
             ask(MsgNoVistrelInformation, Outside::vbOKOnly + Outside::vbInformation);
             return;
         }
-        const QString html = ActivityPage(stylesheet, view, Description);
+        // The page holds the description twice: one too long to lay out is shown cut.
+        const QString html = ActivityPage(stylesheet, view, Widgets::shownLine(Description, MsgTextCut));
         if (html.isEmpty()) {
             ask(MsgNoActivityData, Outside::vbOKOnly + Outside::vbInformation);
             return;
