@@ -49,8 +49,14 @@ ScriptBox::ScriptBox(QWidget *parent)
 
 QString ScriptBox::script() const
 {
-    QString script = text();
-    script.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // Built in one pass: replacing each break in place moves the rest of a long script every time.
+    const QString whole = text();
+    QString script;
+    script.reserve(whole.size());
+    qsizetype from = 0;
+    for (qsizetype at = whole.indexOf(QLatin1Char('\n')); at >= 0; from = at + 1, at = whole.indexOf(QLatin1Char('\n'), from))
+        script.append(QStringView(whole).sliced(from, at - from)).append(QLatin1String("\r\n"));
+    script.append(QStringView(whole).sliced(from));
     return script;
 }
 
