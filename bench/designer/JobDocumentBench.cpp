@@ -76,13 +76,15 @@ std::shared_ptr<Halvane::cDocument> openInWindow(const QString &path)
 // The job document as the open command drives it, without the command's recent-files upkeep.
 bool openAndSaveInWindow(const QString &path)
 {
+    // The other comparison's job stays open meanwhile.
+    const int open = Halvane::General::App()->Documents().Count();
     const std::shared_ptr<Halvane::cDocument> doc = openInWindow(path);
     if (!doc)
         return false;
     const bool saved = doc->DocSave(false);
     doc->DocClose(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return saved && Halvane::General::App()->Documents().Count() == 0;
+    return saved && Halvane::General::App()->Documents().Count() == open;
 }
 
 bool openAndSaveModel(const QString &path)
