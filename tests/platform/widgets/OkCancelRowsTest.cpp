@@ -8,7 +8,6 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +16,8 @@
 #include <memory>
 
 namespace {
+
+using Make = std::function<std::unique_ptr<Widgets::BorderlessDialog>()>;
 
 Xml::Node parse(const QString &text)
 {
@@ -32,10 +33,22 @@ Xml::Node languages()
                                 "<Language><LanguageId>ESP</LanguageId><Default>0</Default></Language></Languages>"));
 }
 
+// A description editor with an empty description (root element `root`) in the two languages.
+template <class Editor>
+Make describing(const char *root)
+{
+    return [root] {
+        auto dialog = std::make_unique<Editor>();
+        dialog->setONodos(parse(QStringLiteral("<%1><Languages/></%1>").arg(QLatin1String(root))));
+        dialog->setOLanguages(languages());
+        return dialog;
+    };
+}
+
 // A dialog with an OK/Cancel row, as its opener hands it its data.
 struct Dialog {
     const char *name;
-    std::function<std::unique_ptr<Widgets::BorderlessDialog>()> make;
+    Make make;
     QString ok;
     QString cancel;
     // A control that leaves Enter to the dialog; none: the key goes to the dialog itself.
@@ -44,70 +57,53 @@ struct Dialog {
 
 QList<Dialog> dialogs()
 {
+    const Make languageEditor = [] {
+        auto dialog = std::make_unique<Halvane::frmLanguageDoc>();
+        dialog->setLanguages(languages());
+        return dialog;
+    };
     return {
         {"frmWizardValues", [] { return std::make_unique<Tressik::frmWizardValues>(); }, QStringLiteral("&Ok"),
          QStringLiteral("&Cancel"), "dtConditions"},
-        {"frmLanguageDoc",
-         [] {
-             auto dialog = std::make_unique<Halvane::frmLanguageDoc>();
-             dialog->setLanguages(languages());
-             return dialog;
-         },
-         QStringLiteral("Ok"), QStringLiteral("Cancel"), nullptr},
-        {"frmDocumentation",
-         [] {
-             auto dialog = std::make_unique<Olmeret::frmDocumentation>();
-             dialog->setONodos(parse(QStringLiteral("<Documentation><Languages/></Documentation>")));
-             dialog->setOLanguages(languages());
-             return dialog;
-         },
-         QStringLiteral("&Ok"), QStringLiteral("&Cancel"), "ID_Languages"},
-        {"frmEditText",
-         [] {
-             auto dialog = std::make_unique<Halvane::frmEditText>();
-             dialog->setONodos(parse(QStringLiteral("<Description><Languages/></Description>")));
-             dialog->setOLanguages(languages());
-             return dialog;
-         },
-         QStringLiteral("&Ok"), QStringLiteral("&Cancel"), "cmbDescriptionLanguages"},
+        {"frmLanguageDoc", languageEditor, QStringLiteral("Ok"), QStringLiteral("Cancel"), nullptr},
+        {"frmDocumentation", describing<Olmeret::frmDocumentation>("Documentation"), QStringLiteral("&Ok"),
+         QStringLiteral("&Cancel"), "ID_Languages"},
+        {"frmEditText", describing<Halvane::frmEditText>("Description"), QStringLiteral("&Ok"),
+         QStringLiteral("&Cancel"), "cmbDescriptionLanguages"},
     };
 }
 
-QPushButton *button(QWidget *dialog, const char *name)
-{
-    auto *found = dialog->findChild<QPushButton *>(QLatin1String(name));
-    if (!found)
-        qFatal("no button %s", name);
-    return found;
-}
+// A dialog shown, its buttons' clicks counted.
+struct Shown {
+    explicit Shown(const Dialog &d)
+        : dialog(d.make()),
+          ok(dialog->findChild<QPushButton *>(QStringLiteral("cmdOk"))),
+          cancel(dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))),
+          okClicks(ok, &QPushButton::clicked),
+          cancelClicks(cancel, &QPushButton::clicked)
+    {
+        if (!ok || !cancel)
+            qFatal("%s has no cmdOk or cmdCancel", d.name);
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog.get()))
+            qFatal("%s is not shown", d.name);
+    }
+
+    std::unique_ptr<Widgets::BorderlessDialog> dialog;
+    QPushButton *ok;
+    QPushButton *cancel;
+    QSignalSpy okClicks;
+    QSignalSpy cancelClicks;
+};
 
 } // namespace
 
-// The OK/Cancel row of each dialog: its built-in captions, OK the default button, Enter and
-// Escape.
+// The OK/Cancel row of each dialog that has one: its built-in captions, OK the default button,
+// Enter and Escape.
 class OkCancelRowsTest : public QObject {
     Q_OBJECT
 
-private:
     std::unique_ptr<TestSupport::TempSystemFolder> m_home;
-    std::shared_ptr<Outside::AnsweringPrompts> m_prompts;
-
-    // The dialog shown, with its buttons' clicks counted.
-    struct Shown {
-        std::unique_ptr<Widgets::BorderlessDialog> dialog;
-        std::unique_ptr<QSignalSpy> ok;
-        std::unique_ptr<QSignalSpy> cancel;
-    };
-    static Shown show(const Dialog &d)
-    {
-        Shown shown{d.make(), nullptr, nullptr};
-        shown.ok = std::make_unique<QSignalSpy>(button(shown.dialog.get(), "cmdOk"), &QPushButton::clicked);
-        shown.cancel = std::make_unique<QSignalSpy>(button(shown.dialog.get(), "cmdCancel"), &QPushButton::clicked);
-        shown.dialog->show();
-        if (!QTest::qWaitForWindowExposed(shown.dialog.get()))
-            qFatal("%s not shown", d.name);
-        return shown;
-    }
 
 private slots:
     void init()
@@ -115,8 +111,7 @@ private slots:
         m_home = std::make_unique<TestSupport::TempSystemFolder>();
         // No language file: the built-in captions stay.
         Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("XYZ"));
-        m_prompts = std::make_shared<Outside::AnsweringPrompts>();
-        Outside::Prompts::install(m_prompts);
+        Outside::Prompts::install(std::make_shared<Outside::AnsweringPrompts>());
     }
 
     void cleanup()
@@ -128,13 +123,12 @@ private slots:
     void captionsAndDefaultButton()
     {
         for (const Dialog &d : dialogs()) {
-            const Shown shown = show(d);
-            QWidget *dialog = shown.dialog.get();
-            QCOMPARE(button(dialog, "cmdOk")->text(), d.ok);
-            QCOMPARE(button(dialog, "cmdCancel")->text(), d.cancel);
-            QVERIFY2(button(dialog, "cmdOk")->isDefault(), d.name);
-            QVERIFY2(!button(dialog, "cmdCancel")->isDefault(), d.name);
-            QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("okcancel-%1").arg(QLatin1String(d.name))));
+            const Shown shown(d);
+            QCOMPARE(shown.ok->text(), d.ok);
+            QCOMPARE(shown.cancel->text(), d.cancel);
+            QVERIFY2(shown.ok->isDefault(), d.name);
+            QVERIFY2(!shown.cancel->isDefault(), d.name);
+            QVERIFY(TestSupport::saveScreenshot(shown.dialog.get(), QStringLiteral("okcancel-%1").arg(QLatin1String(d.name))));
         }
     }
 
@@ -142,7 +136,7 @@ private slots:
     {
         for (const Dialog &d : dialogs()) {
             {
-                const Shown shown = show(d);
+                const Shown shown(d);
                 QWidget *target = shown.dialog.get();
                 if (d.focus) {
                     target = shown.dialog->findChild<QWidget *>(QLatin1String(d.focus));
@@ -151,17 +145,16 @@ private slots:
                     QTRY_VERIFY2(target->hasFocus(), d.name);
                 }
                 QTest::keyClick(target, Qt::Key_Return);
-                QVERIFY2(shown.ok->count() == 1, d.name);
-                QVERIFY2(shown.cancel->isEmpty(), d.name);
+                QVERIFY2(shown.okClicks.count() == 1, d.name);
+                QVERIFY2(shown.cancelClicks.isEmpty(), d.name);
             }
             {
                 // A user who tabbed to Cancel and presses Enter cancels.
-                const Shown shown = show(d);
-                QPushButton *cancel = button(shown.dialog.get(), "cmdCancel");
-                cancel->setFocus();
-                QTRY_VERIFY2(cancel->hasFocus(), d.name);
-                QTest::keyClick(cancel, Qt::Key_Return);
-                QVERIFY2(shown.ok->isEmpty(), d.name);
+                const Shown shown(d);
+                shown.cancel->setFocus();
+                QTRY_VERIFY2(shown.cancel->hasFocus(), d.name);
+                QTest::keyClick(shown.cancel, Qt::Key_Return);
+                QVERIFY2(shown.okClicks.isEmpty(), d.name);
                 QVERIFY2(shown.dialog->Cancelado(), d.name);
                 QVERIFY2(!shown.dialog->isVisible(), d.name);
             }
@@ -171,11 +164,11 @@ private slots:
     void escapeCancels()
     {
         for (const Dialog &d : dialogs()) {
-            const Shown shown = show(d);
+            const Shown shown(d);
             QTest::keyClick(shown.dialog.get(), Qt::Key_Escape);
             QVERIFY2(shown.dialog->Cancelado(), d.name);
             QVERIFY2(!shown.dialog->isVisible(), d.name);
-            QVERIFY2(shown.ok->isEmpty(), d.name);
+            QVERIFY2(shown.okClicks.isEmpty(), d.name);
         }
     }
 };
