@@ -39,6 +39,11 @@ void DocumentWindow::ShowInMain()
     area->addSubWindow(this);
     show();
     area->setActiveSubWindow(this);
+    // The main window may be inactive here (the new-document selector has just closed); when it
+    // is given back its activation, its focus returns to where it last was, and that widget's
+    // window comes to the front. It must be this one.
+    if (!isAncestorOf(window()->focusWidget()))
+        setFocus();
 }
 
 void DocumentWindow::SetCaption(const QString &caption)

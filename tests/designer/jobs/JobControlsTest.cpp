@@ -7,6 +7,8 @@
 #include "designer/shell/frmJob.h"
 #include "designer/shell/frmMain.h"
 #include "platform/outside/AnsweringPrompts.h"
+#include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/ToolBarView.h"
 #include "tests/support/BytesRead.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
@@ -18,6 +20,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -120,13 +125,14 @@ private:
         return texts;
     }
 
-    // A new job of the type picked in the selector, as a user picks it.
-    std::shared_ptr<cDocJob> newJob(const QString &type)
+    // Answers the next new-document selector with the first row that shows `text` in `column`
+    // (0 the type, 1 the interface), as a user picks it.
+    void pickInSelector(int column, const QString &text)
     {
-        whenModal<frmDocSelector>(this, [type](frmDocSelector *selector) {
+        whenModal<frmDocSelector>(this, [column, text](frmDocSelector *selector) {
             auto *grid = selector->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
             for (int row = 0; row < grid->rowCount(); ++row) {
-                if (grid->item(row, 0)->text() == type) {
+                if (grid->item(row, column)->text() == text) {
                     grid->selectRow(row);
                     selector->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
                     return;
@@ -134,6 +140,12 @@ private:
             }
             QTest::keyClick(selector, Qt::Key_Escape);
         });
+    }
+
+    // A new job of the type picked in the selector.
+    std::shared_ptr<cDocJob> newJob(const QString &type)
+    {
+        pickInSelector(0, type);
         app()->AppDocNew();
         return std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
     }
@@ -579,6 +591,40 @@ private slots:
         QVERIFY(emptied);
         QCOMPARE(controlWidget<QTableWidget>(emptied, "dtActivities")->rowCount(), 0);
         QCOMPARE(controlWidget<QLineEdit>(emptied, "txtDescription")->text(), QString());
+    }
+
+    // A new catalog made over an open job is the active document: its window in front and
+    // ticked in the Window menu, and Save saves it, not the job.
+    void aNewCatalogComesToTheFrontOverAJob()
+    {
+        const auto job = newJob(QStringLiteral("SENSOR"));
+        QVERIFY(job && job->Window());
+        pickInSelector(1, QStringLiteral("GENERAL"));
+        app()->oToolMain_ToolClick(QStringLiteral("ID_New"));
+        const std::shared_ptr<cDocument> catalog = app()->ActiveDocument();
+        QVERIFY(catalog && catalog->GetDocumentType() == QLatin1String("Catalog"));
+        QMdiArea *area = app()->ofrmMain()->mdiArea();
+        // The window system gives the main window back its activation once the selector is gone.
+        app()->ofrmMain()->activateWindow();
+        QTRY_VERIFY(app()->ofrmMain()->isActiveWindow());
+        QVERIFY(area->activeSubWindow());
+        QCOMPARE(area->activeSubWindow()->windowTitle(), catalog->Caption());
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last()->windowTitle(), catalog->Caption());
+        QCOMPARE(app()->ActiveDocument(), catalog);
+        QVERIFY(app()->ofrmMain()->oToolBarMain()->Tools().Item(catalog->Caption())->checked());
+        QVERIFY(!app()->ofrmMain()->oToolBarMain()->Tools().Item(job->Caption())->checked());
+        shoot(QStringLiteral("frmMain-new-catalog-over-job"));
+        QMenu *windows = app()->ofrmMain()->toolBarView()->menu(QStringLiteral("ID_Window"));
+        windows->adjustSize();
+        QVERIFY(TestSupport::saveScreenshot(windows, QStringLiteral("frmMain-new-catalog-over-job-ID_Window")));
+
+        const QString saved = file(QStringLiteral("front.mcf"));
+        m_prompts->clear();
+        m_prompts->answerSave(saved);
+        QTest::keyClick(app()->ofrmMain(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(catalog->Caption(), saved);
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(!job->Caption().endsWith(QLatin1String(".mcf")));
     }
 
     // Save As hands over and writes what the control's window shows, as Save does.
