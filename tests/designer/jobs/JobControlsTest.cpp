@@ -9,6 +9,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesRead.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -30,6 +33,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -197,10 +202,11 @@ private:
         return -1;
     }
 
-    // Writes the stored analysis job and opens it.
-    std::shared_ptr<cDocJob> openSalesJob()
+    // Writes the stored analysis job (by default "sales.mjf" in the system folder) and opens it.
+    std::shared_ptr<cDocJob> openSalesJob(QString path = {})
     {
-        const QString path = file(QStringLiteral("sales.mjf"));
+        if (path.isEmpty())
+            path = file(QStringLiteral("sales.mjf"));
         {
             QFile job(path);
             if (!job.open(QIODevice::WriteOnly))
@@ -591,6 +597,47 @@ private slots:
         QVERIFY(emptied);
         QCOMPARE(controlWidget<QTableWidget>(emptied, "dtActivities")->rowCount(), 0);
         QCOMPARE(controlWidget<QLineEdit>(emptied, "txtDescription")->text(), QString());
+    }
+
+    // A job the user may write, in a folder they may not, is saved where it stands. Root may
+    // write every folder, so the save runs as the user "nobody".
+    void aJobInAFolderThatTakesNoNewFileIsSavedInPlace()
+    {
+        const auto user = TestSupport::nobody();
+        if (!user)
+            QSKIP("no user \"nobody\" to drop to, and root may write every folder");
+        const QString folder = file(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/sales.mjf");
+        const auto doc = openSalesJob(path);
+        QVERIFY(doc && doc->Window());
+        // The system folder is the user's own; of the job's folder, they own the job alone.
+        QDirIterator owned(m_home->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        QCOMPARE(::chown(QFile::encodeName(m_home->path()).constData(), user->uid, user->gid), 0);
+        while (owned.hasNext()) {
+            const QString entry = owned.next();
+            if (entry != folder)
+                QCOMPARE(::lchown(QFile::encodeName(entry).constData(), user->uid, user->gid), 0);
+        }
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        windowEdit(QStringLiteral("ANALYZE")).edit(doc);
+        QVERIFY(doc->Modified());
+
+        // 0: saved without a box; 1: a box came up or the job stayed modified.
+        const int code = TestSupport::runAsNobody([&] {
+            m_prompts->clear();
+            app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+            return boxes().isEmpty() && !doc->Modified() ? 0 : 1;
+        });
+        QCOMPARE(code, 0);
+        QVERIFY2(readAll(path).contains("<Grid>2</Grid>"), readAll(path).constData());
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, user->uid);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sales.mjf")});
     }
 
     // A new catalog made over an open job is the active document: its window in front and
