@@ -9,6 +9,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
+#include "settings/cSettings.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/BytesRead.h"
 #include "tests/support/Screenshot.h"
@@ -638,6 +639,74 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_uid, user->uid);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sales.mjf")});
+    }
+
+    // Every job window the program places, made new, opened, cascaded or tiled, lies inside the
+    // main window's area and is no larger than it, for every kind of job, language and screen.
+    void windowsArePlacedInsideTheArea_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize screen : {QSize(1280, 800), QSize(1024, 768)}) {
+            for (const char *language : {"ENG", "ESP"}) {
+                for (const char *kind : {"SENSOR", "ANALYZE", "VISTREL"})
+                    QTest::addRow("%s %s %dx%d", kind, language, screen.width(), screen.height())
+                        << QString::fromLatin1(kind) << QString::fromLatin1(language) << screen;
+            }
+        }
+    }
+
+    void windowsArePlacedInsideTheArea()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QFETCH(QSize, screen);
+        // The main window as it opens maximised on that screen.
+        frmMain *main = app()->ofrmMain();
+        main->resize(screen);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        app()->ChangeLanguage();
+        QMdiArea *area = main->mdiArea();
+        const auto outside = [area] {
+            const QRect room = area->viewport()->rect();
+            QStringList out;
+            for (const QMdiSubWindow *window : area->subWindowList()) {
+                const QRect placed = window->geometry();
+                if (!room.contains(placed))
+                    out.append(QStringLiteral("%1 at %2,%3 %4x%5 past %6x%7")
+                                   .arg(window->windowTitle())
+                                   .arg(placed.x())
+                                   .arg(placed.y())
+                                   .arg(placed.width())
+                                   .arg(placed.height())
+                                   .arg(room.width())
+                                   .arg(room.height()));
+            }
+            return out.join(QLatin1Char('\n'));
+        };
+
+        // One opened from a file (a new analysis job cannot be saved before it has a connection),
+        // and two made new over it.
+        if (kind == QLatin1String("ANALYZE")) {
+            QVERIFY(openSalesJob());
+        } else {
+            const QString saved = file(QStringLiteral("placed.mjf"));
+            save(newJob(kind), saved);
+            app()->oToolMain_ToolClick(QStringLiteral("ID_Close"));
+            QVERIFY(openJob(saved));
+        }
+        QVERIFY(newJob(kind));
+        QVERIFY(newJob(kind));
+        QCOMPARE(area->subWindowList().size(), 3);
+        const QString name = QStringLiteral("frmMain-placed-%1-%2-%3x%4").arg(kind, language).arg(screen.width()).arg(screen.height());
+        QVERIFY(TestSupport::saveScreenshot(main, name));
+        QVERIFY2(outside().isEmpty(), qPrintable(outside()));
+        for (const char *arrangement : {"ID_TileHorizontally", "ID_TileVertically", "ID_Cascade"}) {
+            app()->oToolMain_ToolClick(QLatin1String(arrangement));
+            QVERIFY2(outside().isEmpty(), qPrintable(QLatin1String(arrangement) + QLatin1Char('\n') + outside()));
+        }
+        QVERIFY(TestSupport::saveScreenshot(main, name + QStringLiteral("-cascaded")));
     }
 
     // A new catalog made over an open job is the active document: its window in front and
