@@ -96,22 +96,13 @@ bool UCScript::ValidateOwn()
     bool valid = false;
     guard(QStringLiteral(" UCScript.Validate() "), general().profile().title)([&] {
         if (chkEvalData->isChecked()) {
-            const struct {
-                ScriptBox *box;
-                const char *key;
-                const char *message;
-            } levels[] = {
-                {rtfScriptDanger, "Danger", "Danger Script Must Be Filled In."},
-                {rtfScriptWarning, "Warning", "Warning Script Must Be Filled In."},
-                {rtfScriptGood, "Good", "Good Script Must Be Filled In."},
-            };
-            for (const auto &level : levels) {
+            for (const Level &level : levels()) {
                 if (!isBlank(level.box->script()))
                     continue;
-                Outside::Prompts::current().MsgBox(QString::fromLatin1(level.message), Outside::vbInformation,
-                                                   general().profile().title);
+                Outside::Prompts::current().MsgBox(level.key + QStringLiteral(" Script Must Be Filled In."),
+                                                   Outside::vbInformation, general().profile().title);
                 for (int index = 0; index < ssTabValues->count(); ++index)
-                    if (ssTabValues->tabBar()->tabData(index).toString() == QLatin1String(level.key))
+                    if (ssTabValues->tabBar()->tabData(index).toString() == level.key)
                         ssTabValues->setCurrentIndex(index);
                 level.box->setFocus();
                 return;
@@ -131,21 +122,8 @@ bool UCScript::ValidateOwn()
             m_oSensor.SetEvalCode(script);
             m_oSensor.SetLanguage(cmbLanguageScript->currentText());
         }
-        const struct {
-            qint32 type;
-            ScriptBox *box;
-            QComboBox *language;
-            QLineEdit *reference;
-        } levels[] = {
-            {2, rtfScriptDanger, cmbLanguageScriptDanger, pvDangerRef},
-            {1, rtfScriptWarning, cmbLanguageScriptWarning, pvWarningRef},
-            {0, rtfScriptGood, cmbLanguageScriptGood, pvGoodRef},
-        };
-        for (const auto &level : levels) {
-            const std::shared_ptr<cEvalData> evalData = m_oSensor.GetEvalData(level.type);
-            if (!evalData)
-                throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The sensor has no evaluation level of type %1.")
-                                                              .arg(level.type));
+        for (const Level &level : levels()) {
+            const std::shared_ptr<cEvalData> evalData = evalDataOf(level);
             evalData->SetEvalCode(level.box->script());
             evalData->SetLanguage(level.language->currentText());
             evalData->SetType(level.type);
@@ -177,37 +155,51 @@ void UCScript::fillWindow(qint32)
     chkEvalData->setChecked(m_oSensor.GetEvaluation() != 0);
     ChangeStatusTabValues(chkEvalData->isChecked());
 
-    const struct {
-        qint32 type;
-        ScriptBox *box;
-        QComboBox *language;
-        QLineEdit *reference;
-    } levels[] = {
-        {2, rtfScriptDanger, cmbLanguageScriptDanger, pvDangerRef},
-        {1, rtfScriptWarning, cmbLanguageScriptWarning, pvWarningRef},
-        {0, rtfScriptGood, cmbLanguageScriptGood, pvGoodRef},
-    };
-    for (const auto &level : levels) {
-        const std::shared_ptr<cEvalData> evalData = m_oSensor.GetEvalData(level.type);
-        if (!evalData)
-            throw Com::ComError(Com::ErrObjectNotSet,
-                                QStringLiteral("The sensor has no evaluation level of type %1.").arg(level.type));
+    for (const Level &level : levels()) {
+        const std::shared_ptr<cEvalData> evalData = evalDataOf(level);
         selectItem(level.language, evalData->GetLanguage());
         level.box->setScript(evalData->GetEvalCode(), level.language->currentText());
         level.reference->setText(SensorNodes::decimalText(evalData->GetReferenceValue()));
     }
-
-    for (QWidget *level : std::initializer_list<QWidget *>{cmbLanguageScriptDanger, cmbLanguageScriptWarning,
-                                                           cmbLanguageScriptGood, pvDangerRef, pvWarningRef, pvGoodRef})
-        level->setVisible(false);
-    cmbLanguageScriptDanger->setVisible(true);
-    pvDangerRef->setVisible(true);
+    showLevelControls(QStringLiteral("Danger"));
 }
 
 void UCScript::FormModified()
 {
     if (!m_bFilling)
         contract().FormModified();
+}
+
+std::array<UCScript::Level, 3> UCScript::levels() const
+{
+    return {{{2, QStringLiteral("Danger"), rtfScriptDanger, cmbLanguageScriptDanger, pvDangerRef},
+             {1, QStringLiteral("Warning"), rtfScriptWarning, cmbLanguageScriptWarning, pvWarningRef},
+             {0, QStringLiteral("Good"), rtfScriptGood, cmbLanguageScriptGood, pvGoodRef}}};
+}
+
+std::optional<UCScript::Level> UCScript::levelOf(const QString &key) const
+{
+    for (const Level &level : levels())
+        if (level.key == key)
+            return level;
+    return std::nullopt;
+}
+
+std::shared_ptr<cEvalData> UCScript::evalDataOf(const Level &level) const
+{
+    const std::shared_ptr<cEvalData> evalData = m_oSensor.GetEvalData(level.type);
+    if (!evalData)
+        throw Com::ComError(Com::ErrObjectNotSet,
+                            QStringLiteral("The sensor has no evaluation level of type %1.").arg(level.type));
+    return evalData;
+}
+
+void UCScript::showLevelControls(const QString &key)
+{
+    for (const Level &level : levels()) {
+        level.language->setVisible(level.key == key);
+        level.reference->setVisible(level.key == key);
+    }
 }
 
 } // namespace Tressik

@@ -228,16 +228,9 @@ QWidget *UCScript::createEvaluationPage()
     rtfScriptDanger = createScriptBox(QStringLiteral("rtfScriptDanger"));
     rtfScriptWarning = createScriptBox(QStringLiteral("rtfScriptWarning"));
     rtfScriptGood = createScriptBox(QStringLiteral("rtfScriptGood"));
-    const struct {
-        ScriptBox *box;
-        const char *caption;
-        const char *key;
-    } tabs[] = {{rtfScriptDanger, "Danger Value", "Danger"},
-                {rtfScriptWarning, "Warning Value", "Warning"},
-                {rtfScriptGood, "Good Value", "Good"}};
-    for (const auto &tab : tabs) {
-        const int index = ssTabValues->addTab(tab.box, QString::fromLatin1(tab.caption));
-        ssTabValues->tabBar()->setTabData(index, QString::fromLatin1(tab.key));
+    for (const Level &level : levels()) {
+        const int index = ssTabValues->addTab(level.box, level.key + QStringLiteral(" Value"));
+        ssTabValues->tabBar()->setTabData(index, level.key);
     }
 
     auto *layout = new QVBoxLayout(page);

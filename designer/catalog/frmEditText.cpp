@@ -8,6 +8,7 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/widgets/LongTextBox.h"
+#include "platform/widgets/OkCancelRow.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
@@ -102,26 +103,20 @@ frmEditText::frmEditText(QWidget *parent) : Widgets::BorderlessDialog(parent)
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->addWidget(txtText);
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), clientArea());
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), clientArea());
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    const Widgets::OkCancelRow buttons =
+        Widgets::okCancelRow(this, clientArea(), QStringLiteral("&Ok"), QStringLiteral("&Cancel"));
+    cmdOk = buttons.ok;
+    cmdCancel = buttons.cancel;
 
     auto *languageRow = new QHBoxLayout;
     languageRow->addWidget(lblLanguage);
     languageRow->addWidget(cmbDescriptionLanguages, 1);
     languageRow->addWidget(cmdSetAsDefault);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(clientArea());
     layout->addLayout(languageRow);
     layout->addWidget(lblDescription);
     layout->addWidget(panelText, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     setTabOrder(cmbDescriptionLanguages, cmdSetAsDefault);
     setTabOrder(cmdSetAsDefault, txtText);
     setTabOrder(txtText, cmdOk);
@@ -140,7 +135,6 @@ frmEditText::frmEditText(QWidget *parent) : Widgets::BorderlessDialog(parent)
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         General::guard(QStringLiteral(" frmEditText.cmdOk_Click() "), true)([&] { cmdOk_Click(); });
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &frmEditText::reject);
 }
 
 bool frmEditText::Edit(Xml::Node &description, const Xml::Node &languages)

@@ -15,6 +15,7 @@
 #include "platform/rtf/RtfWriter.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/LongTextBox.h"
+#include "platform/widgets/OkCancelRow.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarRows.h"
 #include "platform/widgets/ToolBarView.h"
@@ -94,17 +95,10 @@ frmDocumentation::frmDocumentation(QWidget *parent)
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->addWidget(txtDocumentation);
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), clientArea());
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdOk->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), clientArea());
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    const Widgets::OkCancelRow buttons =
+        Widgets::okCancelRow(this, clientArea(), QStringLiteral("&Ok"), QStringLiteral("&Cancel"));
+    cmdOk = buttons.ok;
+    cmdCancel = buttons.cancel;
 
     auto *layout = new QVBoxLayout(clientArea());
     // The bar goes on in a second row where the dialog is narrower than it.
@@ -112,7 +106,7 @@ frmDocumentation::frmDocumentation(QWidget *parent)
     connect(rows, &Widgets::ToolBarRows::rowsChanged, this, [rows] { limitFontBox(rows); });
     layout->addWidget(rows);
     layout->addWidget(panelDoc, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     addCommands();
     connect(ToolbarDocumentation, &Widgets::ToolBarView::ToolClick, this, &frmDocumentation::ToolbarDocumentation_ToolClick);
@@ -128,7 +122,6 @@ frmDocumentation::frmDocumentation(QWidget *parent)
         ToolbarDocumentation->menu(QStringLiteral("ID_Popup"))->popup(txtDocumentation->mapToGlobal(position));
     });
     connect(cmdOk, &QPushButton::clicked, this, &frmDocumentation::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmDocumentation::reject);
 
     // Form_Load: from the skin on, errors leave the built-in look.
     bLoading = true;

@@ -3,6 +3,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +71,34 @@ WriteResult fill(int fd, const QByteArray &staged, const std::function<bool(QIOD
     return {};
 }
 
+// QSaveFile's direct-write fallback, for a file whose folder takes no new file beside it: the
+// content is gathered first, so that a write that fails or is refused leaves the file untouched,
+// then written over the file where it stands, cut to its length and synced. Only that last write
+// failing (a full disk) can leave the file damaged, which the staged save is there to avoid.
+WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevice &)> &write)
+{
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    if (!write(content))
+        return {WriteResult::Io, content.errorString()};
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {WriteResult::Io, errnoText(errno)};
+    QFile output;
+    const bool written = output.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+                         && output.write(content.data()) == content.size() && output.flush();
+    const QString reason = output.errorString();
+    output.close();
+    const bool synced = written && ::ftruncate(fd, content.size()) == 0 && ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    ::close(fd);
+    if (!written)
+        return {WriteResult::Io, reason};
+    if (!synced)
+        return {WriteResult::Io, errnoText(syncErrno)};
+    return {};
+}
+
 WriteResult renameOver(const QByteArray &staged, const QString &target)
 {
     if (::rename(staged.constData(), QFile::encodeName(target).constData()) == 0)
@@ -100,8 +129,12 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
     const QString target = landingPath(file);
     QString staged;
     const int fd = CreateStagedFile(target, staged);
-    if (fd < 0)
-        return {WriteResult::Io, errnoText(errno)};
+    if (fd < 0) {
+        const int createErrno = errno;
+        if ((createErrno == EACCES || createErrno == EPERM) && QFileInfo(target).isFile())
+            return writeInPlace(target, write);
+        return {WriteResult::Io, errnoText(createErrno)};
+    }
     const QByteArray stagedName = QFile::encodeName(staged);
     if (WriteResult filled = fill(fd, stagedName, write); !filled)
         return filled;

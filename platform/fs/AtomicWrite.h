@@ -19,7 +19,8 @@ struct WriteResult {
 // so that a failed write leaves the old file whole; the folder is synced after the rename, so
 // that a power loss cannot undo it, and the files left staged there by saves that never ended
 // are removed. The file's permissions stay. An existing file without write permission is not
-// replaced (its bits are checked, so this holds for root too).
+// replaced (its bits are checked, so this holds for root too). A file that may be written in a
+// folder that takes no new file is written in place instead, and synced.
 // `write` fills the staged file and says whether it succeeded.
 [[nodiscard]] WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -131,6 +132,18 @@ private slots:
         m_window.reset();
         m_folder.reset();
         Prompts::install(nullptr);
+    }
+
+    // The window first opens inside its screen's free area, placed there by the program: the
+    // window system's own choice may leave it partly below the screen.
+    void opensCentredInsideTheScreen()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const QRect room = m_window->screen()->availableGeometry();
+        const QRect placed = m_window->frameGeometry();
+        QVERIFY2(room.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y())
+                                                       .arg(placed.width()).arg(placed.height())));
+        QVERIFY((placed.center() - room.center()).manhattanLength() <= 2);
     }
 
     void startsWithoutList()

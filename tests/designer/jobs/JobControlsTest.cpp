@@ -7,6 +7,10 @@
 #include "designer/shell/frmJob.h"
 #include "designer/shell/frmMain.h"
 #include "platform/outside/AnsweringPrompts.h"
+#include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/ToolBarView.h"
+#include "settings/cSettings.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesRead.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
@@ -16,9 +20,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,6 +35,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -121,13 +132,14 @@ private:
         return texts;
     }
 
-    // A new job of the type picked in the selector, as a user picks it.
-    std::shared_ptr<cDocJob> newJob(const QString &type)
+    // Answers the next new-document selector with the first row that shows `text` in `column`
+    // (0 the type, 1 the interface), as a user picks it.
+    void pickInSelector(int column, const QString &text)
     {
-        whenModal<frmDocSelector>(this, [type](frmDocSelector *selector) {
+        whenModal<frmDocSelector>(this, [column, text](frmDocSelector *selector) {
             auto *grid = selector->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
             for (int row = 0; row < grid->rowCount(); ++row) {
-                if (grid->item(row, 0)->text() == type) {
+                if (grid->item(row, column)->text() == text) {
                     grid->selectRow(row);
                     selector->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
                     return;
@@ -135,6 +147,12 @@ private:
             }
             QTest::keyClick(selector, Qt::Key_Escape);
         });
+    }
+
+    // A new job of the type picked in the selector.
+    std::shared_ptr<cDocJob> newJob(const QString &type)
+    {
+        pickInSelector(0, type);
         app()->AppDocNew();
         return std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
     }
@@ -186,10 +204,11 @@ private:
         return -1;
     }
 
-    // Writes the stored analysis job and opens it.
-    std::shared_ptr<cDocJob> openSalesJob()
+    // Writes the stored analysis job (by default "sales.mjf" in the system folder) and opens it.
+    std::shared_ptr<cDocJob> openSalesJob(QString path = {})
     {
-        const QString path = file(QStringLiteral("sales.mjf"));
+        if (path.isEmpty())
+            path = file(QStringLiteral("sales.mjf"));
         {
             QFile job(path);
             if (!job.open(QIODevice::WriteOnly))
@@ -580,6 +599,149 @@ private slots:
         QVERIFY(emptied);
         QCOMPARE(controlWidget<QTableWidget>(emptied, "dtActivities")->rowCount(), 0);
         QCOMPARE(controlWidget<QLineEdit>(emptied, "txtDescription")->text(), QString());
+    }
+
+    // A job the user may write, in a folder they may not, is saved where it stands. Root may
+    // write every folder, so the save runs as the user "nobody".
+    void aJobInAFolderThatTakesNoNewFileIsSavedInPlace()
+    {
+        const auto user = TestSupport::nobody();
+        if (!user)
+            QSKIP("no user \"nobody\" to drop to, and root may write every folder");
+        const QString folder = file(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/sales.mjf");
+        const auto doc = openSalesJob(path);
+        QVERIFY(doc && doc->Window());
+        // The system folder is the user's own; of the job's folder, they own the job alone.
+        QDirIterator owned(m_home->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        QCOMPARE(::chown(QFile::encodeName(m_home->path()).constData(), user->uid, user->gid), 0);
+        while (owned.hasNext()) {
+            const QString entry = owned.next();
+            if (entry != folder)
+                QCOMPARE(::lchown(QFile::encodeName(entry).constData(), user->uid, user->gid), 0);
+        }
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        windowEdit(QStringLiteral("ANALYZE")).edit(doc);
+        QVERIFY(doc->Modified());
+
+        // 0: saved without a box; 1: a box came up or the job stayed modified.
+        const int code = TestSupport::runAsNobody([&] {
+            m_prompts->clear();
+            app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+            return boxes().isEmpty() && !doc->Modified() ? 0 : 1;
+        });
+        QCOMPARE(code, 0);
+        QVERIFY2(readAll(path).contains("<Grid>2</Grid>"), readAll(path).constData());
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, user->uid);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sales.mjf")});
+    }
+
+    // Every job window the program places, made new, opened, cascaded or tiled, lies inside the
+    // main window's area and is no larger than it, for every kind of job, language and screen.
+    void windowsArePlacedInsideTheArea_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize screen : {QSize(1280, 800), QSize(1024, 768)}) {
+            for (const char *language : {"ENG", "ESP"}) {
+                for (const char *kind : {"SENSOR", "ANALYZE", "VISTREL"})
+                    QTest::addRow("%s %s %dx%d", kind, language, screen.width(), screen.height())
+                        << QString::fromLatin1(kind) << QString::fromLatin1(language) << screen;
+            }
+        }
+    }
+
+    void windowsArePlacedInsideTheArea()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QFETCH(QSize, screen);
+        // The main window as it opens maximised on that screen.
+        frmMain *main = app()->ofrmMain();
+        main->resize(screen);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        app()->ChangeLanguage();
+        QMdiArea *area = main->mdiArea();
+        const auto outside = [area] {
+            const QRect room = area->viewport()->rect();
+            QStringList out;
+            for (const QMdiSubWindow *window : area->subWindowList()) {
+                const QRect placed = window->geometry();
+                if (!room.contains(placed))
+                    out.append(QStringLiteral("%1 at %2,%3 %4x%5 past %6x%7")
+                                   .arg(window->windowTitle())
+                                   .arg(placed.x())
+                                   .arg(placed.y())
+                                   .arg(placed.width())
+                                   .arg(placed.height())
+                                   .arg(room.width())
+                                   .arg(room.height()));
+            }
+            return out.join(QLatin1Char('\n'));
+        };
+
+        // One opened from a file (a new analysis job cannot be saved before it has a connection),
+        // and two made new over it.
+        if (kind == QLatin1String("ANALYZE")) {
+            QVERIFY(openSalesJob());
+        } else {
+            const QString saved = file(QStringLiteral("placed.mjf"));
+            save(newJob(kind), saved);
+            app()->oToolMain_ToolClick(QStringLiteral("ID_Close"));
+            QVERIFY(openJob(saved));
+        }
+        QVERIFY(newJob(kind));
+        QVERIFY(newJob(kind));
+        QCOMPARE(area->subWindowList().size(), 3);
+        const QString name = QStringLiteral("frmMain-placed-%1-%2-%3x%4").arg(kind, language).arg(screen.width()).arg(screen.height());
+        QVERIFY(TestSupport::saveScreenshot(main, name));
+        QVERIFY2(outside().isEmpty(), qPrintable(outside()));
+        for (const char *arrangement : {"ID_TileHorizontally", "ID_TileVertically", "ID_Cascade"}) {
+            app()->oToolMain_ToolClick(QLatin1String(arrangement));
+            QVERIFY2(outside().isEmpty(), qPrintable(QLatin1String(arrangement) + QLatin1Char('\n') + outside()));
+        }
+        QVERIFY(TestSupport::saveScreenshot(main, name + QStringLiteral("-cascaded")));
+    }
+
+    // A new catalog made over an open job is the active document: its window in front and
+    // ticked in the Window menu, and Save saves it, not the job.
+    void aNewCatalogComesToTheFrontOverAJob()
+    {
+        const auto job = newJob(QStringLiteral("SENSOR"));
+        QVERIFY(job && job->Window());
+        pickInSelector(1, QStringLiteral("GENERAL"));
+        app()->oToolMain_ToolClick(QStringLiteral("ID_New"));
+        const std::shared_ptr<cDocument> catalog = app()->ActiveDocument();
+        QVERIFY(catalog && catalog->GetDocumentType() == QLatin1String("Catalog"));
+        QMdiArea *area = app()->ofrmMain()->mdiArea();
+        // The window system gives the main window back its activation once the selector is gone.
+        app()->ofrmMain()->activateWindow();
+        QTRY_VERIFY(app()->ofrmMain()->isActiveWindow());
+        QVERIFY(area->activeSubWindow());
+        QCOMPARE(area->activeSubWindow()->windowTitle(), catalog->Caption());
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last()->windowTitle(), catalog->Caption());
+        QCOMPARE(app()->ActiveDocument(), catalog);
+        QVERIFY(app()->ofrmMain()->oToolBarMain()->Tools().Item(catalog->Caption())->checked());
+        QVERIFY(!app()->ofrmMain()->oToolBarMain()->Tools().Item(job->Caption())->checked());
+        shoot(QStringLiteral("frmMain-new-catalog-over-job"));
+        QMenu *windows = app()->ofrmMain()->toolBarView()->menu(QStringLiteral("ID_Window"));
+        windows->adjustSize();
+        QVERIFY(TestSupport::saveScreenshot(windows, QStringLiteral("frmMain-new-catalog-over-job-ID_Window")));
+
+        const QString saved = file(QStringLiteral("front.mcf"));
+        m_prompts->clear();
+        m_prompts->answerSave(saved);
+        QTest::keyClick(app()->ofrmMain(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(catalog->Caption(), saved);
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(!job->Caption().endsWith(QLatin1String(".mcf")));
     }
 
     // Save As hands over and writes what the control's window shows, as Save does.

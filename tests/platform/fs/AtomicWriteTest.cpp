@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
+#include "tests/support/AsNobody.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -77,6 +80,71 @@ TEST(AtomicWrite, SyncsTheFolderAfterTheRename)
         ASSERT_FALSE(synced.empty()) << content;
         EXPECT_TRUE(synced.back().folder) << content;
         EXPECT_EQ(synced.back().path, folder) << content;
+    }
+}
+
+// As a user who may write the file but not its folder, a save writes the file in place, synced,
+// rather than fail; where the folder takes a new file, the file is still replaced through a
+// staged one; a refused write leaves the file as it was, and a file the user may not write is
+// not written. Root writes every folder, so the saves run as "nobody".
+TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    const std::optional<TestSupport::UserIds> user = TestSupport::nobody();
+    if (!user)
+        GTEST_SKIP() << "no user \"nobody\" to drop to, and root may write every folder";
+    struct Case {
+        const char *name;
+        bool folderTheirs;
+        bool fileTheirs;
+        bool refused;
+        bool written;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"folder and file theirs: staged and renamed", true, true, false, true, false},
+        {"file theirs, folder not: written in place", false, true, false, true, true},
+        {"file theirs, folder not, write refused: untouched", false, true, true, false, true},
+        {"neither theirs: refused", false, false, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/jobs");
+        const QString file = folder + QStringLiteral("/job.mjf");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("<old>longer than the new</old>");
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), c.folderTheirs ? user->uid : 0, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.fileTheirs ? user->uid : 0, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+
+        // 0: written; 1: the save failed; 2: written in place but not synced.
+        const int code = TestSupport::runAsNobody([&] {
+            synced.clear();
+            const Fs::WriteResult result =
+                Fs::writeAtomically(file, [&](QIODevice &out) { return !c.refused && out.write("<new/>") == 6; });
+            if (!result)
+                return 1;
+            const bool fileSynced = std::any_of(synced.begin(), synced.end(),
+                                                [&](const Synced &s) { return !s.folder && s.path == file; });
+            return c.inPlace && !fileSynced ? 2 : 0;
+        });
+        ASSERT_NE(code, -1);
+        EXPECT_EQ(code, c.written ? 0 : 1);
+        EXPECT_EQ(contentOf(file), c.written ? QByteArray("<new/>") : QByteArray("<old>longer than the new</old>"));
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+        EXPECT_EQ(after.st_mode & 07777, 0644u);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.mjf")});
     }
 }
 
