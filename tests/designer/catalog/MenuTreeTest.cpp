@@ -95,6 +95,12 @@ QString writeMenuCatalog(const QString &folder)
                                 + jobReference(9, "Stock"));
 }
 
+// The menu catalog's nodes in a language nobody wrote in: the items' texts are empty; job and
+// untagged nodes keep theirs.
+const QStringList MenuInSpanish = {QStringLiteral("[MenuItem]{0-1}"), QStringLiteral("[MenuJob]{0-1|1-1}"),
+                                   QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}"),
+                                   QStringLiteral("[MenuItem]{0-3}")};
+
 struct Window {
     std::shared_ptr<Castowe::cCatalog> catalog;
     CatalogFixture::ShownEditor shown;
@@ -115,6 +121,13 @@ struct Window {
             list.append((*it)->text(0) + QLatin1Char('[') + (*it)->data(0, TagRole).toString() + QStringLiteral("]{")
                         + (*it)->data(0, KeyRole).toString() + QLatin1Char('}'));
         return list;
+    }
+    // Chooses a display language in the tool bar's combo, as the user does.
+    void chooseLanguage(const QString &id) const
+    {
+        auto *combo = window->findChild<QComboBox *>(QStringLiteral("ID_Languages"));
+        combo->setCurrentIndex(combo->findText(id));
+        Q_EMIT combo->activated(combo->currentIndex());
     }
     QTreeWidgetItem *node(const QString &text) const
     {
@@ -190,13 +203,8 @@ private slots:
         QVERIFY(opened.enabled("ID_Languages"));
         QVERIFY(TestSupport::saveScreenshot(opened.window, QStringLiteral("designer-frmCatalog-menus")));
 
-        // Choosing a language nobody wrote in empties the items' texts; job and untagged nodes keep theirs.
-        auto *combo = opened.window->findChild<QComboBox *>(QStringLiteral("ID_Languages"));
-        combo->setCurrentIndex(combo->findText(QStringLiteral("ESP")));
-        Q_EMIT combo->activated(combo->currentIndex());
-        QCOMPARE(opened.nodes(), QStringList({QStringLiteral("[MenuItem]{0-1}"), QStringLiteral("[MenuJob]{0-1|1-1}"),
-                                              QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}"),
-                                              QStringLiteral("[MenuItem]{0-3}")}));
+        opened.chooseLanguage(QStringLiteral("ESP"));
+        QCOMPARE(opened.nodes(), MenuInSpanish);
         QCOMPARE(opened.modified->count(), 0);
     }
 
@@ -209,12 +217,8 @@ private slots:
         id.firstChild().setText(QStringLiteral("seven"));
         QVERIFY_THROWS_EXCEPTION(Com::ComError, opened.shown.window->UpdateLanguages());
 
-        auto *combo = opened.window->findChild<QComboBox *>(QStringLiteral("ID_Languages"));
-        combo->setCurrentIndex(combo->findText(QStringLiteral("ESP")));
-        Q_EMIT combo->activated(combo->currentIndex());
-        QCOMPARE(opened.nodes(), QStringList({QStringLiteral("[MenuItem]{0-1}"), QStringLiteral("[MenuJob]{0-1|1-1}"),
-                                              QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}"),
-                                              QStringLiteral("[MenuItem]{0-3}")}));
+        opened.chooseLanguage(QStringLiteral("ESP"));
+        QCOMPARE(opened.nodes(), MenuInSpanish);
     }
 
     // A job on an item is named as the catalog's first reference whose id reads exactly so names
