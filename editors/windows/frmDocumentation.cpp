@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QShowEvent>
@@ -46,19 +47,6 @@ namespace {
 const QString LanguagesPath = QStringLiteral("Languages");
 const QString RtfMime = QStringLiteral("text/rtf");
 const QString RtfMimeAlternative = QStringLiteral("application/rtf");
-
-// Sets a flag for the length of a scope and puts its value back, whatever leaves it.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_before; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_before;
-};
 
 } // namespace
 
@@ -129,7 +117,7 @@ frmDocumentation::frmDocumentation(QWidget *parent)
         // The built-in captions stay.
     }
     {
-        FlagScope updating(bUpdatingTools);
+        const QScopedValueRollback updating(bUpdatingTools, true);
         const Toolbar::ToolPtr font = m_tools->Tools().Item(QStringLiteral("ID_Font"));
         font->setItems(QFontDatabase::families());
         font->setText(QStringLiteral("Arial"));
@@ -221,7 +209,7 @@ void frmDocumentation::addCommands()
 void frmDocumentation::ChangeLanguage()
 {
     Com::trail(u" frmDocumentation.ChangeLanguage() ", [&] {
-        FlagScope updating(bUpdatingTools);
+        const QScopedValueRollback updating(bUpdatingTools, true);
         const std::unique_ptr<Outside::LanguageManager> language = DialogLook::currentLanguage();
         if (!language)
             return;
@@ -376,7 +364,7 @@ void frmDocumentation::SetDefaultForDisplay()
 void frmDocumentation::UpdateToolStates()
 {
     Com::trail(u" frmDocumentation.UpdateToolStates() ", [&] {
-        FlagScope updating(bUpdatingTools);
+        const QScopedValueRollback updating(bUpdatingTools, true);
         const QTextCursor cursor = txtDocumentation->textCursor();
         Toolbar::ToolCollection &tools = m_tools->Tools();
         tools.Item(QStringLiteral("ID_Copy"))->setEnabled(cursor.hasSelection());
@@ -440,7 +428,7 @@ void frmDocumentation::ToolbarDocumentation_CtlClick(const QString &id)
         if (id != QLatin1String("ID_Languages") || bLoading)
             return;
         {
-            FlagScope loading(bLoading);
+            const QScopedValueRollback loading(bLoading, true);
             sCurrentLanguage = toolText(id);
             showText(QString());
             showText(GetDescriptionInLanguage(sCurrentLanguage));
@@ -540,7 +528,7 @@ QString frmDocumentation::toolText(const QString &id) const
 
 void frmDocumentation::setToolText(const QString &id, const QString &text)
 {
-    FlagScope updating(bUpdatingTools);
+    const QScopedValueRollback updating(bUpdatingTools, true);
     m_tools->Tools().Item(id)->setText(text);
     ToolbarDocumentation->refresh();
 }
