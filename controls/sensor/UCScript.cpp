@@ -10,24 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace Tressik {
 
 namespace {
-
-// Sets a flag for the length of a scope and puts its value back, whatever leaves it.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_before; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_before;
-};
 
 // Selects the first item whose text equals the value exactly; else the selection stays.
 void selectItem(QComboBox *list, const QString &value)
@@ -136,7 +124,7 @@ bool UCScript::ValidateOwn()
 
 void UCScript::fillWindow(qint32)
 {
-    const FlagScope filling(m_bFilling);
+    const QScopedValueRollback filling(m_bFilling, true);
     for (QComboBox *list : {cmbLanguageScriptDanger, cmbLanguageScriptWarning, cmbLanguageScriptGood, cmbLanguageScript})
         list->setCurrentIndex(0);
 

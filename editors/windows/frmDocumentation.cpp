@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -48,19 +49,6 @@ namespace {
 const QString LanguagesPath = QStringLiteral("Languages");
 const QString RtfMime = QStringLiteral("text/rtf");
 const QString RtfMimeAlternative = QStringLiteral("application/rtf");
-
-// Sets a flag for the length of a scope and puts its value back, whatever leaves it.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_before; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_before;
-};
 
 } // namespace
 
@@ -132,7 +120,7 @@ frmDocumentation::frmDocumentation(QWidget *parent)
         // The built-in captions stay.
     }
     {
-        FlagScope updating(bUpdatingTools);
+        const QScopedValueRollback updating(bUpdatingTools, true);
         const Toolbar::ToolPtr font = m_tools->Tools().Item(QStringLiteral("ID_Font"));
         font->setItems(QFontDatabase::families());
         font->setText(QStringLiteral("Arial"));
@@ -224,7 +212,7 @@ void frmDocumentation::addCommands()
 void frmDocumentation::ChangeLanguage()
 {
     Com::trail(u" frmDocumentation.ChangeLanguage() ", [&] {
-        FlagScope updating(bUpdatingTools);
+        const QScopedValueRollback updating(bUpdatingTools, true);
         const std::unique_ptr<Outside::LanguageManager> language = DialogLook::currentLanguage();
         if (!language)
             return;
@@ -379,7 +367,7 @@ void frmDocumentation::SetDefaultForDisplay()
 void frmDocumentation::UpdateToolStates()
 {
     Com::trail(u" frmDocumentation.UpdateToolStates() ", [&] {
-        FlagScope updating(bUpdatingTools);
+        const QScopedValueRollback updating(bUpdatingTools, true);
         const QTextCursor cursor = txtDocumentation->textCursor();
         Toolbar::ToolCollection &tools = m_tools->Tools();
         tools.Item(QStringLiteral("ID_Copy"))->setEnabled(cursor.hasSelection());
@@ -443,7 +431,7 @@ void frmDocumentation::ToolbarDocumentation_CtlClick(const QString &id)
         if (id != QLatin1String("ID_Languages") || bLoading)
             return;
         {
-            FlagScope loading(bLoading);
+            const QScopedValueRollback loading(bLoading, true);
             sCurrentLanguage = toolText(id);
             showText(QString());
             showText(GetDescriptionInLanguage(sCurrentLanguage));
@@ -543,7 +531,7 @@ QString frmDocumentation::toolText(const QString &id) const
 
 void frmDocumentation::setToolText(const QString &id, const QString &text)
 {
-    FlagScope updating(bUpdatingTools);
+    const QScopedValueRollback updating(bUpdatingTools, true);
     m_tools->Tools().Item(id)->setText(text);
     ToolbarDocumentation->refresh();
 }

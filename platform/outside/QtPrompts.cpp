@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -121,17 +120,6 @@ qint32 QtPrompts::MsgBox(const QString &prompt, qint32 buttons, const QString &t
     box.exec();
     const qsizetype index = shown.indexOf(box.clickedButton());
     return index < 0 ? vbCancel : results.at(index);
-}
-
-std::optional<QString> QtPrompts::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
-{
-    Centred<QInputDialog> dialog(owner());
-    dialog.setWindowTitle(titleOr(title));
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultText);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.textValue();
 }
 
 QStringList QtPrompts::ShowOpen(const FileDialog &dialog)

@@ -106,7 +106,6 @@ private slots:
             std::function<void()> open;
         } cases[] = {
             {"message box", [&] { prompts.MsgBox(QStringLiteral("Save the changes?"), vbYesNoCancel + vbQuestion); }},
-            {"input box", [&] { prompts.InputBox(QStringLiteral("Name of the job:"), QString(), QString()); }},
             {"open", [&] { prompts.ShowOpen(files); }},
             {"save", [&] { prompts.ShowSave(files); }},
             {"colour", [&] { prompts.ShowColor(0x336699, QString()); }},
