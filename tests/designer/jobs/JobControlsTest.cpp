@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -369,6 +370,36 @@ private slots:
         QVERIFY(description);
         if (auto *shown = qobject_cast<QTextEdit *>(description))
             QVERIFY2(shown->toPlainText().startsWith(QLatin1String("Typed from the keys")), qPrintable(shown->toPlainText()));
+    }
+
+    // One thing has one name in every window of a language: the schedule command of each job
+    // window and the dialog it opens, and the default description of each job window.
+    void aThingIsNamedAlikeInEveryWindow()
+    {
+        Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
+        app()->ChangeLanguage();
+        QStringList schedule;
+        QStringList description;
+        for (const char *kind : {"SENSOR", "ANALYZE", "VISTREL"}) {
+            const auto doc = newJob(QString::fromLatin1(kind));
+            QVERIFY2(doc && doc->Window(), kind);
+            auto *tool = controlWidget<QAction>(doc, "ID_ScheduleProperties");
+            QVERIFY2(tool, kind);
+            schedule.append(tool->iconText().remove(QLatin1Char('&')));
+            whenModal<QDialog>(this, QStringLiteral("frmSchedule"), [&schedule](QDialog *dialog) {
+                schedule.append(dialog->windowTitle().trimmed());
+                dialog->reject();
+            });
+            tool->trigger();
+            if (auto *frame = controlWidget<QGroupBox>(doc, "fraDescription"))
+                description.append(frame->title());
+        }
+        QCOMPARE(schedule.size(), 6);
+        schedule.removeDuplicates();
+        QCOMPARE(schedule, QStringList{QStringLiteral("Propiedades de la planificación")});
+        QCOMPARE(description.size(), 2);
+        description.removeDuplicates();
+        QCOMPARE(description, QStringList{QStringLiteral("Descripción predeterminada")});
     }
 
     void aSensorJobIsMadeEditedAndSaved()
