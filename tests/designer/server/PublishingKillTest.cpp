@@ -51,38 +51,38 @@ void writeText(const QString &path, const QString &text)
     file.write(text.toUtf8());
 }
 
-// The id a job or catalog file records for the server; 0 for none.
-qint32 recordedId(const QString &path, const QString &url)
-{
-    Xml::Document file;
-    if (!file.load(path))
-        return 0;
-    if (file.documentElement().nodeName() == QLatin1String("Catalog")) {
-        Castowe::cCatalog catalog;
-        catalog.SetCatalogXml(file.documentElement());
-        const std::shared_ptr<Castowe::cCatalogServer> record = catalog.oCatalogServers()->GetServer(url);
-        return record ? record->GetCatalogId() : 0;
-    }
-    Castowe::cJob job;
-    job.SetJobNodeXML(file.documentElement());
-    const std::shared_ptr<Castowe::cJobServer> record = job.oJobServers()->GetServer(url);
-    return record ? record->GetJobId() : 0;
-}
-
 // The ids the folder's job and catalog files record, with (`pending`) or without their pending files.
 struct Recorded {
     QList<qint32> jobs;
     QList<qint32> catalogs;
 };
 
+// Adds the id a job or catalog file records for the server, when it records one.
+void addRecorded(Recorded &recorded, const QString &path, const QString &url)
+{
+    Xml::Document file;
+    if (!file.load(path))
+        return;
+    if (file.documentElement().nodeName() == QLatin1String("Catalog")) {
+        Castowe::cCatalog catalog;
+        catalog.SetCatalogXml(file.documentElement());
+        if (const std::shared_ptr<Castowe::cCatalogServer> record = catalog.oCatalogServers()->GetServer(url))
+            recorded.catalogs.append(record->GetCatalogId());
+        return;
+    }
+    Castowe::cJob job;
+    job.SetJobNodeXML(file.documentElement());
+    if (const std::shared_ptr<Castowe::cJobServer> record = job.oJobServers()->GetServer(url))
+        recorded.jobs.append(record->GetJobId());
+}
+
 Recorded recordedIn(const QDir &folder, const QString &url, bool pending)
 {
     Recorded recorded;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (Fs::IsStagedFile(name) && !(pending && name.endsWith(QLatin1String(".ilbpending"))))
+        if (Fs::IsStagedFile(name) && !(pending && Fs::IsPendingFile(name)))
             continue;
-        if (const qint32 id = recordedId(folder.filePath(name), url))
-            (name.contains(QLatin1String(".mcf")) ? recorded.catalogs : recorded.jobs).append(id);
+        addRecorded(recorded, folder.filePath(name), url);
     }
     std::sort(recorded.jobs.begin(), recorded.jobs.end());
     std::sort(recorded.catalogs.begin(), recorded.catalogs.end());

@@ -13,6 +13,7 @@
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
 #include "platform/com/DateValue.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -432,7 +433,7 @@ TEST_F(PublishingTest, ThePassReadsBackWhatItSavedAndKeepsItsSavesWhenAFileFails
     first.SetJobNodeXML(rootOf(path(QStringLiteral("B.mjf"))));
     EXPECT_TRUE(first.oJobServers()->ExistServer(url()));
     // Nothing staged or pending is left beside the files.
-    EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.mjf.*")}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(leftFiles(), QStringList());
 }
 
 TEST_F(PublishingTest, AJobWhoseFirstPublicationFailsInThePassIsShownAndThePassGoesOn)
@@ -541,25 +542,27 @@ TEST_F(PublishingTest, APublicationAloneFirstGivesTheFileTheRecordAStoppedOneLef
     m_publishing.NewJob(false);
     const QByteArray sent = readAll(path(QStringLiteral("Disk.mjf")));
     ASSERT_TRUE(sent.contains("<JobId>1</JobId>"));
-    // As a stop before the file's pending file took its place leaves it, beside the pending
-    // file of an upload that never reached the server.
+    // As a stop before the file's pending record took its place leaves it; then one whose upload
+    // never reached the server.
     const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
-    writeFile(path(QStringLiteral(".Disk.mjf.0stopped00.ilbpending")), QString::fromUtf8(sent));
-    writeFile(path(QStringLiteral(".Disk.mjf.1lost00000.ilbpending")),
-              QString::fromUtf8(sent).replace(QStringLiteral("<JobId>1</JobId>"), QStringLiteral("<JobId>7</JobId>")));
-    m_service.clearRecords();
-    m_prompts->clear();
-    m_prompts->answerMsgBox(Outside::vbNo);
+    const QString pending = Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url());
+    for (const char *id : {"1", "7"}) {
+        writeFile(pending, QString::fromUtf8(sent).replace(QStringLiteral("<JobId>1</JobId>"),
+                                                          QStringLiteral("<JobId>%1</JobId>").arg(QLatin1String(id))));
+        m_service.clearRecords();
+        m_prompts->clear();
+        m_prompts->answerMsgBox(Outside::vbNo);
 
-    // Published as new again: the job's record is found first, so that the question is asked.
-    m_publishing.NewJob(false);
-    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetOne"), QStringLiteral("JobGetOne")}));
-    EXPECT_EQ(lastBox(), QStringLiteral("Publish it as a new job?"));
-    ASSERT_TRUE(job->oJobServers()->ExistServer(url()));
-    EXPECT_EQ(job->oJobServers()->GetServer(url())->GetJobId(), 1);
-    EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
-    EXPECT_EQ(leftFiles(), QStringList());
-    EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
+        // Published as new again: the job's record is found first, so that the question is asked.
+        m_publishing.NewJob(false);
+        EXPECT_EQ(operations(), QStringList{QStringLiteral("JobGetOne")});
+        EXPECT_EQ(lastBox(), QStringLiteral("Publish it as a new job?"));
+        ASSERT_TRUE(job->oJobServers()->ExistServer(url()));
+        EXPECT_EQ(job->oJobServers()->GetServer(url())->GetJobId(), 1);
+        EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
+        EXPECT_EQ(leftFiles(), QStringList());
+        EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
+    }
 }
 
 } // namespace
