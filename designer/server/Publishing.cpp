@@ -485,10 +485,8 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     return false;
 }
 
-void Publishing::reportUnclaimed(const QString &target)
+void Publishing::reportUnclaimed(const QString &target, const QStringList &unclaimed)
 {
-    const QString resolved = QFileInfo(target).canonicalFilePath();
-    const QStringList unclaimed = Fs::UnclaimedPendingFiles(folderOf(resolved.isEmpty() ? target : resolved), url());
     if (unclaimed.isEmpty())
         return;
     const QString identity = identityIn(target);
@@ -555,6 +553,7 @@ void Publishing::settleFolders()
     // one a stop leaves is taken by the next publication of its file.
     Fs::dropReserved(std::exchange(m_reserved, {}));
     m_reservedFolders.clear();
+    m_unclaimed.clear();
     for (const QString &folder : std::exchange(m_passFolders, {})) {
         if (const Fs::WriteResult result = Fs::SettleFolder(folder); !result)
             raiseUnwritten(result, folder);
@@ -601,7 +600,8 @@ void Publishing::SettleDocument()
             if (const Fs::WriteResult result = held.clear(); !result)
                 raiseUnwritten(result, held.path());
         }
-        reportUnclaimed(held.isHeld() ? held.target() : path);
+        const QString file = held.isHeld() ? held.target() : QFileInfo(path).canonicalFilePath();
+        reportUnclaimed(path, Fs::UnclaimedPendingFiles(folderOf(file.isEmpty() ? path : file), url()));
     });
 }
 
@@ -705,7 +705,12 @@ void Publishing::openPassJob(const QString &path)
         if (const Fs::WriteResult result = m_held.clear(); !result)
             raiseUnwritten(result, m_held.path());
     }
-    reportUnclaimed(m_held.target());
+    // The folder is read once a pass: what it holds for files that are gone is only said.
+    auto unclaimed = m_unclaimed.constFind(folderOf(m_held.target()));
+    if (unclaimed == m_unclaimed.cend())
+        unclaimed = m_unclaimed.insert(folderOf(m_held.target()),
+                                       Fs::UnclaimedPendingFiles(folderOf(m_held.target()), url()));
+    reportUnclaimed(m_held.target(), *unclaimed);
 }
 
 void Publishing::publishMarkedJobs()

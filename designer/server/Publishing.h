@@ -111,9 +111,10 @@ private:
     // giving it to the document or job; held again (`create` as in holdPending) when it was kept
     // aside. Whether it was given.
     bool settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create);
-    // Logs the records left beside `target` for a file that is gone (renamed or saved under another
-    // name since) that held the job or catalog `target` holds, whose entries the server holds.
-    void reportUnclaimed(const QString &target);
+    // Logs those of the `unclaimed` records (left for files that are gone: renamed or saved under
+    // another name since) that were written for the job or catalog `target` holds and whose
+    // entries the server holds.
+    void reportUnclaimed(const QString &target, const QStringList &unclaimed);
     // Holds the document's pending record for its upload, refusing when another program
     // published the file meanwhile (it records another id than `recordedId` for the server).
     void holdDocument(qint32 recordedId);
@@ -143,6 +144,8 @@ private:
     QHash<QString, QStringList> m_passTargets;
     Fs::PendingReservations m_reserved;
     QSet<QString> m_reservedFolders;
+    // The records left for files that are gone, in the folders the pass read, by folder.
+    QHash<QString, QStringList> m_unclaimed;
 };
 
 } // namespace Halvane
