@@ -59,6 +59,23 @@ void writeText(const QString &path, const QString &text)
     file.write(text.toUtf8());
 }
 
+// The job files Job1.mjf … of a folder, written, and marked in that order.
+struct MarkedFiles {
+    QStringList paths;
+    QList<Halvane::MarkedJob> marked;
+};
+
+MarkedFiles writeJobs(const QDir &folder)
+{
+    MarkedFiles files;
+    for (int i = 1; i <= Jobs; ++i) {
+        files.paths.append(folder.filePath(QStringLiteral("Job%1.mjf").arg(i)));
+        files.marked.append({i, files.paths.last()});
+        writeText(files.paths.last(), CatalogPass::jobText(i));
+    }
+    return files;
+}
+
 // The ids the folder's job and catalog files record, with (`pending`) or without their pending files.
 struct Recorded {
     QList<qint32> jobs;
@@ -160,20 +177,14 @@ TEST_F(PublishingKillTest, EveryEntryTheServerHoldsIsRecordedInItsFileWhereverAP
         ASSERT_TRUE(sync->Connect()) << qPrintable(sync->GetErrorDescription());
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        QStringList paths;
-        QList<Halvane::MarkedJob> marked;
-        for (int i = 1; i <= Jobs; ++i) {
-            paths.append(folder.filePath(QStringLiteral("Job%1.mjf").arg(i)));
-            marked.append({i, paths.last()});
-            writeText(paths.last(), CatalogPass::jobText(i));
-        }
+        const MarkedFiles files = writeJobs(folder);
         const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
-        writeText(catalog, CatalogPass::catalogText(paths));
+        writeText(catalog, CatalogPass::catalogText(files.paths));
         const auto publish = [&] {
             if (point.alone)
-                CatalogPass::publishJob(sync, paths.first());
+                CatalogPass::publishJob(sync, files.paths.first());
             else
-                CatalogPass::publish(sync, catalog, marked);
+                CatalogPass::publish(sync, catalog, files.marked);
         };
         if (point.publishedBefore)
             publish();
@@ -361,11 +372,7 @@ TEST_F(PublishingKillTest, ASettledCatalogRecordGivesItsReferencesTheirJobIds)
     ASSERT_TRUE(sync);
     QTemporaryDir dir;
     const QDir folder(dir.path());
-    QStringList paths;
-    for (int i = 1; i <= Jobs; ++i) {
-        paths.append(folder.filePath(QStringLiteral("Job%1.mjf").arg(i)));
-        writeText(paths.last(), CatalogPass::jobText(i));
-    }
+    const QStringList paths = writeJobs(folder).paths;
     const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
     writeText(catalog, CatalogPass::catalogText(paths));
     ASSERT_TRUE(runPass(service, folder, QString::number(Jobs), QStringLiteral("rename:%1").arg(Jobs + 1)));
@@ -411,13 +418,9 @@ TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntry
             service.injectFault(QStringLiteral("JobAdd"), TestSupport::SyncFault::delay(100));
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        QStringList paths;
-        QList<Halvane::MarkedJob> marked;
-        for (int i = 1; i <= Jobs; ++i) {
-            paths.append(folder.filePath(QStringLiteral("Job%1.mjf").arg(i)));
-            marked.append({i, paths.last()});
-            writeText(paths.last(), CatalogPass::jobText(i));
-        }
+        const MarkedFiles files = writeJobs(folder);
+        const QStringList &paths = files.paths;
+        const QList<Halvane::MarkedJob> &marked = files.marked;
         const QStringList catalogs = {QStringLiteral("North.mcf"), QStringLiteral("South.mcf")};
         for (const QString &catalog : catalogs)
             writeText(folder.filePath(catalog), CatalogPass::catalogText(paths));
@@ -464,20 +467,14 @@ TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
         ASSERT_TRUE(sync);
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        QStringList paths;
-        QList<Halvane::MarkedJob> marked;
-        for (int i = 1; i <= Jobs; ++i) {
-            paths.append(folder.filePath(QStringLiteral("Job%1.mjf").arg(i)));
-            marked.append({i, paths.last()});
-            writeText(paths.last(), CatalogPass::jobText(i));
-        }
+        const MarkedFiles files = writeJobs(folder);
         const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
-        writeText(catalog, CatalogPass::catalogText(paths));
+        writeText(catalog, CatalogPass::catalogText(files.paths));
         const auto publish = [&] {
             if (alone)
-                CatalogPass::publishJob(sync, paths.first());
+                CatalogPass::publishJob(sync, files.paths.first());
             else
-                CatalogPass::publish(sync, catalog, marked);
+                CatalogPass::publish(sync, catalog, files.marked);
         };
         if (before)
             publish();
