@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicWrite.h"
 
+#include "platform/fs/DescriptorOutput.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
 
@@ -57,10 +58,10 @@ WriteResult fill(int fd, const QByteArray &staged, const std::function<bool(QIOD
         ::close(fd);
         return WriteResult{WriteResult::Io, reason};
     };
-    QFile output;
-    if (!output.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+    DescriptorOutput output;
+    if (!output.openOn(fd))
         return fail(output.errorString());
-    const bool written = write(output) && output.flush() && output.error() == QFileDevice::NoError;
+    const bool written = write(output) && output.error() == QFileDevice::NoError;
     const QString reason = output.errorString();
     output.close();
     if (!written)
@@ -83,9 +84,8 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return {WriteResult::Io, errnoText(errno)};
-    QFile output;
-    const bool written = output.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
-                         && output.write(content.data()) == content.size() && output.flush();
+    DescriptorOutput output;
+    const bool written = output.openOn(fd) && output.write(content.data()) == content.size();
     const QString reason = output.errorString();
     output.close();
     const bool synced = written && ::ftruncate(fd, content.size()) == 0 && ::fsync(fd) == 0;

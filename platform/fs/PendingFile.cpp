@@ -1,5 +1,6 @@
 #include "platform/fs/PendingFile.h"
 
+#include "platform/fs/DescriptorOutput.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
 
@@ -174,9 +175,8 @@ WriteResult PendingFile::write(const std::function<bool(QIODevice &)> &write)
         return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
     if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
         return ioFailure(systemError());
-    QFile output;
-    bool written = output.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && write(output)
-                   && output.flush();
+    DescriptorOutput output;
+    bool written = output.openOn(m_fd) && write(output);
     QString reason = output.errorString();
     output.close();
     if (written && ::fdatasync(m_fd) != 0) {

@@ -14,11 +14,15 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -255,4 +259,44 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
     EXPECT_FALSE(QFileInfo::exists(path));
     Fs::dropReserved(reserved);
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Job1.mjf"), QStringLiteral("Job3.mjf")}));
+}
+
+// The system writes what room is left and refuses only the write after it (a full disk; here
+// the size limit of the process): every write of this layer names the system's reason, and a
+// replaced file is left as it was.
+TEST(AtomicWrite, AWriteCutShortNamesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString target = QDir(dir.path()).filePath(QStringLiteral("Job.mjf"));
+    {
+        QFile plain(target);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("<Job/>");
+    }
+    const QByteArray big(1 << 20, 'x');
+    const auto writeBig = [&big](QIODevice &out) { return out.write(big) == big.size(); };
+    Fs::PendingFile held;
+    ASSERT_TRUE(Fs::PendingFile::hold(target, QStringLiteral("http://server"), true, held));
+    const struct {
+        const char *write;
+        std::function<Fs::WriteResult()> run;
+    } cases[] = {
+        {"atomically", [&] { return Fs::writeAtomically(target, writeBig); }},
+        {"pending", [&] { return held.write(writeBig); }},
+    };
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.write);
+        rlimit small = limit;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const Fs::WriteResult result = c.run();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.reason.toStdString(), std::strerror(EFBIG));
+    }
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(contentOf(target), "<Job/>");
 }
