@@ -109,6 +109,8 @@ private:
     // Fields and areas.
     void GetFields();
     void FillTree();
+    // The tree's four areas get the texts of the current language.
+    void nameTreeAreas();
     void DropField(QTableWidget *target, QTableWidget *source);
     void UnassignField(QTableWidget *grid);
     void DragField(QTableWidget *grid);

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -72,6 +73,18 @@ void ScriptBox::setLanguage(const QString &language)
     ++m_generation;
     m_openKnown = 0;
     viewport()->update();
+}
+
+void ScriptBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool back = event->key() == Qt::Key_Backtab
+        || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+    if (back && !(event->modifiers() & Qt::ControlModifier)) {
+        // The box itself refuses to hand the focus on while it keeps Tab.
+        QWidget::focusNextPrevChild(false);
+        return;
+    }
+    LongTextBox::keyPressEvent(event);
 }
 
 void ScriptBox::cutToClipboard()

@@ -81,7 +81,7 @@ void UCScript::createControls()
     ssToolBarJob = new Widgets::ToolBarView(SensorTools::create(), this);
     ssToolBarJob->setObjectName(QStringLiteral("ssToolBarJob"));
     QToolBar *bar = ssToolBarJob->bar(QStringLiteral("ToolBarJob"));
-    setToolBarLook(bar);
+    setToolBarLook(ssToolBarJob, bar);
     bar->setParent(this);
     // The tools work from the keyboard anywhere in the control.
     const struct {

@@ -110,14 +110,14 @@ void UCVistrelCP::buildWindow()
 
     m_toolModel = std::make_shared<Toolbar::ToolBar>();
     const std::shared_ptr<Toolbar::Bar> bar = m_toolModel->AddBar(QStringLiteral("ssToolBarJob"));
-    const QStringList toolCaptions{QStringLiteral("General Properties"), QStringLiteral("Schedule Properties"),
-                                   QStringLiteral("Documentation")};
+    const QStringList toolCaptions{QStringLiteral("&General Properties"), QStringLiteral("&Schedule Properties"),
+                                   QStringLiteral("&Documentation")};
     for (int i = 0; i < toolIds.size(); ++i)
         bar->Tools().Add(m_toolModel->Tools().Add(toolIds.at(i), Toolbar::ToolKind::Button, toolCaptions.at(i)));
     m_toolView = new Widgets::ToolBarView(m_toolModel, this);
     ssToolBarJob = m_toolView->bar(QStringLiteral("ssToolBarJob"));
     ssToolBarJob->setObjectName(QStringLiteral("ssToolBarJob"));
-    setToolBarLook(ssToolBarJob);
+    setToolBarLook(m_toolView, ssToolBarJob);
     bindTools(m_toolView);
 
     ssTabDatos = new QTabWidget(this);

@@ -167,6 +167,9 @@ void frmProperties::Form_Activate()
     }
     m_busy = false;
     m_activated = true;
+    // The dialog opens ready for typing the description, or the comments when there is no
+    // language to describe in.
+    (rtfDescription->isEnabled() ? rtfDescription : rtfComments)->setFocus(Qt::OtherFocusReason);
 }
 
 void frmProperties::ChangeSettings()

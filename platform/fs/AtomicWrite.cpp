@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -146,79 +145,14 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
     return settle(QFileInfo(target).absolutePath());
 }
 
-WriteResult writePending(const QString &target, const std::function<bool(QIODevice &)> &write, QString &pending)
-{
-    const QString file = nativePath(target);
-    if (FileReadOnly(file))
-        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
-    const int fd = CreateStagedFile(landingPath(file), pending, Staging::Pending);
-    if (fd < 0)
-        return {WriteResult::Io, errnoText(errno)};
-    if (WriteResult filled = fill(fd, QFile::encodeName(pending), write); !filled)
-        return filled;
-    ::close(fd);
-    const QString unsynced = syncFolder(QFileInfo(pending).absolutePath());
-    if (!unsynced.isEmpty()) {
-        ::unlink(QFile::encodeName(pending).constData());
-        return {WriteResult::Io, QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced)};
-    }
-    return {};
-}
-
-WriteResult reservePending(const QStringList &targets, QHash<QString, QString> &reserved)
-{
-    QHash<QString, QString> created;
-    QSet<QString> folders;
-    const auto fail = [&](const QString &reason) {
-        for (const QString &pending : std::as_const(created))
-            ::unlink(QFile::encodeName(pending).constData());
-        return WriteResult{WriteResult::Io, reason};
-    };
-    for (const QString &target : targets) {
-        const QString file = nativePath(target);
-        if (created.contains(target) || reserved.contains(target) || FileReadOnly(file))
-            continue;
-        QString pending;
-        const int fd = CreateStagedFile(landingPath(file), pending, Staging::Pending);
-        if (fd < 0)
-            return fail(errnoText(errno));
-        ::close(fd);
-        created.insert(target, pending);
-        folders.insert(QFileInfo(pending).absolutePath());
-    }
-    for (const QString &folder : std::as_const(folders)) {
-        if (const QString unsynced = syncFolder(folder); !unsynced.isEmpty())
-            return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced));
-    }
-    reserved.insert(created);
-    return {};
-}
-
-WriteResult writeReserved(const QString &pending, const QString &target, const std::function<bool(QIODevice &)> &write)
-{
-    if (FileReadOnly(nativePath(target)))
-        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
-    const QByteArray name = QFile::encodeName(pending);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {WriteResult::Io, errnoText(errno)};
-    if (WriteResult filled = fill(fd, name, write); !filled)
-        return filled;
-    ::close(fd);
-    return {};
-}
-
-WriteResult putInPlace(const QString &pending, const QString &target)
-{
-    const QString file = nativePath(target);
-    if (FileReadOnly(file))
-        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
-    return renameOver(QFile::encodeName(pending), landingPath(file));
-}
-
 WriteResult SettleFolder(const QString &folder)
 {
     return settle(nativePath(folder));
+}
+
+QString SyncFolder(const QString &folder)
+{
+    return syncFolder(folder);
 }
 
 } // namespace Fs

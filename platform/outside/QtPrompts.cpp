@@ -156,10 +156,15 @@ QString QtPrompts::qtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
+    const auto spaced = [](QString patterns) { return patterns.replace(QLatin1Char(';'), QLatin1Char(' ')).simplified(); };
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters.append(QStringLiteral("%1 (%2)").arg(parts.at(i), patterns));
+        const QString patterns = spaced(parts.at(i + 1));
+        QString name = parts.at(i).trimmed();
+        // A name that shows its patterns already ("Job Files (*.mjf)") does not get them twice.
+        const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && name.endsWith(QLatin1Char(')')) && spaced(name.mid(open + 1, name.size() - open - 2)) == patterns)
+            name = name.left(open).trimmed();
+        filters.append(QStringLiteral("%1 (%2)").arg(name, patterns));
     }
     return filters.join(QStringLiteral(";;"));
 }

@@ -595,7 +595,7 @@ TEST_F(SensorControl, TextsFromTheLanguageFile)
     EXPECT_EQ(find<QComboBox>("cmbDataPersistence")->itemText(1), QStringLiteral("Día(s)"));
     EXPECT_EQ(widget()->findChild<QAction *>(QStringLiteral("ID_Cut"))->text(), QStringLiteral("Cortar"));
     EXPECT_EQ(widget()->findChild<QAction *>(QStringLiteral("ID_GeneralProperties"))->text(),
-              QStringLiteral("Propiedades generales"));
+              QStringLiteral("Propiedades &generales"));
     EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-ESP")));
 
     // No file for the language: the texts in use stay.

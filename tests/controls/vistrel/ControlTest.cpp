@@ -598,12 +598,12 @@ TEST(VistrelControl, TextsAndSkin)
     };
     const Case cases[] = {
         {QStringLiteral("ENG"), QStringLiteral("Activity Ti&me"), QStringLiteral("Refresh"), QStringLiteral("Count Instances"),
-         QStringLiteral("Schedule Properties"), QStringLiteral("This job already holds a business process. Do you want to replace it?")},
+         QStringLiteral("&Schedule Properties"), QStringLiteral("This job already holds a business process. Do you want to replace it?")},
         {QStringLiteral("ESP"), QStringLiteral("Tiempo de acti&vidad"), QStringLiteral("Actualización"),
-         QStringLiteral("Contar instancias"), QStringLiteral("Planificación"),
+         QStringLiteral("Contar instancias"), QStringLiteral("Propiedades de la plani&ficación"),
          QStringLiteral("Este trabajo ya tiene un proceso de negocio. ¿Desea reemplazarlo?")},
         {QStringLiteral("XXX"), QStringLiteral("Activity Time"), QStringLiteral("Refresh"), QStringLiteral("Count Instances"),
-         QStringLiteral("Schedule Properties"), QString()},
+         QStringLiteral("&Schedule Properties"), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language.toStdString());

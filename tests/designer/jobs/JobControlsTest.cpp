@@ -6,23 +6,27 @@
 #include "designer/shell/frmDocSelector.h"
 #include "designer/shell/frmJob.h"
 #include "designer/shell/frmMain.h"
+#include "editors/windows/Dialogs.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/BytesRead.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/UnwrittenFifo.h"
 #include "tests/support/WhenModal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -32,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -61,7 +66,8 @@ QByteArray analysisJob(const QString &database)
     return "<JobDefinition><Definition><Type><![CDATA[ANALYZE]]></Type><SubType><![CDATA[BASIC]]></SubType>"
            "<ExecutionEngine><![CDATA[ANALYZE]]></ExecutionEngine><Properties><Description><Languages><Language>"
            "<LanguageId>ENG</LanguageId><Default>1</Default><Description>Sales cube</Description></Language>"
-           "</Languages></Description></Properties><Synchronize><Servers/></Synchronize></Definition><Schedule/><Documentation/><FreeDefinition>"
+           "</Languages></Description><Author><![CDATA[]]></Author><Category><![CDATA[]]></Category><Comments><![CDATA[]]>"
+           "</Comments><ProcessServer><![CDATA[]]></ProcessServer></Properties><Synchronize><Servers/></Synchronize></Definition><Schedule/><Documentation/><FreeDefinition>"
            "<Analyze><CnnString><![CDATA[Provider=SQLite;Data Source=" + database.toUtf8() + "]]></CnnString>"
            "<Query><![CDATA[SELECT * FROM sales]]></Query><ScreenProperties><Styles><Column>0</Column><Line>0</Line>"
            "<Cursor>0</Cursor><Grid>0</Grid></Styles><Colors><ForeColor>0</ForeColor><GridForeColor>12632256"
@@ -276,6 +282,7 @@ private slots:
     {
         // The application's end must not end the test's event loops.
         General::setProcessEnd([](int) {});
+        Olmeret::installDialogs();
         // Catalog documents open in the catalog editor, as in the program.
         installCatalogWindow();
     }
@@ -298,6 +305,120 @@ private slots:
             QCoreApplication::processEvents();
         }
         m_home.reset();
+    }
+
+    // A job window is used without a mouse: Tab reaches every control of every page, the
+    // command buttons carry mnemonics that no other caption of the window shares, and General
+    // Properties opens from its mnemonic with the focus in the description, ready to type.
+    void aJobWindowIsUsedFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("ok");
+        const QStringList editors = {QStringLiteral("ID_GeneralProperties"), QStringLiteral("ID_ScheduleProperties"),
+                                     QStringLiteral("ID_Documentation")};
+        for (const char *language : {"ENG", "ESP"}) {
+            const QString ok = QLatin1String(language) == QLatin1String("ENG") ? QStringLiteral("O") : QStringLiteral("A");
+            QTest::addRow("sensor %s", language)
+                << QStringLiteral("SENSOR") << QString::fromLatin1(language) << editors + QStringList{QStringLiteral("ID_Evaluate")} << ok;
+            QTest::addRow("analysis %s", language)
+                << QStringLiteral("ANALYZE") << QString::fromLatin1(language) << editors + QStringList{QStringLiteral("ID_Preview")} << ok;
+            QTest::addRow("control panel %s", language)
+                << QStringLiteral("VISTREL") << QString::fromLatin1(language) << editors << ok;
+        }
+    }
+
+    void aJobWindowIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QFETCH(QStringList, commands);
+        QFETCH(QString, ok);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        app()->ChangeLanguage();
+        const auto doc = kind == QLatin1String("ANALYZE") ? openSalesJob() : newJob(kind);
+        QVERIFY(doc && doc->Window());
+        QWidget *window = doc->Window();
+        QApplication::setActiveWindow(app()->ofrmMain());
+        QTRY_VERIFY(QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget()));
+
+        QStringList letters;
+        for (const QString &id : commands) {
+            auto *tool = controlWidget<QAction>(doc, id.toLatin1().constData());
+            QVERIFY2(tool, qPrintable(id));
+            QToolButton *button = nullptr;
+            for (QObject *shown : tool->associatedObjects())
+                button = button ? button : qobject_cast<QToolButton *>(shown);
+            QVERIFY2(button && button->isVisible(), qPrintable(id));
+            const QString caption = button->text();
+            const qsizetype mark = caption.indexOf(QLatin1Char('&'));
+            QVERIFY2(mark >= 0 && mark + 1 < caption.size(), qPrintable(id + QStringLiteral(": ") + caption));
+            QVERIFY2(button->focusPolicy() & Qt::TabFocus, qPrintable(id));
+            letters.append(caption.mid(mark + 1, 1).toUpper());
+        }
+        const QStringList clashes = TestSupport::mnemonicClashes(window);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+        const QStringList unreached = TestSupport::unreachedByTab(window);
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(QLatin1Char('\n'))));
+        shoot(QStringLiteral("frmMain-keyboard-") + kind.toLower() + QLatin1Char('-') + language);
+
+        // General Properties from its letter; the description typed and confirmed from the keys.
+        QTRY_VERIFY(QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget()));
+        QStringList unreachedInDialog;
+        QString focusedInDialog;
+        whenModal<QDialog>(this, QStringLiteral("frmProperties"), [&](QDialog *dialog) {
+            const bool focused = QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); });
+            focusedInDialog = focused ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
+            if (focusedInDialog != QLatin1String("rtfDescription")) {
+                dialog->reject();
+                return;
+            }
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed from the keys"));
+            QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmProperties-keyboard-") + language));
+            unreachedInDialog = TestSupport::unreachedByTab(dialog);
+            QTest::keyClick(QApplication::focusWidget(), ok.at(0).toLatin1(), Qt::AltModifier);
+        });
+        QTest::keyClick(QApplication::focusWidget(), letters.first().at(0).toLatin1(), Qt::AltModifier);
+        // A mnemonic clicks its button once the event loop runs.
+        QTRY_VERIFY(!focusedInDialog.isEmpty() && !QApplication::activeModalWidget());
+        QCOMPARE(focusedInDialog, QStringLiteral("rtfDescription"));
+        QCOMPARE(unreachedInDialog, QStringList());
+        QVERIFY(doc->Modified());
+        auto *description = controlWidget<QWidget>(doc, kind == QLatin1String("VISTREL") ? "txtDescription" : "rtfDescription");
+        QVERIFY(description);
+        if (auto *shown = qobject_cast<QTextEdit *>(description))
+            QVERIFY2(shown->toPlainText().startsWith(QLatin1String("Typed from the keys")), qPrintable(shown->toPlainText()));
+    }
+
+    // One thing has one name in every window of a language: the schedule command of each job
+    // window and the dialog it opens, and the default description of each job window.
+    void aThingIsNamedAlikeInEveryWindow()
+    {
+        Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
+        app()->ChangeLanguage();
+        QStringList schedule;
+        QStringList description;
+        for (const char *kind : {"SENSOR", "ANALYZE", "VISTREL"}) {
+            const auto doc = newJob(QString::fromLatin1(kind));
+            QVERIFY2(doc && doc->Window(), kind);
+            auto *tool = controlWidget<QAction>(doc, "ID_ScheduleProperties");
+            QVERIFY2(tool, kind);
+            schedule.append(tool->iconText().remove(QLatin1Char('&')));
+            whenModal<QDialog>(this, QStringLiteral("frmSchedule"), [&schedule](QDialog *dialog) {
+                schedule.append(dialog->windowTitle().trimmed());
+                dialog->reject();
+            });
+            tool->trigger();
+            if (auto *frame = controlWidget<QGroupBox>(doc, "fraDescription"))
+                description.append(frame->title());
+        }
+        QCOMPARE(schedule.size(), 6);
+        schedule.removeDuplicates();
+        QCOMPARE(schedule, QStringList{QStringLiteral("Propiedades de la planificación")});
+        QCOMPARE(description.size(), 2);
+        description.removeDuplicates();
+        QCOMPARE(description, QStringList{QStringLiteral("Descripción predeterminada")});
     }
 
     void aSensorJobIsMadeEditedAndSaved()

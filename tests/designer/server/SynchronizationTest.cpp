@@ -19,6 +19,7 @@
 #include "model/cJobServer.h"
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -301,41 +302,34 @@ private slots:
         });
     }
 
-    // A stopped publication left two pending files beside the job: one whose upload reached the
-    // server, one whose upload never did. The open document is the file's, without the record;
-    // the dialog gives it the record the server holds before it shows it, and drops both.
+    // A stopped publication left its pending record beside the job, its upload on the server. The
+    // open document is the file's, without the record; the dialog gives it the record the server
+    // holds before it shows it, and drops the pending record.
     void aPublicationStoppedBeforeItsFileWasInPlaceIsSettledWhenTheDialogOpens()
     {
         const QString path = file(QStringLiteral("night.mjf"));
         writeFile(path, recordingJob("Night run"));
-        const auto sentWithRecord = [&](qint32 id) {
-            Xml::Document text;
-            if (!text.loadXML(QString::fromUtf8(recordingJob("Night run"))))
-                qFatal("the job's text does not load");
-            Castowe::cJob sent;
-            sent.SetJobNodeXML(text.documentElement());
-            auto record = std::make_shared<Castowe::cJobServer>();
-            record->Create();
-            record->SetJobId(id);
-            record->SetServerId(url());
-            sent.oJobServers()->AddServer(record);
-            return sent.GetJobNodeXML().xml();
-        };
-        const QString landed = file(QStringLiteral(".night.mjf.0landed000.ilbpending"));
-        const QString lost = file(QStringLiteral(".night.mjf.1lost00000.ilbpending"));
-        writeFile(landed, sentWithRecord(1).toUtf8());
-        writeFile(lost, sentWithRecord(2).toUtf8());
-        m_service->addJob(1, QStringLiteral("TEST"), QStringLiteral("Night run"), sentWithRecord(1), User);
         app()->AppDocOpenByParameter(path);
         const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
         QVERIFY(doc);
         const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
         QVERIFY(!job->oJobServers()->ExistServer(url()));
+        // What the designer sent: the open job as Synchronize saved it, with its record.
+        app()->AppDocSave();
+        Castowe::cJob sent;
+        sent.SetJobNodeXML(job->GetJobNodeXML().cloneNode(true));
+        auto record = std::make_shared<Castowe::cJobServer>();
+        record->Create();
+        record->SetJobId(1);
+        record->SetServerId(url());
+        sent.oJobServers()->AddServer(record);
+        const QString landed = Fs::PendingFilePath(path, url());
+        writeFile(landed, sent.GetJobNodeXML().xml().toUtf8());
+        m_service->addJob(1, QStringLiteral("TEST"), QStringLiteral("Night run"), sent.GetJobNodeXML().xml(), User);
 
         synchronize([&](frmSynchronization *dialog) {
-            QCOMPARE(operations(), QStringList({QStringLiteral("JobGetOne"), QStringLiteral("JobGetOne")}));
+            QCOMPARE(operations(), QStringList({QStringLiteral("JobGetOne")}));
             QVERIFY(!QFile::exists(landed));
-            QVERIFY(!QFile::exists(lost));
             QCOMPARE(job->oJobServers()->GetServer(url())->GetJobId(), 1);
             QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
             QVERIFY(!doc->Modified());

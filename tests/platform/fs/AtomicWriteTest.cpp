@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/fs/StagedFile.h"
 #include "tests/support/AsNobody.h"
 
@@ -155,11 +156,12 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
 {
     QTemporaryDir dir;
     const QDir folder(QFileInfo(dir.path()).canonicalFilePath());
-    const QString left = folder.filePath(QStringLiteral(".Job1.mjf.k3j9x2a7q0.ilbsave"));
-    const QString held = folder.filePath(QStringLiteral(".Job2.mjf.0123456789.ilbsave"));
-    const QStringList lookalikes = {QStringLiteral(".Job3.mjf.ABCDEFGHIJ.ilbsave"),
-                                    QStringLiteral("Job3.mjf.0123456789.ilbsave"),
-                                    QStringLiteral(".Job3.mjf.012345678.ilbsave"), QStringLiteral(".Job3.mjf.k3j9x2")};
+    const QString hash = QLatin1Char('.') + Fs::NameHash(QStringLiteral("Job1.mjf"));
+    const QString left = folder.filePath(hash + QStringLiteral(".k3j9x2a7q0.ilbsave"));
+    const QString held = folder.filePath(hash + QStringLiteral(".0123456789.ilbsave"));
+    const QStringList lookalikes = {hash + QStringLiteral(".ABCDEFGHIJ.ilbsave"), hash.mid(1) + QStringLiteral(".0123456789.ilbsave"),
+                                    hash + QStringLiteral(".012345678.ilbsave"), hash + QStringLiteral(".k3j9x2"),
+                                    QStringLiteral(".Job3.mjf.0123456789.ilbsave")};
     for (const QString &file : QStringList{left, held} + lookalikes) {
         QFile plain(folder.filePath(file));
         ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -173,7 +175,7 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
     const Fs::WriteResult result = Fs::writeAtomically(target, [&](QIODevice &out) {
         const QStringList during = folder.entryList(QDir::Files | QDir::Hidden);
         for (const QString &name : during) {
-            if (name.startsWith(QLatin1String(".Job4.mjf.")))
+            if (name.startsWith(QLatin1Char('.') + Fs::NameHash(QStringLiteral("Job4.mjf")) + QLatin1Char('.')))
                 ownStaged = name;
         }
         // A sweep while this save runs (another save in the folder) leaves its file alone, and
@@ -197,8 +199,8 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
 }
 
 // Pending files reserved ahead: one each for the writable targets, empty, named as their
-// target's pending files and with its permissions, and their folder synced once for them all;
-// a write into one then syncs no folder, and a failed one takes the file away.
+// target's pending files for the owner and with its permissions, and their folder synced once
+// for them all; a write into one held then syncs no folder, and a failed one empties it.
 TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
 {
     QTemporaryDir dir;
@@ -216,8 +218,9 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
         std::lock_guard lock(syncedMutex);
         synced.clear();
     }
-    QHash<QString, QString> reserved;
-    const Fs::WriteResult result = Fs::reservePending({existing, created, existing, readOnly}, reserved);
+    const QString owner = QStringLiteral("http://server");
+    Fs::PendingReservations reserved;
+    const Fs::WriteResult result = Fs::reservePending({existing, created, existing, readOnly}, owner, reserved);
     ASSERT_TRUE(result) << result.reason.toStdString();
     {
         std::lock_guard lock(syncedMutex);
@@ -226,22 +229,30 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
         EXPECT_EQ(synced.front().path, folder.path());
         synced.clear();
     }
-    EXPECT_EQ(QSet<QString>(reserved.keyBegin(), reserved.keyEnd()), (QSet<QString>{existing, created}));
-    const QHash<QString, QStringList> pending = Fs::PendingFilesIn(folder.path());
-    EXPECT_EQ(pending.value(existing), QStringList{reserved.value(existing)});
-    EXPECT_EQ(pending.value(created), QStringList{reserved.value(created)});
-    EXPECT_FALSE(pending.contains(readOnly));
+    ASSERT_EQ(reserved.size(), 2);
+    Fs::PendingFile held;
+    ASSERT_TRUE(Fs::PendingFile::hold(existing, owner, false, held, reserved));
+    ASSERT_TRUE(held.isHeld());
+    EXPECT_TRUE(reserved.contains(held.path()));
+    EXPECT_TRUE(Fs::IsPendingFileOf(QFileInfo(held.path()).fileName(), owner));
     struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(reserved.value(existing)).constData(), &status), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(held.path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(status.st_size, 0);
 
-    const Fs::WriteResult written =
-        Fs::writeReserved(reserved.value(existing), existing, [](QIODevice &out) { return out.write("<Job1/>") == 7; });
+    const Fs::WriteResult written = held.write([](QIODevice &out) { return out.write("<Job1/>") == 7; });
     ASSERT_TRUE(written) << written.reason.toStdString();
-    EXPECT_EQ(contentOf(reserved.value(existing)), "<Job1/>");
-    EXPECT_FALSE(Fs::writeReserved(reserved.value(created), created, [](QIODevice &) { return false; }));
-    EXPECT_FALSE(QFileInfo::exists(reserved.value(created)));
-    std::lock_guard lock(syncedMutex);
-    EXPECT_TRUE(synced.empty());
+    EXPECT_EQ(contentOf(held.path()), "<Job1/>");
+    EXPECT_FALSE(held.write([](QIODevice &) { return false; }));
+    EXPECT_EQ(contentOf(held.path()), "");
+    {
+        std::lock_guard lock(syncedMutex);
+        EXPECT_TRUE(synced.empty());
+    }
+    // Let go empty, it goes; the reservation not used goes with dropReserved.
+    const QString path = held.path();
+    held.release();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    Fs::dropReserved(reserved);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Job1.mjf"), QStringLiteral("Job3.mjf")}));
 }
