@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/KeptText.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -16,17 +18,14 @@ public:
     void setText(const QString &text);
     // The whole text: the one set while it is shown cut, else the box's own.
     QString text() const;
-    bool isCut() const { return m_cut; }
+    bool isCut() const { return m_kept.isCut(); }
     // The box's line that holds the text's first line: after the note when cut.
-    int firstTextLine() const { return m_cut ? 2 : 0; }
+    int firstTextLine() const { return isCut() ? 2 : 0; }
     // The note before a cut text; "%1" is the whole text's length in characters.
-    void setCutNote(const QString &note);
+    void setCutNote(const QString &note) { m_kept.setNote(note); }
 
 private:
-    QString m_whole;
-    QString m_note;
-    bool m_cut = false;
-    bool m_readOnly = false;
+    KeptText m_kept;
 };
 
 } // namespace Widgets

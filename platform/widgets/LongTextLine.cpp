@@ -4,28 +4,20 @@
 
 namespace Widgets {
 
-LongTextLine::LongTextLine(QWidget *parent) : QLineEdit(parent), m_note(Com::defaultCutNote()) {}
+LongTextLine::LongTextLine(QWidget *parent) : QLineEdit(parent) {}
 
 void LongTextLine::setText(const QString &text)
 {
-    if (!m_cut)
-        m_readOnly = isReadOnly();
-    m_cut = text.size() > Com::LineLimit;
-    m_whole = m_cut ? text : QString();
-    setReadOnly(m_cut || m_readOnly);
-    QLineEdit::setText(Com::shownLine(text, m_note));
-    if (m_cut)
+    const bool cut = text.size() > Com::LineLimit;
+    setReadOnly(m_kept.take(text, cut, isReadOnly()));
+    QLineEdit::setText(Com::shownLine(text, m_kept.note()));
+    if (cut)
         setCursorPosition(0);
 }
 
 QString LongTextLine::text() const
 {
-    return m_cut ? m_whole : QLineEdit::text();
-}
-
-void LongTextLine::setCutNote(const QString &note)
-{
-    m_note = note;
+    return isCut() ? m_kept.whole() : QLineEdit::text();
 }
 
 } // namespace Widgets
