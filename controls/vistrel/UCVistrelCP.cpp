@@ -7,11 +7,11 @@
 #include "controls/vistrel/Values.h"
 #include "controls/vistrel/frmVistrelAct.h"
 #include "platform/com/Convert.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/ToolBar.h"
-#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/PictureSet.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
@@ -97,7 +97,7 @@ UCVistrelCP::UCVistrelCP(QWidget *parent)
                       .setDataTrail = false,
                       .validateTrail = true},
                      parent),
-      MsgTextCut(Widgets::defaultCutNote())
+      MsgTextCut(Com::defaultCutNote())
 {
     buildWindow();
 }
@@ -347,7 +347,7 @@ UCVistrelCP::StoredFlags UCVistrelCP::storedFlagsOf(const ActivityList &stored)
 
 void UCVistrelCP::showDescription()
 {
-    txtDescription->setText(Widgets::shownLine(m_oVistrel.BusinessProcessDescription(), MsgTextCut));
+    txtDescription->setText(Com::shownLine(m_oVistrel.BusinessProcessDescription(), MsgTextCut));
 }
 
 void UCVistrelCP::FillActivitiesGrid()
@@ -382,7 +382,7 @@ void UCVistrelCP::showActivities(const ActivityList &activities, const StoredFla
         // A type without a picture of its own is shown without one.
         // The cell shows what can be laid out and keeps the whole description.
         auto *description = new QTableWidgetItem(picture(QStringLiteral("Type") + type),
-                                                 Widgets::shownLine(activity.ActDescription(), MsgTextCut));
+                                                 Com::shownLine(activity.ActDescription(), MsgTextCut));
         description->setData(WholeText, activity.ActDescription());
         description->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         auto *typeItem = new QTableWidgetItem(type);
@@ -513,7 +513,7 @@ void UCVistrelCP::ShowActivityView(qint32 ActId, const QString &Description)
             return;
         }
         // The page holds the description twice: one too long to lay out is shown cut.
-        const QString html = ActivityPage(stylesheet, view, Widgets::shownLine(Description, MsgTextCut));
+        const QString html = ActivityPage(stylesheet, view, Com::shownLine(Description, MsgTextCut));
         if (html.isEmpty()) {
             ask(MsgNoActivityData, Outside::vbOKOnly + Outside::vbInformation);
             return;

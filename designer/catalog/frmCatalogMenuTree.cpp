@@ -14,11 +14,11 @@
 #include "model/cMenuItems.h"
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/Trail.h"
 #include "platform/commands/CommandTable.h"
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/ToolBar.h"
-#include "platform/widgets/LongTextBox.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -122,7 +122,7 @@ QTreeWidgetItem *frmCatalog::addItemNode(QTreeWidgetItem *parent, const QString 
 
 QString frmCatalog::listed(const QString &description) const
 {
-    return Widgets::shownLine(description, MsgTextCut);
+    return Com::shownLine(description, MsgTextCut);
 }
 
 void frmCatalog::FillMenuFromProfile()

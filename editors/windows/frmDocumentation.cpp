@@ -7,6 +7,7 @@
 #include "editors/windows/DocumentationTools.h"
 #include "editors/windows/SelectionFormat.h"
 #include "platform/com/ComError.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/Trail.h"
 #include "platform/commands/CommandTable.h"
 #include "platform/outside/LanguageManager.h"
@@ -14,7 +15,6 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/toolbar/ToolBar.h"
-#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/OkCancelRow.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarRows.h"
@@ -54,7 +54,7 @@ const QString RtfMimeAlternative = QStringLiteral("application/rtf");
 
 frmDocumentation::frmDocumentation(QWidget *parent)
     : Widgets::BorderlessDialog(parent),
-      MsgTextCut(Widgets::defaultCutNote()),
+      MsgTextCut(Com::defaultCutNote()),
       m_tools(DocumentationTools::create()),
       m_commands(new Commands::CommandTable(
           DialogLook::guard(this, QStringLiteral(" frmDocumentation.ToolbarDocumentation_ToolClick() ")), this)),
@@ -542,7 +542,7 @@ void frmDocumentation::showText(const QString &description)
     QTextDocument read;
     Rtf::read(description, read);
     const QString plain = read.toPlainText();
-    const QString shown = Widgets::shownText(plain, MsgTextCut);
+    const QString shown = Com::shownText(plain, MsgTextCut);
     m_textCut = shown.size() != plain.size();
     txtDocumentation->setReadOnly(m_textCut);
     if (m_textCut)

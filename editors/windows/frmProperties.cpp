@@ -8,6 +8,7 @@
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageManager.h"
 #include "platform/widgets/LongTextBox.h"
+#include "platform/widgets/LongTextLine.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
 #include "settings/cSkin.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QIcon>
@@ -88,14 +88,14 @@ frmProperties::frmProperties(QWidget *parent)
     separator->setFrameShadow(QFrame::Sunken);
     rtfComments = plainBox("rtfComments", PanelProperties);
     lblComments = label("lblComments", QStringLiteral("Co&mments"), rtfComments, PanelProperties);
-    txtCategory = named(new QLineEdit, "txtCategory", PanelProperties);
+    txtCategory = named(new Widgets::LongTextLine, "txtCategory", PanelProperties);
     lblCategory = label("lblCategory", QStringLiteral("Ca&tegory"), txtCategory, PanelProperties);
-    txtAuthor = named(new QLineEdit, "txtAuthor", PanelProperties);
+    txtAuthor = named(new Widgets::LongTextLine, "txtAuthor", PanelProperties);
     lblAuthor = label("lblAuthor", QStringLiteral("A&uthor"), txtAuthor, PanelProperties);
     auto *secondSeparator = named(new QFrame, "fraSeparator", PanelProperties);
     secondSeparator->setFrameShape(QFrame::HLine);
     secondSeparator->setFrameShadow(QFrame::Sunken);
-    txtProcessServer = named(new QLineEdit, "txtProcessServer", PanelProperties);
+    txtProcessServer = named(new Widgets::LongTextLine, "txtProcessServer", PanelProperties);
     lblProcessServer = label("lblProcessServer", QStringLiteral("&Process Server"), txtProcessServer,
                              PanelProperties);
     cmdOk = named(new QPushButton(QStringLiteral("&Ok")), "cmdOk", this);
@@ -201,6 +201,8 @@ void frmProperties::ChangeLanguage()
         if (const std::optional<QString> cut = lookup(QStringLiteral("MsgTextCut"))) {
             rtfDescription->setCutNote(*cut);
             rtfComments->setCutNote(*cut);
+            for (Widgets::LongTextLine *line : {txtCategory, txtAuthor, txtProcessServer})
+                line->setCutNote(*cut);
         }
     });
 }
@@ -208,8 +210,8 @@ void frmProperties::ChangeLanguage()
 void frmProperties::InitProperties()
 {
     m_busy = true;
-    txtAuthor->clear();
-    txtCategory->clear();
+    txtAuthor->setText(QString());
+    txtCategory->setText(QString());
     rtfComments->setText(QString());
     rtfDescription->setText(QString());
     cmbDescriptionLanguages->clear();

@@ -9,12 +9,12 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QToolButton;
 
 namespace Widgets {
 class LongTextBox;
+class LongTextLine;
 }
 
 namespace Olmeret {
@@ -82,11 +82,11 @@ private:
     QLabel *lblComments;
     Widgets::LongTextBox *rtfComments;
     QLabel *lblCategory;
-    QLineEdit *txtCategory;
+    Widgets::LongTextLine *txtCategory;
     QLabel *lblAuthor;
-    QLineEdit *txtAuthor;
+    Widgets::LongTextLine *txtAuthor;
     QLabel *lblProcessServer;
-    QLineEdit *txtProcessServer;
+    Widgets::LongTextLine *txtProcessServer;
     QPushButton *cmdOk;
     QPushButton *cmdCancel;
 };
