@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
@@ -60,13 +59,8 @@ int createPending(const QByteArray &path, const QString &target)
 {
     const mode_t mode = modeFor(target);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 && mode != 0666 && ::fchmod(fd, mode) != 0) {
-        const int chmodErrno = errno;
-        ::unlink(path.constData());
-        ::close(fd);
-        errno = chmodErrno;
+    if (fd >= 0 && mode != 0666 && !GiveMode(fd, path, mode))
         return -1;
-    }
     return fd;
 }
 
@@ -205,13 +199,9 @@ WriteResult PendingFile::clear()
 
 WriteResult PendingFile::setAside(QString &kept)
 {
-    static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     const QString stem = m_path.left(m_path.size() - qsizetype(sizeof "ilbpending" - 1));
     for (int attempt = 0; attempt < 64; ++attempt) {
-        QString random(10, QLatin1Char('0'));
-        for (QChar &c : random)
-            c = QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
-        kept = stem + random + QStringLiteral(".ilbkept");
+        kept = stem + RandomPart() + QStringLiteral(".ilbkept");
         // Never over another kept file.
         if (::renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD,
                         QFile::encodeName(kept).constData(), RENAME_NOREPLACE)

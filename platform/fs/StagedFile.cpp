@@ -22,15 +22,6 @@ constexpr qsizetype EndingLength = sizeof Ending - 1;
 constexpr qsizetype HashLength = 16;
 constexpr qsizetype RandomLength = 10;
 
-QString randomPart()
-{
-    static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    QString part(RandomLength, QLatin1Char('0'));
-    for (QChar &c : part)
-        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
-    return part;
-}
-
 // The parts of a staged name, in order after its leading ".", each followed by a ".", then the
 // ending: hashes (lower-case hexadecimal) and random parts (lower-case letters or digits).
 enum Part { Hash, Random };
@@ -91,6 +82,26 @@ QString PendingTargetHash(const QString &name)
     return name.mid(1, HashLength);
 }
 
+QString RandomPart()
+{
+    static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString part(RandomLength, QLatin1Char('0'));
+    for (QChar &c : part)
+        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+    return part;
+}
+
+bool GiveMode(int fd, const QByteArray &path, unsigned mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return true;
+    const int chmodErrno = errno;
+    ::unlink(path.constData());
+    ::close(fd);
+    errno = chmodErrno;
+    return false;
+}
+
 bool IsStagedFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -104,7 +115,7 @@ int CreateStagedFile(const QString &target, QString &staged)
     const QFileInfo info(target);
     const QString prefix = info.absolutePath() + QStringLiteral("/.") + NameHash(info.fileName()) + QLatin1Char('.');
     for (int attempt = 0; attempt < 64; ++attempt) {
-        staged = prefix + randomPart() + QLatin1String(Ending);
+        staged = prefix + RandomPart() + QLatin1String(Ending);
         const QByteArray encoded = QFile::encodeName(staged);
         const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
@@ -118,13 +129,8 @@ int CreateStagedFile(const QString &target, QString &staged)
             continue;
         }
         if (replacing && (created.st_mode & 07777) != (existing.st_mode & 07777)
-            && ::fchmod(fd, existing.st_mode & 07777) != 0) {
-            const int chmodErrno = errno;
-            ::unlink(encoded.constData());
-            ::close(fd);
-            errno = chmodErrno;
+            && !GiveMode(fd, encoded, existing.st_mode & 07777))
             return -1;
-        }
         return fd;
     }
     errno = EEXIST;

@@ -13,6 +13,11 @@ namespace Fs {
 // The sixteen hexadecimal digits that stand for a name (a file's, a server's) in staged and
 // pending file names.
 QString NameHash(const QString &name);
+// The ten random letters or digits that make a staged or kept file's name its own.
+QString RandomPart();
+// Gives a file just created at `path` the permissions `mode`; when that fails, removes and closes
+// it and returns false with errno set.
+bool GiveMode(int fd, const QByteArray &path, unsigned mode);
 
 // Whether the file's name is a staged, pending (PendingFile.h) or kept pending file's.
 bool IsStagedFile(const QString &path);

@@ -38,6 +38,7 @@
 #include <functional>
 #include <signal.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -121,6 +122,61 @@ QStringList stagedFiles(const QDir &folder)
     return staged;
 }
 
+std::shared_ptr<Gorstel::cSynchronize> connected(const TestSupport::SyncService &service)
+{
+    auto sync = std::make_shared<Gorstel::cSynchronize>();
+    sync->setUrl(service.baseUrl());
+    sync->setUsrId(QStringLiteral("demo"));
+    sync->setPassword(QStringLiteral("demo"));
+    return sync->Connect() ? sync : nullptr;
+}
+
+// A folder of marked job files and the catalog Plant.mcf that marks them; `publish` publishes
+// the catalog with them, or Job1.mjf alone, in this process.
+struct PassFolder {
+    PassFolder(std::shared_ptr<Gorstel::cSynchronize> connection, bool jobAlone)
+        : sync(std::move(connection)), alone(jobAlone)
+    {
+        writeText(catalog, CatalogPass::catalogText(files.paths));
+    }
+    void publish() const
+    {
+        if (alone)
+            CatalogPass::publishJob(sync, files.paths.first());
+        else
+            CatalogPass::publish(sync, catalog, files.marked);
+    }
+
+    std::shared_ptr<Gorstel::cSynchronize> sync;
+    bool alone;
+    QTemporaryDir dir;
+    QDir folder{dir.path()};
+    MarkedFiles files = writeJobs(folder);
+    QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
+};
+
+// After a stop: every entry the service holds is recorded in its file or in a pending file.
+void expectEveryEntryRecorded(const TestSupport::SyncService &service, const PassFolder &pass)
+{
+    const Recorded stopped = recordedIn(pass.folder, pass.sync->Url(), true);
+    for (const qint32 id : service.jobIds())
+        EXPECT_TRUE(stopped.jobs.contains(id)) << "job " << id << " is recorded in no file";
+    for (const qint32 id : service.catalogIds())
+        EXPECT_TRUE(stopped.catalogs.contains(id)) << "catalog " << id << " is recorded in no file";
+}
+
+// One more publication after a stop: every entry recorded once, in its own file, nothing staged.
+void expectRecordedOnceAfterRepublishing(const TestSupport::SyncService &service, const PassFolder &pass)
+{
+    pass.publish();
+    EXPECT_EQ(stagedFiles(pass.folder), QStringList());
+    const Recorded republished = recordedIn(pass.folder, pass.sync->Url(), false);
+    EXPECT_EQ(service.jobIds(), republished.jobs);
+    EXPECT_EQ(service.jobCount(), pass.alone ? 1 : Jobs);
+    EXPECT_EQ(service.catalogIds(), republished.catalogs);
+    EXPECT_EQ(service.catalogCount(), pass.alone ? 0 : 1);
+}
+
 class PublishingKillTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -170,24 +226,11 @@ TEST_F(PublishingKillTest, EveryEntryTheServerHoldsIsRecordedInItsFileWhereverAP
     for (const KillPoint &point : points) {
         SCOPED_TRACE(point.when);
         TestSupport::SyncService service;
-        auto sync = std::make_shared<Gorstel::cSynchronize>();
-        sync->setUrl(service.baseUrl());
-        sync->setUsrId(QStringLiteral("demo"));
-        sync->setPassword(QStringLiteral("demo"));
-        ASSERT_TRUE(sync->Connect()) << qPrintable(sync->GetErrorDescription());
-        QTemporaryDir dir;
-        const QDir folder(dir.path());
-        const MarkedFiles files = writeJobs(folder);
-        const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
-        writeText(catalog, CatalogPass::catalogText(files.paths));
-        const auto publish = [&] {
-            if (point.alone)
-                CatalogPass::publishJob(sync, files.paths.first());
-            else
-                CatalogPass::publish(sync, catalog, files.marked);
-        };
+        const auto sync = connected(service);
+        ASSERT_TRUE(sync);
+        const PassFolder pass(sync, point.alone);
         if (point.publishedBefore)
-            publish();
+            pass.publish();
 
         std::atomic<qint64> child = 0;
         std::atomic<int> answered = 0;
@@ -200,34 +243,23 @@ TEST_F(PublishingKillTest, EveryEntryTheServerHoldsIsRecordedInItsFileWhereverAP
                 ::kill(pid_t(child.load()), SIGKILL);
             });
         }
-        QProcess pass;
-        pass.setProcessChannelMode(QProcess::MergedChannels);
-        pass.start(QStringLiteral(PUBLISHING_PASS),
-                   {service.baseUrl(), folder.path(), point.alone ? QStringLiteral("job") : QString::number(Jobs),
-                    point.fileStep ? QStringLiteral("%1:%2").arg(QLatin1String(point.fileStep)).arg(point.count)
-                                   : QStringLiteral("-")});
-        ASSERT_TRUE(pass.waitForStarted());
-        child = pass.processId();
-        ASSERT_TRUE(pass.waitForFinished(60000));
+        QProcess program;
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(PUBLISHING_PASS),
+                      {service.baseUrl(), pass.folder.path(), point.alone ? QStringLiteral("job") : QString::number(Jobs),
+                       point.fileStep ? QStringLiteral("%1:%2").arg(QLatin1String(point.fileStep)).arg(point.count)
+                                      : QStringLiteral("-")});
+        ASSERT_TRUE(program.waitForStarted());
+        child = program.processId();
+        ASSERT_TRUE(program.waitForFinished(60000));
         service.setAnswering({});
-        ASSERT_EQ(pass.exitStatus(), QProcess::CrashExit) << "not stopped: " << pass.readAll().toStdString();
+        ASSERT_EQ(program.exitStatus(), QProcess::CrashExit) << "not stopped: " << program.readAll().toStdString();
 
-        const Recorded stopped = recordedIn(folder, sync->Url(), true);
-        for (const qint32 id : service.jobIds())
-            EXPECT_TRUE(stopped.jobs.contains(id)) << "job " << id << " is recorded in no file";
-        for (const qint32 id : service.catalogIds())
-            EXPECT_TRUE(stopped.catalogs.contains(id)) << "catalog " << id << " is recorded in no file";
-        EXPECT_EQ(Fs::FolderFiles(folder.path()),
+        expectEveryEntryRecorded(service, pass);
+        EXPECT_EQ(Fs::FolderFiles(pass.folder.path()),
                   (QStringList{QStringLiteral("Job1.mjf"), QStringLiteral("Job2.mjf"), QStringLiteral("Job3.mjf"),
                                QStringLiteral("Plant.mcf")}));
-
-        publish();
-        EXPECT_EQ(stagedFiles(folder), QStringList());
-        const Recorded republished = recordedIn(folder, sync->Url(), false);
-        EXPECT_EQ(service.jobIds(), republished.jobs);
-        EXPECT_EQ(service.jobCount(), point.alone ? 1 : Jobs);
-        EXPECT_EQ(service.catalogIds(), republished.catalogs);
-        EXPECT_EQ(service.catalogCount(), point.alone ? 0 : 1);
+        expectRecordedOnceAfterRepublishing(service, pass);
     }
 }
 
@@ -246,15 +278,6 @@ bool runPass(const TestSupport::SyncService &service, const QDir &folder, const 
     if (!pass.waitForStarted() || !pass.waitForFinished(60000))
         return false;
     return pass.exitStatus() == QProcess::CrashExit;
-}
-
-std::shared_ptr<Gorstel::cSynchronize> connected(const TestSupport::SyncService &service)
-{
-    auto sync = std::make_shared<Gorstel::cSynchronize>();
-    sync->setUrl(service.baseUrl());
-    sync->setUsrId(QStringLiteral("demo"));
-    sync->setPassword(QStringLiteral("demo"));
-    return sync->Connect() ? sync : nullptr;
 }
 
 QByteArray errorLog()
@@ -465,31 +488,11 @@ TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
         TestSupport::SyncService service;
         const auto sync = connected(service);
         ASSERT_TRUE(sync);
-        QTemporaryDir dir;
-        const QDir folder(dir.path());
-        const MarkedFiles files = writeJobs(folder);
-        const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
-        writeText(catalog, CatalogPass::catalogText(files.paths));
-        const auto publish = [&] {
-            if (alone)
-                CatalogPass::publishJob(sync, files.paths.first());
-            else
-                CatalogPass::publish(sync, catalog, files.marked);
-        };
+        const PassFolder pass(sync, alone);
         if (before)
-            publish();
-        runPass(service, folder, alone ? QStringLiteral("job") : QString::number(Jobs), step);
-        const Recorded stopped = recordedIn(folder, sync->Url(), true);
-        for (const qint32 id : service.jobIds())
-            EXPECT_TRUE(stopped.jobs.contains(id)) << "job " << id << " is recorded in no file";
-        for (const qint32 id : service.catalogIds())
-            EXPECT_TRUE(stopped.catalogs.contains(id)) << "catalog " << id << " is recorded in no file";
-        publish();
-        EXPECT_EQ(stagedFiles(folder), QStringList());
-        const Recorded republished = recordedIn(folder, sync->Url(), false);
-        EXPECT_EQ(service.jobIds(), republished.jobs);
-        EXPECT_EQ(service.jobCount(), alone ? 1 : Jobs);
-        EXPECT_EQ(service.catalogIds(), republished.catalogs);
-        EXPECT_EQ(service.catalogCount(), alone ? 0 : 1);
+            pass.publish();
+        runPass(service, pass.folder, alone ? QStringLiteral("job") : QString::number(Jobs), step);
+        expectEveryEntryRecorded(service, pass);
+        expectRecordedOnceAfterRepublishing(service, pass);
     }
 }
