@@ -1,8 +1,8 @@
 #include "platform/fs/AtomicWrite.h"
 
-#include "platform/fs/DescriptorOutput.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
+#include "platform/fs/WriteThrough.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -58,13 +58,8 @@ WriteResult fill(int fd, const QByteArray &staged, const std::function<bool(QIOD
         ::close(fd);
         return WriteResult{WriteResult::Io, reason};
     };
-    DescriptorOutput output;
-    if (!output.openOn(fd))
-        return fail(output.errorString());
-    const bool written = write(output) && output.error() == QFileDevice::NoError;
-    const QString reason = output.errorString();
-    output.close();
-    if (!written)
+    QString reason;
+    if (!WriteThrough(fd, write, reason))
         return fail(reason);
     if (::fdatasync(fd) != 0)
         return fail(errnoText(errno));
@@ -84,10 +79,9 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return {WriteResult::Io, errnoText(errno)};
-    DescriptorOutput output;
-    const bool written = output.openOn(fd) && output.write(content.data()) == content.size();
-    const QString reason = output.errorString();
-    output.close();
+    QString reason;
+    const bool written = WriteThrough(
+        fd, [&content](QIODevice &output) { return output.write(content.data()) == content.size(); }, reason);
     const bool synced = written && ::ftruncate(fd, content.size()) == 0 && ::fsync(fd) == 0;
     const int syncErrno = errno;
     ::close(fd);

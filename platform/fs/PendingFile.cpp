@@ -1,8 +1,8 @@
 #include "platform/fs/PendingFile.h"
 
-#include "platform/fs/DescriptorOutput.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
+#include "platform/fs/WriteThrough.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,10 +169,8 @@ WriteResult PendingFile::write(const std::function<bool(QIODevice &)> &write)
         return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
     if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
         return ioFailure(systemError());
-    DescriptorOutput output;
-    bool written = output.openOn(m_fd) && write(output);
-    QString reason = output.errorString();
-    output.close();
+    QString reason;
+    bool written = WriteThrough(m_fd, write, reason);
     if (written && ::fdatasync(m_fd) != 0) {
         written = false;
         reason = systemError();

@@ -1,0 +1,38 @@
+#include "platform/fs/WriteThrough.h"
+
+#include <QFile>
+
+namespace Fs {
+
+namespace {
+
+// Local to this source, so that each library linking this layer keeps its own.
+class WholeWrites : public QFile {
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        qint64 written = 0;
+        while (written < length) {
+            // A refusal sets the device's error from the system's.
+            const qint64 part = QFile::writeData(data + written, length - written);
+            if (part <= 0)
+                return -1;
+            written += part;
+        }
+        return written;
+    }
+};
+
+} // namespace
+
+bool WriteThrough(int fd, const std::function<bool(QIODevice &)> &write, QString &reason)
+{
+    WholeWrites output;
+    const bool written = output.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)
+                         && write(output) && output.error() == QFileDevice::NoError;
+    reason = output.errorString();
+    output.close();
+    return written;
+}
+
+} // namespace Fs

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace Fs {
+
+// Hands `write` the file behind the open descriptor `fd` (left open), unbuffered and with each
+// write made whole: the system writes what room is left without a word and refuses only the
+// write after it, which is made here, so that a full disk reads "No space left on device" rather
+// than an unknown error. Whether `write` succeeded and all it wrote reached the file; `reason`
+// receives why not.
+[[nodiscard]] bool WriteThrough(int fd, const std::function<bool(QIODevice &)> &write, QString &reason);
+
+} // namespace Fs
