@@ -28,13 +28,9 @@ frmEditCnn::frmEditCnn(QWidget *parent)
     , m_okGuard(QStringLiteral(" frmEditCnn.btnOk_Click() "), reportInBox(QStringLiteral("Connection")))
     , m_cnnGuard(QStringLiteral(" frmEditCnn.BuildCnnString() "),
                  [](const Com::ComError &error, const QString &) {
-                     Prompts::current().MsgBox(
-                         QStringLiteral("The connection string cannot be edited in the Data Link dialog.\r\n%1\r\n"
-                                        "Error %2 (%3)")
-                             .arg(error.description())
-                             .arg(error.number())
-                             .arg(error.source()),
-                         vbOKOnly, QCoreApplication::applicationName());
+                     Prompts::current().MsgBox(QStringLiteral("%1\r\n%2\r\n%3")
+                                                   .arg(QString::number(error.number()), error.description(), error.source()),
+                                               vbOKOnly, QCoreApplication::applicationName());
                  })
     , txtName(new QLineEdit)
     , txtDescription(new QLineEdit)

@@ -9,6 +9,7 @@
 #include "platform/outside/ErrorLogEntry.h"
 #include "platform/outside/ErrorReports.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/Placement.h"
 #include "platform/xml/VerifiedSave.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -107,8 +109,14 @@ frmMain::frmMain(const QString &programFolder, QWidget *parent)
     m_panelFile->setObjectName(QStringLiteral("pnlFile"));
     status->addWidget(m_panelTitle);
     status->addWidget(m_panelFile, 1);
-    // Wide enough for every tool: none hides behind the tool bar's overflow.
-    resize(sizeHint().expandedTo(QSize(640, 420)));
+    // Wide enough for every tool: none hides behind the tool bar's overflow; within the screen's
+    // free area, and centred there when it opens: the window system's own choice may leave it
+    // partly below the screen.
+    QSize wanted = sizeHint().expandedTo(QSize(640, 420));
+    if (const QScreen *shownOn = screen())
+        wanted = wanted.boundedTo(shownOn->availableGeometry().size());
+    resize(wanted);
+    Widgets::CentreWhenShown(this);
 }
 
 frmMain::~frmMain() = default;

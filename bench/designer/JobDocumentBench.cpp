@@ -5,6 +5,8 @@
 // plug-ins beside the program; SetData, ShowData) on its first activation, takes the control's
 // data back and the document writes the file; the baseline loads the file into a cJob and saves
 // it, and shows the scripts in bare boxes.
+// Then the save alone of a 20 MB sensor job open in its window (the control's data taken back and
+// the file written) against the model's own save of the same job.
 #include "bench/support/Comparison.h"
 #include "bench/support/PlainScriptWindow.h"
 #include "designer/shell/Main.h"
@@ -58,20 +60,31 @@ QByteArray largeJob(const QString &script)
     return job.xml().toUtf8();
 }
 
-// The job document as the open command drives it, without the command's recent-files upkeep.
-bool openAndSaveInWindow(const QString &path)
+// The job document of a file, open in its window.
+std::shared_ptr<Halvane::cDocument> openInWindow(const QString &path)
 {
     Halvane::cApplication *app = Halvane::General::App();
     const std::shared_ptr<Halvane::cDocument> doc = Halvane::cObjectFactory::GetDocument(QStringLiteral("Job"));
     doc->setONotifier(app->oNotifier());
     if (!doc->DocLoad(app->GetNextDocId(), path))
-        return false;
+        return nullptr;
     app->Documents().Add(doc, doc->DocKey());
     doc->DocShow();
+    return doc;
+}
+
+// The job document as the open command drives it, without the command's recent-files upkeep.
+bool openAndSaveInWindow(const QString &path)
+{
+    // The other comparison's job stays open meanwhile.
+    const int open = Halvane::General::App()->Documents().Count();
+    const std::shared_ptr<Halvane::cDocument> doc = openInWindow(path);
+    if (!doc)
+        return false;
     const bool saved = doc->DocSave(false);
     doc->DocClose(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return saved && app->Documents().Count() == 0;
+    return saved && Halvane::General::App()->Documents().Count() == open;
 }
 
 bool openAndSaveModel(const QString &path)
@@ -118,7 +131,27 @@ int main(int argc, char **argv)
                        "the same boxes showing the scripts as plain text",
                        1.5, side([&] { return openAndSaveInWindow(windowJob); }),
                        side([&] { return openAndSaveModel(modelJob) && Bench::showPlainScripts(script, QString()); }));
+
+    // The save alone: the window's job and the model's, each loaded once.
+    const QString bigWindowJob = home.filePath(QStringLiteral("big-window.mjf"));
+    const QString bigModelJob = home.filePath(QStringLiteral("big-model.mjf"));
+    const QByteArray big = largeJob(largeScript(qsizetype(20) << 20));
+    Xml::Document bigFile;
+    Castowe::cJob bigModel;
+    std::shared_ptr<Halvane::cDocument> bigDoc;
+    if (!writeFile(bigWindowJob, big) || !writeFile(bigModelJob, big) || !bigFile.load(bigModelJob)
+        || !(bigDoc = openInWindow(bigWindowJob))) {
+        std::fprintf(stderr, "the 20 MB job does not open\n");
+        return 1;
+    }
+    bigModel.SetJobNodeXML(bigFile.documentElement());
+    Bench::compareTime("20 MB sensor job saved from its window, against the model's own save of it", 2.0,
+                       side([&] { return bigDoc->DocSave(false); }), side([&] {
+                           bigModel.Save(bigModelJob);
+                           return true;
+                       }));
     const int result = Bench::run(argc, argv);
+    bigDoc->DocClose(true);
     Halvane::General::EndApplication();
     QCoreApplication::processEvents();
     return result;

@@ -147,13 +147,16 @@ int main(int argc, char **argv)
     const QString catalogPath = QDir(home.path()).filePath(QStringLiteral("Plant.mcf"));
     const QString catalog = catalogText(paths);
 
-    // Each round publishes files and a catalog that have never been published.
+    // Each round publishes files and a catalog that have never been published: the catalog
+    // document is its file, as the designer saves it before it publishes.
     std::shared_ptr<Castowe::cCatalog> published;
     const auto fresh = [&] {
         for (int i = 0; i < Jobs; ++i) {
             if (!writeText(paths.at(i), texts.at(i)))
                 return false;
         }
+        if (!writeText(catalogPath, catalog))
+            return false;
         // The files reach the disk here, so that the publication's own sync does not pay for them.
         ::sync();
         Xml::Document document;

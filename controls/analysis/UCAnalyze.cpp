@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QTreeWidget>
 #include <functional>
 
@@ -127,7 +126,7 @@ void UCAnalyze::fillWindow(qint32 jobFromFile)
 
 void UCAnalyze::propertiesChanged()
 {
-    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
+    rtfDescription->setText(contract().oJob().GetDefaultDescription());
 }
 
 void UCAnalyze::FillFromCube()
@@ -152,7 +151,7 @@ void UCAnalyze::FillFromCube()
 
     setTabShown(QStringLiteral("Distribution"), true);
     setTabShown(QStringLiteral("Operations"), true);
-    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
+    rtfDescription->setText(contract().oJob().GetDefaultDescription());
     chkActive->setChecked(m_oCube.GetStatus() != 0);
     rtfCnnString->setPlainText(EncipherText(m_oCube.GetCnnString()));
     rtfQuery->setText(m_oCube.GetQuery());

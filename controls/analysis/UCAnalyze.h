@@ -20,7 +20,6 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
-class QTextEdit;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -110,6 +109,8 @@ private:
     // Fields and areas.
     void GetFields();
     void FillTree();
+    // The tree's four areas get the texts of the current language.
+    void nameTreeAreas();
     void DropField(QTableWidget *target, QTableWidget *source);
     void UnassignField(QTableWidget *grid);
     void DragField(QTableWidget *grid);
@@ -153,7 +154,7 @@ private:
     QTabWidget *ssTabDatos = nullptr;
 
     QGroupBox *fraDescription = nullptr;
-    QTextEdit *rtfDescription = nullptr;
+    Widgets::LongTextBox *rtfDescription = nullptr;
     QGroupBox *fraQuery = nullptr;
     QLabel *lblCnnString = nullptr;
     QPlainTextEdit *rtfCnnString = nullptr;

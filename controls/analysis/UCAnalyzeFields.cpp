@@ -227,10 +227,8 @@ void UCAnalyze::FillTree()
     guard(QStringLiteral(" frmJob.FillTree() "))([&] {
         treeFields->clear();
         QHash<qint32, QTreeWidgetItem *> roots;
-        const QString *texts[] = {&m_texts.ItemsPage, &m_texts.ItemsColumn, &m_texts.ItemsRow, &m_texts.ItemsData};
-        for (qsizetype index = 0; index < 4; ++index) {
-            const TreeRoot &root = treeRoots[index];
-            auto *node = new QTreeWidgetItem(treeFields, {*texts[index]});
+        for (const TreeRoot &root : treeRoots) {
+            auto *node = new QTreeWidgetItem(treeFields);
             node->setData(0, Qt::UserRole, QString::fromUtf16(root.key));
             node->setIcon(0, picture(root.picture));
             QFont bold = node->font(0);
@@ -239,6 +237,7 @@ void UCAnalyze::FillTree()
             node->setExpanded(true);
             roots.insert(root.area, node);
         }
+        nameTreeAreas();
         for (const std::shared_ptr<cField> &field : m_oCube.oFields()->GetFieldsAsCollection(true)) {
             QTreeWidgetItem *root = roots.value(field->GetType());
             if (!root)
@@ -249,6 +248,13 @@ void UCAnalyze::FillTree()
         }
         treeFields_NodeClick(treeFields->topLevelItem(0));
     });
+}
+
+void UCAnalyze::nameTreeAreas()
+{
+    const QString *texts[] = {&m_texts.ItemsPage, &m_texts.ItemsColumn, &m_texts.ItemsRow, &m_texts.ItemsData};
+    for (int index = 0; index < treeFields->topLevelItemCount() && index < 4; ++index)
+        treeFields->topLevelItem(index)->setText(0, *texts[index]);
 }
 
 void UCAnalyze::treeFields_NodeClick(QTreeWidgetItem *node)

@@ -17,7 +17,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -97,11 +96,11 @@ void UCAnalyze::buildToolBar()
     Toolbar::ToolCollection &tools = m_toolModel->Tools();
     const std::shared_ptr<Toolbar::Bar> bar = m_toolModel->AddBar(QStringLiteral("ssToolBarJob"));
     const std::pair<const char16_t *, const char *> shown[] = {
-        {u"ID_GeneralProperties", "General Properties"},
-        {u"ID_ScheduleProperties", "Schedule Properties"},
-        {u"ID_Documentation", "Documentation"},
+        {u"ID_GeneralProperties", "&General Properties"},
+        {u"ID_ScheduleProperties", "&Schedule Properties"},
+        {u"ID_Documentation", "&Documentation"},
         {u"ID_Separator", nullptr},
-        {u"ID_Preview", "Preview"},
+        {u"ID_Preview", "&Preview"},
     };
     for (const auto &[id, caption] : shown) {
         const Toolbar::ToolKind kind = caption ? Toolbar::ToolKind::Button : Toolbar::ToolKind::Separator;
@@ -112,7 +111,7 @@ void UCAnalyze::buildToolBar()
         tools.Add(QString::fromUtf16(id), Toolbar::ToolKind::Button, QStringLiteral("Description"))->setVisible(false);
     m_toolView = new Widgets::ToolBarView(m_toolModel, this);
     ssToolBarJob = m_toolView->bar(QStringLiteral("ssToolBarJob"));
-    setToolBarLook(ssToolBarJob);
+    setToolBarLook(m_toolView, ssToolBarJob);
 }
 
 QWidget *UCAnalyze::buildGeneralTab()
@@ -123,9 +122,8 @@ QWidget *UCAnalyze::buildGeneralTab()
     auto *layout = new QVBoxLayout(page);
 
     fraDescription = frame(u"fraDescription", "Default Description", page);
-    rtfDescription = named(new QTextEdit(fraDescription), u"rtfDescription");
+    rtfDescription = named(new Widgets::LongTextBox(fraDescription), u"rtfDescription");
     rtfDescription->setReadOnly(true);
-    rtfDescription->setAcceptRichText(false);
     rtfDescription->setMaximumHeight(60);
     (new QVBoxLayout(fraDescription))->addWidget(rtfDescription);
 

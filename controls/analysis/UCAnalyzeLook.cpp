@@ -81,8 +81,13 @@ void UCAnalyze::ChangeLanguage(const QString &pLanguageId)
                             {u"MsgMustSelectRow", &m_texts.MsgMustSelectRow},
                             {u"MsgMustSelectColumn", &m_texts.MsgMustSelectColumn},
                             {u"MsgMustSelectData", &m_texts.MsgMustSelectData}});
+        // A tree filled in the language before shows the new names at once.
+        nameTreeAreas();
         skipping([&] {
-            step.apply(section, QStringLiteral("MsgTextCut"), [&](const QString &text) { rtfQuery->setCutNote(text); });
+            step.apply(section, QStringLiteral("MsgTextCut"), [&](const QString &text) {
+                rtfQuery->setCutNote(text);
+                rtfDescription->setCutNote(text);
+            });
         });
     });
 }

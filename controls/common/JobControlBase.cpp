@@ -53,8 +53,9 @@ void JobControlBase::bindTools(Widgets::ToolBarView *view)
     connect(view, &Widgets::ToolBarView::ToolClick, m_commands, [this](const QString &id) { m_commands->run(id); });
 }
 
-void JobControlBase::setToolBarLook(QToolBar *bar)
+void JobControlBase::setToolBarLook(Widgets::ToolBarView *view, QToolBar *bar)
 {
+    view->setButtonsReachedByKeys(true);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
 }

@@ -82,8 +82,9 @@ protected:
     void bindTools(Widgets::ToolBarView *view);
 
     // Shows a job control's tool bar as every job control does: 16-pixel pictures beside their
-    // captions.
-    static void setToolBarLook(QToolBar *bar);
+    // captions; its tools stand in no menu, so its buttons are reached by Tab and show their
+    // mnemonics.
+    static void setToolBarLook(Widgets::ToolBarView *view, QToolBar *bar);
 
     // The trap of a handler that starts work: its error goes to ShowError with the handler's
     // label, the title (empty: the library's) and a box when `show`.

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -49,8 +50,14 @@ ScriptBox::ScriptBox(QWidget *parent)
 
 QString ScriptBox::script() const
 {
-    QString script = text();
-    script.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // Built in one pass: replacing each break in place moves the rest of a long script every time.
+    const QString whole = text();
+    QString script;
+    script.reserve(whole.size());
+    qsizetype from = 0;
+    for (qsizetype at = whole.indexOf(QLatin1Char('\n')); at >= 0; from = at + 1, at = whole.indexOf(QLatin1Char('\n'), from))
+        script.append(QStringView(whole).sliced(from, at - from)).append(QLatin1String("\r\n"));
+    script.append(QStringView(whole).sliced(from));
     return script;
 }
 
@@ -66,6 +73,18 @@ void ScriptBox::setLanguage(const QString &language)
     ++m_generation;
     m_openKnown = 0;
     viewport()->update();
+}
+
+void ScriptBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool back = event->key() == Qt::Key_Backtab
+        || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+    if (back && !(event->modifiers() & Qt::ControlModifier)) {
+        // The box itself refuses to hand the focus on while it keeps Tab.
+        QWidget::focusNextPrevChild(false);
+        return;
+    }
+    LongTextBox::keyPressEvent(event);
 }
 
 void ScriptBox::cutToClipboard()

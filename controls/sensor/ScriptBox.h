@@ -32,6 +32,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Tab types a tab into the script; Shift+Tab leaves the box for the control before it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void colourShownLines();

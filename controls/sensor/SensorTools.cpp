@@ -15,10 +15,10 @@ struct ToolEntry {
 };
 
 const ToolEntry Tools[] = {
-    {"ID_GeneralProperties", ToolKind::Button, "General Properties"},
-    {"ID_ScheduleProperties", ToolKind::Button, "Schedule Properties"},
-    {"ID_Documentation", ToolKind::Button, "Documentation"},
-    {"ID_Evaluate", ToolKind::Button, "Evaluate"},
+    {"ID_GeneralProperties", ToolKind::Button, "&General Properties"},
+    {"ID_ScheduleProperties", ToolKind::Button, "&Schedule Properties"},
+    {"ID_Documentation", ToolKind::Button, "&Documentation"},
+    {"ID_Evaluate", ToolKind::Button, "Eva&luate"},
     {"ID_LabelDescription", ToolKind::Button, "Description"},
     {"ID_Description", ToolKind::Button, "Description"},
     {"ID_Copy", ToolKind::Button, "Copy"},

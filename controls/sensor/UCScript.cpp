@@ -10,24 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace Tressik {
 
 namespace {
-
-// Sets a flag for the length of a scope and puts its value back, whatever leaves it.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_before; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_before;
-};
 
 // Selects the first item whose text equals the value exactly; else the selection stays.
 void selectItem(QComboBox *list, const QString &value)
@@ -88,7 +76,7 @@ void UCScript::setModelProperties(const Xml::Node &properties)
 
 void UCScript::propertiesChanged()
 {
-    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
+    rtfDescription->setText(contract().oJob().GetDefaultDescription());
 }
 
 bool UCScript::ValidateOwn()
@@ -96,22 +84,13 @@ bool UCScript::ValidateOwn()
     bool valid = false;
     guard(QStringLiteral(" UCScript.Validate() "), general().profile().title)([&] {
         if (chkEvalData->isChecked()) {
-            const struct {
-                ScriptBox *box;
-                const char *key;
-                const char *message;
-            } levels[] = {
-                {rtfScriptDanger, "Danger", "Danger Script Must Be Filled In."},
-                {rtfScriptWarning, "Warning", "Warning Script Must Be Filled In."},
-                {rtfScriptGood, "Good", "Good Script Must Be Filled In."},
-            };
-            for (const auto &level : levels) {
+            for (const Level &level : levels()) {
                 if (!isBlank(level.box->script()))
                     continue;
-                Outside::Prompts::current().MsgBox(QString::fromLatin1(level.message), Outside::vbInformation,
-                                                   general().profile().title);
+                Outside::Prompts::current().MsgBox(level.key + QStringLiteral(" Script Must Be Filled In."),
+                                                   Outside::vbInformation, general().profile().title);
                 for (int index = 0; index < ssTabValues->count(); ++index)
-                    if (ssTabValues->tabBar()->tabData(index).toString() == QLatin1String(level.key))
+                    if (ssTabValues->tabBar()->tabData(index).toString() == level.key)
                         ssTabValues->setCurrentIndex(index);
                 level.box->setFocus();
                 return;
@@ -131,21 +110,8 @@ bool UCScript::ValidateOwn()
             m_oSensor.SetEvalCode(script);
             m_oSensor.SetLanguage(cmbLanguageScript->currentText());
         }
-        const struct {
-            qint32 type;
-            ScriptBox *box;
-            QComboBox *language;
-            QLineEdit *reference;
-        } levels[] = {
-            {2, rtfScriptDanger, cmbLanguageScriptDanger, pvDangerRef},
-            {1, rtfScriptWarning, cmbLanguageScriptWarning, pvWarningRef},
-            {0, rtfScriptGood, cmbLanguageScriptGood, pvGoodRef},
-        };
-        for (const auto &level : levels) {
-            const std::shared_ptr<cEvalData> evalData = m_oSensor.GetEvalData(level.type);
-            if (!evalData)
-                throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The sensor has no evaluation level of type %1.")
-                                                              .arg(level.type));
+        for (const Level &level : levels()) {
+            const std::shared_ptr<cEvalData> evalData = evalDataOf(level);
             evalData->SetEvalCode(level.box->script());
             evalData->SetLanguage(level.language->currentText());
             evalData->SetType(level.type);
@@ -158,7 +124,7 @@ bool UCScript::ValidateOwn()
 
 void UCScript::fillWindow(qint32)
 {
-    const FlagScope filling(m_bFilling);
+    const QScopedValueRollback filling(m_bFilling, true);
     for (QComboBox *list : {cmbLanguageScriptDanger, cmbLanguageScriptWarning, cmbLanguageScriptGood, cmbLanguageScript})
         list->setCurrentIndex(0);
 
@@ -170,44 +136,58 @@ void UCScript::fillWindow(qint32)
     chkActive->setChecked(m_oSensor.GetStatus() != 0);
     chkViewInMarquee->setChecked(m_oSensor.GetMarquee() != 0);
     chkQuantity->setChecked(m_oSensor.GetNumeric() != 0);
-    rtfDescription->setPlainText(contract().oJob().GetDefaultDescription());
+    rtfDescription->setText(contract().oJob().GetDefaultDescription());
     const QString script = m_oSensor.GetEvalCode();
     selectItem(cmbLanguageScript, m_oSensor.GetLanguage());
     rtfScript->setScript(isBlank(script) ? SensorNodes::defaultScript() : script, cmbLanguageScript->currentText());
     chkEvalData->setChecked(m_oSensor.GetEvaluation() != 0);
     ChangeStatusTabValues(chkEvalData->isChecked());
 
-    const struct {
-        qint32 type;
-        ScriptBox *box;
-        QComboBox *language;
-        QLineEdit *reference;
-    } levels[] = {
-        {2, rtfScriptDanger, cmbLanguageScriptDanger, pvDangerRef},
-        {1, rtfScriptWarning, cmbLanguageScriptWarning, pvWarningRef},
-        {0, rtfScriptGood, cmbLanguageScriptGood, pvGoodRef},
-    };
-    for (const auto &level : levels) {
-        const std::shared_ptr<cEvalData> evalData = m_oSensor.GetEvalData(level.type);
-        if (!evalData)
-            throw Com::ComError(Com::ErrObjectNotSet,
-                                QStringLiteral("The sensor has no evaluation level of type %1.").arg(level.type));
+    for (const Level &level : levels()) {
+        const std::shared_ptr<cEvalData> evalData = evalDataOf(level);
         selectItem(level.language, evalData->GetLanguage());
         level.box->setScript(evalData->GetEvalCode(), level.language->currentText());
         level.reference->setText(SensorNodes::decimalText(evalData->GetReferenceValue()));
     }
-
-    for (QWidget *level : std::initializer_list<QWidget *>{cmbLanguageScriptDanger, cmbLanguageScriptWarning,
-                                                           cmbLanguageScriptGood, pvDangerRef, pvWarningRef, pvGoodRef})
-        level->setVisible(false);
-    cmbLanguageScriptDanger->setVisible(true);
-    pvDangerRef->setVisible(true);
+    showLevelControls(QStringLiteral("Danger"));
 }
 
 void UCScript::FormModified()
 {
     if (!m_bFilling)
         contract().FormModified();
+}
+
+std::array<UCScript::Level, 3> UCScript::levels() const
+{
+    return {{{2, QStringLiteral("Danger"), rtfScriptDanger, cmbLanguageScriptDanger, pvDangerRef},
+             {1, QStringLiteral("Warning"), rtfScriptWarning, cmbLanguageScriptWarning, pvWarningRef},
+             {0, QStringLiteral("Good"), rtfScriptGood, cmbLanguageScriptGood, pvGoodRef}}};
+}
+
+std::optional<UCScript::Level> UCScript::levelOf(const QString &key) const
+{
+    for (const Level &level : levels())
+        if (level.key == key)
+            return level;
+    return std::nullopt;
+}
+
+std::shared_ptr<cEvalData> UCScript::evalDataOf(const Level &level) const
+{
+    const std::shared_ptr<cEvalData> evalData = m_oSensor.GetEvalData(level.type);
+    if (!evalData)
+        throw Com::ComError(Com::ErrObjectNotSet,
+                            QStringLiteral("The sensor has no evaluation level of type %1.").arg(level.type));
+    return evalData;
+}
+
+void UCScript::showLevelControls(const QString &key)
+{
+    for (const Level &level : levels()) {
+        level.language->setVisible(level.key == key);
+        level.reference->setVisible(level.key == key);
+    }
 }
 
 } // namespace Tressik

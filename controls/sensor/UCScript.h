@@ -8,6 +8,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <optional>
+
 QT_BEGIN_NAMESPACE
 class QCheckBox;
 class QComboBox;
@@ -15,12 +18,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
-class QTextEdit;
 class QToolButton;
 class QFrame;
 QT_END_NAMESPACE
 
 namespace Widgets {
+class LongTextBox;
 class ToolBarView;
 }
 
@@ -72,6 +75,24 @@ private:
     // The test run of the scripts the window shows; the result window or the error box.
     void Evaluate();
 
+    // One evaluation level of the sensor: its type in the model, the key of its tab and the
+    // controls that show it.
+    struct Level {
+        qint32 type;
+        QString key;
+        ScriptBox *box;
+        QComboBox *language;
+        QLineEdit *reference;
+    };
+    // Danger, warning and good, in the order of their tabs.
+    std::array<Level, 3> levels() const;
+    // The level of a tab key; none for another key.
+    std::optional<Level> levelOf(const QString &key) const;
+    // The sensor's data of the level; error 91 when the sensor has none.
+    std::shared_ptr<cEvalData> evalDataOf(const Level &level) const;
+    // Shows the language list and reference box of the level with that key only.
+    void showLevelControls(const QString &key);
+
     // Script boxes.
     ScriptBox *targetBox(bool general, const QString &levelKey) const;
     QComboBox *targetLanguage(bool general, const QString &levelKey) const;
@@ -104,7 +125,7 @@ private:
     Widgets::ToolBarView *ssToolBarJob = nullptr;
     QTabWidget *ssTabDatos = nullptr;
     QGroupBox *fraDescription = nullptr;
-    QTextEdit *rtfDescription = nullptr;
+    Widgets::LongTextBox *rtfDescription = nullptr;
     QGroupBox *fraScript = nullptr;
     QFrame *ssToolScript = nullptr;
     QComboBox *cmbLanguageScript = nullptr;

@@ -25,6 +25,8 @@
 #include <QTextDocumentFragment>
 #include <QToolBar>
 
+#include <algorithm>
+
 // The window's procedures: tool commands, texts, colours and the script boxes.
 namespace Tressik {
 
@@ -59,22 +61,7 @@ void UCScript::addCommands()
 
 void UCScript::ssTabValues_BeforeTabClick(int index)
 {
-    Com::trail(u" frmJob.ssTabValues_BeforeTabClick() ", [&] {
-        for (QWidget *widget : std::initializer_list<QWidget *>{cmbLanguageScriptDanger, cmbLanguageScriptWarning,
-                                                                cmbLanguageScriptGood, pvDangerRef, pvWarningRef, pvGoodRef})
-            widget->setVisible(false);
-        const QString key = tabKey(ssTabValues, index);
-        if (key == QLatin1String("Danger")) {
-            cmbLanguageScriptDanger->setVisible(true);
-            pvDangerRef->setVisible(true);
-        } else if (key == QLatin1String("Warning")) {
-            cmbLanguageScriptWarning->setVisible(true);
-            pvWarningRef->setVisible(true);
-        } else if (key == QLatin1String("Good")) {
-            cmbLanguageScriptGood->setVisible(true);
-            pvGoodRef->setVisible(true);
-        }
-    });
+    Com::trail(u" frmJob.ssTabValues_BeforeTabClick() ", [&] { showLevelControls(tabKey(ssTabValues, index)); });
 }
 
 void UCScript::ChangeStatusTabValues(bool enabled)
@@ -103,6 +90,7 @@ void UCScript::ChangeLanguage(const QString &languageId)
     if (const std::optional<QString> cut = texts(QStringLiteral("MsgTextCut"))) {
         for (ScriptBox *box : {rtfScript, rtfScriptDanger, rtfScriptWarning, rtfScriptGood})
             box->setCutNote(*cut);
+        rtfDescription->setCutNote(*cut);
     }
     for (QTabWidget *tabs : {ssTabDatos, ssTabValues})
         for (int index = 0; index < tabs->count(); ++index)
@@ -169,12 +157,14 @@ void UCScript::setToolPictures()
 
 void UCScript::Evaluate()
 {
-    const EvaluationOutcome outcome = Tressik::Evaluate(
-        m_ScriptControl, {rtfScript->script(), cmbLanguageScript->currentText()},
-        {EvaluationScript{rtfScriptDanger->script(), cmbLanguageScriptDanger->currentText()},
-         EvaluationScript{rtfScriptWarning->script(), cmbLanguageScriptWarning->currentText()},
-         EvaluationScript{rtfScriptGood->script(), cmbLanguageScriptGood->currentText()}},
-        chkEvalData->isChecked(), m_sMsgNoComparable, m_sMsgNoEvaluate);
+    const std::array<Level, 3> shown = levels();
+    std::array<EvaluationScript, 3> levelScripts;
+    std::transform(shown.begin(), shown.end(), levelScripts.begin(), [](const Level &level) {
+        return EvaluationScript{level.box->script(), level.language->currentText()};
+    });
+    const EvaluationOutcome outcome =
+        Tressik::Evaluate(m_ScriptControl, {rtfScript->script(), cmbLanguageScript->currentText()}, levelScripts,
+                          chkEvalData->isChecked(), m_sMsgNoComparable, m_sMsgNoEvaluate);
     if (outcome.failed) {
         Outside::Prompts::current().MsgBox(outcome.errorReport, Outside::vbInformation, QStringLiteral("Tressik"));
         return;
@@ -198,26 +188,16 @@ ScriptBox *UCScript::targetBox(bool general, const QString &levelKey) const
 {
     if (general)
         return rtfScript;
-    if (levelKey == QLatin1String("Danger"))
-        return rtfScriptDanger;
-    if (levelKey == QLatin1String("Warning"))
-        return rtfScriptWarning;
-    if (levelKey == QLatin1String("Good"))
-        return rtfScriptGood;
-    return nullptr;
+    const std::optional<Level> level = levelOf(levelKey);
+    return level ? level->box : nullptr;
 }
 
 QComboBox *UCScript::targetLanguage(bool general, const QString &levelKey) const
 {
     if (general)
         return cmbLanguageScript;
-    if (levelKey == QLatin1String("Danger"))
-        return cmbLanguageScriptDanger;
-    if (levelKey == QLatin1String("Warning"))
-        return cmbLanguageScriptWarning;
-    if (levelKey == QLatin1String("Good"))
-        return cmbLanguageScriptGood;
-    return nullptr;
+    const std::optional<Level> level = levelOf(levelKey);
+    return level ? level->language : nullptr;
 }
 
 void UCScript::Copy(bool general)

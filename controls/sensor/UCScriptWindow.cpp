@@ -1,6 +1,7 @@
 #include "controls/sensor/ScriptBox.h"
 #include "controls/sensor/SensorTools.h"
 #include "controls/sensor/UCScript.h"
+#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/ToolBarView.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,7 +81,7 @@ void UCScript::createControls()
     ssToolBarJob = new Widgets::ToolBarView(SensorTools::create(), this);
     ssToolBarJob->setObjectName(QStringLiteral("ssToolBarJob"));
     QToolBar *bar = ssToolBarJob->bar(QStringLiteral("ToolBarJob"));
-    setToolBarLook(bar);
+    setToolBarLook(ssToolBarJob, bar);
     bar->setParent(this);
     // The tools work from the keyboard anywhere in the control.
     const struct {
@@ -123,7 +123,7 @@ QWidget *UCScript::createGeneralPage()
 
     fraDescription = new QGroupBox(QStringLiteral("Default Description"), page);
     fraDescription->setObjectName(QStringLiteral("fraDescription"));
-    rtfDescription = new QTextEdit(fraDescription);
+    rtfDescription = new Widgets::LongTextBox(fraDescription);
     rtfDescription->setObjectName(QStringLiteral("rtfDescription"));
     rtfDescription->setReadOnly(true);
     rtfDescription->setMaximumHeight(60);
@@ -228,16 +228,9 @@ QWidget *UCScript::createEvaluationPage()
     rtfScriptDanger = createScriptBox(QStringLiteral("rtfScriptDanger"));
     rtfScriptWarning = createScriptBox(QStringLiteral("rtfScriptWarning"));
     rtfScriptGood = createScriptBox(QStringLiteral("rtfScriptGood"));
-    const struct {
-        ScriptBox *box;
-        const char *caption;
-        const char *key;
-    } tabs[] = {{rtfScriptDanger, "Danger Value", "Danger"},
-                {rtfScriptWarning, "Warning Value", "Warning"},
-                {rtfScriptGood, "Good Value", "Good"}};
-    for (const auto &tab : tabs) {
-        const int index = ssTabValues->addTab(tab.box, QString::fromLatin1(tab.caption));
-        ssTabValues->tabBar()->setTabData(index, QString::fromLatin1(tab.key));
+    for (const Level &level : levels()) {
+        const int index = ssTabValues->addTab(level.box, level.key + QStringLiteral(" Value"));
+        ssTabValues->tabBar()->setTabData(index, level.key);
     }
 
     auto *layout = new QVBoxLayout(page);

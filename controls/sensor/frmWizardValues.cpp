@@ -4,6 +4,7 @@
 #include "platform/com/Convert.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/OkCancelRow.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
@@ -64,26 +65,19 @@ frmWizardValues::frmWizardValues(QWidget *parent) : Widgets::BorderlessDialog(pa
     dtConditions->installEventFilter(this);
     (new QVBoxLayout(panelContainer))->addWidget(dtConditions);
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), clientArea());
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), clientArea());
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    const Widgets::OkCancelRow buttons =
+        Widgets::okCancelRow(this, clientArea(), QStringLiteral("&Ok"), QStringLiteral("&Cancel"));
+    cmdOk = buttons.ok;
+    cmdCancel = buttons.cancel;
     auto *layout = new QVBoxLayout(clientArea());
     layout->addWidget(panelToolbar);
     layout->addWidget(panelContainer, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(560, 320);
 
     connect(cmdNewCondition, &QToolButton::clicked, this, &frmWizardValues::NewCondition);
     connect(cmdDeleteCondition, &QToolButton::clicked, this, &frmWizardValues::DeleteCondition);
     connect(cmdOk, &QPushButton::clicked, this, &frmWizardValues::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmWizardValues::reject);
 }
 
 void frmWizardValues::Show()

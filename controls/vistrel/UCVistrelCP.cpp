@@ -7,11 +7,11 @@
 #include "controls/vistrel/Values.h"
 #include "controls/vistrel/frmVistrelAct.h"
 #include "platform/com/Convert.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageStep.h"
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/ToolBar.h"
-#include "platform/widgets/LongTextBox.h"
 #include "platform/widgets/PictureSet.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarView.h"
@@ -45,6 +45,8 @@ const QString caption = QStringLiteral("Job - Vistrel Control Panel");
 const QString section = QStringLiteral("frmJob");
 
 enum Column { ColActId, ColActivity, ColType, ColTraceTime, ColActivityTime, ColCountInstances, ColumnCount };
+// The role of an activity cell that holds its whole description.
+constexpr int WholeText = Qt::UserRole;
 
 // The helper module of this control library.
 Controls::General &general()
@@ -95,7 +97,7 @@ UCVistrelCP::UCVistrelCP(QWidget *parent)
                       .setDataTrail = false,
                       .validateTrail = true},
                      parent),
-      MsgTextCut(Widgets::defaultCutNote())
+      MsgTextCut(Com::defaultCutNote())
 {
     buildWindow();
 }
@@ -108,14 +110,14 @@ void UCVistrelCP::buildWindow()
 
     m_toolModel = std::make_shared<Toolbar::ToolBar>();
     const std::shared_ptr<Toolbar::Bar> bar = m_toolModel->AddBar(QStringLiteral("ssToolBarJob"));
-    const QStringList toolCaptions{QStringLiteral("General Properties"), QStringLiteral("Schedule Properties"),
-                                   QStringLiteral("Documentation")};
+    const QStringList toolCaptions{QStringLiteral("&General Properties"), QStringLiteral("&Schedule Properties"),
+                                   QStringLiteral("&Documentation")};
     for (int i = 0; i < toolIds.size(); ++i)
         bar->Tools().Add(m_toolModel->Tools().Add(toolIds.at(i), Toolbar::ToolKind::Button, toolCaptions.at(i)));
     m_toolView = new Widgets::ToolBarView(m_toolModel, this);
     ssToolBarJob = m_toolView->bar(QStringLiteral("ssToolBarJob"));
     ssToolBarJob->setObjectName(QStringLiteral("ssToolBarJob"));
-    setToolBarLook(ssToolBarJob);
+    setToolBarLook(m_toolView, ssToolBarJob);
     bindTools(m_toolView);
 
     ssTabDatos = new QTabWidget(this);
@@ -300,7 +302,7 @@ bool UCVistrelCP::ValidateOwn()
             cActivity activity;
             activity.SetActivityXML(pattern.cloneNode(true));
             activity.setActId(Com::cvLong(dtActivities->item(row, ColActId)->text(), QStringLiteral("Wrenfal")));
-            activity.setActDescription(dtActivities->item(row, ColActivity)->text());
+            activity.setActDescription(dtActivities->item(row, ColActivity)->data(WholeText).toString());
             activity.setActType(dtActivities->item(row, ColType)->text());
             activity.setTraceTime(cellChecked(row, ColTraceTime));
             activity.setActivityTime(cellChecked(row, ColActivityTime));
@@ -345,7 +347,7 @@ UCVistrelCP::StoredFlags UCVistrelCP::storedFlagsOf(const ActivityList &stored)
 
 void UCVistrelCP::showDescription()
 {
-    txtDescription->setText(Widgets::shownLine(m_oVistrel.BusinessProcessDescription(), MsgTextCut));
+    txtDescription->setText(Com::shownLine(m_oVistrel.BusinessProcessDescription(), MsgTextCut));
 }
 
 void UCVistrelCP::FillActivitiesGrid()
@@ -378,7 +380,10 @@ void UCVistrelCP::showActivities(const ActivityList &activities, const StoredFla
         idItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         const QString type = activity.ActType();
         // A type without a picture of its own is shown without one.
-        auto *description = new QTableWidgetItem(picture(QStringLiteral("Type") + type), activity.ActDescription());
+        // The cell shows what can be laid out and keeps the whole description.
+        auto *description = new QTableWidgetItem(picture(QStringLiteral("Type") + type),
+                                                 Com::shownLine(activity.ActDescription(), MsgTextCut));
+        description->setData(WholeText, activity.ActDescription());
         description->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         auto *typeItem = new QTableWidgetItem(type);
         typeItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -422,7 +427,7 @@ void UCVistrelCP::ShowRowView(int row)
         return;
     guard(QStringLiteral(" frmJob.dtActivities_DblClick() "), caption)([&] {
         ShowActivityView(Com::cvLong(dtActivities->item(row, ColActId)->text(), QStringLiteral("Wrenfal")),
-                         Com::vbTrim(dtActivities->item(row, ColActivity)->text()));
+                         Com::vbTrim(dtActivities->item(row, ColActivity)->data(WholeText).toString()));
     });
 }
 
@@ -507,7 +512,8 @@ void UCVistrelCP::ShowActivityView(qint32 ActId, const QString &Description)
             ask(MsgNoVistrelInformation, Outside::vbOKOnly + Outside::vbInformation);
             return;
         }
-        const QString html = ActivityPage(stylesheet, view, Description);
+        // The page holds the description twice: one too long to lay out is shown cut.
+        const QString html = ActivityPage(stylesheet, view, Com::shownLine(Description, MsgTextCut));
         if (html.isEmpty()) {
             ask(MsgNoActivityData, Outside::vbOKOnly + Outside::vbInformation);
             return;

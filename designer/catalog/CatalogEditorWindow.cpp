@@ -11,6 +11,9 @@ CatalogEditorWindow::CatalogEditorWindow()
     setWidget(m_editor);
     resize(900, 560);
     // The sub-window's own close box and activation carry CloseForm and ActivateForm.
+    // The editor's boxes are titled with the catalog window's caption: the document's, on the
+    // sub-window.
+    connect(this, &QWidget::windowTitleChanged, m_editor, &QWidget::setWindowTitle);
     connect(m_editor, &frmCatalog::ActivateForm, this, &CatalogWindow::ActivateForm);
     connect(m_editor, &frmCatalog::ActivateMe, this, &CatalogWindow::ActivateMe);
     connect(m_editor, &frmCatalog::Modified, this, &CatalogWindow::Modified);

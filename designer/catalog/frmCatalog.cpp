@@ -19,12 +19,12 @@
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 
-#include <QCloseEvent>
 #include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
@@ -184,7 +184,6 @@ void frmCatalog::setCatalogType(const QString &type)
 
 void frmCatalog::Form_Load()
 {
-    m_filling = true;
     General::guard(QStringLiteral(" frmCatalog.Form_Load() "), false)([&] {
         for (const QString &id : CatalogToolbar::buttonIds()) {
             const QIcon picture = Pictures::picture(id);
@@ -203,50 +202,26 @@ void frmCatalog::Form_Load()
 void frmCatalog::Form_Activate()
 {
     General::guard(QStringLiteral(" frmCatalog.Form_Activate() "), true)([&] {
-        if (m_filling) {
+        if (!m_filled) {
             const auto forget = qScopeGuard([this] { m_filledJobTexts.clear(); });
-            m_languages = Ilbrand::cSettings().GetLanguages().cloneNode(true);
-            m_edits.setProfiles(m_oCatalog->oProfiles());
-            m_edits.setJobs(m_oCatalog->oJobsCatalog());
-            FillLanguages();
-            FillProfiles(m_edits.profiles());
-            FillJobs();
-            if (m_Operation == 0)
-                m_oCatalog->SetProperties(Olmeret::cEngine().GetNewPropertyDefinition().cloneNode(true));
-            m_filling = false;
+            {
+                const QScopedValueRollback filling(m_filling, true);
+                m_languages = Ilbrand::cSettings().GetLanguages().cloneNode(true);
+                m_edits.setProfiles(m_oCatalog->oProfiles());
+                m_edits.setJobs(m_oCatalog->oJobsCatalog());
+                FillLanguages();
+                FillProfiles(m_edits.profiles());
+                m_filled = true;
+                FillJobs();
+                if (m_Operation == 0)
+                    m_oCatalog->SetProperties(Olmeret::cEngine().GetNewPropertyDefinition().cloneNode(true));
+            }
             fillMenuOnce(0);
             ToolbarChangeStatus(0);
             ToolbarChangeStatus(2);
         }
         Q_EMIT ActivateForm();
     });
-}
-
-bool frmCatalog::event(QEvent *event)
-{
-    const bool done = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate && isWindow())
-        Form_Activate();
-    return done;
-}
-
-void frmCatalog::Unload()
-{
-    m_unloading = true;
-    close();
-}
-
-void frmCatalog::closeEvent(QCloseEvent *event)
-{
-    if (m_unloading) {
-        event->accept();
-        return;
-    }
-    Q_EMIT CloseForm();
-    if (m_BaUnload != 0)
-        event->ignore();
-    else
-        event->accept();
 }
 
 void frmCatalog::RaiseModified()
@@ -352,6 +327,7 @@ void frmCatalog::ChangeLanguage()
         {"MsgUpdatePathJobs", &MsgUpdatePathJobs},
         {"MsgNoUpdatePathJobsForType", &MsgNoUpdatePathJobsForType},
         {"MsgNotConnected", &MsgNotConnected},
+        {"MsgTextCut", &MsgTextCut},
     };
     for (const auto &[key, message] : messages)
         read(QString::fromLatin1(key), [message = message](const QString &text) { *message = text; });
@@ -399,8 +375,7 @@ void frmCatalog::ChangeSettings()
 
 void frmCatalog::FillLanguages()
 {
-    const bool filling = m_filling;
-    m_filling = true;
+    const QScopedValueRollback filling(m_filling, true);
     Com::trail(u" frmCatalog.FillLanguages() ", [&] {
         const Toolbar::ToolPtr combo = m_toolbar->Tools().Item(CatalogToolbar::LanguagesTool);
         combo->setItems({});
@@ -410,7 +385,6 @@ void frmCatalog::FillLanguages()
         if (!languages.ids.isEmpty())
             combo->setText(languages.ids.at(languages.selected));
     });
-    m_filling = filling;
 }
 
 void frmCatalog::UpdateLanguages()
@@ -419,11 +393,12 @@ void frmCatalog::UpdateLanguages()
         const int row = selectedProfileRow();
         const auto forget = qScopeGuard([this] { m_filledJobTexts.clear(); });
         m_languages = Ilbrand::cSettings().GetLanguages().cloneNode(true);
-        m_filling = true;
-        FillLanguages();
-        FillProfiles(m_oCatalog->oProfiles());
-        FillJobs();
-        m_filling = false;
+        {
+            const QScopedValueRollback filling(m_filling, true);
+            FillLanguages();
+            FillProfiles(m_oCatalog->oProfiles());
+            FillJobs();
+        }
         // Without a row selected before, the refill's first row stays the current profile.
         fillMenuOnce(row >= 0 && row < dtProfiles->rowCount() ? row : 0);
         RaiseModified();

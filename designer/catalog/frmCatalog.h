@@ -59,9 +59,6 @@ public:
     // 1 for a document opened from a file, 0 for a new one.
     qint32 Operation() const { return m_Operation; }
     void setOperation(qint32 operation) { m_Operation = operation; }
-    // The document's answer to CloseForm: non-zero keeps the window open.
-    qint32 BaUnload() const { return m_BaUnload; }
-    void setBaUnload(qint32 value) { m_BaUnload = value; }
 
     void ChangeLanguage();
     void ChangeSettings();
@@ -75,12 +72,9 @@ public:
     // Sets the enabled state of an area's tools: 0 profiles, 1 menu tree, 2 jobs.
     void ToolbarChangeStatus(qint16 area);
 
-    // Every activation: the first fills the window from oCatalog, each raises ActivateForm. A
-    // top-level window runs it on its own activation; an MDI child's document calls it when its
-    // sub-window is activated.
+    // Every activation of the sub-window that holds the window: the first fills the window from
+    // oCatalog, each raises ActivateForm.
     void Form_Activate();
-    // Closes the window from code: raises nothing and is never refused.
-    void Unload();
 
     // The server connection whose profiles ID_ImportProfiles offers; the application's when none
     // is set.
@@ -91,15 +85,12 @@ public:
     Widgets::ToolBarView *ssToolCatalog() const { return m_view; }
 
 Q_SIGNALS:
-    void CloseForm();
     void ActivateForm();
     void ActivateMe();
     void Modified();
     void OpenJob(const QString &pPathJob);
 
 protected:
-    bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -179,6 +170,8 @@ private:
     std::shared_ptr<Castowe::cProfile> currentProfile() const;
     // A node of the tree for an item, last under `parent` (the tree's top when nothing).
     QTreeWidgetItem *addItemNode(QTreeWidgetItem *parent, const QString &text, const QString &key);
+    // What a list shows of a description: its start after a note when it is too long to lay out.
+    QString listed(const QString &description) const;
     // Edits a description in the description editor; true when the user confirmed.
     bool editDescription(Xml::Node &description);
 
@@ -186,7 +179,6 @@ private:
     // The catalog's type, profiles and job references, and the edits made to them.
     CatalogEdits m_edits;
     qint32 m_Operation = 0;
-    qint32 m_BaUnload = 0;
 
     // The default descriptions of the catalog's references by id, as the jobs grid's part of a
     // fill of the whole window read them, so that its menu tree need not read them again; held
@@ -195,9 +187,13 @@ private:
     std::shared_ptr<Gorstel::cSynchronize> m_synchronize;
     Xml::Node m_languages;
     QString m_currentProfileId;
+    // Whether the first activation has filled the window; a failure before its profiles are
+    // filled leaves it false, so that the next activation fills again.
+    bool m_filled = false;
+    // Set while a fill runs: the language combo's choices are ignored and the jobs' fill leaves
+    // the menu tree to the fill's end.
     bool m_filling = false;
     bool m_textsRead = false;
-    bool m_unloading = false;
     bool m_selectingRow = false;
     QPoint m_dragStart;
 
@@ -214,6 +210,7 @@ private:
     QString MsgUpdatePathJobs;
     QString MsgNoUpdatePathJobsForType;
     QString MsgNotConnected;
+    QString MsgTextCut;
 
     std::shared_ptr<Toolbar::ToolBar> m_toolbar;
     Widgets::ToolBarView *m_view;

@@ -115,7 +115,7 @@ void frmCatalog::showJobRow(int row, bool exists, const QString &description, qi
     auto *status = new QTableWidgetItem;
     status->setIcon(Pictures::picture(exists ? QStringLiteral("OK") : QStringLiteral("NOOK")));
     dtJobs->setItem(row, 0, status);
-    auto *descriptionCell = new QTableWidgetItem(description);
+    auto *descriptionCell = new QTableWidgetItem(listed(description));
     auto *pathCell = new QTableWidgetItem(path);
     if (!exists) {
         // One brush shared by every missing job's cells.

@@ -14,6 +14,7 @@
 #include "model/cMenuItems.h"
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/Trail.h"
 #include "platform/commands/CommandTable.h"
 #include "platform/outside/Prompts.h"
@@ -96,7 +97,7 @@ void frmCatalog::ChangeMenuItemsDecriptionLanguage()
             if (tag != QLatin1String("MenuItem") && tag != QLatin1String("MenuJob"))
                 continue;
             const QString key = (*it)->data(0, KeyRole).toString();
-            (*it)->setText(0, profile->GetMenuItemFromTree(key)->GetDescriptionInLanguage(language));
+            (*it)->setText(0, listed(profile->GetMenuItemFromTree(key)->GetDescriptionInLanguage(language)));
         }
     });
 }
@@ -114,9 +115,14 @@ std::shared_ptr<Castowe::cProfile> frmCatalog::currentProfile() const
 QTreeWidgetItem *frmCatalog::addItemNode(QTreeWidgetItem *parent, const QString &text, const QString &key)
 {
     auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeMenues);
-    node->setText(0, text);
+    node->setText(0, listed(text));
     node->setData(0, KeyRole, key);
     return node;
+}
+
+QString frmCatalog::listed(const QString &description) const
+{
+    return Com::shownLine(description, MsgTextCut);
 }
 
 void frmCatalog::FillMenuFromProfile()
@@ -134,7 +140,7 @@ void frmCatalog::FillMenuFromProfile()
                  profile->GetMenuItems()->GetMenuItemsAsCollection()) {
                 const QString text = item->GetDescriptionInLanguage(language);
                 const QString key = item->GetMenuItemKey();
-                auto *node = new QTreeWidgetItem(QStringList{text});
+                auto *node = new QTreeWidgetItem(QStringList{listed(text)});
                 node->setData(0, KeyRole, key);
                 built.append(node);
                 const QString type = item->GetType();
@@ -249,7 +255,7 @@ void frmCatalog::EditItem()
             Xml::Node description = item->GetDescription().cloneNode(true);
             if (editDescription(description)) {
                 item->SetDescription(description.cloneNode(true));
-                selected->setText(0, item->GetDescriptionInLanguage(displayLanguage()));
+                selected->setText(0, listed(item->GetDescriptionInLanguage(displayLanguage())));
                 RaiseModified();
             }
         }
@@ -334,7 +340,7 @@ void frmCatalog::FillJobsInMenu(const std::shared_ptr<Castowe::cMenuItem> &item,
             const auto filled = m_filledJobTexts.constFind(id);
             const QString text = filled != m_filledJobTexts.constEnd() ? filled.value()
                                                                        : m_edits.job(id)->GetDefaultDescription();
-            auto *jobNode = new QTreeWidgetItem(node, QStringList{text});
+            auto *jobNode = new QTreeWidgetItem(node, QStringList{listed(text)});
             jobNode->setIcon(0, Pictures::picture(QStringLiteral("Job")));
             jobNode->setData(0, TagRole, QStringLiteral("Job"));
             jobNode->setData(0, JobIdRole, id);

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 
 namespace Halvane {
@@ -100,14 +101,14 @@ void frmCatalog::FillProfiles(const std::shared_ptr<Castowe::cProfiles> &pProfil
 {
     Com::trail(u" frmCatalog.FillProfiles() ", [&] {
         m_edits.setProfiles(pProfiles);
-        const bool filling = m_filling;
-        m_filling = true;
-        m_selectingRow = true;
-        dtProfiles->setRowCount(0);
-        m_selectingRow = false;
-        for (const std::shared_ptr<Castowe::cProfile> &profile : m_edits.profiles()->GetProfilesAsCollection())
-            addProfileRow(profile->GetProfileId());
-        m_filling = filling;
+        {
+            const QScopedValueRollback filling(m_filling, true);
+            m_selectingRow = true;
+            dtProfiles->setRowCount(0);
+            m_selectingRow = false;
+            for (const std::shared_ptr<Castowe::cProfile> &profile : m_edits.profiles()->GetProfilesAsCollection())
+                addProfileRow(profile->GetProfileId());
+        }
         if (dtProfiles->rowCount() > 0)
             selectProfileRow(0);
         ToolbarChangeStatus(1);

@@ -7,6 +7,8 @@
 #include "model/Languages.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
+#include "platform/widgets/LongTextBox.h"
+#include "platform/widgets/OkCancelRow.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
@@ -16,7 +18,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -94,7 +95,7 @@ frmEditText::frmEditText(QWidget *parent) : Widgets::BorderlessDialog(parent)
     panelText = new QFrame(clientArea());
     panelText->setObjectName(QStringLiteral("panelText"));
     panelText->setAutoFillBackground(true);
-    txtText = new QPlainTextEdit(panelText);
+    txtText = new Widgets::LongTextBox(panelText);
     txtText->setObjectName(QStringLiteral("txtText"));
     txtText->setTabChangesFocus(true);
     lblDescription->setBuddy(txtText);
@@ -102,26 +103,20 @@ frmEditText::frmEditText(QWidget *parent) : Widgets::BorderlessDialog(parent)
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->addWidget(txtText);
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), clientArea());
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), clientArea());
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    const Widgets::OkCancelRow buttons =
+        Widgets::okCancelRow(this, clientArea(), QStringLiteral("&Ok"), QStringLiteral("&Cancel"));
+    cmdOk = buttons.ok;
+    cmdCancel = buttons.cancel;
 
     auto *languageRow = new QHBoxLayout;
     languageRow->addWidget(lblLanguage);
     languageRow->addWidget(cmbDescriptionLanguages, 1);
     languageRow->addWidget(cmdSetAsDefault);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(clientArea());
     layout->addLayout(languageRow);
     layout->addWidget(lblDescription);
     layout->addWidget(panelText, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     setTabOrder(cmbDescriptionLanguages, cmdSetAsDefault);
     setTabOrder(cmdSetAsDefault, txtText);
     setTabOrder(txtText, cmdOk);
@@ -131,7 +126,7 @@ frmEditText::frmEditText(QWidget *parent) : Widgets::BorderlessDialog(parent)
         General::guard(QStringLiteral(" frmEditText.cmbDescriptionLanguages_Change() "), true)(
             [&] { cmbDescriptionLanguages_Change(); });
     });
-    connect(txtText, &QPlainTextEdit::textChanged, this, [this] {
+    connect(txtText, &Widgets::LongTextBox::textChanged, this, [this] {
         General::guard(QStringLiteral(" frmEditText.txtText_Change() "), true)([&] { txtText_Change(); });
     });
     connect(cmdSetAsDefault, &QPushButton::clicked, this, [this] {
@@ -140,7 +135,6 @@ frmEditText::frmEditText(QWidget *parent) : Widgets::BorderlessDialog(parent)
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         General::guard(QStringLiteral(" frmEditText.cmdOk_Click() "), true)([&] { cmdOk_Click(); });
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &frmEditText::reject);
 }
 
 bool frmEditText::Edit(Xml::Node &description, const Xml::Node &languages)
@@ -199,7 +193,10 @@ void frmEditText::ChangeLanguage()
         const std::unique_ptr<Outside::LanguageManager> language = General::CurrentLanguage();
         if (!language)
             return;
-        Widgets::applyTexts(this, Widgets::sectionTexts(*language, Section), QStringLiteral(" "));
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        if (const std::optional<QString> cut = texts(QStringLiteral("MsgTextCut")))
+            txtText->setCutNote(*cut);
     });
 }
 
@@ -251,7 +248,7 @@ QString frmEditText::GetDescriptionInLanguage(const QString &lang) const
 void frmEditText::MergeLanguages()
 {
     Com::trail(u" frmEditText.MergeLanguages() ", [&] {
-        txtText->setPlainText(QString());
+        txtText->setText(QString());
         Xml::Node list = m_oNodos.selectSingleNode(LanguagesPath);
         if (!list)
             throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The description has no Languages element."));
@@ -295,7 +292,7 @@ void frmEditText::MergeLanguages()
                 continue;
             cmbDescriptionLanguages->setItemIcon(i, Pictures::picture(QStringLiteral("Flag")));
             cmbDescriptionLanguages->setCurrentIndex(i);
-            txtText->setPlainText(GetDescriptionInLanguage(show));
+            txtText->setText(GetDescriptionInLanguage(show));
         }
         m_shownLanguage = cmbDescriptionLanguages->currentText();
     });
@@ -305,7 +302,7 @@ void frmEditText::SaveDescriptionData()
 {
     Com::trail(u" frmEditText.SaveDescriptionData() ", [&] {
         if (!m_shownLanguage.isEmpty())
-            SetDescriptionInLanguage(m_shownLanguage, txtText->toPlainText());
+            SetDescriptionInLanguage(m_shownLanguage, txtText->text());
     });
 }
 
@@ -329,8 +326,8 @@ void frmEditText::cmbDescriptionLanguages_Change()
     m_busy = true;
     const auto done = qScopeGuard([this] { m_busy = false; });
     m_shownLanguage = cmbDescriptionLanguages->currentText();
-    txtText->setPlainText(QString());
-    txtText->setPlainText(GetDescriptionInLanguage(m_shownLanguage));
+    txtText->setText(QString());
+    txtText->setText(GetDescriptionInLanguage(m_shownLanguage));
 }
 
 void frmEditText::txtText_Change()

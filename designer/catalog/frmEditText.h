@@ -9,8 +9,11 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
+
+namespace Widgets {
+class LongTextBox;
+}
 
 namespace Halvane {
 
@@ -71,7 +74,7 @@ private:
     QPushButton *cmdSetAsDefault;
     QLabel *lblDescription;
     QFrame *panelText;
-    QPlainTextEdit *txtText;
+    Widgets::LongTextBox *txtText;
     QPushButton *cmdOk;
     QPushButton *cmdCancel;
 };

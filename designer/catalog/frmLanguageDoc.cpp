@@ -11,6 +11,7 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
+#include "platform/widgets/OkCancelRow.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
 #include "settings/cSkin.h"
@@ -72,21 +73,15 @@ frmLanguageDoc::frmLanguageDoc(QWidget *parent) : Widgets::BorderlessDialog(pare
     framed->setContentsMargins(4, 4, 4, 4);
     framed->addWidget(TreeLanguages);
 
-    cmdOk = new QPushButton(QStringLiteral("Ok"), clientArea());
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), clientArea());
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    const Widgets::OkCancelRow buttons =
+        Widgets::okCancelRow(this, clientArea(), QStringLiteral("Ok"), QStringLiteral("Cancel"));
+    cmdOk = buttons.ok;
+    cmdCancel = buttons.cancel;
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(clientArea());
     layout->addWidget(panelToolbar);
     layout->addWidget(panelLanguage, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     setTabOrder(TreeLanguages, cmdNew);
     setTabOrder(cmdNew, cmdDelete);
     setTabOrder(cmdDelete, cmdSetAsDefault);
@@ -101,7 +96,6 @@ frmLanguageDoc::frmLanguageDoc(QWidget *parent) : Widgets::BorderlessDialog(pare
     connect(TreeLanguages, &QTreeWidget::itemDoubleClicked, this,
             [this] { act(" frmLanguageDoc.TreeLanguages_DblClick() ", &frmLanguageDoc::SetAsDefault); });
     connect(cmdOk, &QPushButton::clicked, this, &frmLanguageDoc::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLanguageDoc::reject);
 }
 
 void frmLanguageDoc::act(const char *label, void (frmLanguageDoc::*action)())

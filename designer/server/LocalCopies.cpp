@@ -8,6 +8,7 @@
 #include "model/cJobsCatalog.h"
 #include "model/cProfiles.h"
 #include "platform/com/RuntimeError.h"
+#include "platform/com/ShownText.h"
 #include "platform/outside/Prompts.h"
 #include "platform/xml/Dom.h"
 #include "settings/cSettings.h"
@@ -25,18 +26,25 @@ const QString LocalCopyLabel = QStringLiteral(" frmManage.LocalCopy() ");
 const QString SaveJobLabel = QStringLiteral(" frmManage.SaveJob() ");
 const QString SaveCatalogLabel = QStringLiteral(" frmManage.SaveCatalog() ");
 
+// An entry's description as a title or a message names it: its start when it is too long to lay
+// out.
+QString titled(const QString &description)
+{
+    return Com::shownLine(description, Com::defaultCutNote());
+}
+
 // A deep copy of the root element of an entry's definition, which must be `root`.
 Xml::Node definitionRoot(const QString &definition, const QString &root, const QString &entry)
 {
     Xml::Document document;
     if (!document.loadXML(definition)) {
         throw Com::ComError(document.parseError().errorCode,
-                            QStringLiteral("DOM : %1 (the definition of '%2')").arg(document.parseError().reason, entry));
+                            QStringLiteral("DOM : %1 (the definition of '%2')").arg(document.parseError().reason, titled(entry)));
     }
     const Xml::Node element = document.documentElement();
     if (!element || element.nodeName() != root) {
         throw Com::ComError(Com::ErrInvalidCall,
-                            QStringLiteral("The definition of '%1' has no %2 element.").arg(entry, root));
+                            QStringLiteral("The definition of '%1' has no %2 element.").arg(titled(entry), root));
     }
     return element.cloneNode(true);
 }
@@ -107,7 +115,7 @@ QString LocalCopies::SaveJob(const std::shared_ptr<Gorstel::cSyncJob> &job)
     QString path;
     // A file that cannot be written is reported, and no path is given back for it.
     const bool written = General::guard(SaveJobLabel, true)([&] {
-        path = chooseFile(QStringLiteral("Save Job '") + description + QStringLiteral("' As"),
+        path = chooseFile(QStringLiteral("Save Job '") + titled(description) + QStringLiteral("' As"),
                           QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf"), QStringLiteral("mjf"));
         if (!path.isEmpty())
             local.Save(path);
@@ -128,7 +136,7 @@ void LocalCopies::SaveCatalog(const std::shared_ptr<Gorstel::cSyncCatalog> &cata
         return;
     QString path;
     const bool chosen = General::guard(SaveCatalogLabel, true)([&] {
-        path = chooseFile(QStringLiteral("Save Catalog '") + description + QStringLiteral("' As"),
+        path = chooseFile(QStringLiteral("Save Catalog '") + titled(description) + QStringLiteral("' As"),
                           QStringLiteral("MORVEX Catalog Files (*.mcf)|*.mcf"), QStringLiteral("mcf"));
     });
     if (!chosen || path.isEmpty())
@@ -211,12 +219,12 @@ void LocalCopies::reportFetchFailure(const QString &label, const QString &entry)
     QString title = m_texts.caption;
     // The log names the entry; the box shows the server's error as it came.
     General::LogError(m_oSyncro->GetErrorDescription(), m_oSyncro->GetErrorSource() + label, none,
-                      QLatin1Char('\'') + entry + QLatin1Char('\''), title, true);
+                      QLatin1Char('\'') + titled(entry) + QLatin1Char('\''), title, true);
 }
 
 void LocalCopies::reportMissing(const QString &description)
 {
-    Prompts::current().MsgBox(QLatin1Char('\'') + description + QStringLiteral("' ") + m_texts.MsgNotExistInDatabase,
+    Prompts::current().MsgBox(QLatin1Char('\'') + titled(description) + QStringLiteral("' ") + m_texts.MsgNotExistInDatabase,
                               Outside::vbOKOnly + Outside::vbInformation, General::AppTitle());
 }
 

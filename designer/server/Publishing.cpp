@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -127,6 +128,10 @@ void Publishing::NewJob(bool batch)
     const QString label = QStringLiteral(" frmSynchronization.NewJob() ");
     Com::trail(label, [&] {
         const BusyScope busy(m_host);
+        const auto letGo = qScopeGuard([&] {
+            if (!batch)
+                m_held.release();
+        });
         if (!batch)
             SettleDocument();
         const std::shared_ptr<Castowe::cJobServers> servers = oJob->oJobServers();
@@ -137,37 +142,48 @@ void Publishing::NewJob(bool batch)
             previous = copyOf(servers->GetServer(url()));
             servers->DeleteServer(url());
         }
-        const qint32 id = oSyncro->GetNewJobId();
-        if (oSyncro->ExistsErrors()) {
-            if (previous)
-                servers->AddServer(previous);
-            reportServerFailure(label);
-            return;
-        }
-        auto record = std::make_shared<Castowe::cJobServer>();
-        record->Create();
-        record->SetJobId(id);
-        record->SetServerId(url());
-        stamp(
-            [&](const QString &date, const QString &time) {
-                record->SetDate(date);
-                record->SetTime(time);
-            },
-            *record->GetUser());
-        servers->AddServer(record);
-        if (!batch)
-            m_target = documentFile();
-        stage(oJob->GetJobNodeXML());
-        const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
-        oSyncro->NewJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
-        if (oSyncro->ExistsErrors()) {
-            reportServerFailure(label);
+        // Until the upload went through, any failure leaves the job's records as they were.
+        const auto putBack = [&] {
             servers->DeleteServer(url());
             if (previous)
                 servers->AddServer(previous);
+        };
+        QString definition;
+        qint32 id = 0;
+        try {
+            id = oSyncro->GetNewJobId();
+            if (oSyncro->ExistsErrors()) {
+                putBack();
+                reportServerFailure(label);
+                return;
+            }
+            auto record = std::make_shared<Castowe::cJobServer>();
+            record->Create();
+            record->SetJobId(id);
+            record->SetServerId(url());
+            stamp(
+                [&](const QString &date, const QString &time) {
+                    record->SetDate(date);
+                    record->SetTime(time);
+                },
+                *record->GetUser());
+            servers->AddServer(record);
+            if (!batch)
+                holdDocument(previous ? previous->GetJobId() : 0);
+            definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
+            stage(oJob->GetJobNodeXML());
+        } catch (...) {
+            putBack();
+            throw;
+        }
+        oSyncro->NewJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
+        if (oSyncro->ExistsErrors()) {
+            reportServerFailure(label);
+            putBack();
             leaveStaged();
             return;
         }
+        m_uploaded = true;
         if (!batch)
             publishedAlone(true);
     });
@@ -178,6 +194,10 @@ void Publishing::UpdateJob(bool batch)
     const QString label = QStringLiteral(" frmSynchronization.UpdateJob() ");
     Com::trail(label, [&] {
         const BusyScope busy(m_host);
+        const auto letGo = qScopeGuard([&] {
+            if (!batch)
+                m_held.release();
+        });
         if (!batch)
             SettleDocument();
         const std::shared_ptr<Castowe::cJobServers> servers = oJob->oJobServers();
@@ -187,16 +207,22 @@ void Publishing::UpdateJob(bool batch)
                                 Source);
         const qint32 id = record->GetJobId();
         const std::shared_ptr<Castowe::cJobServer> previous = copyOf(record);
-        stamp(
-            [&](const QString &date, const QString &time) {
-                record->SetDate(date);
-                record->SetTime(time);
-            },
-            *record->GetUser());
-        if (!batch)
-            m_target = documentFile();
-        stage(oJob->GetJobNodeXML());
-        const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
+        QString definition;
+        try {
+            stamp(
+                [&](const QString &date, const QString &time) {
+                    record->SetDate(date);
+                    record->SetTime(time);
+                },
+                *record->GetUser());
+            if (!batch)
+                holdDocument(id);
+            definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
+            stage(oJob->GetJobNodeXML());
+        } catch (...) {
+            servers->ModifyServer(previous);
+            throw;
+        }
         oSyncro->UpdateJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
         if (oSyncro->ExistsErrors()) {
             reportServerFailure(label);
@@ -204,6 +230,7 @@ void Publishing::UpdateJob(bool batch)
             leaveStaged();
             return;
         }
+        m_uploaded = true;
         if (!batch)
             publishedAlone(true);
     });
@@ -214,6 +241,7 @@ void Publishing::NewCatalog()
     const QString label = QStringLiteral(" frmSynchronization.NewCatalog() ");
     Com::trail(label, [&] {
         const BusyScope busy(m_host);
+        const auto letGo = qScopeGuard([&] { m_held.release(); });
         SettleDocument();
         const std::shared_ptr<Castowe::cCatalogServers> servers = oCatalog->oCatalogServers();
         std::shared_ptr<Castowe::cCatalogServer> previous;
@@ -253,10 +281,10 @@ void Publishing::NewCatalog()
             record->SetOrganizationsXML(oOrganizations->GetXMLNode());
             servers->AddServer(record);
             added = true;
-            m_target = documentFile();
+            holdDocument(previous ? previous->GetCatalogId() : 0);
+            const QString definition = oDocument->GetDocumentAsXML();
             stage(oCatalog->GetCatalogXml());
-            oSyncro->NewCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(),
-                                oDocument->GetDocumentAsXML());
+            oSyncro->NewCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(), definition);
             if (oSyncro->ExistsErrors()) {
                 reportServerFailure(label);
                 putBack();
@@ -264,10 +292,11 @@ void Publishing::NewCatalog()
                 return;
             }
         } catch (...) {
-            // A pending file written stays: the next publication asks the server about it.
+            // A pending record written stays: the next publication asks the server about it.
             putBack();
             throw;
         }
+        m_uploaded = true;
         publishedAlone(JobsPublished);
         JobsPublished = false;
     });
@@ -279,19 +308,6 @@ QString Publishing::documentFile() const
     // yet, and its own save after the upload asks where it goes.
     const QString caption = oDocument->Caption();
     return QFileInfo(caption).isAbsolute() ? caption : QString();
-}
-
-void Publishing::stage(const Xml::Node &node)
-{
-    if (!m_target.isEmpty())
-        m_pending = Xml::saveVerifiedPending(node, m_target, Source, m_reserved.take(m_target));
-}
-
-void Publishing::leaveStaged()
-{
-    // A failed upload may have reached the server all the same (the answer lost on its way): the
-    // pending file stays for the next publication of its file to settle.
-    m_pending.clear();
 }
 
 namespace {
@@ -331,67 +347,213 @@ std::shared_ptr<Gorstel::cSyncCatalog> heldEntry(Gorstel::cSynchronize &sync, co
     return sync.GetCatalogOne(record.GetCatalogId());
 }
 
-// The record of a pending file of a job (Entry = cJob) or catalog (cCatalog) when the server
-// holds the entry as that upload sent it; nothing otherwise.
-template <class Entry>
-auto landedRecord(Gorstel::cSynchronize &sync, const QString &pending)
-    -> decltype(recordIn(std::declval<Entry &>(), Xml::Node(), QString()))
+QString entryName(const Castowe::cJobServer &record)
 {
-    Xml::Document file;
-    if (!file.load(pending))
-        return {};
+    return QStringLiteral("job %1").arg(record.GetJobId());
+}
+
+QString entryName(const Castowe::cCatalogServer &record)
+{
+    return QStringLiteral("catalog %1").arg(record.GetCatalogId());
+}
+
+// Whether the server holds the entry that a left record (of a job, Entry = cJob, or a catalog,
+// cCatalog, whose element `left` is) describes as that upload sent it; its name ("job 7") in `name`.
+template <class Entry>
+bool landed(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
+{
     Entry staged;
-    const auto record = recordIn(staged, file.documentElement(), sync.Url());
+    const auto record = recordIn(staged, left, sync.Url());
     if (!record)
-        return {};
+        return false;
+    name = entryName(*record);
     const auto held = heldEntry(sync, *record);
     if (sync.ExistsErrors())
         throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("Cannot tell whether the server holds the entry of \"%1\": %2")
-                                .arg(pending, sync.GetErrorDescription()),
+                            QStringLiteral("Cannot tell whether %1 holds %2: %3")
+                                .arg(sync.Url(), name, sync.GetErrorDescription()),
                             Source);
     Xml::Document sent;
     if (!held || !sent.loadXML(held->GetDefinition()))
-        return {};
+        return false;
     Entry entry;
     const auto heldRecord = recordIn(entry, sent.documentElement(), sync.Url());
-    if (!heldRecord || heldRecord->GetXMLNode().xml() != record->GetXMLNode().xml())
-        return {};
-    return copyOf(record);
+    return heldRecord && heldRecord->GetXMLNode().xml() == record->GetXMLNode().xml();
 }
 
-// Gives `servers` the record of a pending file whose upload landed, in place of the one they hold
-// for its server; whether it landed. Only the record moves: the file may have been saved since.
-template <class Entry, class Servers>
-bool takeLanded(Gorstel::cSynchronize &sync, const QString &pending, Servers &servers)
+bool landedEntry(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
 {
-    const auto record = landedRecord<Entry>(sync, pending);
-    if (!record)
-        return false;
-    servers.DeleteServer(sync.Url());
-    servers.AddServer(record);
-    return true;
+    return left.nodeName() == QLatin1String("Catalog") ? landed<Castowe::cCatalog>(sync, left, name)
+                                                        : landed<Castowe::cJob>(sync, left, name);
+}
+
+// What a job or catalog is apart from its server records, which publications change: the text
+// of its element without them (nor the elements that hold them, which a first record makes).
+QString identityOf(const Xml::Node &root)
+{
+    const Xml::Node copy = root.cloneNode(true);
+    for (const QString &path : {QStringLiteral(".//Synchronize"), QStringLiteral(".//Servers")}) {
+        for (const Xml::Node &records : copy.selectNodes(path))
+            records.parentNode().removeChild(records);
+    }
+    return copy.xml();
+}
+
+// The identity of the job or catalog in the file at `path`, as it stands on disk; none when the
+// file is gone or does not load.
+QString identityIn(const QString &path)
+{
+    Xml::Document file;
+    return file.load(path) ? identityOf(file.documentElement()) : QString();
+}
+
+// The id that the job or catalog file at `path` records for `url`; 0 for none or no such file.
+qint32 idRecordedIn(const QString &path, const QString &url)
+{
+    Xml::Document file;
+    if (!file.load(path))
+        return 0;
+    const Xml::Node root = file.documentElement();
+    if (root.nodeName() == QLatin1String("Catalog")) {
+        Castowe::cCatalog catalog;
+        const auto record = recordIn(catalog, root, url);
+        return record ? record->GetCatalogId() : 0;
+    }
+    Castowe::cJob job;
+    const auto record = recordIn(job, root, url);
+    return record ? record->GetJobId() : 0;
+}
+
+// Gives `servers` a copy of a left record in place of the one they hold for its server.
+template <class Servers, class Record>
+void replaceRecord(Servers &servers, const std::shared_ptr<Record> &record)
+{
+    servers.DeleteServer(record->GetServerId());
+    servers.AddServer(copyOf(record));
+}
+
+// Writes an entry in the designer's error log, with no box.
+void logUnrecorded(const QString &description, const QString &label)
+{
+    Com::ComError none(0, QString());
+    QString title;
+    General::LogError(description, Source + label, none, QString(), title, false);
 }
 
 } // namespace
 
+Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
+{
+    Fs::PendingFile held;
+    if (const Fs::WriteResult result = Fs::PendingFile::hold(path, url(), create, held, m_reserved); !result)
+        raiseUnwritten(result, path);
+    return held;
+}
+
+bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create)
+{
+    QByteArray text;
+    if (const Fs::WriteResult result = held.read(text); !result)
+        raiseUnwritten(result, held.path());
+    if (text.isEmpty())
+        return false;
+    // A record is written whole before its upload: one that does not load was never sent.
+    Xml::Document left;
+    QString entry;
+    if (!left.loadXML(QString::fromUtf8(text)) || !landedEntry(*oSyncro, left.documentElement(), entry)) {
+        if (const Fs::WriteResult result = held.clear(); !result)
+            raiseUnwritten(result, held.path());
+        return false;
+    }
+    const Xml::Node sent = left.documentElement();
+    if (identityOf(sent) == identityIn(held.target())) {
+        take(sent);
+        return true;
+    }
+    // Written for what the file held then, which it holds no more: kept where no publication
+    // takes it again, and said.
+    QString kept;
+    if (const Fs::WriteResult result = held.setAside(kept); !result)
+        raiseUnwritten(result, held.path());
+    const QString target = held.target();
+    logUnrecorded(QStringLiteral("%1 on %2 is not recorded in \"%3\": its record was written for what that file "
+                                 "held when it was published, and the file holds another job or catalog now "
+                                 "(replaced or changed since). The record is kept in \"%4\".")
+                      .arg(entry, url(), target, kept),
+                  QStringLiteral(" frmSynchronization.SettleDocument() "));
+    held = holdPending(target, create);
+    return false;
+}
+
+void Publishing::reportUnclaimed(const QString &target, const QStringList &unclaimed)
+{
+    if (unclaimed.isEmpty())
+        return;
+    const QString identity = identityIn(target);
+    for (const QString &pending : unclaimed) {
+        Xml::Document left;
+        QString entry;
+        if (!left.loadXML(QString::fromUtf8(Fs::PendingRecordIn(pending)))
+            || identityOf(left.documentElement()) != identity || !landedEntry(*oSyncro, left.documentElement(), entry))
+            continue;
+        logUnrecorded(QStringLiteral("%1 on %2 is not recorded in \"%3\": its record \"%4\" was written for this "
+                                     "job or catalog under another file name, which is gone (renamed or deleted "
+                                     "since). The record is kept.")
+                          .arg(entry, url(), target, pending),
+                      QStringLiteral(" frmSynchronization.SettleDocument() "));
+    }
+}
+
+void Publishing::holdDocument(qint32 recordedId)
+{
+    const QString path = documentFile();
+    if (path.isEmpty())
+        return;
+    m_held = holdPending(path, true);
+    QByteArray left;
+    if (const Fs::WriteResult result = m_held.read(left); !result)
+        raiseUnwritten(result, m_held.path());
+    // Held from here until after the upload: what another program did meanwhile is seen now.
+    if (!left.isEmpty() || idRecordedIn(m_held.target(), url()) != recordedId)
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("\"%1\" was published to %2 by another program while it was open here: "
+                                           "nothing was sent. Close it, open it again and publish it again.")
+                                .arg(path, url()),
+                            Source);
+}
+
+void Publishing::stage(const Xml::Node &node)
+{
+    m_uploaded = false;
+    if (m_held.isHeld())
+        Xml::saveVerifiedPending(node, m_held, Source);
+}
+
+void Publishing::leaveStaged()
+{
+    // A failed upload may have reached the server all the same (the answer lost on its way): the
+    // pending record stays for the next publication of its file to settle.
+    m_held.release();
+}
+
 void Publishing::putStagedInPlace()
 {
-    if (m_pending.isEmpty())
+    if (!m_held.isHeld())
         return;
-    const Fs::WriteResult result = Fs::putInPlace(std::exchange(m_pending, QString()), m_target);
-    if (!result)
-        raiseUnwritten(result, m_target);
-    m_passFolders.insert(QFileInfo(m_target).absolutePath());
+    const QString target = m_held.target();
+    // When the rename fails, the record stays pending, so that the entry is recorded somewhere.
+    if (const Fs::WriteResult result = m_held.putInPlace(); !result)
+        raiseUnwritten(result, target);
+    m_passFolders.insert(folderOf(target));
 }
 
 void Publishing::settleFolders()
 {
-    m_passLeft.clear();
     // A pending file reserved and never written holds no record: it needs no sync to go, and
-    // one a stop leaves goes at the next publication of its file.
-    for (const QString &pending : std::exchange(m_reserved, {}))
-        QFile::remove(pending);
+    // one a stop leaves is taken by the next publication of its file.
+    Fs::dropReserved(std::exchange(m_reserved, {}));
+    m_reservedFolders.clear();
+    m_unclaimed.clear();
     for (const QString &folder : std::exchange(m_passFolders, {})) {
         if (const Fs::WriteResult result = Fs::SettleFolder(folder); !result)
             raiseUnwritten(result, folder);
@@ -406,65 +568,40 @@ void Publishing::publishedAlone(bool syncJob)
     published(syncJob);
 }
 
-void Publishing::settleLeft(const QStringList &left, const std::function<bool(const QString &)> &take,
-                            const std::function<void()> &save)
-{
-    bool taken = false;
-    for (const QString &pending : left) {
-        if (take(pending))
-            taken = true;
-    }
-    // The file holds the records before their pending files go.
-    if (taken)
-        save();
-    for (const QString &pending : left)
-        QFile::remove(pending);
-}
-
-void Publishing::recoverPassJob(const QString &path)
-{
-    // Each folder is read once a pass: only the pass itself adds pending files to it meanwhile,
-    // its jobs' own reserved once it was read, with one sync of the folder for them all.
-    const QFileInfo file(path);
-    const QString folder = folderOf(path);
-    auto left = m_passLeft.find(folder);
-    if (left == m_passLeft.end()) {
-        left = m_passLeft.insert(folder, Fs::PendingFilesIn(folder));
-        if (const Fs::WriteResult result = Fs::reservePending(m_passTargets.value(folder), m_reserved); !result)
-            raiseUnwritten(result, folder);
-    }
-    settleLeft(
-        left->take(folder + QLatin1Char('/') + file.fileName()),
-        [&](const QString &pending) { return takeLanded<Castowe::cJob>(*oSyncro, pending, *oJob->oJobServers()); },
-        [&] { oJob->Save(path); });
-}
-
 void Publishing::SettleDocument()
 {
     Com::trail(u" frmSynchronization.SettleDocument() ", [&] {
         const QString path = documentFile();
         if (path.isEmpty())
             return;
-        const QFileInfo file(path);
-        const QString folder = QDir::cleanPath(file.absolutePath());
-        const QStringList left = Fs::PendingFilesIn(folder).value(folder + QLatin1Char('/') + file.fileName());
-        if (left.isEmpty())
-            return;
-        // Saved as the document saves itself, so that its window knows it saved.
-        if (oCatalog)
-            settleLeft(
-                left,
-                [&](const QString &pending) {
-                    return takeLanded<Castowe::cCatalog>(*oSyncro, pending, *oCatalog->oCatalogServers());
-                },
-                m_host.saveDocument);
-        else
-            settleLeft(
-                left,
-                [&](const QString &pending) {
-                    return takeLanded<Castowe::cJob>(*oSyncro, pending, *oJob->oJobServers());
-                },
-                m_host.saveDocument);
+        Fs::PendingFile held = holdPending(path, false);
+        const bool taken = held.isHeld() && settleHeld(held, [&](const Xml::Node &sent) {
+            const QString server = url();
+            if (oCatalog) {
+                Castowe::cCatalog catalog;
+                replaceRecord(*oCatalog->oCatalogServers(), recordIn(catalog, sent, server));
+                // The job ids the same upload sent with the catalog's references.
+                const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
+                for (const std::shared_ptr<Castowe::cJobCatalog> &reference : catalog.oJobsCatalog()->GetJobsAsCollection()) {
+                    const auto record = reference->oJobServers()->GetServer(server);
+                    const auto own = references->GetJob(reference->GetJobCatalogId(), QString());
+                    if (record && own)
+                        replaceRecord(*own->oJobServers(), record);
+                }
+            } else {
+                Castowe::cJob job;
+                replaceRecord(*oJob->oJobServers(), recordIn(job, sent, server));
+            }
+        }, false);
+        // Saved as the document saves itself, so that its window knows it saved; the file holds
+        // the record before its pending record goes.
+        if (taken) {
+            m_host.saveDocument();
+            if (const Fs::WriteResult result = held.clear(); !result)
+                raiseUnwritten(result, held.path());
+        }
+        const QString file = held.isHeld() ? held.target() : QFileInfo(path).canonicalFilePath();
+        reportUnclaimed(path, Fs::UnclaimedPendingFiles(folderOf(file.isEmpty() ? path : file), url()));
     });
 }
 
@@ -482,6 +619,7 @@ void Publishing::UpdateCatalog()
     const QString label = QStringLiteral(" frmSynchronization.UpdateCatalog() ");
     Com::trail(label, [&] {
         const BusyScope busy(m_host);
+        const auto letGo = qScopeGuard([&] { m_held.release(); });
         SettleDocument();
         const std::shared_ptr<Castowe::cCatalogServers> servers = oCatalog->oCatalogServers();
         const std::shared_ptr<Castowe::cCatalogServer> record = servers->GetServer(url());
@@ -500,10 +638,10 @@ void Publishing::UpdateCatalog()
                 },
                 *record->GetUser());
             record->SetOrganizationsXML(oOrganizations->GetXMLNode());
-            m_target = documentFile();
+            holdDocument(id);
+            const QString definition = oDocument->GetDocumentAsXML();
             stage(oCatalog->GetCatalogXml());
-            oSyncro->UpdateCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(),
-                                   oDocument->GetDocumentAsXML());
+            oSyncro->UpdateCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(), definition);
             if (oSyncro->ExistsErrors()) {
                 reportServerFailure(label);
                 servers->ModifyServer(previous);
@@ -514,6 +652,7 @@ void Publishing::UpdateCatalog()
             servers->ModifyServer(previous);
             throw;
         }
+        m_uploaded = true;
         publishedAlone(JobsPublished);
         JobsPublished = false;
     });
@@ -526,10 +665,10 @@ void Publishing::SyncJobsCatalog()
             return;
         JobsPublished = false;
         m_passFolders.clear();
-        m_passLeft.clear();
         try {
             publishMarkedJobs();
         } catch (...) {
+            m_held.release();
             // The files put in place before the error are settled all the same.
             try {
                 settleFolders();
@@ -542,6 +681,36 @@ void Publishing::SyncJobsCatalog()
         // sync (and one sweep of what stopped saves left) for each folder of the pass.
         settleFolders();
     });
+}
+
+void Publishing::openPassJob(const QString &path)
+{
+    // The pending files of a folder's jobs are reserved on the pass's first visit there, with
+    // one sync of the folder for them all.
+    const QString folder = folderOf(path);
+    if (!m_reservedFolders.contains(folder)) {
+        if (const Fs::WriteResult result = Fs::reservePending(m_passTargets.value(folder), url(), m_reserved); !result)
+            raiseUnwritten(result, folder);
+        m_reservedFolders.insert(folder);
+    }
+    // Held before the file is read, so that a publication of it in another program is seen whole.
+    m_held = holdPending(path, true);
+    m_uploaded = false;
+    oJob = loadJob(path);
+    if (settleHeld(m_held, [&](const Xml::Node &sent) {
+            Castowe::cJob job;
+            replaceRecord(*oJob->oJobServers(), recordIn(job, sent, url()));
+        }, true)) {
+        oJob->Save(path);
+        if (const Fs::WriteResult result = m_held.clear(); !result)
+            raiseUnwritten(result, m_held.path());
+    }
+    // The folder is read once a pass: what it holds for files that are gone is only said.
+    auto unclaimed = m_unclaimed.constFind(folderOf(m_held.target()));
+    if (unclaimed == m_unclaimed.cend())
+        unclaimed = m_unclaimed.insert(folderOf(m_held.target()),
+                                       Fs::UnclaimedPendingFiles(folderOf(m_held.target()), url()));
+    reportUnclaimed(m_held.target(), *unclaimed);
 }
 
 void Publishing::publishMarkedJobs()
@@ -560,20 +729,18 @@ void Publishing::publishMarkedJobs()
     }
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         const MarkedJob &marked = jobs.at(i);
-        oJob = loadJob(marked.jobPath);
-        recoverPassJob(marked.jobPath);
-        m_target = marked.jobPath;
-        m_pending.clear();
+        openPassJob(marked.jobPath);
         if (oJob->oJobServers()->ExistServer(url()))
             UpdateJob(true);
         else
             NewJob(true);
         // Whatever the outcome, the file holds the job as the pass leaves it: what was
         // written before a successful upload, or the job with its records put back.
-        if (!m_pending.isEmpty())
+        if (std::exchange(m_uploaded, false))
             putStagedInPlace();
         else
             oJob->Save(marked.jobPath);
+        m_held.release();
         // A job whose first publication failed has no record to hand on: its reference keeps its own.
         const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());
         if (record) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/PendingFile.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -49,15 +51,18 @@ struct PublishingHost {
 // The publishing of the publishing dialog's document to the connected server: a job or a catalog
 // as a new server entry or again under the id its record holds, and the job pass that publishes
 // the catalog's marked job files first. The document's record for the server is written before
-// the upload, so that the text sent already holds it; a failed upload puts the previous record
-// back. Each file published (the document's own, each job file of the pass) is written with its
-// record beside itself before the upload (a pending file, synced), and put in its place once
-// the upload went through. A pending file that a failed upload or a stopped publication left (a
-// kill, a crash, a power loss) gives its record to its file at the next publication of that file
-// when the server holds the entry as that upload sent it, and goes either way: whenever a
-// publication stops or fails, every entry the server holds is recorded in its file or in the
-// pending file that will give it its record. A failure the server reports is shown in the error
-// box; any other error is raised with the operation's label.
+// the upload, so that the text sent already holds it; a failure before the upload went through
+// puts the previous records back. Each file published (the document's own, each job file of the
+// pass) is written with its record into its pending file (Fs::PendingFile) before the upload,
+// held from before the file is read until after the upload, and put in the file's place once the
+// upload went through. A pending record that a failed upload or a stopped publication left (a
+// kill, a crash, a power loss) is settled by the next publication of that file to that server:
+// given to the file when the server holds the entry as that upload sent it and the file still
+// holds the job or catalog that was sent, dropped when the server does not hold it, and else kept
+// aside with an entry in the error log that names the entry it could not record. Whenever a
+// publication stops or fails, every entry the server holds is recorded in its file or in a
+// pending file. A failure the server reports is shown in the error box; any other error is raised
+// with the operation's label.
 class Publishing {
 public:
     explicit Publishing(PublishingHost host);
@@ -100,8 +105,21 @@ private:
     void published(bool syncJob);
     // The file the document is named by, or none for a document never saved.
     QString documentFile() const;
-    // The target's text written beside it before the upload, left after a failed upload, or put
-    // in its place.
+    // The pending record of `path` for the server, held; none when there is none and not `create`.
+    Fs::PendingFile holdPending(const QString &path, bool create);
+    // Settles the record a stopped or failed publication left in `held` (see the class), `take`
+    // giving it to the document or job; held again (`create` as in holdPending) when it was kept
+    // aside. Whether it was given.
+    bool settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create);
+    // Logs those of the `unclaimed` records (left for files that are gone: renamed or saved under
+    // another name since) that were written for the job or catalog `target` holds and whose
+    // entries the server holds.
+    void reportUnclaimed(const QString &target, const QStringList &unclaimed);
+    // Holds the document's pending record for its upload, refusing when another program
+    // published the file meanwhile (it records another id than `recordedId` for the server).
+    void holdDocument(qint32 recordedId);
+    // The held pending record written with the target's text, left after a failed upload, or put
+    // in the target's place.
     void stage(const Xml::Node &node);
     void leaveStaged();
     void putStagedInPlace();
@@ -111,25 +129,23 @@ private:
     void publishedAlone(bool syncJob);
     // The job pass's loop over the marked jobs.
     void publishMarkedJobs();
-    // Settles the pending files `left` of one file: `take` gives the file's entry the record of
-    // each whose upload landed and says whether it did, `save` writes the entry when one did.
-    void settleLeft(const QStringList &left, const std::function<bool(const QString &)> &take,
-                    const std::function<void()> &save);
-    // Settles what a stopped pass left beside the pass's job file.
-    void recoverPassJob(const QString &path);
+    // The marked job file's pending record held, its job loaded into oJob and what stopped
+    // publications left beside it settled.
+    void openPassJob(const QString &path);
 
     PublishingHost m_host;
-    // The file being published (the document's, or the pass's job file), and its pending file
-    // while there is one.
-    QString m_target;
-    QString m_pending;
-    // The folders of the files put in place, synced at the end of the pass or publication, and
-    // the pending files stopped passes left in the folders read so far, by job file.
+    // The pending record of the file being published (the document's, or the pass's job file),
+    // and whether the upload of what it holds went through.
+    Fs::PendingFile m_held;
+    bool m_uploaded = false;
+    // The folders of the files put in place, synced at the end of the pass or publication.
     QSet<QString> m_passFolders;
-    QHash<QString, QHash<QString, QStringList>> m_passLeft;
-    // The pass's job files by folder, and the pending files reserved for those not yet staged.
+    // The pass's job files by folder, and the pending files reserved for them.
     QHash<QString, QStringList> m_passTargets;
-    QHash<QString, QString> m_reserved;
+    Fs::PendingReservations m_reserved;
+    QSet<QString> m_reservedFolders;
+    // The records left for files that are gone, in the folders the pass read, by folder.
+    QHash<QString, QStringList> m_unclaimed;
 };
 
 } // namespace Halvane

@@ -2,6 +2,7 @@
 
 #include "designer/shell/DateTimeParts.h"
 #include "platform/com/DateValue.h"
+#include "platform/com/ShownText.h"
 #include "sync/client/cSyncCatalog.h"
 #include "sync/client/cSyncJob.h"
 #include "sync/client/cSyncUser.h"
@@ -43,6 +44,7 @@ ServerEntriesModel::ServerEntriesModel(QObject *parent)
     , m_headings({QStringLiteral("Select"), QStringLiteral("ID"), QStringLiteral("Description"),
                   QStringLiteral("Last Update"), QStringLiteral("User"), QStringLiteral("Organizations"),
                   QStringLiteral("NodoOrg")})
+    , m_cutNote(Com::defaultCutNote())
 {
 }
 
@@ -74,7 +76,7 @@ QVariant ServerEntriesModel::data(const QModelIndex &index, int role) const
         break;
     case Description:
         if (role == Qt::DisplayRole)
-            return entry.description;
+            return Com::shownLine(entry.description, m_cutNote);
         break;
     case LastUpdate:
         if (role == Qt::DisplayRole)
@@ -184,6 +186,13 @@ void ServerEntriesModel::setShowOrgText(const QString &text)
     m_showOrg = text;
     if (!m_entries.isEmpty())
         emit dataChanged(index(0, Organizations), index(int(m_entries.size()) - 1, Organizations), {Qt::DisplayRole});
+}
+
+void ServerEntriesModel::setCutNote(const QString &note)
+{
+    m_cutNote = note;
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0, Description), index(int(m_entries.size()) - 1, Description), {Qt::DisplayRole});
 }
 
 } // namespace Halvane

@@ -33,7 +33,8 @@ struct ServerEntry {
 };
 
 // The rows of the server contents grid, in the order of the server's reply. Only the check cell
-// of column 0 can be changed; the pictures come from the window's image list by key.
+// of column 0 can be changed; the pictures come from the window's image list by key. A
+// description too long to lay out is shown cut after a note; entry() keeps it whole.
 class ServerEntriesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -63,12 +64,15 @@ public:
     void setPictures(QHash<QString, QIcon> pictures);
     // The text of a catalog's organizations cell.
     void setShowOrgText(const QString &text);
+    // The note before a cut description; "%1" is its length in characters.
+    void setCutNote(const QString &note);
 
 private:
     QList<ServerEntry> m_entries;
     QStringList m_headings;
     QHash<QString, QIcon> m_pictures;
     QString m_showOrg;
+    QString m_cutNote;
 };
 
 } // namespace Halvane

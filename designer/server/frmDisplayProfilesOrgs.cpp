@@ -8,6 +8,7 @@
 #include "model/cCatalogOrganization.h"
 #include "model/cCatalogOrganizations.h"
 #include "model/cProfile.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/Trail.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
@@ -28,7 +29,10 @@ const QString Section = QStringLiteral("frmDisplayProfilesOrgs");
 } // namespace
 
 frmDisplayProfilesOrgs::frmDisplayProfilesOrgs(QWidget *parent)
-    : BorderlessDialog(parent), treeOrg(new QTreeWidget), cmdClose(new QPushButton(QStringLiteral("Close")))
+    : BorderlessDialog(parent)
+    , MsgTextCut(Com::defaultCutNote())
+    , treeOrg(new QTreeWidget)
+    , cmdClose(new QPushButton(QStringLiteral("Close")))
 {
     setObjectName(QStringLiteral("frmDisplayProfilesOrgs"));
     setWindowTitle(QStringLiteral(" Organizations"));
@@ -74,7 +78,9 @@ void frmDisplayProfilesOrgs::ChangeLanguage()
         const auto language = General::CurrentLanguage();
         if (!language)
             return;
-        Widgets::applyTexts(this, Widgets::sectionTexts(*language, Section), QStringLiteral(" "));
+        const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
+        Widgets::applyTexts(this, texts, QStringLiteral(" "));
+        Widgets::readTexts(texts, {{u"MsgTextCut", &MsgTextCut}});
     });
 }
 
@@ -111,7 +117,7 @@ void frmDisplayProfilesOrgs::FillData()
         Castowe::cCatalogOrganizations organizations;
         organizations.SetOrganizationsXML(m_oNodoOrgs.cloneNode(true));
         for (const auto &organization : organizations.GetOrganizationAsCollection()) {
-            const QString text = organization->GetDescription() + QStringLiteral(" - OrgId: ")
+            const QString text = Com::shownLine(organization->GetDescription(), MsgTextCut) + QStringLiteral(" - OrgId: ")
                 + organization->GetOrgId() + QStringLiteral(" - UOId: ") + organization->GetUoId();
             auto *node = new QTreeWidgetItem(treeOrg, {text});
             node->setIcon(0, imgIconos.value(QStringLiteral("Organization")));

@@ -38,6 +38,8 @@ private:
     bool m_filled = false;
     // The pictures of the tree, keyed "Organization" and "Profile".
     QHash<QString, QIcon> imgIconos;
+    // The note before a cut description; "%1" is its length in characters.
+    QString MsgTextCut;
 
     QTreeWidget *treeOrg;
     QPushButton *cmdClose;

@@ -235,6 +235,8 @@ void frmManage::ChangeLanguage()
                                    {u"MsgNotExistInDatabase", &m_texts.MsgNotExistInDatabase},
                                    {u"MsgDocSaveFileExist", &m_texts.MsgDocSaveFileExist}});
         m_entries->setShowOrgText(m_texts.MsgShowOrg);
+        if (const auto cut = texts(QStringLiteral("MsgTextCut")))
+            m_entries->setCutNote(*cut);
         for (int column = 0; column < m_entries->columnCount(); ++column) {
             if (const auto found = texts(QStringLiteral("dtDataHeading%1").arg(column)))
                 m_entries->setHeaderData(column, Qt::Horizontal, *found);

@@ -7,6 +7,7 @@
 #include "model/cCatalogOrganizations.h"
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/Trail.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
@@ -55,6 +56,7 @@ bool isOrganization(const QTreeWidgetItem *node)
 
 frmSyncOrganizations::frmSyncOrganizations(QWidget *parent)
     : BorderlessDialog(parent)
+    , m_MsgTextCut(Com::defaultCutNote())
     , lblOrganizations(new QLabel(QStringLiteral("Organizations")))
     , treeOrgs(new QTreeWidget)
     , panelSyncro(new QFrame)
@@ -190,7 +192,7 @@ void frmSyncOrganizations::FillData()
              OrganizationsChoice::offer(server, profileIds, *m_oServerOrganizations)) {
             const QString key = organization.orgId + KeySeparator + organization.uoId;
             auto *node = new QTreeWidgetItem(treeOrgs);
-            node->setText(0, organization.description + QStringLiteral(" - ID: ") + organization.orgId
+            node->setText(0, Com::shownLine(organization.description, m_MsgTextCut) + QStringLiteral(" - ID: ") + organization.orgId
                                  + QStringLiteral(" - UOId: ") + organization.uoId);
             node->setData(0, KeyRole, key);
             node->setData(0, DescriptionRole, organization.description);
@@ -338,7 +340,7 @@ void frmSyncOrganizations::ChangeLanguage()
             return;
         const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
         Widgets::applyTexts(this, texts, QStringLiteral(" "));
-        Widgets::readTexts(texts, {{u"msgProgress", &m_MsgProgress}});
+        Widgets::readTexts(texts, {{u"msgProgress", &m_MsgProgress}, {u"MsgTextCut", &m_MsgTextCut}});
     });
 }
 

@@ -90,6 +90,8 @@ private:
     std::shared_ptr<Castowe::cCatalogOrganizations> m_oServerOrganizations;
     Xml::Node m_oOrgsResult;
     QString m_MsgProgress;
+    // The note before a cut description; "%1" is its length in characters.
+    QString m_MsgTextCut;
     std::shared_ptr<Gorstel::cSyncOrganizations> m_organizations;
     bool m_firstActivation = true;
 

@@ -24,6 +24,7 @@
 #include "model/cUser.h"
 #include "platform/com/DateValue.h"
 #include "platform/com/RuntimeError.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
 #include "platform/widgets/WindowSkin.h"
@@ -130,6 +131,7 @@ frmSynchronization::frmSynchronization(QWidget *parent)
     , panelProgress(new QProgressBar)
     , tmrSyncro(new QTimer(this))
     , m_busy(this, panelProgress, tmrSyncro)
+    , MsgTextCut(Com::defaultCutNote())
 {
     setObjectName(QStringLiteral("frmSynchronization"));
     setWindowTitle(QStringLiteral(" Synchronization"));
@@ -386,6 +388,11 @@ QTreeWidgetItem *frmSynchronization::addNode(QTreeWidget *tree, QTreeWidgetItem 
     return node;
 }
 
+QString frmSynchronization::listed(const QString &description) const
+{
+    return Com::shownLine(description, MsgTextCut);
+}
+
 QString frmSynchronization::dateText(const QString &date, const QString &time) const
 {
     const QDateTime moment = Com::dateTimeOf(General::MergeDateTime(date, time));
@@ -406,7 +413,7 @@ void frmSynchronization::FillDataJob()
                 const std::shared_ptr<Castowe::cJobServer> record = servers->GetServer(url);
                 const qint32 id = record->GetJobId();
                 addNode(treeJob, nullptr, QStringLiteral("JOB"),
-                        VarJob + QString::number(id) + QStringLiteral(" - ") + job->GetDefaultDescription(),
+                        VarJob + QString::number(id) + QStringLiteral(" - ") + listed(job->GetDefaultDescription()),
                         QStringLiteral("Job"))
                     ->setData(0, TagRole, id);
                 addNode(treeJob, nullptr, {}, VarLastUpdate + dateText(record->GetDate(), record->GetTime()),
@@ -414,7 +421,7 @@ void frmSynchronization::FillDataJob()
                 addNode(treeJob, nullptr, {}, VarUser + record->GetUser()->GetCompleteUserName(),
                         QStringLiteral("User"));
             } else {
-                addNode(treeJob, nullptr, QStringLiteral("JOB"), VarJob + job->GetDefaultDescription(),
+                addNode(treeJob, nullptr, QStringLiteral("JOB"), VarJob + listed(job->GetDefaultDescription()),
                         QStringLiteral("Job"))
                     ->setData(0, TagRole, 0);
                 addNode(treeJob, nullptr, {}, VarLastUpdate, QStringLiteral("Date"));
@@ -438,7 +445,7 @@ void frmSynchronization::FillDataCatalog()
                 const std::shared_ptr<Castowe::cCatalogServer> record = servers->GetServer(url);
                 const qint32 id = record->GetCatalogId();
                 addNode(TreeCatalog, nullptr, QStringLiteral("CATALOG"),
-                        VarCatalog + QString::number(id) + QStringLiteral(" - ") + catalog->GetDefaultDescription(),
+                        VarCatalog + QString::number(id) + QStringLiteral(" - ") + listed(catalog->GetDefaultDescription()),
                         QStringLiteral("Catalog"))
                     ->setData(0, TagRole, id);
                 addNode(TreeCatalog, nullptr, {}, VarLastUpdate + dateText(record->GetDate(), record->GetTime()),
@@ -449,7 +456,7 @@ void frmSynchronization::FillDataCatalog()
                     addNode(TreeCatalog, nullptr, {}, VarOrganizations, QStringLiteral("Organization"));
                 for (const auto &organization : record->GetOrganizationsAsCollection()) {
                     QTreeWidgetItem *node = addNode(TreeCatalog, organizations, {},
-                                                    organization->GetDescription() + QStringLiteral(" - ID: ")
+                                                    listed(organization->GetDescription()) + QStringLiteral(" - ID: ")
                                                         + organization->GetOrgId() + QStringLiteral(" - UOId: ")
                                                         + organization->GetUoId(),
                                                     QStringLiteral("Organization"));
@@ -458,7 +465,7 @@ void frmSynchronization::FillDataCatalog()
                 }
                 TreeCatalog->expandAll();
             } else {
-                addNode(TreeCatalog, nullptr, QStringLiteral("CATALOG"), VarCatalog + catalog->GetDefaultDescription(),
+                addNode(TreeCatalog, nullptr, QStringLiteral("CATALOG"), VarCatalog + listed(catalog->GetDefaultDescription()),
                         QStringLiteral("Catalog"))
                     ->setData(0, TagRole, 0);
                 addNode(TreeCatalog, nullptr, {}, VarLastUpdate, QStringLiteral("Date"));
@@ -485,7 +492,7 @@ void frmSynchronization::FillJobs()
             mustSync->setFlags(onDisk ? flags | Qt::ItemIsUserCheckable : flags);
             mustSync->setCheckState(Qt::Unchecked);
             dtJobs->setItem(row, MustSyncColumn, mustSync);
-            auto *description = new QTableWidgetItem(reference->GetDefaultDescription());
+            auto *description = new QTableWidgetItem(listed(reference->GetDefaultDescription()));
             if (!onDisk)
                 description->setForeground(MissingFile);
             const QString cells[] = {reference->GetPath(), QString::number(reference->GetJobCatalogId())};
@@ -622,7 +629,8 @@ void frmSynchronization::ChangeLanguage()
                                    {u"VarUser", &VarUser},
                                    {u"VarOrganizations", &VarOrganizations},
                                    {u"VarCatalog", &VarCatalog},
-                                   {u"VarJob", &VarJob}});
+                                   {u"VarJob", &VarJob},
+                                   {u"MsgTextCut", &MsgTextCut}});
         for (int column = 0; column < dtJobs->columnCount(); ++column) {
             if (const auto text = texts(QStringLiteral("dtJobsHeading%1").arg(column)))
                 dtJobs->horizontalHeaderItem(column)->setText(*text);

@@ -90,6 +90,9 @@ private:
     void fill(const std::function<void()> &body);
     QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key, const QString &text,
                              const QString &image);
+    // What a tree or the jobs grid shows of a description: its start after a note when it is too
+    // long to lay out.
+    QString listed(const QString &description) const;
     QString dateText(const QString &date, const QString &time) const;
     QList<MarkedJob> markedJobs() const;
     void newOrganizations();
@@ -123,6 +126,8 @@ private:
     QProgressBar *panelProgress;
     QTimer *tmrSyncro;
     BusyState m_busy;
+    // The note before a cut description; "%1" is its length in characters.
+    QString MsgTextCut;
 };
 
 } // namespace Halvane

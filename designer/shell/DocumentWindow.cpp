@@ -2,6 +2,7 @@
 
 #include "designer/shell/DocumentBase.h"
 #include "designer/shell/Main.h"
+#include "designer/shell/MdiArrange.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/frmMain.h"
 
@@ -39,6 +40,13 @@ void DocumentWindow::ShowInMain()
     area->addSubWindow(this);
     show();
     area->setActiveSubWindow(this);
+    // The area placed the window by its first size, which its filling may since have changed.
+    MdiArrange::placeNew(this);
+    // The main window may be inactive here (the new-document selector has just closed); when it
+    // is given back its activation, its focus returns to where it last was, and that widget's
+    // window comes to the front. It must be this one.
+    if (!isAncestorOf(window()->focusWidget()))
+        setFocus();
 }
 
 void DocumentWindow::SetCaption(const QString &caption)

@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 namespace Halvane::MdiArrange {
 
@@ -56,6 +57,7 @@ void tile(QMdiArea *area, bool oneAboveTheOther)
             const int left = slotStart(room.left() + i * (room.width() / count), width, room.left(), room.right());
             window->setGeometry(left, room.top(), width, qMax(room.height(), least.height()));
         }
+        keepInside(window);
     }
 }
 
@@ -74,8 +76,14 @@ void tileVertically(QMdiArea *area)
 void cascade(QMdiArea *area)
 {
     area->cascadeSubWindows();
-    for (QMdiSubWindow *window : windows(area, false))
-        window->resize(window->size().expandedTo(window->minimumSizeHint()));
+    const QRect room = openRoom(area);
+    for (QMdiSubWindow *window : windows(area, false)) {
+        // As far as the area reaches past its step, so that every title bar stays in sight.
+        const QSize least = window->minimumSizeHint();
+        const QSize reach(room.right() - window->x() + 1, room.bottom() - window->y() + 1);
+        window->resize(window->size().expandedTo(least).boundedTo(reach).expandedTo(least));
+        keepInside(window);
+    }
 }
 
 void arrangeIcons(QMdiArea *area)
@@ -86,6 +94,44 @@ void arrangeIcons(QMdiArea *area)
         icon->move(left, room.bottom() - icon->height() + 1);
         left += icon->width();
     }
+}
+
+void keepInside(QMdiSubWindow *window)
+{
+    const QMdiArea *area = window->mdiArea();
+    if (!area || window->isMaximized() || window->isMinimized())
+        return;
+    const QRect room = area->viewport()->rect();
+    QRect placed(window->pos(), window->size().boundedTo(room.size()));
+    placed.moveRight(qMin(placed.right(), room.right()));
+    placed.moveBottom(qMin(placed.bottom(), room.bottom()));
+    placed.moveLeft(qMax(placed.left(), room.left()));
+    placed.moveTop(qMax(placed.top(), room.top()));
+    if (placed != window->geometry())
+        window->setGeometry(placed);
+}
+
+void placeNew(QMdiSubWindow *window)
+{
+    const QMdiArea *area = window->mdiArea();
+    if (!area || window->isMaximized() || window->isMinimized())
+        return;
+    const QRect room = area->viewport()->rect();
+    if (room.contains(window->geometry()))
+        return;
+    QList<QPoint> taken;
+    for (const QMdiSubWindow *other : windows(area, false)) {
+        if (other != window)
+            taken.append(other->pos());
+    }
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    QPoint corner = room.topLeft();
+    // Past half the area a step would leave the window too little room.
+    while (taken.contains(corner) && corner.x() + step < room.center().x() && corner.y() + step < room.center().y())
+        corner += QPoint(step, step);
+    window->setGeometry(QRect(corner, window->size().boundedTo(QSize(room.right() - corner.x() + 1,
+                                                                      room.bottom() - corner.y() + 1))));
+    keepInside(window);
 }
 
 } // namespace Halvane::MdiArrange

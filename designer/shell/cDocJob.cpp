@@ -18,6 +18,9 @@
 #include "platform/outside/Prompts.h"
 #include "settings/cSettings.h"
 
+#include <QGuiApplication>
+#include <QScopeGuard>
+
 namespace Halvane {
 
 using Outside::Prompts;
@@ -30,6 +33,14 @@ const QString JobExtension = QStringLiteral("mjf");
 void inform(const QString &text)
 {
     Prompts::current().MsgBox(text, Outside::vbInformation, General::AppTitle());
+}
+
+// The busy cursor until the guard goes, also when the work fails: taking a large job from its
+// control and writing it take a while.
+[[nodiscard]] auto busyCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    return qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 }
 
 } // namespace
@@ -120,6 +131,7 @@ bool cDocJob::handOver()
 {
     if (!m_frmJob || !m_frmJob->oComponentEngine())
         throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), DesignerSource);
+    const auto busy = busyCursor();
     if (!m_frmJob->oComponentEngine()->Validate())
         return false;
     m_frmJob->GetDataForSave();
@@ -142,6 +154,7 @@ QString cDocJob::chooseTarget(SaveKind kind)
 
 void cDocJob::write(const QString &target, SaveKind kind)
 {
+    const auto busy = busyCursor();
     if (kind == SaveKind::SaveAs) {
         // The copy leaves without server records; a failed write gives them back. A job written
         // without a server list has none to strip.

@@ -4,6 +4,7 @@
 #include "platform/widgets/TopmostKeeper.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -26,10 +27,21 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
         move(screen->availableGeometry().center() - rect().center());
 
     Widgets::TopmostKeeper().SetTopMost(this, true);
+    QApplication::instance()->installEventFilter(this);
     show();
     repaint();
     // Once, so that the window system maps the window before start-up goes on.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool frmSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto *shown = static_cast<QWidget *>(watched);
+        if (shown->isWindow() && shown->windowModality() != Qt::NonModal)
+            hide();
+    }
+    return false;
 }
 
 } // namespace Halvane

@@ -7,6 +7,7 @@
 #include "editors/windows/DocumentationTools.h"
 #include "editors/windows/SelectionFormat.h"
 #include "platform/com/ComError.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/Trail.h"
 #include "platform/commands/CommandTable.h"
 #include "platform/outside/LanguageManager.h"
@@ -14,6 +15,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/OkCancelRow.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarRows.h"
 #include "platform/widgets/ToolBarView.h"
@@ -32,6 +34,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QShowEvent>
@@ -46,23 +50,11 @@ const QString LanguagesPath = QStringLiteral("Languages");
 const QString RtfMime = QStringLiteral("text/rtf");
 const QString RtfMimeAlternative = QStringLiteral("application/rtf");
 
-// Sets a flag for the length of a scope and puts its value back, whatever leaves it.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_before; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_before;
-};
-
 } // namespace
 
 frmDocumentation::frmDocumentation(QWidget *parent)
     : Widgets::BorderlessDialog(parent),
+      MsgTextCut(Com::defaultCutNote()),
       m_tools(DocumentationTools::create()),
       m_commands(new Commands::CommandTable(
           DialogLook::guard(this, QStringLiteral(" frmDocumentation.ToolbarDocumentation_ToolClick() ")), this)),
@@ -91,17 +83,10 @@ frmDocumentation::frmDocumentation(QWidget *parent)
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->addWidget(txtDocumentation);
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), clientArea());
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdOk->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), clientArea());
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    const Widgets::OkCancelRow buttons =
+        Widgets::okCancelRow(this, clientArea(), QStringLiteral("&Ok"), QStringLiteral("&Cancel"));
+    cmdOk = buttons.ok;
+    cmdCancel = buttons.cancel;
 
     auto *layout = new QVBoxLayout(clientArea());
     // The bar goes on in a second row where the dialog is narrower than it.
@@ -109,7 +94,7 @@ frmDocumentation::frmDocumentation(QWidget *parent)
     connect(rows, &Widgets::ToolBarRows::rowsChanged, this, [rows] { limitFontBox(rows); });
     layout->addWidget(rows);
     layout->addWidget(panelDoc, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     addCommands();
     connect(ToolbarDocumentation, &Widgets::ToolBarView::ToolClick, this, &frmDocumentation::ToolbarDocumentation_ToolClick);
@@ -125,7 +110,6 @@ frmDocumentation::frmDocumentation(QWidget *parent)
         ToolbarDocumentation->menu(QStringLiteral("ID_Popup"))->popup(txtDocumentation->mapToGlobal(position));
     });
     connect(cmdOk, &QPushButton::clicked, this, &frmDocumentation::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmDocumentation::reject);
 
     // Form_Load: from the skin on, errors leave the built-in look.
     bLoading = true;
@@ -136,7 +120,7 @@ frmDocumentation::frmDocumentation(QWidget *parent)
         // The built-in captions stay.
     }
     {
-        FlagScope updating(bUpdatingTools);
+        const QScopedValueRollback updating(bUpdatingTools, true);
         const Toolbar::ToolPtr font = m_tools->Tools().Item(QStringLiteral("ID_Font"));
         font->setItems(QFontDatabase::families());
         font->setText(QStringLiteral("Arial"));
@@ -228,14 +212,14 @@ void frmDocumentation::addCommands()
 void frmDocumentation::ChangeLanguage()
 {
     Com::trail(u" frmDocumentation.ChangeLanguage() ", [&] {
-        FlagScope updating(bUpdatingTools);
+        const QScopedValueRollback updating(bUpdatingTools, true);
         const std::unique_ptr<Outside::LanguageManager> language = DialogLook::currentLanguage();
         if (!language)
             return;
         const Widgets::TextLookup texts = Widgets::sectionTexts(*language, QStringLiteral("frmDocumentation"));
         Widgets::applyTexts(this, texts);
         // The caption is kept to be shown with the document's name.
-        Widgets::readTexts(texts, {{u"Caption", &m_myCaption}});
+        Widgets::readTexts(texts, {{u"Caption", &m_myCaption}, {u"MsgTextCut", &MsgTextCut}});
         for (const Toolbar::ToolPtr &tool : m_tools->Tools()) {
             if (const std::optional<QString> text = texts(tool->id()))
                 tool->setCaption(*text);
@@ -362,7 +346,7 @@ void frmDocumentation::SaveDescriptionData()
         if (sCurrentLanguage.isEmpty())
             return;
         // A text shown but never changed keeps its stored form, also what the box cannot show.
-        if (txtDocumentation->document()->isModified())
+        if (txtDocumentation->document()->isModified() && !m_textCut)
             SetDescriptionInLanguage(sCurrentLanguage, Rtf::write(*txtDocumentation->document()));
         if (sDisplayLanguage == sCurrentLanguage) {
             ClearDefaultLanguage();
@@ -383,7 +367,7 @@ void frmDocumentation::SetDefaultForDisplay()
 void frmDocumentation::UpdateToolStates()
 {
     Com::trail(u" frmDocumentation.UpdateToolStates() ", [&] {
-        FlagScope updating(bUpdatingTools);
+        const QScopedValueRollback updating(bUpdatingTools, true);
         const QTextCursor cursor = txtDocumentation->textCursor();
         Toolbar::ToolCollection &tools = m_tools->Tools();
         tools.Item(QStringLiteral("ID_Copy"))->setEnabled(cursor.hasSelection());
@@ -447,7 +431,7 @@ void frmDocumentation::ToolbarDocumentation_CtlClick(const QString &id)
         if (id != QLatin1String("ID_Languages") || bLoading)
             return;
         {
-            FlagScope loading(bLoading);
+            const QScopedValueRollback loading(bLoading, true);
             sCurrentLanguage = toolText(id);
             showText(QString());
             showText(GetDescriptionInLanguage(sCurrentLanguage));
@@ -547,14 +531,24 @@ QString frmDocumentation::toolText(const QString &id) const
 
 void frmDocumentation::setToolText(const QString &id, const QString &text)
 {
-    FlagScope updating(bUpdatingTools);
+    const QScopedValueRollback updating(bUpdatingTools, true);
     m_tools->Tools().Item(id)->setText(text);
     ToolbarDocumentation->refresh();
 }
 
 void frmDocumentation::showText(const QString &description)
 {
-    Rtf::read(description, *txtDocumentation->document());
+    // Read apart first: a document without a view is not laid out.
+    QTextDocument read;
+    Rtf::read(description, read);
+    const QString plain = read.toPlainText();
+    const QString shown = Com::shownText(plain, MsgTextCut);
+    m_textCut = shown.size() != plain.size();
+    txtDocumentation->setReadOnly(m_textCut);
+    if (m_textCut)
+        txtDocumentation->setPlainText(shown);
+    else
+        Rtf::read(description, *txtDocumentation->document());
     txtDocumentation->document()->setModified(false);
 }
 

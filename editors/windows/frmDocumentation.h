@@ -85,6 +85,7 @@ private:
     QString toolText(const QString &id) const;
     void setToolText(const QString &id, const QString &text);
     // Writes the shown text into the box: RTF, or the plain text of a description that is none.
+    // A text too long to lay out is shown cut, as plain text, read-only; the stored one stays.
     void showText(const QString &description);
 
     Xml::Node m_oLanguages;
@@ -92,6 +93,8 @@ private:
     QString m_myCaption;
     bool bUpdatingTools = false;
     bool bLoading = false;
+    bool m_textCut = false;
+    QString MsgTextCut;
     QString sCurrentLanguage;
     QString sDisplayLanguage;
 

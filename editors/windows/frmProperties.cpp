@@ -7,6 +7,8 @@
 #include "platform/com/Convert.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageManager.h"
+#include "platform/widgets/LongTextBox.h"
+#include "platform/widgets/LongTextLine.h"
 #include "platform/widgets/WindowSkin.h"
 #include "platform/widgets/WindowTexts.h"
 #include "settings/cSkin.h"
@@ -14,8 +16,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QIcon>
@@ -53,9 +53,9 @@ QLabel *label(const char *name, const QString &text, QWidget *buddy, QWidget *pa
 }
 
 // Plain text in a box where Tab moves on, as the boxes of the design hold no tabs.
-QPlainTextEdit *plainBox(const char *name, QWidget *parent)
+Widgets::LongTextBox *plainBox(const char *name, QWidget *parent)
 {
-    auto *box = named(new QPlainTextEdit, name, parent);
+    auto *box = named(new Widgets::LongTextBox, name, parent);
     box->setTabChangesFocus(true);
     return box;
 }
@@ -88,14 +88,14 @@ frmProperties::frmProperties(QWidget *parent)
     separator->setFrameShadow(QFrame::Sunken);
     rtfComments = plainBox("rtfComments", PanelProperties);
     lblComments = label("lblComments", QStringLiteral("Co&mments"), rtfComments, PanelProperties);
-    txtCategory = named(new QLineEdit, "txtCategory", PanelProperties);
+    txtCategory = named(new Widgets::LongTextLine, "txtCategory", PanelProperties);
     lblCategory = label("lblCategory", QStringLiteral("Ca&tegory"), txtCategory, PanelProperties);
-    txtAuthor = named(new QLineEdit, "txtAuthor", PanelProperties);
+    txtAuthor = named(new Widgets::LongTextLine, "txtAuthor", PanelProperties);
     lblAuthor = label("lblAuthor", QStringLiteral("A&uthor"), txtAuthor, PanelProperties);
     auto *secondSeparator = named(new QFrame, "fraSeparator", PanelProperties);
     secondSeparator->setFrameShape(QFrame::HLine);
     secondSeparator->setFrameShadow(QFrame::Sunken);
-    txtProcessServer = named(new QLineEdit, "txtProcessServer", PanelProperties);
+    txtProcessServer = named(new Widgets::LongTextLine, "txtProcessServer", PanelProperties);
     lblProcessServer = label("lblProcessServer", QStringLiteral("&Process Server"), txtProcessServer,
                              PanelProperties);
     cmdOk = named(new QPushButton(QStringLiteral("&Ok")), "cmdOk", this);
@@ -136,7 +136,7 @@ frmProperties::frmProperties(QWidget *parent)
     // The handlers label their errors themselves.
     connect(cmbDescriptionLanguages, &QComboBox::activated, this,
             [this] { DialogLook::guard(this)([this] { cmbDescriptionLanguages_Click(); }); });
-    connect(rtfDescription, &QPlainTextEdit::textChanged, this,
+    connect(rtfDescription, &Widgets::LongTextBox::textChanged, this,
             [this] { DialogLook::guard(this)([this] { rtfDescription_Change(); }); });
     connect(cmdSetAsDefault, &QToolButton::clicked, this,
             [this] { DialogLook::guard(this)([this] { cmdSetAsDefault_Click(); }); });
@@ -167,6 +167,9 @@ void frmProperties::Form_Activate()
     }
     m_busy = false;
     m_activated = true;
+    // The dialog opens ready for typing the description, or the comments when there is no
+    // language to describe in.
+    (rtfDescription->isEnabled() ? rtfDescription : rtfComments)->setFocus(Qt::OtherFocusReason);
 }
 
 void frmProperties::ChangeSettings()
@@ -193,22 +196,29 @@ void frmProperties::ChangeLanguage()
         const std::unique_ptr<Outside::LanguageManager> texts = DialogLook::currentLanguage();
         if (!texts)
             return;
-        Widgets::applyTexts(this, Widgets::sectionTexts(*texts, formName), QStringLiteral(" "));
+        const Widgets::TextLookup lookup = Widgets::sectionTexts(*texts, formName);
+        Widgets::applyTexts(this, lookup, QStringLiteral(" "));
+        if (const std::optional<QString> cut = lookup(QStringLiteral("MsgTextCut"))) {
+            rtfDescription->setCutNote(*cut);
+            rtfComments->setCutNote(*cut);
+            for (Widgets::LongTextLine *line : {txtCategory, txtAuthor, txtProcessServer})
+                line->setCutNote(*cut);
+        }
     });
 }
 
 void frmProperties::InitProperties()
 {
     m_busy = true;
-    txtAuthor->clear();
-    txtCategory->clear();
-    rtfComments->clear();
-    rtfDescription->clear();
+    txtAuthor->setText(QString());
+    txtCategory->setText(QString());
+    rtfComments->setText(QString());
+    rtfDescription->setText(QString());
     cmbDescriptionLanguages->clear();
     FillLanguages();
     MergeLanguages();
     m_busy = false;
-    rtfComments->setPlainText(m_oProperties->GetComments());
+    rtfComments->setText(m_oProperties->GetComments());
     txtAuthor->setText(m_oProperties->GetAuthor());
     txtCategory->setText(m_oProperties->GetCategory());
     txtProcessServer->setText(m_oProperties->GetProcessServer());
@@ -239,7 +249,7 @@ void frmProperties::MergeLanguages()
         rtfDescription->setEnabled(cmbDescriptionLanguages->count() > 0);
         cmdSetAsDefault->setEnabled(cmbDescriptionLanguages->count() > 0);
         if (!shown.isEmpty())
-            rtfDescription->setPlainText(m_oProperties->GetDescriptionInLanguage(shown));
+            rtfDescription->setText(m_oProperties->GetDescriptionInLanguage(shown));
         m_currentLanguage = cmbDescriptionLanguages->currentText();
     });
 }
@@ -251,9 +261,9 @@ void frmProperties::cmbDescriptionLanguages_Click()
             return;
         m_busy = true;
         m_currentLanguage = cmbDescriptionLanguages->currentText();
-        rtfDescription->clear();
+        rtfDescription->setText(QString());
         if (!m_currentLanguage.isEmpty())
-            rtfDescription->setPlainText(m_oProperties->GetDescriptionInLanguage(m_currentLanguage));
+            rtfDescription->setText(m_oProperties->GetDescriptionInLanguage(m_currentLanguage));
         m_busy = false;
     });
 }
@@ -291,7 +301,7 @@ void frmProperties::SaveDescriptionData()
 {
     Com::trail(u" frmProperties.SaveDescriptionData() ", [&] {
         if (!m_currentLanguage.isEmpty())
-            m_oProperties->SetDescriptionInLanguage(m_currentLanguage, rtfDescription->toPlainText());
+            m_oProperties->SetDescriptionInLanguage(m_currentLanguage, rtfDescription->text());
     });
 }
 
@@ -309,7 +319,7 @@ bool frmProperties::Validate()
         SaveDescriptionData();
         m_oProperties->SetAuthor(Com::vbTrim(txtAuthor->text()));
         m_oProperties->SetCategory(Com::vbTrim(txtCategory->text()));
-        m_oProperties->SetComments(Com::vbTrim(rtfComments->toPlainText()));
+        m_oProperties->SetComments(Com::vbTrim(rtfComments->text()));
         m_oProperties->SetProcessServer(Com::vbTrim(txtProcessServer->text()));
         return true;
     });

@@ -9,10 +9,13 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+
+namespace Widgets {
+class LongTextBox;
+class LongTextLine;
+}
 
 namespace Olmeret {
 
@@ -75,15 +78,15 @@ private:
     QComboBox *cmbDescriptionLanguages;
     QToolButton *cmdSetAsDefault;
     QLabel *lblDescription;
-    QPlainTextEdit *rtfDescription;
+    Widgets::LongTextBox *rtfDescription;
     QLabel *lblComments;
-    QPlainTextEdit *rtfComments;
+    Widgets::LongTextBox *rtfComments;
     QLabel *lblCategory;
-    QLineEdit *txtCategory;
+    Widgets::LongTextLine *txtCategory;
     QLabel *lblAuthor;
-    QLineEdit *txtAuthor;
+    Widgets::LongTextLine *txtAuthor;
     QLabel *lblProcessServer;
-    QLineEdit *txtProcessServer;
+    Widgets::LongTextLine *txtProcessServer;
     QPushButton *cmdOk;
     QPushButton *cmdCancel;
 };

@@ -1,12 +1,13 @@
 #include "platform/fs/AtomicWrite.h"
 
+#include "platform/fs/DescriptorOutput.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -57,16 +58,43 @@ WriteResult fill(int fd, const QByteArray &staged, const std::function<bool(QIOD
         ::close(fd);
         return WriteResult{WriteResult::Io, reason};
     };
-    QFile output;
-    if (!output.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+    DescriptorOutput output;
+    if (!output.openOn(fd))
         return fail(output.errorString());
-    const bool written = write(output) && output.flush() && output.error() == QFileDevice::NoError;
+    const bool written = write(output) && output.error() == QFileDevice::NoError;
     const QString reason = output.errorString();
     output.close();
     if (!written)
         return fail(reason);
     if (::fdatasync(fd) != 0)
         return fail(errnoText(errno));
+    return {};
+}
+
+// QSaveFile's direct-write fallback, for a file whose folder takes no new file beside it: the
+// content is gathered first, so that a write that fails or is refused leaves the file untouched,
+// then written over the file where it stands, cut to its length and synced. Only that last write
+// failing (a full disk) can leave the file damaged, which the staged save is there to avoid.
+WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevice &)> &write)
+{
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    if (!write(content))
+        return {WriteResult::Io, content.errorString()};
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {WriteResult::Io, errnoText(errno)};
+    DescriptorOutput output;
+    const bool written = output.openOn(fd) && output.write(content.data()) == content.size();
+    const QString reason = output.errorString();
+    output.close();
+    const bool synced = written && ::ftruncate(fd, content.size()) == 0 && ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    ::close(fd);
+    if (!written)
+        return {WriteResult::Io, reason};
+    if (!synced)
+        return {WriteResult::Io, errnoText(syncErrno)};
     return {};
 }
 
@@ -100,8 +128,12 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
     const QString target = landingPath(file);
     QString staged;
     const int fd = CreateStagedFile(target, staged);
-    if (fd < 0)
-        return {WriteResult::Io, errnoText(errno)};
+    if (fd < 0) {
+        const int createErrno = errno;
+        if ((createErrno == EACCES || createErrno == EPERM) && QFileInfo(target).isFile())
+            return writeInPlace(target, write);
+        return {WriteResult::Io, errnoText(createErrno)};
+    }
     const QByteArray stagedName = QFile::encodeName(staged);
     if (WriteResult filled = fill(fd, stagedName, write); !filled)
         return filled;
@@ -113,79 +145,14 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
     return settle(QFileInfo(target).absolutePath());
 }
 
-WriteResult writePending(const QString &target, const std::function<bool(QIODevice &)> &write, QString &pending)
-{
-    const QString file = nativePath(target);
-    if (FileReadOnly(file))
-        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
-    const int fd = CreateStagedFile(landingPath(file), pending, Staging::Pending);
-    if (fd < 0)
-        return {WriteResult::Io, errnoText(errno)};
-    if (WriteResult filled = fill(fd, QFile::encodeName(pending), write); !filled)
-        return filled;
-    ::close(fd);
-    const QString unsynced = syncFolder(QFileInfo(pending).absolutePath());
-    if (!unsynced.isEmpty()) {
-        ::unlink(QFile::encodeName(pending).constData());
-        return {WriteResult::Io, QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced)};
-    }
-    return {};
-}
-
-WriteResult reservePending(const QStringList &targets, QHash<QString, QString> &reserved)
-{
-    QHash<QString, QString> created;
-    QSet<QString> folders;
-    const auto fail = [&](const QString &reason) {
-        for (const QString &pending : std::as_const(created))
-            ::unlink(QFile::encodeName(pending).constData());
-        return WriteResult{WriteResult::Io, reason};
-    };
-    for (const QString &target : targets) {
-        const QString file = nativePath(target);
-        if (created.contains(target) || reserved.contains(target) || FileReadOnly(file))
-            continue;
-        QString pending;
-        const int fd = CreateStagedFile(landingPath(file), pending, Staging::Pending);
-        if (fd < 0)
-            return fail(errnoText(errno));
-        ::close(fd);
-        created.insert(target, pending);
-        folders.insert(QFileInfo(pending).absolutePath());
-    }
-    for (const QString &folder : std::as_const(folders)) {
-        if (const QString unsynced = syncFolder(folder); !unsynced.isEmpty())
-            return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced));
-    }
-    reserved.insert(created);
-    return {};
-}
-
-WriteResult writeReserved(const QString &pending, const QString &target, const std::function<bool(QIODevice &)> &write)
-{
-    if (FileReadOnly(nativePath(target)))
-        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
-    const QByteArray name = QFile::encodeName(pending);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {WriteResult::Io, errnoText(errno)};
-    if (WriteResult filled = fill(fd, name, write); !filled)
-        return filled;
-    ::close(fd);
-    return {};
-}
-
-WriteResult putInPlace(const QString &pending, const QString &target)
-{
-    const QString file = nativePath(target);
-    if (FileReadOnly(file))
-        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
-    return renameOver(QFile::encodeName(pending), landingPath(file));
-}
-
 WriteResult SettleFolder(const QString &folder)
 {
     return settle(nativePath(folder));
+}
+
+QString SyncFolder(const QString &folder)
+{
+    return syncFolder(folder);
 }
 
 } // namespace Fs

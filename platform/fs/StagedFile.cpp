@@ -1,9 +1,8 @@
 #include "platform/fs/StagedFile.h"
 
-#include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -20,7 +19,7 @@ namespace {
 
 constexpr char Ending[] = ".ilbsave";
 constexpr qsizetype EndingLength = sizeof Ending - 1;
-constexpr char PendingEnding[] = ".ilbpending";
+constexpr qsizetype HashLength = 16;
 constexpr qsizetype RandomLength = 10;
 
 QString randomPart()
@@ -32,43 +31,80 @@ QString randomPart()
     return part;
 }
 
-// "." name "." random ending: the target's name holds one character at least.
-bool stagedName(const QString &name, QLatin1String ending)
+// The parts of a staged name, in order after its leading ".", each followed by a ".", then the
+// ending: hashes (lower-case hexadecimal) and random parts (lower-case letters or digits).
+enum Part { Hash, Random };
+
+bool namedOf(const QString &name, std::initializer_list<Part> parts, QLatin1String ending)
 {
-    const qsizetype randomAt = name.size() - ending.size() - RandomLength;
-    if (!name.startsWith(QLatin1Char('.')) || randomAt < 3 || !name.endsWith(ending)
-        || name.at(randomAt - 1) != QLatin1Char('.'))
+    qsizetype length = 1 + ending.size();
+    for (const Part part : parts)
+        length += (part == Hash ? HashLength : RandomLength) + 1;
+    if (name.size() != length || !name.startsWith(QLatin1Char('.')) || !name.endsWith(ending))
         return false;
-    for (qsizetype i = randomAt; i < randomAt + RandomLength; ++i) {
-        const QChar c = name.at(i);
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+    qsizetype at = 1;
+    for (const Part part : parts) {
+        const qsizetype size = part == Hash ? HashLength : RandomLength;
+        for (qsizetype i = at; i < at + size; ++i) {
+            const QChar c = name.at(i);
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            const bool letter = c >= QLatin1Char('a') && c <= QLatin1Char(part == Hash ? 'f' : 'z');
+            if (!digit && !letter)
+                return false;
+        }
+        at += size;
+        if (name.at(at) != QLatin1Char('.'))
             return false;
+        ++at;
     }
     return true;
 }
 
-QString prefixOf(const QString &target)
+const QLatin1String PendingEnding("ilbpending");
+const QLatin1String KeptEnding("ilbkept");
+
+bool savedName(const QString &name)
 {
-    const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    return namedOf(name, {Hash, Random}, QLatin1String("ilbsave"));
 }
 
 } // namespace
 
+QString NameHash(const QString &name)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(HashLength));
+}
+
+bool IsPendingFile(const QString &name)
+{
+    return namedOf(name, {Hash, Hash}, PendingEnding);
+}
+
+bool IsPendingFileOf(const QString &name, const QString &owner)
+{
+    return IsPendingFile(name) && QStringView(name).mid(2 + HashLength, HashLength) == NameHash(owner);
+}
+
+QString PendingTargetHash(const QString &name)
+{
+    return name.mid(1, HashLength);
+}
+
 bool IsStagedFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    return stagedName(name, QLatin1String(Ending)) || stagedName(name, QLatin1String(PendingEnding));
+    return savedName(name) || IsPendingFile(name) || namedOf(name, {Hash, Hash, Random}, KeptEnding);
 }
 
-int CreateStagedFile(const QString &target, QString &staged, Staging staging)
+int CreateStagedFile(const QString &target, QString &staged)
 {
     struct stat existing {};
     const bool replacing = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
-    const QString prefix = prefixOf(target);
-    const QLatin1String ending(staging == Staging::Pending ? PendingEnding : Ending);
+    const QFileInfo info(target);
+    const QString prefix = info.absolutePath() + QStringLiteral("/.") + NameHash(info.fileName()) + QLatin1Char('.');
     for (int attempt = 0; attempt < 64; ++attempt) {
-        staged = prefix + randomPart() + ending;
+        staged = prefix + randomPart() + QLatin1String(Ending);
         const QByteArray encoded = QFile::encodeName(staged);
         const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
@@ -105,7 +141,7 @@ void RemoveLeftStagedFiles(const QString &folder)
         const char *name = entry->d_name;
         const size_t length = std::strlen(name);
         if (name[0] != '.' || length <= size_t(EndingLength) || std::strcmp(name + length - EndingLength, Ending) != 0
-            || !stagedName(QFile::decodeName(name), QLatin1String(Ending)))
+            || !savedName(QFile::decodeName(name)))
             continue;
         const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -120,32 +156,6 @@ void RemoveLeftStagedFiles(const QString &folder)
         ::close(fd);
     }
     ::closedir(dir);
-}
-
-QHash<QString, QStringList> PendingFilesIn(const QString &folder)
-{
-    QHash<QString, QStringList> pending;
-    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    DIR *dir = ::opendir(QFile::encodeName(base).constData());
-    if (!dir)
-        return pending;
-    const qsizetype tail = RandomLength + qsizetype(sizeof PendingEnding - 1);
-    while (const dirent *entry = ::readdir(dir)) {
-        const size_t length = std::strlen(entry->d_name);
-        if (entry->d_name[0] != '.' || length <= sizeof PendingEnding
-            || std::strcmp(entry->d_name + length - (sizeof PendingEnding - 1), PendingEnding) != 0)
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!stagedName(name, QLatin1String(PendingEnding)))
-            continue;
-        // ".<target>.<random>.ilbpending"
-        const QString target = base + QLatin1Char('/') + name.mid(1, name.size() - 2 - tail);
-        pending[target].append(base + QLatin1Char('/') + name);
-    }
-    ::closedir(dir);
-    for (QStringList &files : pending)
-        files.sort();
-    return pending;
 }
 
 } // namespace Fs

@@ -34,14 +34,6 @@ qint32 AnsweringPrompts::MsgBox(const QString &prompt, qint32 buttons, const QSt
     return (buttons & 7) == vbOKOnly ? vbOK : vbCancel;
 }
 
-std::optional<QString> AnsweringPrompts::InputBox(const QString &prompt, const QString &title, const QString &)
-{
-    m_questions.append({Kind::InputBox, prompt, title, 0, {}});
-    if (const Answer *answer = next(Kind::InputBox))
-        return std::get<std::optional<QString>>(answer->value);
-    return {};
-}
-
 QStringList AnsweringPrompts::ShowOpen(const FileDialog &dialog)
 {
     m_questions.append({Kind::Open, {}, dialog.title, 0, dialog});

@@ -12,18 +12,17 @@ namespace Outside {
 // order. A question without a queued answer, or with an answer of another kind, is cancelled.
 class AnsweringPrompts : public Prompts {
 public:
-    enum class Kind { MsgBox, InputBox, Open, Save, Color };
+    enum class Kind { MsgBox, Open, Save, Color };
 
     struct Question {
         Kind kind;
-        QString prompt;   // message or input prompt
+        QString prompt;   // message
         QString title;
         qint32 buttons = 0;
         FileDialog dialog; // open and save dialogs
     };
 
     void answerMsgBox(qint32 result) { m_answers.enqueue(Answer{Kind::MsgBox, result}); }
-    void answerInputBox(std::optional<QString> text) { m_answers.enqueue(Answer{Kind::InputBox, std::move(text)}); }
     // With an initial folder, a relative name is taken inside the folder the dialog shows
     // first, as a typed name is.
     void answerOpen(QStringList files) { m_answers.enqueue(Answer{Kind::Open, std::move(files)}); }
@@ -37,8 +36,6 @@ public:
     void clear();
 
     qint32 MsgBox(const QString &prompt, qint32 buttons = vbOKOnly, const QString &title = {}) override;
-    std::optional<QString> InputBox(const QString &prompt, const QString &title = {},
-                                    const QString &defaultText = {}) override;
     QStringList ShowOpen(const FileDialog &dialog) override;
     std::optional<qint32> ShowColor(qint32 initial = 0, const QString &title = {}) override;
 
@@ -48,7 +45,7 @@ protected:
 private:
     struct Answer {
         Kind kind;
-        std::variant<qint32, std::optional<QString>, QStringList, QString, std::optional<qint32>> value;
+        std::variant<qint32, QStringList, QString, std::optional<qint32>> value;
     };
 
     // The next answer when it is of this kind.

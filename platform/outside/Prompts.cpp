@@ -14,7 +14,6 @@ public:
     {
         return (buttons & 7) == vbOKOnly ? vbOK : vbCancel;
     }
-    std::optional<QString> InputBox(const QString &, const QString &, const QString &) override { return {}; }
     QStringList ShowOpen(const FileDialog &) override { return {}; }
     std::optional<qint32> ShowColor(qint32, const QString &) override { return {}; }
 

@@ -62,9 +62,6 @@ public:
     // The button pressed (MsgBoxResult). Escape and the box's close button give vbCancel, also
     // on a box without Cancel (Yes/No); on a box with OK alone they give vbOK.
     virtual qint32 MsgBox(const QString &prompt, qint32 buttons = vbOKOnly, const QString &title = {}) = 0;
-    // The text entered, or nothing when cancelled.
-    virtual std::optional<QString> InputBox(const QString &prompt, const QString &title = {},
-                                            const QString &defaultText = {}) = 0;
     // The chosen files; empty when cancelled.
     virtual QStringList ShowOpen(const FileDialog &dialog) = 0;
     // The chosen file, "" when cancelled. When the file exists and the dialog confirms

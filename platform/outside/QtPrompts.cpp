@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -123,17 +122,6 @@ qint32 QtPrompts::MsgBox(const QString &prompt, qint32 buttons, const QString &t
     return index < 0 ? vbCancel : results.at(index);
 }
 
-std::optional<QString> QtPrompts::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
-{
-    Centred<QInputDialog> dialog(owner());
-    dialog.setWindowTitle(titleOr(title));
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultText);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.textValue();
-}
-
 QStringList QtPrompts::ShowOpen(const FileDialog &dialog)
 {
     Centred<QFileDialog> files(owner(), titleOr(dialog.title), dialog.startPath(), qtFilter(dialog.filter));
@@ -168,10 +156,15 @@ QString QtPrompts::qtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
+    const auto spaced = [](QString patterns) { return patterns.replace(QLatin1Char(';'), QLatin1Char(' ')).simplified(); };
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters.append(QStringLiteral("%1 (%2)").arg(parts.at(i), patterns));
+        const QString patterns = spaced(parts.at(i + 1));
+        QString name = parts.at(i).trimmed();
+        // A name that shows its patterns already ("Job Files (*.mjf)") does not get them twice.
+        const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && name.endsWith(QLatin1Char(')')) && spaced(name.mid(open + 1, name.size() - open - 2)) == patterns)
+            name = name.left(open).trimmed();
+        filters.append(QStringLiteral("%1 (%2)").arg(name, patterns));
     }
     return filters.join(QStringLiteral(";;"));
 }

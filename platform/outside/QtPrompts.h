@@ -8,8 +8,6 @@ namespace Outside {
 class QtPrompts : public Prompts {
 public:
     qint32 MsgBox(const QString &prompt, qint32 buttons = vbOKOnly, const QString &title = {}) override;
-    std::optional<QString> InputBox(const QString &prompt, const QString &title = {},
-                                    const QString &defaultText = {}) override;
     QStringList ShowOpen(const FileDialog &dialog) override;
     std::optional<qint32> ShowColor(qint32 initial = 0, const QString &title = {}) override;
 

@@ -1,70 +1,21 @@
 #include "platform/widgets/LongTextBox.h"
 
-#include <QLocale>
+#include "platform/com/ShownText.h"
 
 namespace Widgets {
 
-qsizetype shownLength(QStringView text, qsizetype totalLimit, qsizetype lineLimit)
-{
-    const qsizetype end = std::min(text.size(), totalLimit);
-    for (qsizetype start = 0; start < end;) {
-        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), start);
-        if ((lineEnd < 0 ? text.size() : lineEnd) - start > lineLimit)
-            return start + lineLimit;
-        if (lineEnd < 0)
-            break;
-        start = lineEnd + 1;
-    }
-    return end;
-}
-
-namespace {
-
-QString noteFor(const QString &note, const QString &text)
-{
-    return note.arg(QLocale().toString(text.size()));
-}
-
-} // namespace
-
-QString defaultCutNote()
-{
-    return QStringLiteral("[The text has %1 characters: only its start is shown, and it cannot be changed here. "
-                          "It is kept whole.]");
-}
-
-QString shownLine(const QString &text, const QString &note)
-{
-    if (text.size() <= LineLimit)
-        return text;
-    return noteFor(note, text) + QLatin1Char(' ') + text.left(LineLimit);
-}
-
-LongTextBox::LongTextBox(QWidget *parent) : QPlainTextEdit(parent), m_note(defaultCutNote()) {}
+LongTextBox::LongTextBox(QWidget *parent) : QPlainTextEdit(parent) {}
 
 void LongTextBox::setText(const QString &text)
 {
-    const qsizetype shown = shownLength(text);
-    if (!m_cut)
-        m_readOnly = isReadOnly();
-    m_cut = shown < text.size();
-    m_whole = m_cut ? text : QString();
-    setReadOnly(m_cut || m_readOnly);
-    if (!m_cut) {
-        setPlainText(text);
-        return;
-    }
-    setPlainText(noteFor(m_note, text) + QStringLiteral("\n\n") + text.left(shown));
+    const bool cut = Com::shownLength(text) < text.size();
+    setReadOnly(m_kept.take(text, cut, isReadOnly()));
+    setPlainText(cut ? Com::shownText(text, m_kept.note()) : text);
 }
 
 QString LongTextBox::text() const
 {
-    return m_cut ? m_whole : toPlainText();
-}
-
-void LongTextBox::setCutNote(const QString &note)
-{
-    m_note = note;
+    return isCut() ? m_kept.whole() : toPlainText();
 }
 
 } // namespace Widgets

@@ -280,6 +280,22 @@ void ToolBarView::setPicture(const QString &id, const QIcon &picture)
         action->setIcon(picture);
 }
 
+void ToolBarView::setButtonsReachedByKeys(bool reached)
+{
+    m_buttonsReached = reached;
+    for (QToolBar *bar : std::as_const(m_bars))
+        setButtonFocus(bar);
+    refresh();
+}
+
+void ToolBarView::setButtonFocus(QToolBar *bar) const
+{
+    for (QAction *action : bar->actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+            button->setFocusPolicy(m_buttonsReached ? Qt::TabFocus : Qt::NoFocus);
+    }
+}
+
 ToolPtr ToolBarView::tool(const QString &id) const
 {
     return m_model->Tools().Exists(id) ? m_model->Tools().Item(id) : nullptr;
@@ -422,6 +438,8 @@ void ToolBarView::fill(QWidget *place, const Toolbar::ToolList &tools)
             }
         }
     }
+    if (auto *toolBar = qobject_cast<QToolBar *>(place))
+        setButtonFocus(toolBar);
 }
 
 void ToolBarView::placeBars()
@@ -502,7 +520,8 @@ void ToolBarView::refreshTool(const Tool &tool)
     if (!action)
         return;
     action->setText(tool.caption());
-    action->setIconText(plainCaption(tool.caption()));
+    // A button shows its caption's mnemonic where the keys reach it; elsewhere the marks go.
+    action->setIconText(m_buttonsReached ? tool.caption() : plainCaption(tool.caption()));
     action->setToolTip(tool.description().isEmpty() ? plainCaption(tool.caption()) : tool.description());
     action->setStatusTip(tool.description());
     action->setEnabled(tool.enabled());

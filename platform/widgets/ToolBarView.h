@@ -55,6 +55,10 @@ public:
     // The menu bar showing the model's menu bar; nothing when the model has none.
     QMenuBar *menuBar() const;
 
+    // The buttons of the bars take the focus from Tab and show their captions' mnemonics, for a
+    // window whose tools stand in no menu; off by default, where the menus carry the mnemonics.
+    void setButtonsReachedByKeys(bool reached);
+
     // The picture of a tool, kept by ID across rebuilds.
     void setPicture(const QString &id, const QIcon &picture);
 
@@ -93,6 +97,8 @@ private:
     void onTriggered(const QString &id);
     void toolChanged(const QString &id);
     void refreshTool(const Toolbar::Tool &tool);
+    // The focus of the bar's buttons as setButtonsReachedByKeys says.
+    void setButtonFocus(QToolBar *bar) const;
     // The checks of a group's actions (Qt keeps the group exclusive) go back to their tools.
     void storeGroupChecks(QActionGroup *group);
 
@@ -110,6 +116,7 @@ private:
     // Where placeBars docked the bars last: area, row and bar, in docking order.
     using Placement = std::vector<std::tuple<int, qint32, QToolBar *>>;
     Placement m_placement;
+    bool m_buttonsReached = false;
 };
 
 } // namespace Widgets

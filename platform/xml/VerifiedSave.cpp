@@ -4,6 +4,7 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/xml/NodeRef.h"
 #include "platform/xml/Parser.h"
 #include "platform/xml/Support.h"
@@ -108,14 +109,10 @@ void saveVerified(const Node &node, const QString &path, const QString &source)
     writeNode(node, file, source, atomically(file));
 }
 
-QString saveVerifiedPending(const Node &node, const QString &path, const QString &source, const QString &reserved)
+void saveVerifiedPending(const Node &node, Fs::PendingFile &pending, const QString &source)
 {
-    const QString file = Fs::nativePath(path);
-    QString pending = reserved;
-    writeNode(node, file, source, [&](const std::function<bool(QIODevice &)> &write) {
-        return reserved.isEmpty() ? Fs::writePending(file, write, pending) : Fs::writeReserved(reserved, file, write);
-    });
-    return pending;
+    writeNode(node, pending.target(), source,
+              [&pending](const std::function<bool(QIODevice &)> &write) { return pending.write(write); });
 }
 
 bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString &source)

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace Fs {
+class PendingFile;
+}
+
 // Saves that never write a file that would not load again. The text is serialised once and
 // written to a temporary file beside the target while a parser reads the same bytes as a load
 // would (options and refusals alike, but building no tree); the target is replaced, atomically
@@ -17,11 +21,9 @@ namespace Xml {
 // A document without a root element is refused (5), so that a failed load cannot wipe the file.
 void saveVerified(const Node &node, const QString &path, const QString &source);
 
-// As saveVerified, but written as a pending file of `path` (Fs::writePending), which the caller
-// puts in place or removes; the target stays as it is. The pending file's path. Written into
-// `reserved` when given, a pending file Fs::reservePending reserved for `path`.
-QString saveVerifiedPending(const Node &node, const QString &path, const QString &source,
-                            const QString &reserved = QString());
+// As saveVerified, but written into a held pending file of its target (Fs::PendingFile), which
+// the caller puts in place or lets go; the target stays as it is.
+void saveVerifiedPending(const Node &node, Fs::PendingFile &pending, const QString &source);
 
 // As saveVerified, but a file that already holds exactly what would be written is left as it is
 // (no write, no flush). Whether the file was written. For small files only: the text is

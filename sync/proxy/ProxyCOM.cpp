@@ -9,171 +9,99 @@ namespace Dulverin {
 
 namespace {
 
-// A new server object for each operation; it is released before an error leaves the operation.
-std::shared_ptr<SyncComServer> newServer()
+// One operation: a new server object (released before an error leaves the operation) whose
+// member of the operation's name gets the transport's own copies of the arguments, taken by
+// value here, so that the server may write to them; its reply becomes text.
+template <class Member, class... Arguments>
+QString call(QStringView label, Member member, Arguments... arguments)
 {
-    return modFnc::CreateObject<SyncComServer>(QStringLiteral("Nemmerlin.Engine"), QString());
+    return Com::trail(label, [&] {
+        const std::shared_ptr<SyncComServer> server =
+            modFnc::CreateObject<SyncComServer>(QStringLiteral("Nemmerlin.Engine"), QString());
+        return Variants::toText(((*server).*member)(arguments...));
+    });
 }
 
 } // namespace
 
 QString ProxyCOM::JobAdd(const QString &pUsrId, const QString &pUsrPwd, qint32 pJobId, const QString &pJobType, const QString &pJobDescription, const QVariant &pJobDefinition, const QString &pServerId)
 {
-    return Com::trail(u" ProxyCOM.Proxy_JobAdd() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        qint32 id = pJobId;
-        QString type = pJobType;
-        QString description = pJobDescription;
-        QVariant definition = pJobDefinition;
-        QString serverId = pServerId;
-        return Variants::toText(newServer()->JobAdd(usr, pwd, id, type, description, definition, serverId));
-    });
+    return call(u" ProxyCOM.Proxy_JobAdd() ", &SyncComServer::JobAdd,
+                pUsrId, pUsrPwd, pJobId, pJobType, pJobDescription, pJobDefinition, pServerId);
 }
 
 QString ProxyCOM::JobDel(const QString &pUsrId, const QString &pUsrPwd, qint32 pJobId)
 {
-    return Com::trail(u" ProxyCOM.Proxy_JobDel() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        qint32 id = pJobId;
-        return Variants::toText(newServer()->JobDel(usr, pwd, id));
-    });
+    return call(u" ProxyCOM.Proxy_JobDel() ", &SyncComServer::JobDel, pUsrId, pUsrPwd, pJobId);
 }
 
 QString ProxyCOM::CatalogDel(const QString &pUsrId, const QString &pUsrPwd, qint32 pCatId)
 {
-    return Com::trail(u" ProxyCOM.Proxy_CatalogDel() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        qint32 id = pCatId;
-        return Variants::toText(newServer()->CatalogDel(usr, pwd, id));
-    });
+    return call(u" ProxyCOM.Proxy_CatalogDel() ", &SyncComServer::CatalogDel, pUsrId, pUsrPwd, pCatId);
 }
 
 QString ProxyCOM::JobGetAll(const QString &pUsrId, const QString &pUsrPwd)
 {
-    return Com::trail(u" ProxyCOM.Proxy_JobGetAll() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        return Variants::toText(newServer()->JobGetAll(usr, pwd, QVariant()));
-    });
+    return call(u" ProxyCOM.Proxy_JobGetAll() ", &SyncComServer::JobGetAll, pUsrId, pUsrPwd, QVariant());
 }
 
 QString ProxyCOM::CatalogGetAll(const QString &pUsrId, const QString &pUsrPwd)
 {
-    return Com::trail(u" ProxyCOM.Proxy_CatalogGetAll() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        return Variants::toText(newServer()->CatalogGetAll(usr, pwd, QVariant()));
-    });
+    return call(u" ProxyCOM.Proxy_CatalogGetAll() ", &SyncComServer::CatalogGetAll, pUsrId, pUsrPwd, QVariant());
 }
 
 QString ProxyCOM::JobGetOne(const QString &pUsrId, const QString &pUsrPwd, qint32 pJobId)
 {
-    return Com::trail(u" ProxyCOM.Proxy_JobGetOne() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        qint32 id = pJobId;
-        return Variants::toText(newServer()->JobGetOne(usr, pwd, id, QVariant()));
-    });
+    return call(u" ProxyCOM.Proxy_JobGetOne() ", &SyncComServer::JobGetOne, pUsrId, pUsrPwd, pJobId, QVariant());
 }
 
 QString ProxyCOM::CatalogGetOne(const QString &pUsrId, const QString &pUsrPwd, qint32 pCatId)
 {
-    return Com::trail(u" ProxyCOM.Proxy_CatalogGetOne() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        qint32 id = pCatId;
-        return Variants::toText(newServer()->CatalogGetOne(usr, pwd, id, QVariant()));
-    });
+    return call(u" ProxyCOM.Proxy_CatalogGetOne() ", &SyncComServer::CatalogGetOne,
+                pUsrId, pUsrPwd, pCatId, QVariant());
 }
 
 QString ProxyCOM::JobUpdate(const QString &pUsrId, const QString &pUsrPwd, qint32 pJobId, const QString &pJobType, const QString &pJobDescription, const QString &pJobDefinition, const QString &pServerId)
 {
-    return Com::trail(u" ProxyCOM.Proxy_JobUpdate() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        qint32 id = pJobId;
-        QString type = pJobType;
-        QString description = pJobDescription;
-        QString definition = pJobDefinition;
-        QString serverId = pServerId;
-        return Variants::toText(newServer()->JobUpdate(usr, pwd, id, type, description, definition, serverId));
-    });
+    return call(u" ProxyCOM.Proxy_JobUpdate() ", &SyncComServer::JobUpdate,
+                pUsrId, pUsrPwd, pJobId, pJobType, pJobDescription, pJobDefinition, pServerId);
 }
 
 QString ProxyCOM::CatalogUpdate(const QString &pUsrId, const QString &pUsrPwd, qint32 pCatId, const QString &pCatType, const QString &pCatDescription, const QString &pCatDefinition, const QString &pServerId)
 {
-    return Com::trail(u" ProxyCOM.Proxy_CatalogUpdate() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        qint32 id = pCatId;
-        QString type = pCatType;
-        QString description = pCatDescription;
-        QString definition = pCatDefinition;
-        QString serverId = pServerId;
-        return Variants::toText(newServer()->CatalogUpdate(usr, pwd, id, type, description, definition, serverId));
-    });
+    return call(u" ProxyCOM.Proxy_CatalogUpdate() ", &SyncComServer::CatalogUpdate,
+                pUsrId, pUsrPwd, pCatId, pCatType, pCatDescription, pCatDefinition, pServerId);
 }
 
 QString ProxyCOM::CatalogGetNewCatId(const QString &pUsrId, const QString &pUsrPwd)
 {
-    return Com::trail(u" ProxyCOM.Proxy_CatalogGetNewCatId() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        return Variants::toText(newServer()->CatalogGetNewCatId(usr, pwd));
-    });
+    return call(u" ProxyCOM.Proxy_CatalogGetNewCatId() ", &SyncComServer::CatalogGetNewCatId, pUsrId, pUsrPwd);
 }
 
 QString ProxyCOM::JobGetNewJobId(const QString &pUsrId, const QString &pUsrPwd)
 {
-    return Com::trail(u" ProxyCOM.Proxy_JobGetNewJobId() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        return Variants::toText(newServer()->JobGetNewJobId(usr, pwd));
-    });
+    return call(u" ProxyCOM.Proxy_JobGetNewJobId() ", &SyncComServer::JobGetNewJobId, pUsrId, pUsrPwd);
 }
 
 QString ProxyCOM::Connect(const QString &pUsrId, const QString &pUsrPwd)
 {
-    return Com::trail(u" ProxyCOM.Proxy_Connect() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        return Variants::toText(newServer()->Connect(usr, pwd));
-    });
+    return call(u" ProxyCOM.Proxy_Connect() ", &SyncComServer::Connect, pUsrId, pUsrPwd);
 }
 
 QString ProxyCOM::DisConnect(const QString &pUsrId, const QString &pUsrPwd)
 {
-    return Com::trail(u" ProxyCOM.Proxy_DisConnect() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        return Variants::toText(newServer()->DisConnect(usr, pwd));
-    });
+    return call(u" ProxyCOM.Proxy_DisConnect() ", &SyncComServer::DisConnect, pUsrId, pUsrPwd);
 }
 
 QString ProxyCOM::OrganizationsGetAll(const QString &pUsrId, const QString &pUsrPwd)
 {
-    return Com::trail(u" ProxyCOM.Proxy_OrganizationsGetAll() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        return Variants::toText(newServer()->OrganizationsGetAll(usr, pwd));
-    });
+    return call(u" ProxyCOM.Proxy_OrganizationsGetAll() ", &SyncComServer::OrganizationsGetAll, pUsrId, pUsrPwd);
 }
 
 QString ProxyCOM::CatalogAdd(const QString &pUsrId, const QString &pUsrPwd, qint32 pCatId, const QString &pCatType, const QString &pCatDescription, const QVariant &pCatDefinition, const QString &pServerId)
 {
-    return Com::trail(u" ProxyCOM.Proxy_CatalogAdd() ", [&] {
-        QString usr = pUsrId;
-        QString pwd = pUsrPwd;
-        qint32 id = pCatId;
-        QString type = pCatType;
-        QString description = pCatDescription;
-        QVariant definition = pCatDefinition;
-        QString serverId = pServerId;
-        return Variants::toText(newServer()->CatalogAdd(usr, pwd, id, type, description, definition, serverId));
-    });
+    return call(u" ProxyCOM.Proxy_CatalogAdd() ", &SyncComServer::CatalogAdd,
+                pUsrId, pUsrPwd, pCatId, pCatType, pCatDescription, pCatDefinition, pServerId);
 }
 
 QVariant ProxyCOM::pubPxySOAPWsdlUrl() const { return QVariant(); }

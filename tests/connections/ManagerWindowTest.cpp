@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -131,6 +132,18 @@ private slots:
         m_window.reset();
         m_folder.reset();
         Prompts::install(nullptr);
+    }
+
+    // The window first opens inside its screen's free area, placed there by the program: the
+    // window system's own choice may leave it partly below the screen.
+    void opensCentredInsideTheScreen()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const QRect room = m_window->screen()->availableGeometry();
+        const QRect placed = m_window->frameGeometry();
+        QVERIFY2(room.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y())
+                                                       .arg(placed.width()).arg(placed.height())));
+        QVERIFY((placed.center() - room.center()).manhattanLength() <= 2);
     }
 
     void startsWithoutList()
@@ -552,18 +565,20 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&dialog, "btnCnn"), Qt::LeftButton);
         QCOMPARE(box->toPlainText(), built);
 
-        // A string the prompt cannot take apart: the error in words and number, and the box
-        // keeps what was typed.
+        // A string the prompt cannot take apart: the error's number, description and source, one
+        // to a line, and the box keeps what was typed.
         const QString typed = QStringLiteral("Provider=SQLite;Data Source=\"open");
         box->setPlainText(typed);
         QTest::mouseClick(child<QPushButton>(&dialog, "btnCnn"), Qt::LeftButton);
         QCOMPARE(m_prompts->questions().size(), 1);
         QCOMPARE(m_prompts->questions().at(0).buttons, qint32(vbOKOnly));
         const QString shown = m_prompts->questions().at(0).prompt;
-        QVERIFY2(shown.startsWith(QStringLiteral("The connection string cannot be edited in the Data Link dialog.\r\n"
-                                                 "Format of the initialization string")),
-                 qPrintable(shown));
-        QVERIFY2(shown.contains(QStringLiteral("Error -2147217805")), qPrintable(shown));
+        const QStringList lines = shown.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QStringLiteral("-2147217805"));
+        QCOMPARE(lines.at(1), QStringLiteral("Format of the initialization string does not conform to the OLE DB specification."));
+        QCOMPARE(lines.at(2), QStringLiteral("ADODB.Connection DataLinks.PromptEdit() "));
+        QCOMPARE(m_prompts->questions().at(0).title, QCoreApplication::applicationName());
         QVERIFY(!shown.contains(QStringLiteral("open")));
         QCOMPARE(box->toPlainText(), typed);
     }

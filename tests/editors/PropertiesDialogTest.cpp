@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -182,6 +183,45 @@ TEST_F(PropertiesDialogTest, CatalogModeHidesTheProcessServerAndOkTrimsTheBoxes)
     EXPECT_EQ(properties->GetAuthor(), QStringLiteral("bob"));
     EXPECT_EQ(properties->GetCategory(), QStringLiteral("tools"));
     EXPECT_EQ(properties->GetProcessServer(), QStringLiteral("server"));
+}
+
+// A text too long to lay out, in a box of many lines or a one-line field, is shown cut and
+// read-only; OK keeps it whole.
+TEST_F(PropertiesDialogTest, ALongTextIsShownCutAndKeptWhole)
+{
+    const QString whole = QString(1 << 20, QLatin1Char('w'));
+    const QString language = QStringLiteral("A");
+    const struct {
+        const char *box;
+        const char *shown;
+        std::function<void(cProperties &)> store;
+        std::function<QString(const cProperties &)> stored;
+    } cases[] = {
+        {"rtfDescription", "plainText", [&](cProperties &p) { p.SetDescriptionInLanguage(language, whole); },
+         [&](const cProperties &p) { return p.GetDescriptionInLanguage(language); }},
+        {"rtfComments", "plainText", [&](cProperties &p) { p.SetComments(whole); },
+         [](const cProperties &p) { return p.GetComments(); }},
+        {"txtCategory", "text", [&](cProperties &p) { p.SetCategory(whole); },
+         [](const cProperties &p) { return p.GetCategory(); }},
+        {"txtAuthor", "text", [&](cProperties &p) { p.SetAuthor(whole); },
+         [](const cProperties &p) { return p.GetAuthor(); }},
+        {"txtProcessServer", "text", [&](cProperties &p) { p.SetProcessServer(whole); },
+         [](const cProperties &p) { return p.GetProcessServer(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        const auto properties = model(definition({{"A", "1"}}));
+        c.store(*properties);
+        const auto dialog = open(properties, configuredLanguages({{"A", "1"}}));
+        const auto *box = child<QWidget>(dialog.get(), c.box);
+        const QString shown = box->property(c.shown).toString();
+        EXPECT_TRUE(box->property("readOnly").toBool());
+        EXPECT_LT(shown.size(), 20000);
+        EXPECT_TRUE(shown.contains(QLocale().toString(whole.size())));
+        TestSupport::saveScreenshot(dialog.get(), QStringLiteral("frmProperties-long-") + QString::fromLatin1(c.box));
+        QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdOk"), Qt::LeftButton);
+        EXPECT_TRUE(c.stored(*properties) == whole);
+    }
 }
 
 TEST_F(PropertiesDialogTest, TextsComeFromTheCurrentLanguage)

@@ -197,6 +197,20 @@ private slots:
         QCOMPARE(descriptionOf(m_documentation, QStringLiteral("C")), QStringLiteral("gamma"));
     }
 
+    // A text too long to lay out is shown cut and read-only; a tool used on it and OK leave the
+    // stored text whole.
+    void aLongTextIsShownCutAndKeptWhole()
+    {
+        const QString stored = rtfOf(QString(1 << 20, QLatin1Char('w')));
+        open(entry(QStringLiteral("A"), QStringLiteral("1"), stored));
+        QVERIFY(text()->isReadOnly());
+        QVERIFY(text()->toPlainText().size() < 20000);
+        select(0, 10);
+        tool("ID_Bold")->trigger();
+        child<QPushButton>("cmdOk")->click();
+        QVERIFY(descriptionOf(m_documentation, QStringLiteral("A")) == stored);
+    }
+
     void switchingLanguagesKeepsEachText()
     {
         const QString alpha = rtfOf(QStringLiteral("alpha"));

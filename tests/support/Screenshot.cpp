@@ -10,11 +10,16 @@ namespace TestSupport {
 
 bool saveScreenshot(QWidget *widget, const QString &name)
 {
-    const QString folder = QStringLiteral(ILB_SCREENSHOT_DIR);
     // The picture shows the window as the user sees it: after the layouts that its last
     // changes (texts of another language, say) asked for.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    return QDir().mkpath(folder) && widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
+    return saveScreenshot(widget->grab(), name);
+}
+
+bool saveScreenshot(const QPixmap &picture, const QString &name)
+{
+    const QString folder = QStringLiteral(ILB_SCREENSHOT_DIR);
+    return QDir().mkpath(folder) && picture.save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
 }
 
 } // namespace TestSupport

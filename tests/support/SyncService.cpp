@@ -13,6 +13,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -317,6 +318,10 @@ struct SyncService::State {
     QString integratedToken;
     QMap<qint32, Entry> jobs;
     QMap<qint32, Entry> catalogs;
+    // The last new ids handed out: a new id is never handed out twice, as two publications at
+    // once each get their own.
+    qint32 lastNewJobId = 0;
+    qint32 lastNewCatalogId = 0;
     QList<Organization> organizations;
     bool indented = false;
     bool cdataValues = false;
@@ -460,8 +465,11 @@ struct SyncService::State {
             return value(userElement(QStringLiteral("User"), call.arg("pUsrId")).write(indented).trimmed(), true);
         if (op == QLatin1String("DisConnect"))
             return value(QString(), false);
-        if (op == QLatin1String("JobGetNewJobId") || op == QLatin1String("CatalogGetNewCatId"))
-            return value(QString::number(store.isEmpty() ? 1 : store.lastKey() + 1), false);
+        if (op == QLatin1String("JobGetNewJobId") || op == QLatin1String("CatalogGetNewCatId")) {
+            qint32 &handed = catalog ? lastNewCatalogId : lastNewJobId;
+            handed = std::max(handed, store.isEmpty() ? 0 : store.lastKey()) + 1;
+            return value(QString::number(handed), false);
+        }
         if (op == QLatin1String("JobAdd") || op == QLatin1String("JobUpdate")
             || op == QLatin1String("CatalogAdd") || op == QLatin1String("CatalogUpdate"))
             return add(store, call, catalog);

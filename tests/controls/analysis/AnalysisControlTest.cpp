@@ -319,7 +319,7 @@ TEST_F(AnalysisControl, TextsComeFromTheJobTypeLanguageFile)
     EXPECT_EQ(find<QLabel>("lblCnnString")->text(), QStringLiteral("Cadena de conexión"));
     EXPECT_EQ(find<QAbstractButton>("cmdGetFields")->text(), QStringLiteral("&Obtener campos"));
     EXPECT_EQ(find<QTableWidget>("dtFieldsData")->horizontalHeaderItem(0)->text(), QStringLiteral("Campos de datos"));
-    EXPECT_EQ(widget()->findChild<QAction *>(QStringLiteral("ID_Preview"))->text(), QStringLiteral("Vista previa"));
+    EXPECT_EQ(widget()->findChild<QAction *>(QStringLiteral("ID_Preview"))->text(), QStringLiteral("&Vista previa"));
     EXPECT_EQ(find<QComboBox>("cmbGridStyle")->itemText(0), QStringLiteral("0 - None"));
     EXPECT_FALSE(engine->Validate());
     EXPECT_EQ(prompts->questions().last().prompt, QStringLiteral("Coloque al menos un campo en el área de filas."));

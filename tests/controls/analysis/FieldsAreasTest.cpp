@@ -186,6 +186,27 @@ TEST_F(FieldsAndAreas, FieldsMoveByDropAndByKeys)
     EXPECT_TRUE(TestSupport::saveScreenshot(widget()->window(), QStringLiteral("UCAnalyze_fields_moved")));
 }
 
+// The tree's areas follow the language at once: the tree shown in Spanish reads English after
+// the switch, before its tab is clicked again.
+TEST_F(FieldsAndAreas, TreeAreasFollowTheLanguage)
+{
+    JobControl::Engine *engine = open(jobText(storedAnalyze()), 1, QStringLiteral("ESP"));
+    find<QTabWidget>("ssTabDatos")->setCurrentIndex(2);
+    auto *tree = find<QTreeWidget>("treeFields");
+    const auto areas = [tree] {
+        QStringList names;
+        for (int index = 0; index < tree->topLevelItemCount(); ++index)
+            names << tree->topLevelItem(index)->text(0);
+        return names.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(areas(), QStringLiteral("Página Columnas Filas Datos"));
+    tree->setCurrentItem(tree->topLevelItem(2)->child(0));
+    engine->ChangeInterfaceLanguage(QStringLiteral("ENG"));
+    EXPECT_EQ(areas(), QStringLiteral("Page Columns Rows Data"));
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(2)->child(0));
+    EXPECT_TRUE(TestSupport::saveScreenshot(widget()->window(), QStringLiteral("UCAnalyze_tree_after_language")));
+}
+
 TEST_F(FieldsAndAreas, TreeShowsPlacedFieldsAndAssignStoresTheDetail)
 {
     JobControl::Engine *engine = open(jobText(storedAnalyze()), 1);

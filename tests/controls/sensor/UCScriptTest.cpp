@@ -423,6 +423,30 @@ TEST_F(SensorControl, ClipboardCommandsFollowTheSelectedTab)
                                   QStringLiteral("-"), QStringLiteral("ID_Colorize"), QStringLiteral("ID_CheckSyntax")}));
 }
 
+// Each level's tab shows that level's language list and reference box only, and the clipboard
+// tools act on that level's box.
+TEST_F(SensorControl, EachLevelTabShowsItsOwnControls)
+{
+    open(exchangeText(1, QStringLiteral("ENG"), loadedSensor()));
+    selectTab("ssTabDatos", "EvaluationData");
+    const QStringList levels = {QStringLiteral("Danger"), QStringLiteral("Warning"), QStringLiteral("Good")};
+    for (const char *shown : {"Good", "Warning", "Danger"}) {
+        SCOPED_TRACE(shown);
+        selectTab("ssTabValues", shown);
+        for (const QString &level : levels) {
+            const bool own = level == QLatin1String(shown);
+            EXPECT_EQ(find<QComboBox>(QStringLiteral("cmbLanguageScript") + level)->isHidden(), !own) << level.toStdString();
+            EXPECT_EQ(find<QLineEdit>(QStringLiteral("pv%1Ref").arg(level))->isHidden(), !own) << level.toStdString();
+        }
+        const QString script = QStringLiteral("script of ") + QLatin1String(shown);
+        auto *levelBox = find<QPlainTextEdit>(QStringLiteral("rtfScript") + QLatin1String(shown));
+        levelBox->setPlainText(script);
+        levelBox->selectAll();
+        triggerTool("ID_Copy");
+        EXPECT_EQ(QApplication::clipboard()->text(), script);
+    }
+}
+
 // The syntax check compiles the target box in its list's language and runs nothing; colouring
 // keeps the text and the caret.
 TEST_F(SensorControl, CheckSyntaxAndColouring)
@@ -571,7 +595,7 @@ TEST_F(SensorControl, TextsFromTheLanguageFile)
     EXPECT_EQ(find<QComboBox>("cmbDataPersistence")->itemText(1), QStringLiteral("Día(s)"));
     EXPECT_EQ(widget()->findChild<QAction *>(QStringLiteral("ID_Cut"))->text(), QStringLiteral("Cortar"));
     EXPECT_EQ(widget()->findChild<QAction *>(QStringLiteral("ID_GeneralProperties"))->text(),
-              QStringLiteral("Propiedades generales"));
+              QStringLiteral("Propiedades &generales"));
     EXPECT_TRUE(TestSupport::saveScreenshot(window(), QStringLiteral("UCScript-ESP")));
 
     // No file for the language: the texts in use stay.

@@ -191,6 +191,30 @@ TEST(VistrelControl, HugeDescriptionIsShownCutAndSavedWhole)
     EXPECT_TRUE(QStringView(data).sliced(at, std::min(stored.size(), data.size() - at)) == stored);
 }
 
+// An activity whose description is too long to lay out is listed cut after a note and shown cut
+// in its view; the panel keeps and saves the whole description.
+TEST(VistrelControl, LongActivityDescriptionIsShownCutAndSavedWhole)
+{
+    const QString description = QString(1 << 18, QLatin1Char('r'));
+    Hosted host;
+    host.open(exchange(1, QStringLiteral("ENG"), storedPanel(QStringLiteral("Process.mbp")))
+                  .replace(QStringLiteral("Review <b>credit</b> & 'risk' <script>alert(1)</script>"), description));
+    const QString note = QLocale().toString(description.size());
+    QTableWidget *grid = host.grid();
+    const QString listed = grid->item(1, 1)->text();
+    EXPECT_LT(listed.size(), 20000);
+    EXPECT_TRUE(listed.contains(note)) << listed.left(200).toStdString();
+    QString viewed;
+    onModal(host, [&](QDialog *view) { viewed = view->findChild<QTextBrowser *>(QStringLiteral("WebBrowserCtl"))->toPlainText(); });
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_LT(viewed.size(), 40000);
+    EXPECT_TRUE(viewed.contains(note)) << viewed.left(200).toStdString();
+    ASSERT_TRUE(host.engine().Validate());
+    EXPECT_TRUE(host.engine().GetData().contains(QStringLiteral("<ActDescription><![CDATA[") + description + QStringLiteral("]]>")));
+}
+
 // A stored job shown, changed by the user, validated and handed back with its change list.
 TEST(VistrelControl, StoredJobRoundTripWithItsChangeList)
 {
@@ -574,12 +598,12 @@ TEST(VistrelControl, TextsAndSkin)
     };
     const Case cases[] = {
         {QStringLiteral("ENG"), QStringLiteral("Activity Ti&me"), QStringLiteral("Refresh"), QStringLiteral("Count Instances"),
-         QStringLiteral("Schedule Properties"), QStringLiteral("This job already holds a business process. Do you want to replace it?")},
+         QStringLiteral("&Schedule Properties"), QStringLiteral("This job already holds a business process. Do you want to replace it?")},
         {QStringLiteral("ESP"), QStringLiteral("Tiempo de acti&vidad"), QStringLiteral("Actualización"),
-         QStringLiteral("Contar instancias"), QStringLiteral("Planificación"),
+         QStringLiteral("Contar instancias"), QStringLiteral("Propiedades de la plani&ficación"),
          QStringLiteral("Este trabajo ya tiene un proceso de negocio. ¿Desea reemplazarlo?")},
         {QStringLiteral("XXX"), QStringLiteral("Activity Time"), QStringLiteral("Refresh"), QStringLiteral("Count Instances"),
-         QStringLiteral("Schedule Properties"), QString()},
+         QStringLiteral("&Schedule Properties"), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language.toStdString());

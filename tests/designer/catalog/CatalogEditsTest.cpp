@@ -123,7 +123,7 @@ protected:
         writeJob("Stock.mjf", "ANALYZE", "Stock cube", "S2");
         writeJob("Panel.mjf", "VISTREL", "Control panel", "S3");
         // What a save that never ended leaves beside its target.
-        writeJob(".Stock.mjf.0123456789.ilbsave", "ANALYZE", "Stock cube", "S2");
+        writeJob(".2a9c569143186017.0123456789.ilbsave", "ANALYZE", "Stock cube", "S2");
         write("Broken.mjf", QStringLiteral("<JobDefinition><Definition>"));
         write("NoServers.mjf", QStringLiteral("<JobDefinition><Definition><Type>ANALYZE</Type><Properties>"
                                               "<Description><Languages/></Description></Properties></Definition>"
@@ -258,7 +258,7 @@ TEST_F(CatalogEditsTest, AJobFileThatCannotBeReadFailsNamingIt)
     };
     const Case cases[] = {
         {"Missing.mjf", Com::ErrFileNotFound, "File not found"},
-        {".Stock.mjf.0123456789.ilbsave", Com::ErrFileNotFound, "File not found"},
+        {".2a9c569143186017.0123456789.ilbsave", Com::ErrFileNotFound, "File not found"},
         {"Broken.mjf", Com::ErrObjectNotSet, "could not be read"},
         {"NoServers.mjf", Com::ErrObjectNotSet, "lacks its description or its servers"},
     };

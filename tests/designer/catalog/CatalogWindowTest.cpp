@@ -1,5 +1,7 @@
 #include "CatalogFixture.h"
+#include "ShownEditor.h"
 
+#include "designer/catalog/CatalogEditorWindow.h"
 #include "designer/catalog/frmCatalog.h"
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/frmInputDialog.h"
@@ -68,13 +70,14 @@ public:
 // A catalog window as its document opens it, with spies on its events.
 struct Opened {
     std::shared_ptr<Castowe::cCatalog> catalog;
-    std::unique_ptr<frmCatalog> window;
-    std::unique_ptr<QSignalSpy> activated;
-    std::unique_ptr<QSignalSpy> modified;
+    CatalogFixture::ShownEditor shown;
+    frmCatalog *window = shown.editor;
+    QSignalSpy *activated = shown.activated.get();
+    QSignalSpy *modified = shown.modified.get();
 
     QStringList rows() const
     {
-        auto *grid = child<QTableWidget>(window.get(), "dtProfiles");
+        auto *grid = child<QTableWidget>(window, "dtProfiles");
         QStringList texts;
         for (int row = 0; row < grid->rowCount(); ++row)
             texts.append(grid->item(row, 0)->text());
@@ -86,19 +89,8 @@ struct Opened {
 
 Opened open(const QString &path, qint32 operation, const QString &type)
 {
-    Opened opened;
-    opened.catalog = CatalogFixture::openCatalog(path);
-    opened.window = std::make_unique<frmCatalog>();
-    opened.window->setWindowTitle(path);
-    opened.activated = std::make_unique<QSignalSpy>(opened.window.get(), &frmCatalog::ActivateForm);
-    opened.modified = std::make_unique<QSignalSpy>(opened.window.get(), &frmCatalog::Modified);
-    opened.window->setOperation(operation);
-    opened.window->setCatalogType(type);
-    opened.window->setOCatalog(opened.catalog);
-    opened.window->show();
-    if (!QTest::qWaitForWindowActive(opened.window.get()))
-        qFatal("the catalog window is not activated");
-    return opened;
+    const std::shared_ptr<Castowe::cCatalog> catalog = CatalogFixture::openCatalog(path);
+    return Opened{catalog, CatalogFixture::ShownEditor(catalog, operation, type, path)};
 }
 
 // Types the text as keys, also letters outside ASCII.
@@ -175,19 +167,19 @@ private slots:
         const QString properties = opened.catalog->GetProperties().xml();
         QCOMPARE(opened.activated->count(), 1);
         QCOMPARE(opened.rows(), QStringList({QStringLiteral("SALES"), QStringLiteral("Admin")}));
-        QCOMPARE(child<QTableWidget>(opened.window.get(), "dtProfiles")->selectedItems().first()->row(), 0);
+        QCOMPARE(child<QTableWidget>(opened.window, "dtProfiles")->selectedItems().first()->row(), 0);
         QCOMPARE(opened.window->CurrentProfileId(), QStringLiteral("SALES"));
-        QCOMPARE(child<QComboBox>(opened.window.get(), "ID_Languages")->currentText(), QStringLiteral("ENG"));
+        QCOMPARE(child<QComboBox>(opened.window, "ID_Languages")->currentText(), QStringLiteral("ENG"));
         QCOMPARE(opened.catalog->GetProperties().xml(), properties);
         QCOMPARE(opened.modified->count(), 0);
-        QVERIFY(TestSupport::saveScreenshot(opened.window.get(), QStringLiteral("designer-frmCatalog")));
+        QVERIFY(TestSupport::saveScreenshot(opened.window, QStringLiteral("designer-frmCatalog")));
 
         // Switching back to the window refills nothing.
         auto profile = std::make_shared<Castowe::cProfile>();
         profile->Create();
         profile->SetProfileId(QStringLiteral("Later"));
         opened.catalog->oProfiles()->AddProfile(profile);
-        opened.window->Form_Activate();
+        opened.shown.activateAgain();
         QCOMPARE(opened.activated->count(), 2);
         QCOMPARE(opened.rows().size(), 2);
     }
@@ -270,12 +262,12 @@ private slots:
         QAction *newProfile = opened.tool("ID_NewProfile");
         QCOMPARE(newProfile->text(), QStringLiteral("&New Profile ..."));
         QVERIFY(opened.window->ssToolCatalog()->menu(QStringLiteral("ID_ProfilesMenues"))->actions().contains(newProfile));
-        auto *jobs = child<QTableWidget>(opened.window.get(), "dtJobs");
+        auto *jobs = child<QTableWidget>(opened.window, "dtJobs");
         QCOMPARE(jobs->horizontalHeaderItem(0)->text(), QStringLiteral("Exists on Disk"));
-        QCOMPARE(child<QLabel>(opened.window.get(), "PanelCatalogType")->text(), QStringLiteral("Catalog [GENERAL] "));
-        QCOMPARE(child<QLabel>(opened.window.get(), "PanelProfiles")->text(), QStringLiteral(" Profiles"));
+        QCOMPARE(child<QLabel>(opened.window, "PanelCatalogType")->text(), QStringLiteral("Catalog [GENERAL] "));
+        QCOMPARE(child<QLabel>(opened.window, "PanelProfiles")->text(), QStringLiteral(" Profiles"));
 
-        whenModal<frmInputDialog>(opened.window.get(), [](frmInputDialog *dialog) {
+        whenModal<frmInputDialog>(opened.window, [](frmInputDialog *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral(" New Profile"));
             QTest::keyClicks(child<QLineEdit>(dialog, "txtTexto"), QStringLiteral("sales"));
             QTest::mouseClick(child<QPushButton>(dialog, "cmdOk"), Qt::LeftButton);
@@ -289,9 +281,9 @@ private slots:
         QVERIFY(QFile::remove(m_home->filePath(QStringLiteral("Languages/ENG.lng"))));
         Opened opened = open(fixture({QStringLiteral("SALES")}), 1, QStringLiteral("GENERAL"));
         QCOMPARE(opened.tool("ID_NewProfile")->text(), QStringLiteral("New Profile"));
-        QCOMPARE(child<QTableWidget>(opened.window.get(), "dtJobs")->horizontalHeaderItem(0)->text(),
+        QCOMPARE(child<QTableWidget>(opened.window, "dtJobs")->horizontalHeaderItem(0)->text(),
                  QStringLiteral("Exist in Disk"));
-        QCOMPARE(child<QLabel>(opened.window.get(), "PanelCatalogType")->text(), QStringLiteral("Catalog []  "));
+        QCOMPARE(child<QLabel>(opened.window, "PanelCatalogType")->text(), QStringLiteral("Catalog []  "));
         // The message has no built-in text: the box shows what the code adds.
         m_prompts->answerMsgBox(Outside::vbNo);
         opened.tool("ID_DeleteProfile")->trigger();
@@ -317,7 +309,7 @@ private slots:
         QVERIFY(opened.rows().isEmpty());
 
         settings.SetLanguages(good);
-        opened.window->Form_Activate();
+        opened.shown.activateAgain();
         QCOMPARE(opened.activated->count(), 1);
         QCOMPARE(opened.rows(), QStringList({QStringLiteral("SALES")}));
     }
@@ -342,8 +334,8 @@ private slots:
             Opened opened = open(fixture({QStringLiteral("SALES")}), 1, QStringLiteral("GENERAL"));
             QToolBar *band = opened.window->ssToolCatalog()->bar(QStringLiteral("General"));
             QCOMPARE(band->palette().color(QPalette::Window), red);
-            QCOMPARE(child<QLabel>(opened.window.get(), "PanelCatalogType")->palette().color(QPalette::Window), builtIn);
-            QCOMPARE(child<QLabel>(opened.window.get(), "PanelJobs")->palette().color(QPalette::Window), builtIn);
+            QCOMPARE(child<QLabel>(opened.window, "PanelCatalogType")->palette().color(QPalette::Window), builtIn);
+            QCOMPARE(child<QLabel>(opened.window, "PanelJobs")->palette().color(QPalette::Window), builtIn);
             // A missing element is logged, never shown.
             QVERIFY(m_prompts->questions().isEmpty());
         }
@@ -367,7 +359,7 @@ private slots:
         const auto tool = [](const char *id) { return [id](Opened &o) { o.tool(id)->trigger(); }; };
         const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             return [k, modifiers](Opened &o) {
-                auto *grid = child<QTableWidget>(o.window.get(), "dtProfiles");
+                auto *grid = child<QTableWidget>(o.window, "dtProfiles");
                 grid->setFocus();
                 QTest::keyClick(grid, k, modifiers);
             };
@@ -408,7 +400,7 @@ private slots:
         for (const Case &c : cases) {
             m_prompts->clear();
             Opened opened = open(fixture(c.ids), 1, QStringLiteral("GENERAL"));
-            auto *grid = child<QTableWidget>(opened.window.get(), "dtProfiles");
+            auto *grid = child<QTableWidget>(opened.window, "dtProfiles");
             if (c.select > 0)
                 grid->selectRow(c.select);
             if (c.answer)
@@ -416,7 +408,7 @@ private slots:
             QString offered;
             bool shown = false;
             // The case's window ends the drive when the case shows no input dialog.
-            whenModal<frmInputDialog>(opened.window.get(), [&](frmInputDialog *dialog) {
+            whenModal<frmInputDialog>(opened.window, [&](frmInputDialog *dialog) {
                 shown = true;
                 auto *text = child<QLineEdit>(dialog, "txtTexto");
                 offered = text->text();
@@ -446,8 +438,8 @@ private slots:
     void changedDescriptionLanguagesRefillAndKeepTheSelectedProfile()
     {
         Opened opened = open(fixture({QStringLiteral("A"), QStringLiteral("B")}), 1, QStringLiteral("GENERAL"));
-        auto *grid = child<QTableWidget>(opened.window.get(), "dtProfiles");
-        auto *combo = child<QComboBox>(opened.window.get(), "ID_Languages");
+        auto *grid = child<QTableWidget>(opened.window, "dtProfiles");
+        auto *combo = child<QComboBox>(opened.window, "ID_Languages");
         Xml::Document languages;
         QVERIFY(languages.loadXML(QStringLiteral(
             "<Languages><Language><LanguageId>ENG</LanguageId><Default>0</Default></Language>"
@@ -456,7 +448,7 @@ private slots:
 
         grid->selectRow(1);
         QCOMPARE(opened.window->CurrentProfileId(), QStringLiteral("B"));
-        opened.window->UpdateLanguages();
+        opened.shown.window->UpdateLanguages();
         QCOMPARE(opened.window->CurrentProfileId(), QStringLiteral("B"));
         QCOMPARE(combo->currentText(), QStringLiteral("FRA"));
         QCOMPARE(combo->count(), 2);
@@ -464,30 +456,10 @@ private slots:
 
         // Without a selected row the refill's first row stays current.
         grid->clearSelection();
-        opened.window->UpdateLanguages();
+        opened.shown.window->UpdateLanguages();
         QCOMPARE(opened.window->CurrentProfileId(), QStringLiteral("A"));
         QCOMPARE(grid->selectedItems().first()->row(), 0);
         QCOMPARE(opened.modified->count(), 2);
-    }
-
-    void aUserCloseIsRefusedWhileTheDocumentSaysSo()
-    {
-        Opened opened = open(fixture({QStringLiteral("SALES")}), 1, QStringLiteral("GENERAL"));
-        QSignalSpy closeForm(opened.window.get(), &frmCatalog::CloseForm);
-        qint32 answer = 1;
-        connect(opened.window.get(), &frmCatalog::CloseForm, this, [&] { opened.window->setBaUnload(answer); });
-        QVERIFY(!opened.window->close());
-        QVERIFY(opened.window->isVisible());
-        answer = 0;
-        QVERIFY(opened.window->close());
-        QCOMPARE(closeForm.count(), 2);
-
-        Opened unloaded = open(fixture({QStringLiteral("SALES")}), 1, QStringLiteral("GENERAL"));
-        QSignalSpy unloadedCloseForm(unloaded.window.get(), &frmCatalog::CloseForm);
-        unloaded.window->setBaUnload(1);
-        unloaded.window->Unload();
-        QVERIFY(!unloaded.window->isVisible());
-        QCOMPARE(unloadedCloseForm.count(), 0);
     }
 };
 

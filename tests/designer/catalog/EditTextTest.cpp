@@ -135,6 +135,21 @@ private slots:
         }
     }
 
+    // A description too long to lay out is shown cut and read-only; OK keeps it whole.
+    void aLongDescriptionIsShownCutAndKeptWhole()
+    {
+        const QByteArray whole(1 << 20, 'w');
+        frmEditText dialog;
+        dialog.setONodos(description({{"EN", "1", whole.constData()}}));
+        dialog.setOLanguages(configured({{"EN", "1"}}));
+        dialog.show();
+        const auto *text = child<QPlainTextEdit>(&dialog, "txtText");
+        QVERIFY(text->isReadOnly());
+        QVERIFY(text->toPlainText().size() < 20000);
+        child<QPushButton>(&dialog, "cmdOk")->click();
+        QVERIFY(languages(dialog.oNodos()) == QStringList(QStringLiteral("EN:1:") + QString::fromLatin1(whole)));
+    }
+
     void typingSavesEachLanguageAndTheCallerKeepsItOnlyOnOk()
     {
         for (const bool confirm : {false, true}) {

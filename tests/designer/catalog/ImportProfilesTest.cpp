@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "ShownEditor.h"
 
 #include "designer/catalog/frmCatalog.h"
 #include "designer/catalog/frmCrearPerfiles.h"
@@ -49,23 +50,20 @@ private:
     std::shared_ptr<Outside::AnsweringPrompts> m_prompts;
     std::shared_ptr<Gorstel::cSynchronize> m_sync;
     std::shared_ptr<Castowe::cCatalog> m_catalog;
-    std::unique_ptr<frmCatalog> m_window;
-    std::unique_ptr<QSignalSpy> m_modified;
+    std::unique_ptr<CatalogFixture::ShownEditor> m_shown;
+    frmCatalog *m_window = nullptr;
+    QSignalSpy *m_modified = nullptr;
     int m_dialogs = 0;
 
     void openWindow(const QStringList &ids)
     {
         m_catalog = CatalogFixture::openCatalog(
             CatalogFixture::writeCatalog(m_home->path(), QStringLiteral("GENERAL"), ids));
-        m_window = std::make_unique<frmCatalog>();
-        m_window->setWindowTitle(QStringLiteral("Catalog1"));
-        m_modified = std::make_unique<QSignalSpy>(m_window.get(), &frmCatalog::Modified);
-        m_window->setOperation(1);
-        m_window->setCatalogType(QStringLiteral("GENERAL"));
-        m_window->setOCatalog(m_catalog);
+        m_shown = std::make_unique<CatalogFixture::ShownEditor>(m_catalog, 1, QStringLiteral("GENERAL"),
+                                                                QStringLiteral("Catalog1"));
+        m_window = m_shown->editor;
+        m_modified = m_shown->modified.get();
         m_window->setSynchronize(m_sync);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
     // The dialog marks the entries at these rows (all when empty) and confirms.
     void answerDialog(QList<int> rows, QStringList *listed = nullptr)
@@ -112,7 +110,7 @@ private slots:
     void cleanup()
     {
         frmCrearPerfiles::installRunner(nullptr);
-        m_window.reset();
+        m_shown.reset();
         m_service.reset();
         m_home.reset();
     }
@@ -214,7 +212,7 @@ private slots:
                      qPrintable(box.prompt));
             QVERIFY2(!box.prompt.contains(Password), qPrintable(box.prompt));
             QVERIFY2(!QGuiApplication::overrideCursor(), c.name);
-            m_window.reset();
+            m_shown.reset();
         }
     }
 

@@ -1,3 +1,6 @@
+#include "ShownEditor.h"
+
+#include "designer/catalog/CatalogEditorWindow.h"
 #include "designer/catalog/JobPathDelegate.h"
 #include "designer/catalog/frmCatalog.h"
 #include "designer/shell/AppTitle.h"
@@ -71,8 +74,9 @@ QString profileHoldingSeven(const char *id)
 
 struct Window {
     std::shared_ptr<Castowe::cCatalog> catalog;
-    std::unique_ptr<frmCatalog> window;
-    std::unique_ptr<QSignalSpy> modified;
+    CatalogFixture::ShownEditor shown;
+    frmCatalog *window = shown.editor;
+    QSignalSpy *modified = shown.modified.get();
 
     QTableWidget *grid() const { return window->findChild<QTableWidget *>(QStringLiteral("dtJobs")); }
     void run(const char *tool) const { window->ssToolCatalog()->action(QLatin1String(tool))->trigger(); }
@@ -118,18 +122,9 @@ private:
         Xml::Document document;
         if (!document.loadXML(text))
             qFatal("the catalog fixture does not load");
-        Window opened;
-        opened.catalog = std::make_shared<Castowe::cCatalog>();
-        opened.catalog->SetCatalogXml(document.documentElement());
-        opened.window = std::make_unique<frmCatalog>();
-        opened.modified = std::make_unique<QSignalSpy>(opened.window.get(), &frmCatalog::Modified);
-        opened.window->setOperation(1);
-        opened.window->setCatalogType(type);
-        opened.window->setOCatalog(opened.catalog);
-        opened.window->show();
-        if (!QTest::qWaitForWindowActive(opened.window.get()))
-            qFatal("the catalog window is not activated");
-        return opened;
+        const auto catalog = std::make_shared<Castowe::cCatalog>();
+        catalog->SetCatalogXml(document.documentElement());
+        return Window{catalog, CatalogFixture::ShownEditor(catalog, 1, type)};
     }
     QString job(const char *name) const { return QDir(m_jobs).filePath(QLatin1String(name)); }
 
@@ -165,10 +160,10 @@ private slots:
         QCOMPARE(opened.references().first(), QStringLiteral("1|Sales.mjf|Sales cube"));
         QCOMPARE(opened.modified->count(), 0);
         opened.grid()->selectRow(0);
-        QVERIFY(TestSupport::saveScreenshot(opened.window.get(), QStringLiteral("designer-frmCatalog-jobs")));
+        QVERIFY(TestSupport::saveScreenshot(opened.window, QStringLiteral("designer-frmCatalog-jobs")));
 
         // A double click asks for the job, also a missing one.
-        QSignalSpy openJob(opened.window.get(), &frmCatalog::OpenJob);
+        QSignalSpy openJob(opened.shown.window, &CatalogWindow::OpenJob);
         Q_EMIT opened.grid()->cellDoubleClicked(1, 1);
         QCOMPARE(openJob.count(), 1);
         QCOMPARE(openJob.first().first().toString(), job("Missing.mjf"));

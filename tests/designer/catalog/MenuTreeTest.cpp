@@ -1,5 +1,7 @@
 #include "CatalogFixture.h"
+#include "ShownEditor.h"
 
+#include "designer/catalog/CatalogEditorWindow.h"
 #include "designer/catalog/MenuKeys.h"
 #include "designer/catalog/frmCatalog.h"
 #include "designer/catalog/frmEditText.h"
@@ -10,6 +12,7 @@
 #include "model/cMenuItem.h"
 #include "model/cProfile.h"
 #include "model/cProfiles.h"
+#include "platform/com/ComError.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
@@ -23,6 +26,7 @@
 #include <QTableWidget>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -92,10 +96,17 @@ QString writeMenuCatalog(const QString &folder)
                                 + jobReference(9, "Stock"));
 }
 
+// The menu catalog's nodes in a language nobody wrote in: the items' texts are empty; job and
+// untagged nodes keep theirs.
+const QStringList MenuInSpanish = {QStringLiteral("[MenuItem]{0-1}"), QStringLiteral("[MenuJob]{0-1|1-1}"),
+                                   QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}"),
+                                   QStringLiteral("[MenuItem]{0-3}")};
+
 struct Window {
     std::shared_ptr<Castowe::cCatalog> catalog;
-    std::unique_ptr<frmCatalog> window;
-    std::unique_ptr<QSignalSpy> modified;
+    CatalogFixture::ShownEditor shown;
+    frmCatalog *window = shown.editor;
+    QSignalSpy *modified = shown.modified.get();
 
     QTreeWidget *tree() const { return window->findChild<QTreeWidget *>(QStringLiteral("TreeMenues")); }
     void run(const char *tool) const { window->ssToolCatalog()->action(QLatin1String(tool))->trigger(); }
@@ -112,6 +123,13 @@ struct Window {
                         + (*it)->data(0, KeyRole).toString() + QLatin1Char('}'));
         return list;
     }
+    // Chooses a display language in the tool bar's combo, as the user does.
+    void chooseLanguage(const QString &id) const
+    {
+        auto *combo = window->findChild<QComboBox *>(QStringLiteral("ID_Languages"));
+        combo->setCurrentIndex(combo->findText(id));
+        Q_EMIT combo->activated(combo->currentIndex());
+    }
     QTreeWidgetItem *node(const QString &text) const
     {
         const QList<QTreeWidgetItem *> found = tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -123,17 +141,8 @@ struct Window {
 
 Window open(const QString &path)
 {
-    Window opened;
-    opened.catalog = CatalogFixture::openCatalog(path);
-    opened.window = std::make_unique<frmCatalog>();
-    opened.modified = std::make_unique<QSignalSpy>(opened.window.get(), &frmCatalog::Modified);
-    opened.window->setOperation(1);
-    opened.window->setCatalogType(QStringLiteral("GENERAL"));
-    opened.window->setOCatalog(opened.catalog);
-    opened.window->show();
-    if (!QTest::qWaitForWindowActive(opened.window.get()))
-        qFatal("the catalog window is not activated");
-    return opened;
+    const std::shared_ptr<Castowe::cCatalog> catalog = CatalogFixture::openCatalog(path);
+    return Window{catalog, CatalogFixture::ShownEditor(catalog, 1, QStringLiteral("GENERAL"))};
 }
 
 // The description editor answers by typing the text and OK, or cancels when there is none.
@@ -193,16 +202,45 @@ private slots:
         QVERIFY(opened.node(QStringLiteral("Reports"))->isExpanded());
         QVERIFY(opened.enabled("ID_ExpandAll"));
         QVERIFY(opened.enabled("ID_Languages"));
-        QVERIFY(TestSupport::saveScreenshot(opened.window.get(), QStringLiteral("designer-frmCatalog-menus")));
+        QVERIFY(TestSupport::saveScreenshot(opened.window, QStringLiteral("designer-frmCatalog-menus")));
 
-        // Choosing a language nobody wrote in empties the items' texts; job and untagged nodes keep theirs.
-        auto *combo = opened.window->findChild<QComboBox *>(QStringLiteral("ID_Languages"));
-        combo->setCurrentIndex(combo->findText(QStringLiteral("ESP")));
-        Q_EMIT combo->activated(combo->currentIndex());
-        QCOMPARE(opened.nodes(), QStringList({QStringLiteral("[MenuItem]{0-1}"), QStringLiteral("[MenuJob]{0-1|1-1}"),
-                                              QStringLiteral("Daily report[Job]{}"), QStringLiteral("Odd[]{0-2}"),
-                                              QStringLiteral("[MenuItem]{0-3}")}));
+        opened.chooseLanguage(QStringLiteral("ESP"));
+        QCOMPARE(opened.nodes(), MenuInSpanish);
         QCOMPARE(opened.modified->count(), 0);
+    }
+
+    // Descriptions too long to lay out are listed cut after a note, in the tree and in the jobs
+    // grid; the catalog keeps them whole.
+    void longDescriptionsAreListedCut()
+    {
+        const QByteArray whole(1 << 20, 'w');
+        const QString path = writeCatalogFile(
+            m_home->path(),
+            menuItem(1, QStringLiteral("0-1"), "MenuJob", whole.constData(), {}, jobReference(7, whole.constData())),
+            jobReference(7, whole.constData()));
+        Window opened = open(path);
+        const auto *jobs = opened.window->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
+        const QList<QString> shown{opened.tree()->topLevelItem(0)->text(0), opened.tree()->topLevelItem(0)->child(0)->text(0),
+                                   jobs->item(0, 1)->text()};
+        for (const QString &text : shown) {
+            QVERIFY(text.size() < 20000);
+            QVERIFY(text.contains(QLocale().toString(whole.size())));
+        }
+        QCOMPARE(opened.catalog->oJobsCatalog()->GetJobsAsCollection().first()->GetDefaultDescription().size(), whole.size());
+        QCOMPARE(opened.modified->count(), 0);
+    }
+
+    // A refill that fails part way, on a job reference whose id no longer reads as a number,
+    // leaves the window taking the user's later choices.
+    void aFailedRefillStillTakesTheNextChoice()
+    {
+        Window opened = open(writeMenuCatalog(m_home->path()));
+        Xml::Node id = opened.catalog->GetCatalogXml().selectSingleNode(QStringLiteral("JobsCatalog/JobCatalog/JobCatalogId"));
+        id.firstChild().setText(QStringLiteral("seven"));
+        QVERIFY_THROWS_EXCEPTION(Com::ComError, opened.shown.window->UpdateLanguages());
+
+        opened.chooseLanguage(QStringLiteral("ESP"));
+        QCOMPARE(opened.nodes(), MenuInSpanish);
     }
 
     // A job on an item is named as the catalog's first reference whose id reads exactly so names

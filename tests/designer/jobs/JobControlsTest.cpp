@@ -6,25 +6,42 @@
 #include "designer/shell/frmDocSelector.h"
 #include "designer/shell/frmJob.h"
 #include "designer/shell/frmMain.h"
+#include "editors/windows/Dialogs.h"
 #include "platform/outside/AnsweringPrompts.h"
+#include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/ToolBarView.h"
+#include "settings/cSettings.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesRead.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/UnwrittenFifo.h"
 #include "tests/support/WhenModal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -49,7 +66,8 @@ QByteArray analysisJob(const QString &database)
     return "<JobDefinition><Definition><Type><![CDATA[ANALYZE]]></Type><SubType><![CDATA[BASIC]]></SubType>"
            "<ExecutionEngine><![CDATA[ANALYZE]]></ExecutionEngine><Properties><Description><Languages><Language>"
            "<LanguageId>ENG</LanguageId><Default>1</Default><Description>Sales cube</Description></Language>"
-           "</Languages></Description></Properties><Synchronize><Servers/></Synchronize></Definition><Schedule/><Documentation/><FreeDefinition>"
+           "</Languages></Description><Author><![CDATA[]]></Author><Category><![CDATA[]]></Category><Comments><![CDATA[]]>"
+           "</Comments><ProcessServer><![CDATA[]]></ProcessServer></Properties><Synchronize><Servers/></Synchronize></Definition><Schedule/><Documentation/><FreeDefinition>"
            "<Analyze><CnnString><![CDATA[Provider=SQLite;Data Source=" + database.toUtf8() + "]]></CnnString>"
            "<Query><![CDATA[SELECT * FROM sales]]></Query><ScreenProperties><Styles><Column>0</Column><Line>0</Line>"
            "<Cursor>0</Cursor><Grid>0</Grid></Styles><Colors><ForeColor>0</ForeColor><GridForeColor>12632256"
@@ -120,13 +138,14 @@ private:
         return texts;
     }
 
-    // A new job of the type picked in the selector, as a user picks it.
-    std::shared_ptr<cDocJob> newJob(const QString &type)
+    // Answers the next new-document selector with the first row that shows `text` in `column`
+    // (0 the type, 1 the interface), as a user picks it.
+    void pickInSelector(int column, const QString &text)
     {
-        whenModal<frmDocSelector>(this, [type](frmDocSelector *selector) {
+        whenModal<frmDocSelector>(this, [column, text](frmDocSelector *selector) {
             auto *grid = selector->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
             for (int row = 0; row < grid->rowCount(); ++row) {
-                if (grid->item(row, 0)->text() == type) {
+                if (grid->item(row, column)->text() == text) {
                     grid->selectRow(row);
                     selector->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
                     return;
@@ -134,6 +153,12 @@ private:
             }
             QTest::keyClick(selector, Qt::Key_Escape);
         });
+    }
+
+    // A new job of the type picked in the selector.
+    std::shared_ptr<cDocJob> newJob(const QString &type)
+    {
+        pickInSelector(0, type);
         app()->AppDocNew();
         return std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
     }
@@ -185,10 +210,11 @@ private:
         return -1;
     }
 
-    // Writes the stored analysis job and opens it.
-    std::shared_ptr<cDocJob> openSalesJob()
+    // Writes the stored analysis job (by default "sales.mjf" in the system folder) and opens it.
+    std::shared_ptr<cDocJob> openSalesJob(QString path = {})
     {
-        const QString path = file(QStringLiteral("sales.mjf"));
+        if (path.isEmpty())
+            path = file(QStringLiteral("sales.mjf"));
         {
             QFile job(path);
             if (!job.open(QIODevice::WriteOnly))
@@ -256,6 +282,7 @@ private slots:
     {
         // The application's end must not end the test's event loops.
         General::setProcessEnd([](int) {});
+        Olmeret::installDialogs();
         // Catalog documents open in the catalog editor, as in the program.
         installCatalogWindow();
     }
@@ -278,6 +305,120 @@ private slots:
             QCoreApplication::processEvents();
         }
         m_home.reset();
+    }
+
+    // A job window is used without a mouse: Tab reaches every control of every page, the
+    // command buttons carry mnemonics that no other caption of the window shares, and General
+    // Properties opens from its mnemonic with the focus in the description, ready to type.
+    void aJobWindowIsUsedFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("ok");
+        const QStringList editors = {QStringLiteral("ID_GeneralProperties"), QStringLiteral("ID_ScheduleProperties"),
+                                     QStringLiteral("ID_Documentation")};
+        for (const char *language : {"ENG", "ESP"}) {
+            const QString ok = QLatin1String(language) == QLatin1String("ENG") ? QStringLiteral("O") : QStringLiteral("A");
+            QTest::addRow("sensor %s", language)
+                << QStringLiteral("SENSOR") << QString::fromLatin1(language) << editors + QStringList{QStringLiteral("ID_Evaluate")} << ok;
+            QTest::addRow("analysis %s", language)
+                << QStringLiteral("ANALYZE") << QString::fromLatin1(language) << editors + QStringList{QStringLiteral("ID_Preview")} << ok;
+            QTest::addRow("control panel %s", language)
+                << QStringLiteral("VISTREL") << QString::fromLatin1(language) << editors << ok;
+        }
+    }
+
+    void aJobWindowIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QFETCH(QStringList, commands);
+        QFETCH(QString, ok);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        app()->ChangeLanguage();
+        const auto doc = kind == QLatin1String("ANALYZE") ? openSalesJob() : newJob(kind);
+        QVERIFY(doc && doc->Window());
+        QWidget *window = doc->Window();
+        QApplication::setActiveWindow(app()->ofrmMain());
+        QTRY_VERIFY(QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget()));
+
+        QStringList letters;
+        for (const QString &id : commands) {
+            auto *tool = controlWidget<QAction>(doc, id.toLatin1().constData());
+            QVERIFY2(tool, qPrintable(id));
+            QToolButton *button = nullptr;
+            for (QObject *shown : tool->associatedObjects())
+                button = button ? button : qobject_cast<QToolButton *>(shown);
+            QVERIFY2(button && button->isVisible(), qPrintable(id));
+            const QString caption = button->text();
+            const qsizetype mark = caption.indexOf(QLatin1Char('&'));
+            QVERIFY2(mark >= 0 && mark + 1 < caption.size(), qPrintable(id + QStringLiteral(": ") + caption));
+            QVERIFY2(button->focusPolicy() & Qt::TabFocus, qPrintable(id));
+            letters.append(caption.mid(mark + 1, 1).toUpper());
+        }
+        const QStringList clashes = TestSupport::mnemonicClashes(window);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+        const QStringList unreached = TestSupport::unreachedByTab(window);
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(QLatin1Char('\n'))));
+        shoot(QStringLiteral("frmMain-keyboard-") + kind.toLower() + QLatin1Char('-') + language);
+
+        // General Properties from its letter; the description typed and confirmed from the keys.
+        QTRY_VERIFY(QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget()));
+        QStringList unreachedInDialog;
+        QString focusedInDialog;
+        whenModal<QDialog>(this, QStringLiteral("frmProperties"), [&](QDialog *dialog) {
+            const bool focused = QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); });
+            focusedInDialog = focused ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
+            if (focusedInDialog != QLatin1String("rtfDescription")) {
+                dialog->reject();
+                return;
+            }
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed from the keys"));
+            QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmProperties-keyboard-") + language));
+            unreachedInDialog = TestSupport::unreachedByTab(dialog);
+            QTest::keyClick(QApplication::focusWidget(), ok.at(0).toLatin1(), Qt::AltModifier);
+        });
+        QTest::keyClick(QApplication::focusWidget(), letters.first().at(0).toLatin1(), Qt::AltModifier);
+        // A mnemonic clicks its button once the event loop runs.
+        QTRY_VERIFY(!focusedInDialog.isEmpty() && !QApplication::activeModalWidget());
+        QCOMPARE(focusedInDialog, QStringLiteral("rtfDescription"));
+        QCOMPARE(unreachedInDialog, QStringList());
+        QVERIFY(doc->Modified());
+        auto *description = controlWidget<QWidget>(doc, kind == QLatin1String("VISTREL") ? "txtDescription" : "rtfDescription");
+        QVERIFY(description);
+        if (auto *shown = qobject_cast<QTextEdit *>(description))
+            QVERIFY2(shown->toPlainText().startsWith(QLatin1String("Typed from the keys")), qPrintable(shown->toPlainText()));
+    }
+
+    // One thing has one name in every window of a language: the schedule command of each job
+    // window and the dialog it opens, and the default description of each job window.
+    void aThingIsNamedAlikeInEveryWindow()
+    {
+        Ilbrand::cSettings().SetCurrentLanguage(QStringLiteral("ESP"));
+        app()->ChangeLanguage();
+        QStringList schedule;
+        QStringList description;
+        for (const char *kind : {"SENSOR", "ANALYZE", "VISTREL"}) {
+            const auto doc = newJob(QString::fromLatin1(kind));
+            QVERIFY2(doc && doc->Window(), kind);
+            auto *tool = controlWidget<QAction>(doc, "ID_ScheduleProperties");
+            QVERIFY2(tool, kind);
+            schedule.append(tool->iconText().remove(QLatin1Char('&')));
+            whenModal<QDialog>(this, QStringLiteral("frmSchedule"), [&schedule](QDialog *dialog) {
+                schedule.append(dialog->windowTitle().trimmed());
+                dialog->reject();
+            });
+            tool->trigger();
+            if (auto *frame = controlWidget<QGroupBox>(doc, "fraDescription"))
+                description.append(frame->title());
+        }
+        QCOMPARE(schedule.size(), 6);
+        schedule.removeDuplicates();
+        QCOMPARE(schedule, QStringList{QStringLiteral("Propiedades de la planificación")});
+        QCOMPARE(description.size(), 2);
+        description.removeDuplicates();
+        QCOMPARE(description, QStringList{QStringLiteral("Descripción predeterminada")});
     }
 
     void aSensorJobIsMadeEditedAndSaved()
@@ -581,7 +722,184 @@ private slots:
         QCOMPARE(controlWidget<QLineEdit>(emptied, "txtDescription")->text(), QString());
     }
 
+    // A job the user may write, in a folder they may not, is saved where it stands. Root may
+    // write every folder, so the save runs as the user "nobody".
+    void aJobInAFolderThatTakesNoNewFileIsSavedInPlace()
+    {
+        const auto user = TestSupport::nobody();
+        if (!user)
+            QSKIP("no user \"nobody\" to drop to, and root may write every folder");
+        const QString folder = file(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/sales.mjf");
+        const auto doc = openSalesJob(path);
+        QVERIFY(doc && doc->Window());
+        // The system folder is the user's own; of the job's folder, they own the job alone.
+        QDirIterator owned(m_home->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        QCOMPARE(::chown(QFile::encodeName(m_home->path()).constData(), user->uid, user->gid), 0);
+        while (owned.hasNext()) {
+            const QString entry = owned.next();
+            if (entry != folder)
+                QCOMPARE(::lchown(QFile::encodeName(entry).constData(), user->uid, user->gid), 0);
+        }
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        windowEdit(QStringLiteral("ANALYZE")).edit(doc);
+        QVERIFY(doc->Modified());
+
+        // 0: saved without a box; 1: a box came up or the job stayed modified.
+        const int code = TestSupport::runAsNobody([&] {
+            m_prompts->clear();
+            app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+            return boxes().isEmpty() && !doc->Modified() ? 0 : 1;
+        });
+        QCOMPARE(code, 0);
+        QVERIFY2(readAll(path).contains("<Grid>2</Grid>"), readAll(path).constData());
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, user->uid);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sales.mjf")});
+    }
+
+    // Every job window the program places, made new, opened, cascaded or tiled, lies inside the
+    // main window's area and is no larger than it, for every kind of job, language and screen.
+    void windowsArePlacedInsideTheArea_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize screen : {QSize(1280, 800), QSize(1024, 768)}) {
+            for (const char *language : {"ENG", "ESP"}) {
+                for (const char *kind : {"SENSOR", "ANALYZE", "VISTREL"})
+                    QTest::addRow("%s %s %dx%d", kind, language, screen.width(), screen.height())
+                        << QString::fromLatin1(kind) << QString::fromLatin1(language) << screen;
+            }
+        }
+    }
+
+    void windowsArePlacedInsideTheArea()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QFETCH(QSize, screen);
+        // The main window as it opens maximised on that screen.
+        frmMain *main = app()->ofrmMain();
+        main->resize(screen);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        app()->ChangeLanguage();
+        QMdiArea *area = main->mdiArea();
+        const auto outside = [area] {
+            const QRect room = area->viewport()->rect();
+            QStringList out;
+            for (const QMdiSubWindow *window : area->subWindowList()) {
+                const QRect placed = window->geometry();
+                if (!room.contains(placed))
+                    out.append(QStringLiteral("%1 at %2,%3 %4x%5 past %6x%7")
+                                   .arg(window->windowTitle())
+                                   .arg(placed.x())
+                                   .arg(placed.y())
+                                   .arg(placed.width())
+                                   .arg(placed.height())
+                                   .arg(room.width())
+                                   .arg(room.height()));
+            }
+            return out.join(QLatin1Char('\n'));
+        };
+
+        // One opened from a file (a new analysis job cannot be saved before it has a connection),
+        // and two made new over it.
+        if (kind == QLatin1String("ANALYZE")) {
+            QVERIFY(openSalesJob());
+        } else {
+            const QString saved = file(QStringLiteral("placed.mjf"));
+            save(newJob(kind), saved);
+            app()->oToolMain_ToolClick(QStringLiteral("ID_Close"));
+            QVERIFY(openJob(saved));
+        }
+        QVERIFY(newJob(kind));
+        QVERIFY(newJob(kind));
+        QCOMPARE(area->subWindowList().size(), 3);
+        const QString name = QStringLiteral("frmMain-placed-%1-%2-%3x%4").arg(kind, language).arg(screen.width()).arg(screen.height());
+        QVERIFY(TestSupport::saveScreenshot(main, name));
+        QVERIFY2(outside().isEmpty(), qPrintable(outside()));
+        for (const char *arrangement : {"ID_TileHorizontally", "ID_TileVertically", "ID_Cascade"}) {
+            app()->oToolMain_ToolClick(QLatin1String(arrangement));
+            QVERIFY2(outside().isEmpty(), qPrintable(QLatin1String(arrangement) + QLatin1Char('\n') + outside()));
+        }
+        QVERIFY(TestSupport::saveScreenshot(main, name + QStringLiteral("-cascaded")));
+    }
+
+    // A new catalog made over an open job is the active document: its window in front and
+    // ticked in the Window menu, and Save saves it, not the job.
+    void aNewCatalogComesToTheFrontOverAJob()
+    {
+        const auto job = newJob(QStringLiteral("SENSOR"));
+        QVERIFY(job && job->Window());
+        pickInSelector(1, QStringLiteral("GENERAL"));
+        app()->oToolMain_ToolClick(QStringLiteral("ID_New"));
+        const std::shared_ptr<cDocument> catalog = app()->ActiveDocument();
+        QVERIFY(catalog && catalog->GetDocumentType() == QLatin1String("Catalog"));
+        QMdiArea *area = app()->ofrmMain()->mdiArea();
+        // The window system gives the main window back its activation once the selector is gone.
+        app()->ofrmMain()->activateWindow();
+        QTRY_VERIFY(app()->ofrmMain()->isActiveWindow());
+        QVERIFY(area->activeSubWindow());
+        QCOMPARE(area->activeSubWindow()->windowTitle(), catalog->Caption());
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last()->windowTitle(), catalog->Caption());
+        QCOMPARE(app()->ActiveDocument(), catalog);
+        QVERIFY(app()->ofrmMain()->oToolBarMain()->Tools().Item(catalog->Caption())->checked());
+        QVERIFY(!app()->ofrmMain()->oToolBarMain()->Tools().Item(job->Caption())->checked());
+        shoot(QStringLiteral("frmMain-new-catalog-over-job"));
+        QMenu *windows = app()->ofrmMain()->toolBarView()->menu(QStringLiteral("ID_Window"));
+        windows->adjustSize();
+        QVERIFY(TestSupport::saveScreenshot(windows, QStringLiteral("frmMain-new-catalog-over-job-ID_Window")));
+
+        const QString saved = file(QStringLiteral("front.mcf"));
+        m_prompts->clear();
+        m_prompts->answerSave(saved);
+        QTest::keyClick(app()->ofrmMain(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(catalog->Caption(), saved);
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(!job->Caption().endsWith(QLatin1String(".mcf")));
+    }
+
     // Save As hands over and writes what the control's window shows, as Save does.
+    void aLongDescriptionIsShownCutAndSavedWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("sensor") << QStringLiteral("SENSOR");
+        QTest::newRow("analysis") << QStringLiteral("ANALYZE");
+    }
+
+    // A job's description too long to lay out is shown cut after a note in its window, which
+    // saves it whole.
+    void aLongDescriptionIsShownCutAndSavedWhole()
+    {
+        QFETCH(QString, kind);
+        const QByteArray whole(1 << 20, 'w');
+        QByteArray job = kind == QLatin1String("SENSOR")
+            ? jobOfType("SENSOR", "SCRIPT", readAll(file(QStringLiteral("Jobs/Sensor/Tressik.xml"))))
+            : analysisJob(file(QStringLiteral("Jobs/Analysis/Demo.db")));
+        job.replace("<Description>Head</Description>", "<Description>" + whole + "</Description>")
+            .replace("<Description>Sales cube</Description>", "<Description>" + whole + "</Description>");
+        const QString path = file(QStringLiteral("long.mjf"));
+        writeFile(path, job);
+        const auto doc = openJob(path);
+        QVERIFY(doc && doc->Window());
+        const auto *box = controlWidget<QPlainTextEdit>(doc, "rtfDescription");
+        QVERIFY(box);
+        QVERIFY(box->toPlainText().size() < 20000);
+        QVERIFY(box->toPlainText().contains(QLocale().toString(whole.size())));
+
+        m_prompts->clear();
+        const QString saved = file(QStringLiteral("copy.mjf"));
+        m_prompts->answerSave(saved);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
+        QVERIFY(readAll(saved).contains(">" + whole + "<"));
+    }
+
     void saveAsWritesWhatTheWindowShows_data()
     {
         QTest::addColumn<QString>("kind");

@@ -88,4 +88,31 @@ void publishJob(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QStrin
         publishing.NewJob(false);
 }
 
+void openPublishing(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &path)
+{
+    Xml::Document file;
+    const Xml::Node root = rootOf(file, path);
+    std::shared_ptr<Castowe::cJob> job;
+    std::shared_ptr<Castowe::cCatalog> catalog;
+    Halvane::DocumentObject object;
+    if (root.nodeName() == QLatin1String("Catalog")) {
+        catalog = std::make_shared<Castowe::cCatalog>();
+        catalog->SetCatalogXml(root);
+        object = catalog;
+    } else {
+        job = std::make_shared<Castowe::cJob>();
+        job->SetJobNodeXML(root);
+        object = job;
+    }
+    auto document = std::make_shared<TestSupport::FileDocument>(path, object);
+    Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { document->DocSave(false); },
+                                                           [] { return false; },
+                                                           [] { return QList<Halvane::MarkedJob>(); }});
+    publishing.oSyncro = sync;
+    publishing.oDocument = document;
+    publishing.oJob = job;
+    publishing.oCatalog = catalog;
+    publishing.SettleDocument();
+}
+
 } // namespace CatalogPass

@@ -26,5 +26,8 @@ void publish(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &
              const QList<Halvane::MarkedJob> &marked);
 // Publishes the job file alone (new, or again under its record for the server), and saves it.
 void publishJob(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &jobPath);
+// Opens the publishing of the job or catalog file, as the dialog does before it shows its
+// records, and publishes nothing.
+void openPublishing(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &path);
 
 } // namespace CatalogPass

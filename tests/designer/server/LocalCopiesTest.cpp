@@ -1,4 +1,5 @@
 #include "designer/server/LocalCopies.h"
+#include "platform/com/ShownText.h"
 
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ErrorReport.h"
@@ -370,6 +371,29 @@ TEST_F(LocalCopiesTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_TRUE(prompts->questions().at(2).prompt.endsWith(QStringLiteral(" cCatalog.Save()  frmManage.SaveCatalog() ")))
         << qPrintable(prompts->questions().at(2).prompt);
     EXPECT_EQ(written(), QStringList{QStringLiteral("menu.mcf")});
+}
+
+// A description too long to lay out is named by its start in the Save dialog's title and in a
+// box; the copy keeps it whole.
+TEST_F(LocalCopiesTest, ALongDescriptionIsNamedByItsStart)
+{
+    const QString longText(Com::LineLimit * 4, QLatin1Char('w'));
+    service.addJob(1, QStringLiteral("SENSOR"), longText, jobDefinition(longText));
+    prompts->answerSave(out(QStringLiteral("long.mjf")));
+
+    copies.LocalCopy(QStringLiteral("JOB"), {{1, longText}, {2, longText}});
+
+    const QStringList lines = shown(*prompts);
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString &line : lines) {
+        EXPECT_LT(line.size(), Com::LineLimit * 2);
+        EXPECT_TRUE(line.contains(Com::shownLine(longText, Com::defaultCutNote()))) << qPrintable(line.left(80));
+    }
+    Xml::Document saved;
+    ASSERT_TRUE(saved.load(out(QStringLiteral("long.mjf"))));
+    Castowe::cJob job;
+    job.SetJobNodeXML(saved.documentElement());
+    EXPECT_EQ(job.GetDefaultDescription(), longText);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -432,6 +433,32 @@ private slots:
                      .text(),
                  QStringLiteral("Boiler pressure"));
         QVERIFY(m_window->isEnabled());
+    }
+
+    // A description too long to lay out is listed cut after the note; the local copy keeps it whole.
+    void aLongDescriptionIsListedCutAndCopiedWhole()
+    {
+        const QString whole(1 << 18, QLatin1Char('w'));
+        m_service->addJob(9, QStringLiteral("SENSOR"), whole, jobDefinition(whole), User);
+        openWindow();
+        refresh();
+        const int row = int(ids().indexOf(QStringLiteral("9")));
+        QVERIFY(row >= 0);
+        const QString shown = cell(row, 2);
+        QVERIFY2(shown.size() < 20000, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.startsWith(QStringLiteral("[The text has ") + QLocale().toString(whole.size())));
+        QVERIFY(TestSupport::saveScreenshot(m_window.get(), QStringLiteral("designer-frmManage-long-description")));
+
+        checkRows({row});
+        const QString path = m_home->filePath(QStringLiteral("long.mjf"));
+        m_prompts->answerSave(path);
+        QTest::mouseClick(child<QPushButton>("cmdLocalCopy"), Qt::LeftButton);
+        Xml::Document saved;
+        QVERIFY(saved.load(path));
+        QVERIFY(saved.documentElement()
+                    .selectSingleNode(QStringLiteral("Definition/Properties/Description/Languages/Language/Description"))
+                    .text()
+                == whole);
     }
 
     void spanishTexts()

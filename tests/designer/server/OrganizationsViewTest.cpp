@@ -7,6 +7,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -94,6 +95,22 @@ private slots:
 
         QVERIFY(document.loadXML(QStringLiteral("<Organizations/>")));
         QCOMPARE(show(document.documentElement()), QStringList());
+    }
+
+    // A description too long to lay out is shown cut after the note; the catalog's element keeps it.
+    void aLongDescriptionIsShownCut()
+    {
+        const QString whole(1 << 18, QLatin1Char('n'));
+        Xml::Document document;
+        QVERIFY(document.loadXML(QStringLiteral("<Organizations>")
+                                 + organization(whole, QStringLiteral("10"), QStringLiteral("7"), {QStringLiteral("A")})
+                                 + QStringLiteral("</Organizations>")));
+        const QStringList shown = show(document.documentElement(), QStringLiteral("designer-frmDisplayProfilesOrgs-long"));
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.first().size() < 20000, qPrintable(QString::number(shown.first().size())));
+        QVERIFY(shown.first().startsWith(QStringLiteral("[The text has ") + QLocale().toString(whole.size())));
+        QVERIFY(shown.first().endsWith(QStringLiteral("n - OrgId: 10 - UOId: 7")));
+        QVERIFY(document.documentElement().selectSingleNode(QStringLiteral("Organization/OrgDescription")).text() == whole);
     }
 
     void anOrganizationWithoutItsUnitKeepsTheTreeDrawnBeforeIt()

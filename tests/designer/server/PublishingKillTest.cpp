@@ -4,6 +4,12 @@
 // pending file beside it, the files a stopped save left are never listed, and publishing again
 // removes them and creates nothing twice.
 #include "designer/server/Publishing.h"
+#include "designer/shell/ErrorReport.h"
+#include "model/cJobCatalog.h"
+#include "model/cJobsCatalog.h"
+#include "platform/com/ComError.h"
+#include "platform/fs/PendingFile.h"
+#include "platform/outside/ErrorLogger.h"
 #include "model/cCatalog.h"
 #include "model/cCatalogServer.h"
 #include "model/cCatalogServers.h"
@@ -23,11 +29,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <signal.h>
 #include <thread>
 
@@ -51,22 +59,21 @@ void writeText(const QString &path, const QString &text)
     file.write(text.toUtf8());
 }
 
-// The id a job or catalog file records for the server; 0 for none.
-qint32 recordedId(const QString &path, const QString &url)
+// The job files Job1.mjf … of a folder, written, and marked in that order.
+struct MarkedFiles {
+    QStringList paths;
+    QList<Halvane::MarkedJob> marked;
+};
+
+MarkedFiles writeJobs(const QDir &folder)
 {
-    Xml::Document file;
-    if (!file.load(path))
-        return 0;
-    if (file.documentElement().nodeName() == QLatin1String("Catalog")) {
-        Castowe::cCatalog catalog;
-        catalog.SetCatalogXml(file.documentElement());
-        const std::shared_ptr<Castowe::cCatalogServer> record = catalog.oCatalogServers()->GetServer(url);
-        return record ? record->GetCatalogId() : 0;
+    MarkedFiles files;
+    for (int i = 1; i <= Jobs; ++i) {
+        files.paths.append(folder.filePath(QStringLiteral("Job%1.mjf").arg(i)));
+        files.marked.append({i, files.paths.last()});
+        writeText(files.paths.last(), CatalogPass::jobText(i));
     }
-    Castowe::cJob job;
-    job.SetJobNodeXML(file.documentElement());
-    const std::shared_ptr<Castowe::cJobServer> record = job.oJobServers()->GetServer(url);
-    return record ? record->GetJobId() : 0;
+    return files;
 }
 
 // The ids the folder's job and catalog files record, with (`pending`) or without their pending files.
@@ -75,14 +82,32 @@ struct Recorded {
     QList<qint32> catalogs;
 };
 
+// Adds the id a job or catalog file records for the server, when it records one.
+void addRecorded(Recorded &recorded, const QString &path, const QString &url)
+{
+    Xml::Document file;
+    if (!file.load(path))
+        return;
+    if (file.documentElement().nodeName() == QLatin1String("Catalog")) {
+        Castowe::cCatalog catalog;
+        catalog.SetCatalogXml(file.documentElement());
+        if (const std::shared_ptr<Castowe::cCatalogServer> record = catalog.oCatalogServers()->GetServer(url))
+            recorded.catalogs.append(record->GetCatalogId());
+        return;
+    }
+    Castowe::cJob job;
+    job.SetJobNodeXML(file.documentElement());
+    if (const std::shared_ptr<Castowe::cJobServer> record = job.oJobServers()->GetServer(url))
+        recorded.jobs.append(record->GetJobId());
+}
+
 Recorded recordedIn(const QDir &folder, const QString &url, bool pending)
 {
     Recorded recorded;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (Fs::IsStagedFile(name) && !(pending && name.endsWith(QLatin1String(".ilbpending"))))
+        if (Fs::IsStagedFile(name) && !(pending && Fs::IsPendingFile(name)))
             continue;
-        if (const qint32 id = recordedId(folder.filePath(name), url))
-            (name.contains(QLatin1String(".mcf")) ? recorded.catalogs : recorded.jobs).append(id);
+        addRecorded(recorded, folder.filePath(name), url);
     }
     std::sort(recorded.jobs.begin(), recorded.jobs.end());
     std::sort(recorded.catalogs.begin(), recorded.catalogs.end());
@@ -152,20 +177,14 @@ TEST_F(PublishingKillTest, EveryEntryTheServerHoldsIsRecordedInItsFileWhereverAP
         ASSERT_TRUE(sync->Connect()) << qPrintable(sync->GetErrorDescription());
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        QStringList paths;
-        QList<Halvane::MarkedJob> marked;
-        for (int i = 1; i <= Jobs; ++i) {
-            paths.append(folder.filePath(QStringLiteral("Job%1.mjf").arg(i)));
-            marked.append({i, paths.last()});
-            writeText(paths.last(), CatalogPass::jobText(i));
-        }
+        const MarkedFiles files = writeJobs(folder);
         const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
-        writeText(catalog, CatalogPass::catalogText(paths));
+        writeText(catalog, CatalogPass::catalogText(files.paths));
         const auto publish = [&] {
             if (point.alone)
-                CatalogPass::publishJob(sync, paths.first());
+                CatalogPass::publishJob(sync, files.paths.first());
             else
-                CatalogPass::publish(sync, catalog, marked);
+                CatalogPass::publish(sync, catalog, files.marked);
         };
         if (point.publishedBefore)
             publish();
@@ -213,3 +232,264 @@ TEST_F(PublishingKillTest, EveryEntryTheServerHoldsIsRecordedInItsFileWhereverAP
 }
 
 } // namespace
+
+namespace {
+
+// Runs the publishing-pass program over `folder`, stopped by a kill at `kill` ("rename:1") or
+// never ("-"); `jobs` as the program takes it. Whether it was killed.
+bool runPass(const TestSupport::SyncService &service, const QDir &folder, const QString &jobs, const QString &kill,
+             const QString &catalog = QStringLiteral("Plant.mcf"))
+{
+    QProcess pass;
+    pass.setProcessChannelMode(QProcess::MergedChannels);
+    pass.start(QStringLiteral(PUBLISHING_PASS), {service.baseUrl(), folder.path(), jobs, kill, catalog});
+    if (!pass.waitForStarted() || !pass.waitForFinished(60000))
+        return false;
+    return pass.exitStatus() == QProcess::CrashExit;
+}
+
+std::shared_ptr<Gorstel::cSynchronize> connected(const TestSupport::SyncService &service)
+{
+    auto sync = std::make_shared<Gorstel::cSynchronize>();
+    sync->setUrl(service.baseUrl());
+    sync->setUsrId(QStringLiteral("demo"));
+    sync->setPassword(QStringLiteral("demo"));
+    return sync->Connect() ? sync : nullptr;
+}
+
+QByteArray errorLog()
+{
+    QFile log(Outside::ErrorLogger::logPath(Halvane::General::logBasePath()));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+// A job publication stopped after its upload went through, before its record was in place; then
+// what a user does, and the checks on what the next publications leave.
+struct Stop {
+    const char *when;
+    // Before the stopped publication: the job file as it is published (Job1.mjf, or a link).
+    std::function<void(const QDir &folder)> prepare;
+    // After it: what the user does, and what the next publications leave.
+    std::function<void(const QDir &folder, const TestSupport::SyncService &service,
+                       const std::shared_ptr<Gorstel::cSynchronize> &sync)>
+        then;
+};
+
+} // namespace
+
+TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerAndJob)
+{
+    const auto plain = [](const QDir &folder) { writeText(folder.filePath(QStringLiteral("Job1.mjf")), CatalogPass::jobText(1)); };
+    const Stop stops[] = {
+        {"another server's publishing is opened, then this one's again", plain,
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             TestSupport::SyncService other;
+             const auto otherSync = connected(other);
+             ASSERT_TRUE(otherSync);
+             const QString job = folder.filePath(QStringLiteral("Job1.mjf"));
+             CatalogPass::openPublishing(otherSync, job);
+             CatalogPass::publishJob(otherSync, job);
+             CatalogPass::publishJob(sync, job);
+             EXPECT_EQ(service.jobIds(), QList<qint32>{1});
+             EXPECT_EQ(recordedIn(folder, sync->Url(), false).jobs, QList<qint32>{1});
+             EXPECT_EQ(recordedIn(folder, otherSync->Url(), false).jobs, QList<qint32>{1});
+         }},
+        {"the job file is a link to a file in another folder",
+         [](const QDir &folder) {
+             ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("shared"))));
+             writeText(folder.filePath(QStringLiteral("shared/Pump.mjf")), CatalogPass::jobText(1));
+             ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("shared/Pump.mjf")),
+                                     folder.filePath(QStringLiteral("Job1.mjf"))));
+         },
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
+             EXPECT_EQ(service.jobIds(), QList<qint32>{1});
+             EXPECT_EQ(recordedIn(QDir(folder.filePath(QStringLiteral("shared"))), sync->Url(), false).jobs,
+                       QList<qint32>{1});
+             EXPECT_EQ(stagedFiles(QDir(folder.filePath(QStringLiteral("shared")))), QStringList());
+             EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("Job1.mjf"))).isSymLink());
+         }},
+        {"the job is renamed", plain,
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("Job1.mjf")), folder.filePath(QStringLiteral("Job9.mjf"))));
+             const QByteArray logged = errorLog();
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job9.mjf")));
+             // Not guessed: the renamed job gets an entry of its own, and the log names the one left.
+             const QString log = QString::fromUtf8(errorLog().mid(logged.size()));
+             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 is not recorded").arg(sync->Url()))) << qPrintable(log);
+             EXPECT_TRUE(log.contains(QStringLiteral("renamed"))) << qPrintable(log);
+             EXPECT_EQ(recordedIn(folder, sync->Url(), true).jobs, (QList<qint32>{1, 2}));
+             EXPECT_TRUE(service.jobDefinition(1).contains(QStringLiteral("Job 1")));
+         }},
+        {"the job is deleted and another saved under its name", plain,
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString job = folder.filePath(QStringLiteral("Job1.mjf"));
+             ASSERT_TRUE(QFile::remove(job));
+             writeText(job, CatalogPass::jobText(2));
+             const QByteArray logged = errorLog();
+             CatalogPass::publishJob(sync, job);
+             const QString log = QString::fromUtf8(errorLog().mid(logged.size()));
+             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 is not recorded").arg(sync->Url()))) << qPrintable(log);
+             // The other job's entry is its own; the first one's stays as it was sent.
+             EXPECT_EQ(recordedIn(folder, sync->Url(), false).jobs, QList<qint32>{2});
+             EXPECT_TRUE(service.jobDefinition(1).contains(QStringLiteral("Job 1")));
+             EXPECT_TRUE(service.jobDefinition(2).contains(QStringLiteral("Job 2")));
+         }},
+        {"another job's pending name is a link to this one's record", plain,
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString other = folder.filePath(QStringLiteral("Job2.mjf"));
+             writeText(other, CatalogPass::jobText(2));
+             ASSERT_TRUE(QFile::link(Fs::PendingFilePath(folder.filePath(QStringLiteral("Job1.mjf")), sync->Url()),
+                                     Fs::PendingFilePath(other, sync->Url())));
+             // Refused before anything is sent: the link is never read.
+             EXPECT_THROW(CatalogPass::publishJob(sync, other), Com::ComError);
+             EXPECT_EQ(service.jobIds(), QList<qint32>{1});
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
+             EXPECT_EQ(recordedIn(folder, sync->Url(), false).jobs, QList<qint32>{1});
+             EXPECT_TRUE(service.jobDefinition(1).contains(QStringLiteral("Job 1")));
+         }},
+    };
+    for (const Stop &stop : stops) {
+        SCOPED_TRACE(stop.when);
+        TestSupport::SyncService service;
+        const auto sync = connected(service);
+        ASSERT_TRUE(sync);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        stop.prepare(folder);
+        ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1")));
+        ASSERT_EQ(service.jobIds(), QList<qint32>{1});
+        stop.then(folder, service, sync);
+    }
+}
+
+// A catalog whose record a stop left pending gives its references the job ids the same upload
+// sent when it is settled, as the dialog opens.
+TEST_F(PublishingKillTest, ASettledCatalogRecordGivesItsReferencesTheirJobIds)
+{
+    TestSupport::SyncService service;
+    const auto sync = connected(service);
+    ASSERT_TRUE(sync);
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QStringList paths = writeJobs(folder).paths;
+    const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
+    writeText(catalog, CatalogPass::catalogText(paths));
+    ASSERT_TRUE(runPass(service, folder, QString::number(Jobs), QStringLiteral("rename:%1").arg(Jobs + 1)));
+    CatalogPass::openPublishing(sync, catalog);
+    Xml::Document file;
+    ASSERT_TRUE(file.load(catalog));
+    Castowe::cCatalog saved;
+    saved.SetCatalogXml(file.documentElement());
+    ASSERT_TRUE(saved.oCatalogServers()->ExistServer(sync->Url()));
+    QList<qint32> referenced;
+    for (const auto &reference : saved.oJobsCatalog()->GetJobsAsCollection()) {
+        const auto record = reference->oJobServers()->GetServer(sync->Url());
+        referenced.append(record ? record->GetJobId() : 0);
+    }
+    std::sort(referenced.begin(), referenced.end());
+    EXPECT_EQ(referenced, service.jobIds());
+    EXPECT_EQ(stagedFiles(folder), QStringList());
+}
+
+namespace {
+
+int roundsFrom(const char *variable, int fallback)
+{
+    const int rounds = qEnvironmentVariableIntValue(variable);
+    return rounds > 0 ? rounds : fallback;
+}
+
+} // namespace
+
+// Two passes at once over two catalogs that share their job files, the second's uploads slow in
+// some rounds: after one more publication of each catalog, every entry the server holds is
+// recorded in its file once, each job once, and nothing is left staged. PUBLISHING_ROUNDS sets
+// the rounds (100 for the full run).
+TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntryOnce)
+{
+    const int rounds = roundsFrom("PUBLISHING_ROUNDS", 6);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        TestSupport::SyncService service;
+        const auto sync = connected(service);
+        ASSERT_TRUE(sync);
+        if (round % 3 == 1)
+            service.injectFault(QStringLiteral("JobAdd"), TestSupport::SyncFault::delay(100));
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const MarkedFiles files = writeJobs(folder);
+        const QStringList &paths = files.paths;
+        const QList<Halvane::MarkedJob> &marked = files.marked;
+        const QStringList catalogs = {QStringLiteral("North.mcf"), QStringLiteral("South.mcf")};
+        for (const QString &catalog : catalogs)
+            writeText(folder.filePath(catalog), CatalogPass::catalogText(paths));
+        QList<QProcess *> passes;
+        for (const QString &catalog : catalogs) {
+            auto *pass = new QProcess;
+            pass->setProcessChannelMode(QProcess::MergedChannels);
+            pass->start(QStringLiteral(PUBLISHING_PASS),
+                        {service.baseUrl(), folder.path(), QString::number(Jobs), QStringLiteral("-"), catalog});
+            passes.append(pass);
+        }
+        for (QProcess *pass : passes) {
+            EXPECT_TRUE(pass->waitForFinished(60000));
+            EXPECT_EQ(pass->exitCode(), 0) << pass->readAll().toStdString();
+            delete pass;
+        }
+        service.clearFaults();
+        for (const QString &catalog : catalogs)
+            CatalogPass::publish(sync, folder.filePath(catalog), marked);
+        const Recorded recorded = recordedIn(folder, sync->Url(), false);
+        EXPECT_EQ(service.jobCount(), Jobs);
+        EXPECT_EQ(recorded.jobs, service.jobIds());
+        EXPECT_EQ(recorded.catalogs, service.catalogIds());
+        EXPECT_EQ(service.catalogCount(), 2);
+        EXPECT_EQ(stagedFiles(folder), QStringList());
+    }
+}
+
+// Publications stopped by a kill at random steps (PUBLISHING_KILLS of them; 100 for the full
+// run): every entry the server holds is recorded in a file or a pending record, and one more
+// publication records each once and leaves nothing staged.
+TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
+{
+    const int kills = roundsFrom("PUBLISHING_KILLS", 8);
+    const char *steps[] = {"fdatasync", "fsync", "rename"};
+    QRandomGenerator random(quint32(qEnvironmentVariableIntValue("PUBLISHING_SEED")));
+    for (int kill = 0; kill < kills; ++kill) {
+        const bool alone = random.bounded(4) == 0;
+        const bool before = random.bounded(2) == 0;
+        const QString step = QStringLiteral("%1:%2").arg(QLatin1String(steps[random.bounded(3)])).arg(random.bounded(1, Jobs + 3));
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(step).arg(alone).arg(before).toStdString());
+        TestSupport::SyncService service;
+        const auto sync = connected(service);
+        ASSERT_TRUE(sync);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const MarkedFiles files = writeJobs(folder);
+        const QString catalog = folder.filePath(QStringLiteral("Plant.mcf"));
+        writeText(catalog, CatalogPass::catalogText(files.paths));
+        const auto publish = [&] {
+            if (alone)
+                CatalogPass::publishJob(sync, files.paths.first());
+            else
+                CatalogPass::publish(sync, catalog, files.marked);
+        };
+        if (before)
+            publish();
+        runPass(service, folder, alone ? QStringLiteral("job") : QString::number(Jobs), step);
+        const Recorded stopped = recordedIn(folder, sync->Url(), true);
+        for (const qint32 id : service.jobIds())
+            EXPECT_TRUE(stopped.jobs.contains(id)) << "job " << id << " is recorded in no file";
+        for (const qint32 id : service.catalogIds())
+            EXPECT_TRUE(stopped.catalogs.contains(id)) << "catalog " << id << " is recorded in no file";
+        publish();
+        EXPECT_EQ(stagedFiles(folder), QStringList());
+        const Recorded republished = recordedIn(folder, sync->Url(), false);
+        EXPECT_EQ(service.jobIds(), republished.jobs);
+        EXPECT_EQ(service.jobCount(), alone ? 1 : Jobs);
+        EXPECT_EQ(service.catalogIds(), republished.catalogs);
+        EXPECT_EQ(service.catalogCount(), alone ? 0 : 1);
+    }
+}

@@ -1,4 +1,4 @@
-// publishing-pass URL FOLDER JOBS KILL: publishes FOLDER/Plant.mcf with its job files
+// publishing-pass URL FOLDER JOBS KILL [CATALOG]: publishes FOLDER/Plant.mcf (or FOLDER/CATALOG) with its job files
 // FOLDER/Job1.mjf … JobJOBS.mjf marked, or FOLDER/Job1.mjf alone when JOBS is "job", as user
 // "demo", and kills itself (SIGKILL) just before
 // the KILL-th call of the file step KILL names among the calls on FOLDER's files ("fdatasync:2",
@@ -76,8 +76,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 5) {
-        std::fputs("usage: publishing-pass URL FOLDER JOBS KILL\n", stderr);
+    if (arguments.size() != 5 && arguments.size() != 6) {
+        std::fputs("usage: publishing-pass URL FOLDER JOBS KILL [CATALOG]\n", stderr);
         return 2;
     }
     const QDir jobs(arguments.at(2));
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
         if (arguments.at(3) == QLatin1String("job"))
             CatalogPass::publishJob(sync, jobs.filePath(QStringLiteral("Job1.mjf")));
         else
-            CatalogPass::publish(sync, jobs.filePath(QStringLiteral("Plant.mcf")), marked);
+            CatalogPass::publish(sync, jobs.filePath(arguments.value(5, QStringLiteral("Plant.mcf"))), marked);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "the pass failed: %s\n", error.what());
         return 1;

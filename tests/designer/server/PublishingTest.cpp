@@ -13,6 +13,7 @@
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
 #include "platform/com/DateValue.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -27,10 +28,44 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 using namespace Halvane;
 using Outside::AnsweringPrompts;
 using TestSupport::FileDocument;
 using TestSupport::SyncFault;
+
+namespace {
+
+// Failures injected into this program's next rename or next data sync: the errno it fails with
+// (0 for none). Taken by the first such call once set.
+std::atomic<int> failRename{0};
+std::atomic<int> failDataSync{0};
+
+} // namespace
+
+extern "C" int rename(const char *from, const char *to)
+{
+    static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
+    if (const int error = failRename.exchange(0)) {
+        errno = error;
+        return -1;
+    }
+    return real(from, to);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
+    if (const int error = failDataSync.exchange(0)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -432,7 +467,7 @@ TEST_F(PublishingTest, ThePassReadsBackWhatItSavedAndKeepsItsSavesWhenAFileFails
     first.SetJobNodeXML(rootOf(path(QStringLiteral("B.mjf"))));
     EXPECT_TRUE(first.oJobServers()->ExistServer(url()));
     // Nothing staged or pending is left beside the files.
-    EXPECT_EQ(QDir(m_home.path()).entryList({QStringLiteral("*.mjf.*")}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(leftFiles(), QStringList());
 }
 
 TEST_F(PublishingTest, AJobWhoseFirstPublicationFailsInThePassIsShownAndThePassGoesOn)
@@ -541,25 +576,122 @@ TEST_F(PublishingTest, APublicationAloneFirstGivesTheFileTheRecordAStoppedOneLef
     m_publishing.NewJob(false);
     const QByteArray sent = readAll(path(QStringLiteral("Disk.mjf")));
     ASSERT_TRUE(sent.contains("<JobId>1</JobId>"));
-    // As a stop before the file's pending file took its place leaves it, beside the pending
-    // file of an upload that never reached the server.
+    // As a stop before the file's pending record took its place leaves it; then one whose upload
+    // never reached the server.
     const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
-    writeFile(path(QStringLiteral(".Disk.mjf.0stopped00.ilbpending")), QString::fromUtf8(sent));
-    writeFile(path(QStringLiteral(".Disk.mjf.1lost00000.ilbpending")),
-              QString::fromUtf8(sent).replace(QStringLiteral("<JobId>1</JobId>"), QStringLiteral("<JobId>7</JobId>")));
-    m_service.clearRecords();
-    m_prompts->clear();
-    m_prompts->answerMsgBox(Outside::vbNo);
+    const QString pending = Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url());
+    for (const char *id : {"1", "7"}) {
+        writeFile(pending, QString::fromUtf8(sent).replace(QStringLiteral("<JobId>1</JobId>"),
+                                                          QStringLiteral("<JobId>%1</JobId>").arg(QLatin1String(id))));
+        m_service.clearRecords();
+        m_prompts->clear();
+        m_prompts->answerMsgBox(Outside::vbNo);
 
-    // Published as new again: the job's record is found first, so that the question is asked.
-    m_publishing.NewJob(false);
-    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetOne"), QStringLiteral("JobGetOne")}));
-    EXPECT_EQ(lastBox(), QStringLiteral("Publish it as a new job?"));
-    ASSERT_TRUE(job->oJobServers()->ExistServer(url()));
-    EXPECT_EQ(job->oJobServers()->GetServer(url())->GetJobId(), 1);
+        // Published as new again: the job's record is found first, so that the question is asked.
+        m_publishing.NewJob(false);
+        EXPECT_EQ(operations(), QStringList{QStringLiteral("JobGetOne")});
+        EXPECT_EQ(lastBox(), QStringLiteral("Publish it as a new job?"));
+        ASSERT_TRUE(job->oJobServers()->ExistServer(url()));
+        EXPECT_EQ(job->oJobServers()->GetServer(url())->GetJobId(), 1);
+        EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
+        EXPECT_EQ(leftFiles(), QStringList());
+        EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
+    }
+}
+
+// Writing the pending record fails (a read-only job file, a full disk) during "Publish as new"
+// on a published job or an Update: nothing is sent, the job's records are exactly as they were
+// and the file untouched, and the error names the system's reason.
+TEST_F(PublishingTest, APendingRecordThatCannotBeWrittenLeavesTheJobsRecordsAsTheyWere)
+{
+    SetUpPublishing();
+    const struct {
+        const char *when;
+        bool isNew;
+        bool readOnly;
+        const char *says;
+    } cases[] = {
+        {"new, read-only", true, true, "read-only"},
+        {"new, disk full", true, false, "No space left on device"},
+        {"update, read-only", false, true, "read-only"},
+        {"update, disk full", false, false, "No space left on device"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+        m_publishing.NewJob(false);
+        const auto record = job->oJobServers()->GetServer(url());
+        ASSERT_TRUE(record);
+        record->SetDate(QStringLiteral("40000"));
+        record->SetTime(QStringLiteral("5"));
+        record->GetUser()->SetUsrId(QStringLiteral("someone"));
+        m_document->DocSave(false);
+        const QString before = jobRecord(*job->oJobServers());
+        const QByteArray file = readAll(path(QStringLiteral("Disk.mjf")));
+        const int jobs = m_service.jobCount();
+        m_service.clearRecords();
+        m_prompts->clear();
+        m_prompts->answerMsgBox(Outside::vbYes);
+        if (c.readOnly)
+            ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("Disk.mjf"))).constData(), 0444), 0);
+        else
+            failDataSync = ENOSPC;
+        try {
+            if (c.isNew)
+                m_publishing.NewJob(false);
+            else
+                m_publishing.UpdateJob(false);
+            ADD_FAILURE() << "published";
+        } catch (const Com::ComError &error) {
+            EXPECT_TRUE(error.description().contains(QLatin1String(c.says))) << qPrintable(error.description());
+        }
+        failDataSync = 0;
+        ::chmod(QFile::encodeName(path(QStringLiteral("Disk.mjf"))).constData(), 0644);
+        EXPECT_EQ(jobRecord(*job->oJobServers()), before);
+        EXPECT_EQ(job->oJobServers()->GetServersAsCollection().size(), 1);
+        EXPECT_EQ(readAll(path(QStringLiteral("Disk.mjf"))), file);
+        EXPECT_FALSE(operations().contains(QStringLiteral("JobAdd")));
+        EXPECT_FALSE(operations().contains(QStringLiteral("JobUpdate")));
+        EXPECT_EQ(m_service.jobCount(), jobs);
+        EXPECT_EQ(leftFiles(), QStringList());
+        EXPECT_FALSE(m_busy);
+    }
+}
+
+// The record cannot be put in place after a good upload: it stays pending, and the next
+// publication gives the file the entry the server holds instead of making a second one.
+TEST_F(PublishingTest, ARecordThatCannotBePutInPlaceStaysPendingForTheNextPublication)
+{
+    SetUpPublishing();
+    const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    failRename = EIO;
+    EXPECT_THROW(m_publishing.NewJob(false), Com::ComError);
+    failRename = 0;
+    EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
+    EXPECT_FALSE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>"));
+    EXPECT_FALSE(leftFiles().isEmpty());
+
+    m_publishing.UpdateJob(false);
+    EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
     EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
     EXPECT_EQ(leftFiles(), QStringList());
-    EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
+}
+
+// A job whose file name takes all the room a name has is saved and published all the same.
+TEST_F(PublishingTest, AJobWhoseNameFillsTheFoldersLimitIsPublished)
+{
+    SetUpPublishing();
+    for (const int length : {234, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, QLatin1Char('j')) + QStringLiteral(".mjf");
+        openJob(name, QStringLiteral("Long name"));
+        m_publishing.NewJob(false);
+        EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+        EXPECT_TRUE(readAll(path(name)).contains("<JobId>")) << length;
+        EXPECT_EQ(leftFiles(), QStringList());
+        m_prompts->clear();
+    }
+    EXPECT_EQ(m_service.jobCount(), 2);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -226,6 +227,27 @@ private slots:
         QCOMPARE(organizations[0]->GetOrgId(), QStringLiteral("5"));
         QCOMPARE(organizations[0]->GetUoId(), QStringLiteral("5|||1"));
         QCOMPARE(organizations[0]->GetProfilesAsCollection().size(), 1);
+    }
+
+    // The server's description too long to lay out is shown cut after the note; OK keeps it whole.
+    void aLongDescriptionIsShownCutAndChosenWhole()
+    {
+        const QString whole(1 << 18, QLatin1Char('s'));
+        m_service->injectFault(QStringLiteral("OrganizationsGetAll"),
+                               listAnswer(QStringLiteral("<Organizations><Organization><OrgId>5</OrgId><OrgDescription>")
+                                          + whole + QStringLiteral("</OrgDescription><UOId>6</UOId></Organization>"
+                                                                   "</Organizations>")));
+        open({QStringLiteral("SALES")});
+        waitFilled();
+        const QString shown = tree()->topLevelItem(0)->text(0);
+        QVERIFY2(shown.size() < 20000, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.startsWith(QStringLiteral("[The text has ") + QLocale().toString(whole.size())));
+        QVERIFY(shown.endsWith(QStringLiteral("s - ID: 5 - UOId: 6")));
+        QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("designer-frmSyncOrganizations-long")));
+        QTest::mouseClick(button("cmdOk"), Qt::LeftButton);
+        const auto organizations = m_current->GetOrganizationAsCollection();
+        QCOMPARE(organizations.size(), 1);
+        QVERIFY(organizations[0]->GetDescription() == whole);
     }
 
     void aServerWithoutOrganizationsGivesAnEmptyList()

@@ -19,6 +19,7 @@
 #include "model/cJobServer.h"
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -34,6 +35,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,6 +83,15 @@ QByteArray recordingJob(const QByteArray &text)
            "</Properties><Synchronize><Servers/></Synchronize></Definition><Schedule/><Documentation/>"
            "<FreeDefinition><Recording><Text>" +
            text + "</Text></Recording></FreeDefinition></JobDefinition>";
+}
+
+// How often `part` stands in `text`, apart.
+int occurrences(const QByteArray &text, const QByteArray &part)
+{
+    int found = 0;
+    for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + part.size()))
+        ++found;
+    return found;
 }
 
 QStringList texts(QTreeWidget *tree)
@@ -291,41 +302,34 @@ private slots:
         });
     }
 
-    // A stopped publication left two pending files beside the job: one whose upload reached the
-    // server, one whose upload never did. The open document is the file's, without the record;
-    // the dialog gives it the record the server holds before it shows it, and drops both.
+    // A stopped publication left its pending record beside the job, its upload on the server. The
+    // open document is the file's, without the record; the dialog gives it the record the server
+    // holds before it shows it, and drops the pending record.
     void aPublicationStoppedBeforeItsFileWasInPlaceIsSettledWhenTheDialogOpens()
     {
         const QString path = file(QStringLiteral("night.mjf"));
         writeFile(path, recordingJob("Night run"));
-        const auto sentWithRecord = [&](qint32 id) {
-            Xml::Document text;
-            if (!text.loadXML(QString::fromUtf8(recordingJob("Night run"))))
-                qFatal("the job's text does not load");
-            Castowe::cJob sent;
-            sent.SetJobNodeXML(text.documentElement());
-            auto record = std::make_shared<Castowe::cJobServer>();
-            record->Create();
-            record->SetJobId(id);
-            record->SetServerId(url());
-            sent.oJobServers()->AddServer(record);
-            return sent.GetJobNodeXML().xml();
-        };
-        const QString landed = file(QStringLiteral(".night.mjf.0landed000.ilbpending"));
-        const QString lost = file(QStringLiteral(".night.mjf.1lost00000.ilbpending"));
-        writeFile(landed, sentWithRecord(1).toUtf8());
-        writeFile(lost, sentWithRecord(2).toUtf8());
-        m_service->addJob(1, QStringLiteral("TEST"), QStringLiteral("Night run"), sentWithRecord(1), User);
         app()->AppDocOpenByParameter(path);
         const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
         QVERIFY(doc);
         const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
         QVERIFY(!job->oJobServers()->ExistServer(url()));
+        // What the designer sent: the open job as Synchronize saved it, with its record.
+        app()->AppDocSave();
+        Castowe::cJob sent;
+        sent.SetJobNodeXML(job->GetJobNodeXML().cloneNode(true));
+        auto record = std::make_shared<Castowe::cJobServer>();
+        record->Create();
+        record->SetJobId(1);
+        record->SetServerId(url());
+        sent.oJobServers()->AddServer(record);
+        const QString landed = Fs::PendingFilePath(path, url());
+        writeFile(landed, sent.GetJobNodeXML().xml().toUtf8());
+        m_service->addJob(1, QStringLiteral("TEST"), QStringLiteral("Night run"), sent.GetJobNodeXML().xml(), User);
 
         synchronize([&](frmSynchronization *dialog) {
-            QCOMPARE(operations(), QStringList({QStringLiteral("JobGetOne"), QStringLiteral("JobGetOne")}));
+            QCOMPARE(operations(), QStringList({QStringLiteral("JobGetOne")}));
             QVERIFY(!QFile::exists(landed));
-            QVERIFY(!QFile::exists(lost));
             QCOMPARE(job->oJobServers()->GetServer(url())->GetJobId(), 1);
             QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
             QVERIFY(!doc->Modified());
@@ -475,6 +479,72 @@ private slots:
             QVERIFY(!child<QToolButton>(dialog, "cmdUpdate")->isEnabled());
             QCOMPARE(m_service->catalogCount(), 1);
         });
+    }
+
+    // Descriptions too long to lay out, of the document, its jobs and the server's organizations,
+    // are shown cut after the note in the trees and the jobs grid; the document and what is
+    // published keep them whole.
+    void longDescriptionsAreShownCutAndPublishedWhole()
+    {
+        const QByteArray whole(1 << 18, 'w');
+        const QString note = QStringLiteral("[The text has ") + QLocale().toString(whole.size());
+        const QString job = file(QStringLiteral("long.mjf"));
+        writeFile(job, recordingJob(whole));
+        const QString catalog = file(QStringLiteral("long.mcf"));
+        writeFile(catalog, "<Catalog><Type>GENERAL</Type><FileName/><Properties>" + description(whole) +
+                               "</Properties><Documentation><Languages/></Documentation><Profiles><Profile>"
+                               "<PrfId>OPS</PrfId><Documentation><Languages/></Documentation><MenuItems/></Profile>"
+                               "</Profiles><JobsCatalog><JobCatalog><JobCatalogId>1</JobCatalogId><JobPath>" +
+                               job.toUtf8() + "</JobPath><JobIconPath/>" + description(whole) +
+                               "<Servers/></JobCatalog></JobsCatalog><Synchronize><Servers/></Synchronize></Catalog>");
+        const struct {
+            QString path;
+            const char *tree;
+            QString kind;
+        } cases[] = {{catalog, "TreeCatalog", QStringLiteral("Catalog: ")}, {job, "treeJob", QStringLiteral("Job: ")}};
+        for (const auto &c : cases) {
+            const bool isCatalog = c.path == catalog;
+            m_service->clearRecords();
+            if (isCatalog) {
+                m_service->injectFault(
+                    QStringLiteral("OrganizationsGetAll"),
+                    SyncFault::rawResult(QStringLiteral("<FncReturn><ReturnValue><Organizations><Organization>"
+                                                        "<OrgId>1</OrgId><OrgDescription>%1</OrgDescription>"
+                                                        "<UOId>10</UOId></Organization></Organizations></ReturnValue>"
+                                                        "<Errors></Errors></FncReturn>")
+                                             .arg(QString::fromLatin1(whole))));
+                whenModal<frmSyncOrganizations>(this, [](frmSyncOrganizations *choice) {
+                    auto *orgs = child<QTreeWidget>(choice, "treeOrgs");
+                    QTRY_COMPARE(orgs->topLevelItemCount(), 1);
+                    orgs->setFocus();
+                    orgs->setCurrentItem(orgs->topLevelItem(0)->child(0));
+                    QTest::keyClick(orgs, Qt::Key_Space);
+                    QTest::keyClick(orgs, Qt::Key_Return);
+                });
+            }
+            app()->AppDocOpenByParameter(c.path);
+            synchronize([&](frmSynchronization *dialog) {
+                auto *tree = child<QTreeWidget>(dialog, c.tree);
+                QVERIFY2(texts(tree).at(1).startsWith(c.kind + note), qPrintable(c.path));
+                if (isCatalog) {
+                    const QString row = child<QTableWidget>(dialog, "dtJobs")->item(0, 1)->text();
+                    QVERIFY2(row.size() < 20000 && row.startsWith(note), qPrintable(QString::number(row.size())));
+                }
+                QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+                QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+                const QStringList shown = texts(tree);
+                QVERIFY(shown.at(1).startsWith(c.kind + QStringLiteral("1 - ") + note));
+                for (const QString &line : shown)
+                    QVERIFY2(line.size() < 20000, qPrintable(QString::number(line.size())));
+                if (isCatalog)
+                    QVERIFY(shown.at(5).startsWith(note) && shown.at(5).endsWith(QStringLiteral(" - ID: 1 - UOId: 10")));
+                QVERIFY(TestSupport::saveScreenshot(
+                    dialog, QStringLiteral("frmSynchronization-long-") + (isCatalog ? QStringLiteral("catalog") : QStringLiteral("job"))));
+            });
+            const QString published = isCatalog ? m_service->catalogDefinition(1) : m_service->jobDefinition(1);
+            QCOMPARE(occurrences(published.toUtf8(), whole), isCatalog ? 3 : 2);
+            QCOMPARE(occurrences(readAll(c.path), whole), isCatalog ? 3 : 2);
+        }
     }
 };
 

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -329,6 +330,36 @@ private slots:
         QCOMPARE(controlCalls(job).filter(QRegularExpression(QStringLiteral("^(Validate|GetData)$"))),
                  QStringList({QStringLiteral("Validate"), QStringLiteral("Validate"), QStringLiteral("GetData"),
                               QStringLiteral("Validate"), QStringLiteral("GetData")}));
+    }
+
+    void aSaveShowsTheBusyCursorUntilItEnds_data()
+    {
+        QTest::addColumn<QString>("failOn");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("saved") << QString() << QString();
+        QTest::newRow("the control fails") << QStringLiteral("GetData") << QString();
+        QTest::newRow("the write fails") << QString() << QStringLiteral("gone/");
+    }
+
+    // The busy cursor shows while the job is taken from its control and written, and goes when
+    // the save ends, also when it fails.
+    void aSaveShowsTheBusyCursorUntilItEnds()
+    {
+        QFETCH(QString, failOn);
+        QFETCH(QString, folder);
+        const auto doc = newJob();
+        QWidget *control = doc->Window()->findChild<QWidget *>(QStringLiteral("Embedded"));
+        QTest::keyClicks(doc->Window()->findChild<QLineEdit *>(QStringLiteral("txtText")), QStringLiteral("x"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        control->setProperty("failOn", failOn);
+        // The window shows the busy cursor while it opens too.
+        control->setProperty("busyCalls", QStringList());
+        m_prompts->answerSave(file(folder + QStringLiteral("job.mjf")));
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QCOMPARE(doc->Modified(), !failOn.isEmpty() || !folder.isEmpty());
+        QCOMPARE(control->property("busyCalls").toStringList(),
+                 QStringList({QStringLiteral("Validate"), QStringLiteral("GetData")}));
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void aFailedWriteLeavesTheDocumentAsItWas()

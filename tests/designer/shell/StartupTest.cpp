@@ -9,6 +9,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ErrorLogEntry.h"
 #include "platform/outside/LanguageManager.h"
+#include "platform/outside/QtPrompts.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
@@ -28,6 +29,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -456,6 +460,44 @@ private slots:
         QVERIFY(!General::Main());
         QCOMPARE(boxes().size(), 1);
         QVERIFY2(boxes().first().contains(QLatin1String("neither a job")), qPrintable(boxes().first()));
+    }
+
+    // `halvane missing.mjf`: the box that says so comes up in sight, over the main window, while
+    // the splash is still held; start-up ends once it is answered.
+    void aBoxDuringStartUpIsNotHiddenUnderTheSplash()
+    {
+        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+        const QString missing = homeFile("missing.mjf");
+        General::SetCommand(missing);
+        QString text;
+        QStringList above;
+        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+            text = box->text();
+            // What the screen shows, the splash kept above all other windows.
+            QList<QWidget *> stacked{window(), box};
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<frmSplash *>(widget) && widget->isVisible()) {
+                    stacked.append(widget);
+                    if (widget->frameGeometry().intersects(box->frameGeometry()))
+                        above.append(widget->objectName());
+                }
+            }
+            QRect screen;
+            for (const QWidget *widget : std::as_const(stacked))
+                screen |= widget->frameGeometry();
+            QPixmap shown(screen.size());
+            QPainter painter(&shown);
+            for (QWidget *widget : std::as_const(stacked))
+                painter.drawPixmap(widget->frameGeometry().topLeft() - screen.topLeft(), widget->grab());
+            painter.end();
+            QVERIFY(TestSupport::saveScreenshot(shown, QStringLiteral("designer-startup-missing-file")));
+            box->button(QMessageBox::Ok)->click();
+        });
+        start();
+        QCOMPARE(text, QLatin1Char('\'') + missing + QStringLiteral("' not exist in disk!"));
+        QVERIFY2(above.isEmpty(), qPrintable(above.join(QLatin1Char(' ')) + QStringLiteral(" above the box")));
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<frmSplash *>(widget), "the splash window is gone");
     }
 
     void closingTheMainWindowShutsTheApplicationDown()

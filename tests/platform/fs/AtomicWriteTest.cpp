@@ -1,6 +1,8 @@
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/fs/StagedFile.h"
+#include "tests/support/AsNobody.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +14,17 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -80,6 +88,71 @@ TEST(AtomicWrite, SyncsTheFolderAfterTheRename)
     }
 }
 
+// As a user who may write the file but not its folder, a save writes the file in place, synced,
+// rather than fail; where the folder takes a new file, the file is still replaced through a
+// staged one; a refused write leaves the file as it was, and a file the user may not write is
+// not written. Root writes every folder, so the saves run as "nobody".
+TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    const std::optional<TestSupport::UserIds> user = TestSupport::nobody();
+    if (!user)
+        GTEST_SKIP() << "no user \"nobody\" to drop to, and root may write every folder";
+    struct Case {
+        const char *name;
+        bool folderTheirs;
+        bool fileTheirs;
+        bool refused;
+        bool written;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"folder and file theirs: staged and renamed", true, true, false, true, false},
+        {"file theirs, folder not: written in place", false, true, false, true, true},
+        {"file theirs, folder not, write refused: untouched", false, true, true, false, true},
+        {"neither theirs: refused", false, false, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/jobs");
+        const QString file = folder + QStringLiteral("/job.mjf");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("<old>longer than the new</old>");
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), c.folderTheirs ? user->uid : 0, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.fileTheirs ? user->uid : 0, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+
+        // 0: written; 1: the save failed; 2: written in place but not synced.
+        const int code = TestSupport::runAsNobody([&] {
+            synced.clear();
+            const Fs::WriteResult result =
+                Fs::writeAtomically(file, [&](QIODevice &out) { return !c.refused && out.write("<new/>") == 6; });
+            if (!result)
+                return 1;
+            const bool fileSynced = std::any_of(synced.begin(), synced.end(),
+                                                [&](const Synced &s) { return !s.folder && s.path == file; });
+            return c.inPlace && !fileSynced ? 2 : 0;
+        });
+        ASSERT_NE(code, -1);
+        EXPECT_EQ(code, c.written ? 0 : 1);
+        EXPECT_EQ(contentOf(file), c.written ? QByteArray("<new/>") : QByteArray("<old>longer than the new</old>"));
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+        EXPECT_EQ(after.st_mode & 07777, 0644u);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.mjf")});
+    }
+}
+
 // A save names its staged file so that it is told from a document, locks it while it runs, and
 // removes what saves that never ended left in its folder: not what a running save holds, nor a
 // file that only looks like one.
@@ -87,11 +160,12 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
 {
     QTemporaryDir dir;
     const QDir folder(QFileInfo(dir.path()).canonicalFilePath());
-    const QString left = folder.filePath(QStringLiteral(".Job1.mjf.k3j9x2a7q0.ilbsave"));
-    const QString held = folder.filePath(QStringLiteral(".Job2.mjf.0123456789.ilbsave"));
-    const QStringList lookalikes = {QStringLiteral(".Job3.mjf.ABCDEFGHIJ.ilbsave"),
-                                    QStringLiteral("Job3.mjf.0123456789.ilbsave"),
-                                    QStringLiteral(".Job3.mjf.012345678.ilbsave"), QStringLiteral(".Job3.mjf.k3j9x2")};
+    const QString hash = QLatin1Char('.') + Fs::NameHash(QStringLiteral("Job1.mjf"));
+    const QString left = folder.filePath(hash + QStringLiteral(".k3j9x2a7q0.ilbsave"));
+    const QString held = folder.filePath(hash + QStringLiteral(".0123456789.ilbsave"));
+    const QStringList lookalikes = {hash + QStringLiteral(".ABCDEFGHIJ.ilbsave"), hash.mid(1) + QStringLiteral(".0123456789.ilbsave"),
+                                    hash + QStringLiteral(".012345678.ilbsave"), hash + QStringLiteral(".k3j9x2"),
+                                    QStringLiteral(".Job3.mjf.0123456789.ilbsave")};
     for (const QString &file : QStringList{left, held} + lookalikes) {
         QFile plain(folder.filePath(file));
         ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -105,7 +179,7 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
     const Fs::WriteResult result = Fs::writeAtomically(target, [&](QIODevice &out) {
         const QStringList during = folder.entryList(QDir::Files | QDir::Hidden);
         for (const QString &name : during) {
-            if (name.startsWith(QLatin1String(".Job4.mjf.")))
+            if (name.startsWith(QLatin1Char('.') + Fs::NameHash(QStringLiteral("Job4.mjf")) + QLatin1Char('.')))
                 ownStaged = name;
         }
         // A sweep while this save runs (another save in the folder) leaves its file alone, and
@@ -129,8 +203,8 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
 }
 
 // Pending files reserved ahead: one each for the writable targets, empty, named as their
-// target's pending files and with its permissions, and their folder synced once for them all;
-// a write into one then syncs no folder, and a failed one takes the file away.
+// target's pending files for the owner and with its permissions, and their folder synced once
+// for them all; a write into one held then syncs no folder, and a failed one empties it.
 TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
 {
     QTemporaryDir dir;
@@ -148,8 +222,9 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
         std::lock_guard lock(syncedMutex);
         synced.clear();
     }
-    QHash<QString, QString> reserved;
-    const Fs::WriteResult result = Fs::reservePending({existing, created, existing, readOnly}, reserved);
+    const QString owner = QStringLiteral("http://server");
+    Fs::PendingReservations reserved;
+    const Fs::WriteResult result = Fs::reservePending({existing, created, existing, readOnly}, owner, reserved);
     ASSERT_TRUE(result) << result.reason.toStdString();
     {
         std::lock_guard lock(syncedMutex);
@@ -158,22 +233,70 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
         EXPECT_EQ(synced.front().path, folder.path());
         synced.clear();
     }
-    EXPECT_EQ(QSet<QString>(reserved.keyBegin(), reserved.keyEnd()), (QSet<QString>{existing, created}));
-    const QHash<QString, QStringList> pending = Fs::PendingFilesIn(folder.path());
-    EXPECT_EQ(pending.value(existing), QStringList{reserved.value(existing)});
-    EXPECT_EQ(pending.value(created), QStringList{reserved.value(created)});
-    EXPECT_FALSE(pending.contains(readOnly));
+    ASSERT_EQ(reserved.size(), 2);
+    Fs::PendingFile held;
+    ASSERT_TRUE(Fs::PendingFile::hold(existing, owner, false, held, reserved));
+    ASSERT_TRUE(held.isHeld());
+    EXPECT_TRUE(reserved.contains(held.path()));
+    EXPECT_TRUE(Fs::IsPendingFileOf(QFileInfo(held.path()).fileName(), owner));
     struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(reserved.value(existing)).constData(), &status), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(held.path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(status.st_size, 0);
 
-    const Fs::WriteResult written =
-        Fs::writeReserved(reserved.value(existing), existing, [](QIODevice &out) { return out.write("<Job1/>") == 7; });
+    const Fs::WriteResult written = held.write([](QIODevice &out) { return out.write("<Job1/>") == 7; });
     ASSERT_TRUE(written) << written.reason.toStdString();
-    EXPECT_EQ(contentOf(reserved.value(existing)), "<Job1/>");
-    EXPECT_FALSE(Fs::writeReserved(reserved.value(created), created, [](QIODevice &) { return false; }));
-    EXPECT_FALSE(QFileInfo::exists(reserved.value(created)));
-    std::lock_guard lock(syncedMutex);
-    EXPECT_TRUE(synced.empty());
+    EXPECT_EQ(contentOf(held.path()), "<Job1/>");
+    EXPECT_FALSE(held.write([](QIODevice &) { return false; }));
+    EXPECT_EQ(contentOf(held.path()), "");
+    {
+        std::lock_guard lock(syncedMutex);
+        EXPECT_TRUE(synced.empty());
+    }
+    // Let go empty, it goes; the reservation not used goes with dropReserved.
+    const QString path = held.path();
+    held.release();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    Fs::dropReserved(reserved);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Job1.mjf"), QStringLiteral("Job3.mjf")}));
+}
+
+// The system writes what room is left and refuses only the write after it (a full disk; here
+// the size limit of the process): every write of this layer names the system's reason, and a
+// replaced file is left as it was.
+TEST(AtomicWrite, AWriteCutShortNamesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString target = QDir(dir.path()).filePath(QStringLiteral("Job.mjf"));
+    {
+        QFile plain(target);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("<Job/>");
+    }
+    const QByteArray big(1 << 20, 'x');
+    const auto writeBig = [&big](QIODevice &out) { return out.write(big) == big.size(); };
+    Fs::PendingFile held;
+    ASSERT_TRUE(Fs::PendingFile::hold(target, QStringLiteral("http://server"), true, held));
+    const struct {
+        const char *write;
+        std::function<Fs::WriteResult()> run;
+    } cases[] = {
+        {"atomically", [&] { return Fs::writeAtomically(target, writeBig); }},
+        {"pending", [&] { return held.write(writeBig); }},
+    };
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.write);
+        rlimit small = limit;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const Fs::WriteResult result = c.run();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.reason.toStdString(), std::strerror(EFBIG));
+    }
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(contentOf(target), "<Job/>");
 }

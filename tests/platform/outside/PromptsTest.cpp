@@ -159,7 +159,6 @@ TEST(Prompts, UnansweredQuestionsAreCancelled)
     EXPECT_EQ(prompts.MsgBox(QStringLiteral("Sure?"), vbYesNoCancel), vbCancel); // wrong kind queued
     EXPECT_EQ(prompts.MsgBox(QStringLiteral("Note"), vbOKOnly), vbOK);
     EXPECT_EQ(prompts.ShowOpen({}), QStringList{QStringLiteral("/a.xml")});
-    EXPECT_FALSE(prompts.InputBox(QStringLiteral("Name")).has_value());
     EXPECT_FALSE(prompts.ShowColor().has_value());
     EXPECT_EQ(prompts.pending(), 0);
 

@@ -106,7 +106,6 @@ private slots:
             std::function<void()> open;
         } cases[] = {
             {"message box", [&] { prompts.MsgBox(QStringLiteral("Save the changes?"), vbYesNoCancel + vbQuestion); }},
-            {"input box", [&] { prompts.InputBox(QStringLiteral("Name of the job:"), QString(), QString()); }},
             {"open", [&] { prompts.ShowOpen(files); }},
             {"save", [&] { prompts.ShowSave(files); }},
             {"colour", [&] { prompts.ShowColor(0x336699, QString()); }},
@@ -127,11 +126,42 @@ private slots:
         }
     }
 
+    // The open and save dialogs list each filter once, with each of its patterns once.
+    void filtersInQtForm_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a pattern as its name") << QStringLiteral("*.xml|*.xml") << QStringList{QStringLiteral("*.xml (*.xml)")};
+        QTest::newRow("patterns apart") << QStringLiteral("Texts|*.txt;*.log|All|*.*")
+                                        << QStringList{QStringLiteral("Texts (*.txt *.log)"), QStringLiteral("All (*.*)")};
+        QTest::newRow("names that show their patterns")
+            << QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf|MORVEX Catalog Files (*.mcf)|*.mcf")
+            << QStringList{QStringLiteral("MORVEX Job Files (*.mjf)"), QStringLiteral("MORVEX Catalog Files (*.mcf)")};
+        QTest::newRow("shown with semicolons") << QStringLiteral("Scripts (*.vbs;*.js)|*.vbs;*.js")
+                                               << QStringList{QStringLiteral("Scripts (*.vbs *.js)")};
+        QTest::newRow("a name that shows other patterns") << QStringLiteral("Old (*.txt)|*.log")
+                                                          << QStringList{QStringLiteral("Old (*.txt) (*.log)")};
+    }
+
     void filtersInQtForm()
     {
-        QCOMPARE(QtPrompts::qtFilter(QStringLiteral("*.xml|*.xml")), QStringLiteral("*.xml (*.xml)"));
-        QCOMPARE(QtPrompts::qtFilter(QStringLiteral("Texts|*.txt;*.log|All|*.*")),
-                 QStringLiteral("Texts (*.txt *.log);;All (*.*)"));
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        QtPrompts prompts;
+        FileDialog dialog;
+        dialog.filter = filter;
+        for (const bool save : {false, true}) {
+            QStringList listed;
+            whenModal<QFileDialog>(this, [&listed](QFileDialog *files) {
+                listed = files->nameFilters();
+                files->reject();
+            });
+            if (save)
+                prompts.ShowSave(dialog);
+            else
+                prompts.ShowOpen(dialog);
+            QCOMPARE(listed, shown);
+        }
     }
 };
 

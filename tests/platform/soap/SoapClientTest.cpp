@@ -186,8 +186,9 @@ TEST(SoapClient, ADescriptionIsReadOnceWhileItsServerSaysItIsUnchanged)
         return client.invoke(QStringLiteral("JobGetNewJobId"), {QStringLiteral("demo"), QStringLiteral("demo")})
             .toString();
     };
-    const QString first = callThroughNewClient();
-    EXPECT_EQ(callThroughNewClient(), first);
+    // Each new id is the next one: the second call went through as the first did.
+    EXPECT_EQ(callThroughNewClient(), QStringLiteral("<FncReturn><ReturnValue>1</ReturnValue><Errors></Errors></FncReturn>"));
+    EXPECT_EQ(callThroughNewClient(), QStringLiteral("<FncReturn><ReturnValue>2</ReturnValue><Errors></Errors></FncReturn>"));
     ASSERT_EQ(service.wsdlRequests().size(), 2);
     EXPECT_EQ(service.wsdlRequests().first().ifNoneMatch, QString());
     const QString tag = service.wsdlRequests().at(1).ifNoneMatch;

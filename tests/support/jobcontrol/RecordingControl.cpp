@@ -3,6 +3,7 @@
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageStep.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -47,6 +48,8 @@ RecordingControl::RecordingControl(QWidget *parent)
 void RecordingControl::record(const QString &member, const QString &argument)
 {
     m_calls.append(argument.isNull() ? member : member + QLatin1Char('(') + argument + QLatin1Char(')'));
+    if (QGuiApplication::overrideCursor())
+        m_busyCalls.append(m_calls.last());
     if (m_failOn == member)
         throw Com::ComError(5, QStringLiteral("Failure asked for in %1.").arg(member), QStringLiteral("Tests"));
 }

@@ -19,13 +19,15 @@ namespace Tests {
 // "TEST"; a free definition <Recording><Text>…</Text></Recording>; texts of section "frmJob"
 // from its folder; FormModified when the user edits txtText) and records every contract call in
 // its property "calls" ("SetPathData(/jobs/test)", "InitControl", "SetData", "ShowData", …); it
-// takes and gives the exchange as a DOM too (NodeExchange), recorded as SetData and GetData.
+// takes and gives the exchange as a DOM too (NodeExchange), recorded as SetData and GetData;
+// its property "busyCalls" holds the calls made while the application showed an override cursor.
 // Its property "validateResult" (true at first) is what Validate answers; a member named by its
 // property "failOn" raises error 5 instead of running.
 class RecordingControl : public QWidget, public JobControl::Engine, public JobControl::NodeExchange {
     Q_OBJECT
     Q_INTERFACES(JobControl::Engine JobControl::NodeExchange)
     Q_PROPERTY(QStringList calls READ calls)
+    Q_PROPERTY(QStringList busyCalls MEMBER m_busyCalls)
     Q_PROPERTY(bool validateResult MEMBER m_validateResult)
     Q_PROPERTY(QString failOn MEMBER m_failOn)
 
@@ -61,6 +63,7 @@ private:
     Controls::ControlContract m_contract;
     Xml::Node m_model;
     QStringList m_calls;
+    QStringList m_busyCalls;
     bool m_validateResult = true;
     QString m_failOn;
     QLabel *m_lblText;

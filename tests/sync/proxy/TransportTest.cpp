@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Dulverin;
 
 namespace {
@@ -308,6 +310,37 @@ TEST_F(ComTransport, ServerThatCannotBeCreatedNamesItsClass)
     EXPECT_TRUE(e.description().endsWith(QStringLiteral("\r\n Class : Nemmerlin.Engine")));
     EXPECT_TRUE(e.source().endsWith(QStringLiteral(" modFnc.CreateObject()  ProxyCOM.Proxy_Connect()  Engine.Connect() ")))
         << e.source().toStdString();
+}
+
+// Every operation names itself in the error trail, after the server object's creation.
+TEST(ProxyCOM, EachOperationAppendsItsOwnLabel)
+{
+    ProxyCOM proxy;
+    const QString u = QStringLiteral("u");
+    const QList<std::pair<const char *, std::function<void()>>> operations = {
+        {"JobAdd", [&] { proxy.JobAdd(u, u, 1, u, u, u, u); }},
+        {"JobDel", [&] { proxy.JobDel(u, u, 1); }},
+        {"CatalogDel", [&] { proxy.CatalogDel(u, u, 1); }},
+        {"JobGetAll", [&] { proxy.JobGetAll(u, u); }},
+        {"CatalogGetAll", [&] { proxy.CatalogGetAll(u, u); }},
+        {"JobGetOne", [&] { proxy.JobGetOne(u, u, 1); }},
+        {"CatalogGetOne", [&] { proxy.CatalogGetOne(u, u, 1); }},
+        {"JobUpdate", [&] { proxy.JobUpdate(u, u, 1, u, u, u, u); }},
+        {"CatalogUpdate", [&] { proxy.CatalogUpdate(u, u, 1, u, u, u, u); }},
+        {"CatalogGetNewCatId", [&] { proxy.CatalogGetNewCatId(u, u); }},
+        {"JobGetNewJobId", [&] { proxy.JobGetNewJobId(u, u); }},
+        {"Connect", [&] { proxy.Connect(u, u); }},
+        {"DisConnect", [&] { proxy.DisConnect(u, u); }},
+        {"OrganizationsGetAll", [&] { proxy.OrganizationsGetAll(u, u); }},
+        {"CatalogAdd", [&] { proxy.CatalogAdd(u, u, 1, u, u, u, u); }},
+    };
+    for (const auto &[name, operation] : operations) {
+        SCOPED_TRACE(name);
+        const Com::ComError e = errorOf(operation);
+        EXPECT_EQ(e.number(), 429);
+        EXPECT_TRUE(e.source().endsWith(QStringLiteral(" modFnc.CreateObject()  ProxyCOM.Proxy_%1() ").arg(QLatin1String(name))))
+            << e.source().toStdString();
+    }
 }
 
 TEST(ProxySOAP, SettersConvertAndTheComServerIdIsNotKept)

@@ -1,0 +1,347 @@
+#include "platform/fs/PendingFile.h"
+
+#include "platform/fs/DescriptorOutput.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/StagedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace Fs {
+
+namespace {
+
+QString systemError(int number = errno)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+WriteResult ioFailure(const QString &reason)
+{
+    return {WriteResult::Io, reason};
+}
+
+// Where the file really is: a link is followed once, here, to the file it names.
+QString resolved(const QString &target)
+{
+    const QFileInfo info(nativePath(target));
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString pendingPathOf(const QString &target, const QString &owner)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + NameHash(info.fileName()) + QLatin1Char('.') + NameHash(owner)
+           + QStringLiteral(".ilbpending");
+}
+
+// The permissions the target has, for a file that is to take its place; a new file's otherwise.
+mode_t modeFor(const QString &target)
+{
+    struct stat existing {};
+    return ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666;
+}
+
+// A new pending file, created exclusively with the target's permissions; -1 with errno set.
+int createPending(const QByteArray &path, const QString &target)
+{
+    const mode_t mode = modeFor(target);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 && mode != 0666 && ::fchmod(fd, mode) != 0) {
+        const int chmodErrno = errno;
+        ::unlink(path.constData());
+        ::close(fd);
+        errno = chmodErrno;
+        return -1;
+    }
+    return fd;
+}
+
+QString notRegular(const QString &path)
+{
+    return QStringLiteral("\"%1\" is not a regular file: a pending record is never read through a link.").arg(path);
+}
+
+} // namespace
+
+PendingFile::PendingFile(PendingFile &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_target(std::move(other.m_target)),
+      m_entrySynced(other.m_entrySynced)
+{
+}
+
+PendingFile &PendingFile::operator=(PendingFile &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
+        m_target = std::move(other.m_target);
+        m_entrySynced = other.m_entrySynced;
+    }
+    return *this;
+}
+
+PendingFile::~PendingFile()
+{
+    release();
+}
+
+WriteResult PendingFile::hold(const QString &target, const QString &owner, bool create, PendingFile &held,
+                              const PendingReservations &reserved)
+{
+    held.release();
+    const QString file = resolved(target);
+    const QString path = pendingPathOf(file, owner);
+    const QByteArray name = QFile::encodeName(path);
+    // The one holding the file's name: whoever removes or renames the name holds its lock, so
+    // a holder that waited checks that its file still has the name once it holds it.
+    for (;;) {
+        bool created = false;
+        int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT && create) {
+            fd = createPending(name, file);
+            created = fd >= 0;
+            if (fd < 0 && errno == EEXIST)
+                continue;
+        }
+        if (fd < 0 && errno == ENOENT && !create)
+            return {};
+        if (fd < 0)
+            return ioFailure(errno == ELOOP ? notRegular(path) : systemError());
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return ioFailure(notRegular(path));
+        }
+        int locked;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat named {};
+        if (locked != 0) {
+            const int lockErrno = errno;
+            ::close(fd);
+            return ioFailure(systemError(lockErrno));
+        }
+        if (::lstat(name.constData(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        held.m_fd = fd;
+        held.m_path = path;
+        held.m_target = file;
+        // A file made here, or one another holder made, may not have its entry on disk yet.
+        held.m_entrySynced = !created && reserved.value(path) == quint64(opened.st_ino);
+        return {};
+    }
+}
+
+WriteResult PendingFile::read(QByteArray &record) const
+{
+    record.clear();
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0)
+        return ioFailure(systemError());
+    record.resize(qsizetype(status.st_size));
+    qsizetype at = 0;
+    while (at < record.size()) {
+        const ssize_t got = ::pread(m_fd, record.data() + at, size_t(record.size() - at), off_t(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return ioFailure(got < 0 ? systemError() : QStringLiteral("\"%1\" ended early.").arg(m_path));
+        at += got;
+    }
+    return {};
+}
+
+WriteResult PendingFile::write(const std::function<bool(QIODevice &)> &write)
+{
+    if (FileReadOnly(m_target))
+        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
+    if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
+        return ioFailure(systemError());
+    DescriptorOutput output;
+    bool written = output.openOn(m_fd) && write(output);
+    QString reason = output.errorString();
+    output.close();
+    if (written && ::fdatasync(m_fd) != 0) {
+        written = false;
+        reason = systemError();
+    }
+    if (written && !m_entrySynced) {
+        reason = SyncFolder(QFileInfo(m_path).absolutePath());
+        written = reason.isEmpty();
+        m_entrySynced = written;
+        if (!written)
+            reason = QStringLiteral("the folder could not be synced to disk: %1").arg(reason);
+    }
+    if (!written) {
+        // Half a record is none.
+        (void)::ftruncate(m_fd, 0);
+        return ioFailure(reason);
+    }
+    return {};
+}
+
+WriteResult PendingFile::clear()
+{
+    return ::ftruncate(m_fd, 0) == 0 ? WriteResult{} : ioFailure(systemError());
+}
+
+WriteResult PendingFile::setAside(QString &kept)
+{
+    static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const QString stem = m_path.left(m_path.size() - qsizetype(sizeof "ilbpending" - 1));
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        QString random(10, QLatin1Char('0'));
+        for (QChar &c : random)
+            c = QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+        kept = stem + random + QStringLiteral(".ilbkept");
+        // Never over another kept file.
+        if (::renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD,
+                        QFile::encodeName(kept).constData(), RENAME_NOREPLACE)
+            == 0) {
+            m_path = kept;
+            return {};
+        }
+        if (errno != EEXIST)
+            return ioFailure(systemError());
+    }
+    return ioFailure(systemError(EEXIST));
+}
+
+WriteResult PendingFile::putInPlace()
+{
+    if (FileReadOnly(m_target))
+        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
+    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
+        return ioFailure(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, systemError()));
+    // The lock goes with the descriptor; the name is the target's now.
+    ::close(std::exchange(m_fd, -1));
+    return {};
+}
+
+void PendingFile::release()
+{
+    if (m_fd < 0)
+        return;
+    struct stat status {};
+    if (m_path.endsWith(QLatin1String(".ilbpending")) && ::fstat(m_fd, &status) == 0 && status.st_size == 0)
+        ::unlink(QFile::encodeName(m_path).constData());
+    ::close(std::exchange(m_fd, -1));
+}
+
+QString PendingFilePath(const QString &target, const QString &owner)
+{
+    return pendingPathOf(resolved(target), owner);
+}
+
+WriteResult reservePending(const QStringList &targets, const QString &owner, PendingReservations &reserved)
+{
+    PendingReservations created;
+    QSet<QString> folders;
+    const auto fail = [&](const QString &reason) {
+        for (auto it = created.cbegin(); it != created.cend(); ++it)
+            ::unlink(QFile::encodeName(it.key()).constData());
+        return ioFailure(reason);
+    };
+    for (const QString &target : targets) {
+        const QString file = resolved(target);
+        const QString path = pendingPathOf(file, owner);
+        if (created.contains(path) || reserved.contains(path) || FileReadOnly(file))
+            continue;
+        const int fd = createPending(QFile::encodeName(path), file);
+        // One there already (left, or another publication's) is held when its turn comes.
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        struct stat status {};
+        if (fd < 0 || ::fstat(fd, &status) != 0) {
+            const QString reason = systemError();
+            if (fd >= 0)
+                ::close(fd);
+            return fail(reason);
+        }
+        ::close(fd);
+        created.insert(path, quint64(status.st_ino));
+        folders.insert(QFileInfo(path).absolutePath());
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        if (const QString unsynced = SyncFolder(folder); !unsynced.isEmpty())
+            return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced));
+    }
+    reserved.insert(created);
+    return {};
+}
+
+void dropReserved(const PendingReservations &reserved)
+{
+    for (auto it = reserved.cbegin(); it != reserved.cend(); ++it) {
+        const QByteArray name = QFile::encodeName(it.key());
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_size == 0
+            && quint64(opened.st_ino) == it.value() && ::lstat(name.constData(), &named) == 0
+            && named.st_ino == opened.st_ino)
+            ::unlink(name.constData());
+        ::close(fd);
+    }
+}
+
+QStringList UnclaimedPendingFiles(const QString &folder, const QString &owner)
+{
+    QSet<QString> files;
+    QStringList pending;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return {};
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (IsPendingFileOf(name, owner))
+            pending.append(name);
+        else if (!IsStagedFile(name))
+            files.insert(NameHash(name));
+    }
+    ::closedir(dir);
+    QStringList unclaimed;
+    for (const QString &name : std::as_const(pending)) {
+        if (!files.contains(PendingTargetHash(name)))
+            unclaimed.append(QDir(folder).filePath(name));
+    }
+    unclaimed.sort();
+    return unclaimed;
+}
+
+QByteArray PendingRecordIn(const QString &path)
+{
+    QFile input;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat status {};
+    QByteArray record;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && input.open(fd, QIODevice::ReadOnly))
+        record = input.readAll();
+    input.close();
+    ::close(fd);
+    return record;
+}
+
+} // namespace Fs

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/fs/AtomicWrite.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The record a publication writes beside the file it publishes before the upload, to take the
+// file's place once the server took the upload: ".<hash of the file's name>.<hash of the
+// owner>.ilbpending" (StagedFile.h), one for each file and owner (the server), in the folder
+// where the file really is (a link to the file is resolved once), of one length whatever the
+// file's name. Empty, it holds no record. Its holder keeps it locked (flock) from before it is
+// read until it is put in place or let go: another holder waits meanwhile. A pending name that is
+// not a regular file (a symbolic link) is never opened through.
+namespace Fs {
+
+// The pending files reserved ahead by path, with the inode each was created as.
+using PendingReservations = QHash<QString, quint64>;
+
+class PendingFile {
+public:
+    PendingFile() = default;
+    PendingFile(PendingFile &&other) noexcept;
+    PendingFile &operator=(PendingFile &&other) noexcept;
+    PendingFile(const PendingFile &) = delete;
+    PendingFile &operator=(const PendingFile &) = delete;
+    ~PendingFile();
+
+    // Holds the pending file of `target` for `owner`, waiting while another holds it; made when
+    // there is none and `create` is set (else none leaves `held` unheld). One made by
+    // reservePending for this file keeps its entry in the folder as synced.
+    [[nodiscard]] static WriteResult hold(const QString &target, const QString &owner, bool create, PendingFile &held,
+                                          const PendingReservations &reserved = {});
+
+    bool isHeld() const { return m_fd >= 0; }
+    const QString &path() const { return m_path; }
+    // The file it stands for, its link resolved.
+    const QString &target() const { return m_target; }
+
+    // The record it holds, empty for none.
+    [[nodiscard]] WriteResult read(QByteArray &record) const;
+    // Holds what `write` writes in place of what it held, synced with (unless already synced)
+    // its entry in the folder; emptied when that fails. A read-only target fails as in
+    // writeAtomically.
+    [[nodiscard]] WriteResult write(const std::function<bool(QIODevice &)> &write);
+    // Its record settled: emptied.
+    [[nodiscard]] WriteResult clear();
+    // Renamed, still held, to a kept file of its own (".<hashes>.<random>.ilbkept") that no
+    // publication takes again; `kept` receives its path.
+    [[nodiscard]] WriteResult setAside(QString &kept);
+    // Renamed over its target, as writeAtomically puts its staged file but leaving the folder's
+    // sync to the caller (SettleFolder); kept as it is when that fails.
+    [[nodiscard]] WriteResult putInPlace();
+    // Let go; removed when it holds no record.
+    void release();
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    QString m_target;
+    bool m_entrySynced = false;
+};
+
+// The path of the pending file of `target` for `owner`.
+QString PendingFilePath(const QString &target, const QString &owner);
+
+// Pending files reserved for those of `targets` that have none (each once, read-only ones
+// none), created empty, with one sync of each of their folders for them all, so that a write
+// into one syncs its own data alone. Added to `reserved`.
+[[nodiscard]] WriteResult reservePending(const QStringList &targets, const QString &owner,
+                                         PendingReservations &reserved);
+// Removes the reserved pending files that are still as reserved: empty and held by no one.
+void dropReserved(const PendingReservations &reserved);
+
+// The pending files for `owner` in `folder` whose file is not there (renamed or deleted since).
+QStringList UnclaimedPendingFiles(const QString &folder, const QString &owner);
+// What a pending file holds, read without following a link and without waiting for its holder;
+// empty when it cannot be read.
+QByteArray PendingRecordIn(const QString &path);
+
+} // namespace Fs
