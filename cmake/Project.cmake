@@ -1,12 +1,24 @@
 # Shared build rules of the project's own targets.
 
-set(ILB_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# Warnings stop the build only where asked (./test and scripts/build-gcc ask): a compiler newer
+# than ours may warn about new things, and a user's build should not fail for that.
+option(WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+set(ILB_WARNINGS -Wall -Wextra -Wpedantic)
+if(WARNINGS_AS_ERRORS)
+  list(APPEND ILB_WARNINGS -Werror)
+endif()
+# GCC takes a type defined outside the unit's main file for one of a header that many units share,
+# and warns when it holds a type of an anonymous namespace. In a unity unit every source is such a
+# file, so each source's own fixtures and helpers would be taken for shared ones.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ILB_WARNINGS $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
+endif()
 
 # A program or library records only the shared libraries it calls into, so that start-up does
 # not load (and relocate) what a dependency's link line merely named.
 add_link_options(-Wl,--as-needed)
 
-# ilb_target_defaults(<target>): warnings as errors and the source root on the include path;
+# ilb_target_defaults(<target>): the warnings and the source root on the include path;
 # a library's headers become its header set.
 function(ilb_target_defaults target)
   target_compile_options(${target} PRIVATE ${ILB_WARNINGS})
@@ -186,9 +198,6 @@ endfunction()
 function(ilb_job_controls_target)
   set(plugins)
   foreach(folder IN LISTS ILB_SOURCE_FOLDERS)
-    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
-      continue()
-    endif()
     ilb_directory_targets(${CMAKE_SOURCE_DIR}/${folder} targets)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)

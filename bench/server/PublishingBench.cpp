@@ -4,7 +4,9 @@
 // the first baseline asks the same synchronization object for a new id and uploads, once per
 // job and once for the catalog, with the texts a publication sends, made beforehand; the second
 // also reads each job file and writes it (and the catalog) to disk before going on: written
-// beside the target, its data synced, renamed over it, and its folder synced.
+// beside the target, its data synced, renamed over it, and its folder synced. Publishing keeps
+// each job's file durable before its upload, so it is held to the second baseline; the first is
+// shown for information, without a target.
 #include "bench/support/AtomicFile.h"
 #include "bench/support/Comparison.h"
 #include "designer/server/Publishing.h"
@@ -251,7 +253,7 @@ int main(int argc, char **argv)
                            .arg(Jobs)
                            .arg(Jobs + 1)
                            .toStdString(),
-                       2.0, ours, bare);
+                       std::nullopt, ours, bare);
     Bench::compareTime(QStringLiteral("Publishing: catalog with %1 marked jobs vs the same requests and durable "
                                       "file rewrites")
                            .arg(Jobs)

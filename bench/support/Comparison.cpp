@@ -23,7 +23,7 @@ namespace {
 
 struct TimeComparison {
     std::string name;
-    double target;
+    std::optional<double> target;
     Side sides[2];
     std::vector<double> ms[2];
     std::string failure;
@@ -31,7 +31,7 @@ struct TimeComparison {
 
 struct MemoryComparison {
     std::string name;
-    double target;
+    std::optional<double> target;
     std::function<bool()> sides[2];
 };
 
@@ -171,13 +171,13 @@ std::string programName(const char *argv0)
 
 } // namespace
 
-void compareTime(const std::string &name, double target, Side ours, Side baseline)
+void compareTime(const std::string &name, std::optional<double> target, Side ours, Side baseline)
 {
     timeComparisons().push_back(std::unique_ptr<TimeComparison>(
         new TimeComparison{name, target, {std::move(ours), std::move(baseline)}, {}, {}}));
 }
 
-void comparePeakMemory(const std::string &name, double target, std::function<bool()> ours,
+void comparePeakMemory(const std::string &name, std::optional<double> target, std::function<bool()> ours,
                        std::function<bool()> baseline)
 {
     memoryComparisons().push_back({name, target, {std::move(ours), std::move(baseline)}});

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -35,12 +36,13 @@ struct Side {
     bool manual = false;
 };
 
-// Median wall-clock time per iteration of each side.
-void compareTime(const std::string &name, double target, Side ours, Side baseline);
+// Median wall-clock time per iteration of each side. Without a target (std::nullopt) the
+// comparison is shown for information and has no verdict.
+void compareTime(const std::string &name, std::optional<double> target, Side ours, Side baseline);
 
 // Median peak memory of one call of each side: the growth of the resident set of a child
 // process of its own, forked for each call. A side returns whether its result was right.
-void comparePeakMemory(const std::string &name, double target, std::function<bool()> ours,
+void comparePeakMemory(const std::string &name, std::optional<double> target, std::function<bool()> ours,
                        std::function<bool()> baseline);
 
 // Rounds per comparison: ILB_BENCH_ROUNDS, at least (and by default) 5.

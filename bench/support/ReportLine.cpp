@@ -58,22 +58,25 @@ double ReportLine::ratio() const
 
 bool ReportLine::within() const
 {
-    return hundredths(ratio()) <= hundredths(target);
+    return !target || hundredths(ratio()) <= hundredths(*target);
 }
 
 std::string ReportLine::format() const
 {
     char text[512];
-    std::snprintf(text, sizeof text, "%-58s | ours %9.2f %-3s | baseline %9.2f %-3s | ratio %5.2f | target %5.2f | %s",
-                  name.c_str(), ours, unit.c_str(), baseline, unit.c_str(), ratio(), target,
-                  within() ? "within" : "OVER");
-    return text;
+    std::snprintf(text, sizeof text, "%-58s | ours %9.2f %-3s | baseline %9.2f %-3s | ratio %5.2f", name.c_str(),
+                  ours, unit.c_str(), baseline, unit.c_str(), ratio());
+    const std::string line = text;
+    if (!target)
+        return line;
+    std::snprintf(text, sizeof text, " | target %5.2f | %s", *target, within() ? "within" : "OVER");
+    return line + text;
 }
 
 std::optional<ReportLine> ReportLine::parse(const std::string &line)
 {
     const std::vector<std::string> parts = fields(line);
-    if (parts.size() != 6 || parts[0].empty())
+    if ((parts.size() != 4 && parts.size() != 6) || parts[0].empty())
         return std::nullopt;
     ReportLine read;
     read.name = parts[0];
@@ -81,9 +84,15 @@ std::optional<ReportLine> ReportLine::parse(const std::string &line)
     double ratio = 0;
     if (!readField(parts[1], "ours", read.ours, &read.unit)
         || !readField(parts[2], "baseline", read.baseline, &baselineUnit) || baselineUnit != read.unit
-        || !readField(parts[3], "ratio", ratio, nullptr) || !readField(parts[4], "target", read.target, nullptr))
+        || !readField(parts[3], "ratio", ratio, nullptr))
         return std::nullopt;
-    const bool within = hundredths(ratio) <= hundredths(read.target);
+    if (parts.size() == 4)
+        return read;
+    double target = 0;
+    if (!readField(parts[4], "target", target, nullptr))
+        return std::nullopt;
+    read.target = target;
+    const bool within = hundredths(ratio) <= hundredths(target);
     if (parts[5] != (within ? "within" : "OVER"))
         return std::nullopt;
     return read;

@@ -191,12 +191,12 @@ void frmDocumentation::addCommands()
             keepColour(chosen);
     });
 
-    m_boxes->add(QStringLiteral("ID_Font"), [=] {
+    m_boxes->add(QStringLiteral("ID_Font"), [this, merge] {
         QTextCharFormat change;
         change.setFontFamilies({toolText(QStringLiteral("ID_Font"))});
         merge(change);
     });
-    m_boxes->add(QStringLiteral("ID_Size"), [=] {
+    m_boxes->add(QStringLiteral("ID_Size"), [this, merge] {
         bool ok = false;
         const double size = toolText(QStringLiteral("ID_Size")).toDouble(&ok);
         if (!ok || size <= 0)

@@ -48,12 +48,14 @@ Q_ALWAYS_INLINE quint64 hashWord(const char16_t *units) noexcept
     return hashUnit(units[0]) | hashUnit(units[1]) << 16 | hashUnit(units[2]) << 32 | hashUnit(units[3]) << 48;
 }
 
+// The compilers' 128-bit integer (an extension of theirs, hence the keyword).
+__extension__ typedef unsigned __int128 Wide;
+
 // Both halves of the full product: eight units mixed by one multiplication, which keeps the
 // chain from one step to the next short.
 Q_ALWAYS_INLINE quint64 mix(quint64 a, quint64 b) noexcept
 {
-    const unsigned __int128 product =
-        static_cast<unsigned __int128>(a ^ 0xa0761d6478bd642fULL) * (b ^ 0xe7037ed1a0b428dbULL);
+    const Wide product = static_cast<Wide>(a ^ 0xa0761d6478bd642fULL) * (b ^ 0xe7037ed1a0b428dbULL);
     return quint64(product) ^ quint64(product >> 64);
 }
 

@@ -21,7 +21,7 @@ TEST(ReportLine, WritesOneLineThatReadsBack)
     EXPECT_DOUBLE_EQ(read->ours, 77.9);
     EXPECT_DOUBLE_EQ(read->baseline, 41.7);
     EXPECT_EQ(read->unit, "ms");
-    EXPECT_DOUBLE_EQ(read->target, 1.5);
+    EXPECT_EQ(read->target, 1.5);
     EXPECT_FALSE(read->within());
 }
 
@@ -47,6 +47,23 @@ TEST(ReportLine, VerdictFollowsTheWrittenRatio)
     }
 }
 
+// A comparison kept for information reads the same without target and verdict, never "OVER".
+TEST(ReportLine, ForInformationHasNeitherTargetNorVerdict)
+{
+    const ReportLine line{"Publishing: bare requests", 205, 100, "ms", std::nullopt};
+    const std::string text = line.format();
+    EXPECT_TRUE(text.ends_with("| baseline    100.00 ms  | ratio  2.05")) << text;
+    EXPECT_EQ(text.find("target"), std::string::npos) << text;
+    EXPECT_EQ(text.find("OVER"), std::string::npos) << text;
+    EXPECT_TRUE(line.within());
+
+    const auto read = ReportLine::parse(text);
+    ASSERT_TRUE(read) << text;
+    EXPECT_EQ(read->name, line.name);
+    EXPECT_DOUBLE_EQ(read->ours, 205);
+    EXPECT_FALSE(read->target);
+}
+
 TEST(ReportLine, RefusesOtherLines)
 {
     for (const char *text : {
@@ -58,6 +75,7 @@ TEST(ReportLine, RefusesOtherLines)
              "name | ours 1.00 ms | baseline 1.00 MiB | ratio 1.00 | target 1.50 | within",
              "name | ours 1.00 | baseline 1.00 | ratio 1.00 | target 1.50 | within",
              "name | ours 1.00 ms | baseline 1.00 ms | ratio 1.00 | within",
+             "name | ours 1.00 ms | baseline 1.00 ms | target 1.50",
              " | ours 1.00 ms | baseline 1.00 ms | ratio 1.00 | target 1.50 | within",
              "name | mine 1.00 ms | baseline 1.00 ms | ratio 1.00 | target 1.50 | within",
          })

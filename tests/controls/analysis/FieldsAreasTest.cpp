@@ -1,6 +1,7 @@
 // Fetching the fields of the query, placing them in the areas, the field tree and Assign.
 #include "tests/controls/analysis/AnalysisHost.h"
 
+#include <QDialog>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>

@@ -6,6 +6,7 @@
 #include "tests/controls/analysis/AnalysisHost.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QTreeWidget>
 #include <functional>
 

@@ -1,6 +1,7 @@
 // The Preview command of the real plug-in, over a real SQLite file.
 #include "tests/controls/analysis/AnalysisHost.h"
 
+#include <QDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>

@@ -242,9 +242,10 @@ TEST_F(DocumentBaseTest, CloseAsksForAModifiedDocumentAndOnlyAFinishedSaveLetsIt
 
         const Com::ComError error = errorIfAny([&] { doc->DocClose(c.closeApp); });
         EXPECT_EQ(error.number() != 0, c.save == Save::Fails);
-        if (error.number() != 0)
+        if (error.number() != 0) {
             EXPECT_TRUE(error.source().endsWith(QLatin1String(" cDocTest.cDocument_DocSave()  cDocTest.cDocument_DocClose() ")))
                 << error.source().toStdString();
+        }
 
         if (c.answer == none) {
             EXPECT_TRUE(prompts->questions().isEmpty());

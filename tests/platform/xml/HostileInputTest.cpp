@@ -144,8 +144,9 @@ TEST(XmlHostileInput, NestingBeyondTheBoundIsRefused)
             EXPECT_TRUE(doc.documentElement().isNull());
             const QString reason = doc.parseError().reason;
             EXPECT_TRUE(reason.contains(QLatin1String("more than 256 deep"))) << reason.toStdString();
-            if (std::string(way) != "text")
+            if (std::string(way) != "text") {
                 EXPECT_TRUE(reason.contains(path)) << reason.toStdString();
+            }
         }
     }
 }
