@@ -167,4 +167,17 @@ QStringList mnemonicClashes(QWidget *window)
     return clashes;
 }
 
+QStringList keyboardFaults(QWidget *window)
+{
+    QApplication::setActiveWindow(window->window());
+    if (!QTest::qWaitFor([window] { return window->isAncestorOf(QApplication::focusWidget()); }))
+        return {QStringLiteral("the focus, which is not in the window")};
+    QStringList faults;
+    for (const QString &control : unreachedByTab(window))
+        faults.append(QStringLiteral("unreached: ") + control);
+    for (const QString &clash : mnemonicClashes(window))
+        faults.append(QStringLiteral("clash: ") + clash);
+    return faults;
+}
+
 } // namespace TestSupport
