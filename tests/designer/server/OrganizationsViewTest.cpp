@@ -4,6 +4,8 @@
 #include "designer/shell/AppTitle.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/xml/Dom.h"
+#include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -74,6 +76,32 @@ private slots:
     }
 
     void cleanup() { m_home.reset(); }
+
+    // Without a mouse: Tab reaches every control of the organizations view, and no two captions share a mnemonic, in either
+    // language.
+    void theViewIsUsedFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ENG") << QStringLiteral("ENG");
+        QTest::newRow("ESP") << QStringLiteral("ESP");
+    }
+
+    void theViewIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        Xml::Document document;
+        QVERIFY(document.loadXML(QStringLiteral("<Organizations>")
+                                 + organization(QStringLiteral("North"), QStringLiteral("10"), QStringLiteral("7"),
+                                                {QStringLiteral("Alpha")})
+                                 + QStringLiteral("</Organizations>")));
+        frmDisplayProfilesOrgs view;
+        view.setONodoOrgs(document.documentElement());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QStringList faults = TestSupport::keyboardFaults(&view);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 
     void showsEachOrganizationWithItsProfilesInTextOrder()
     {
