@@ -180,4 +180,11 @@ QStringList keyboardFaults(QWidget *window)
     return faults;
 }
 
+void addInterfaceLanguages()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ENG") << QStringLiteral("ENG");
+    QTest::newRow("ESP") << QStringLiteral("ESP");
+}
+
 } // namespace TestSupport

@@ -23,4 +23,8 @@ QStringList mnemonicClashes(QWidget *window);
 // unreached control and each clash, marked as such; nothing for a window used from the keys.
 QStringList keyboardFaults(QWidget *window);
 
+// The interface languages a window is walked in, as the rows of a data-driven test: the column
+// "language", rows ENG and ESP.
+void addInterfaceLanguages();
+
 } // namespace TestSupport

@@ -227,12 +227,7 @@ private slots:
 
     // Without a mouse: Tab reaches every control, and no two captions share a mnemonic, in
     // either language.
-    void theDialogIsUsedFromTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("ENG") << QStringLiteral("ENG");
-        QTest::newRow("ESP") << QStringLiteral("ESP");
-    }
+    void theDialogIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
 
     void theDialogIsUsedFromTheKeyboard()
     {

@@ -145,12 +145,7 @@ private slots:
 
     // Without a mouse: Tab reaches every control of the profiles list, and no two captions share
     // a mnemonic, in either language.
-    void theListIsUsedFromTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("ENG") << QStringLiteral("ENG");
-        QTest::newRow("ESP") << QStringLiteral("ESP");
-    }
+    void theListIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
 
     void theListIsUsedFromTheKeyboard()
     {

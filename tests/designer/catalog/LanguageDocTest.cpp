@@ -265,17 +265,15 @@ private slots:
 
     // Without a mouse: Tab reaches every control, and no two captions share a mnemonic, in
     // either language.
-    void theDialogIsUsedFromTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("interface");
-        QTest::newRow("ENG") << QStringLiteral("ENG");
-        QTest::newRow("ESP") << QStringLiteral("ESP");
-    }
+    void theDialogIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
 
     void theDialogIsUsedFromTheKeyboard()
     {
-        QFETCH(QString, interface);
-        Ilbrand::cSettings().SetCurrentLanguage(interface);
+        {
+            // The row's language, in a scope of its own beside the entries' helper of that name.
+            QFETCH(QString, language);
+            Ilbrand::cSettings().SetCurrentLanguage(language);
+        }
         open({language(QStringLiteral("ENG"), QStringLiteral("1")), language(QStringLiteral("ESP"), QStringLiteral("0"))});
         select(QStringLiteral("ESP"));
         const QStringList faults = TestSupport::keyboardFaults(m_dialog.get());

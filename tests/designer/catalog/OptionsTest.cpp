@@ -276,12 +276,7 @@ private slots:
 
     // Without a mouse: Tab reaches every control of every page, and no two captions shown
     // together share a mnemonic, in either language.
-    void everyPageIsUsedFromTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("ENG") << QStringLiteral("ENG");
-        QTest::newRow("ESP") << QStringLiteral("ESP");
-    }
+    void everyPageIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
 
     void everyPageIsUsedFromTheKeyboard()
     {

@@ -161,12 +161,7 @@ private slots:
 
     // Without a mouse: Tab reaches every control of the connection dialog, and no two captions share a mnemonic, in either
     // language.
-    void theDialogIsUsedFromTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("ENG") << QStringLiteral("ENG");
-        QTest::newRow("ESP") << QStringLiteral("ESP");
-    }
+    void theDialogIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
 
     void theDialogIsUsedFromTheKeyboard()
     {

@@ -179,12 +179,7 @@ private slots:
 
     // Without a mouse: Tab reaches every control of the server window with its list filled, and no two captions share a mnemonic, in either
     // language.
-    void theWindowIsUsedFromTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("ENG") << QStringLiteral("ENG");
-        QTest::newRow("ESP") << QStringLiteral("ESP");
-    }
+    void theWindowIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
 
     void theWindowIsUsedFromTheKeyboard()
     {

@@ -79,12 +79,7 @@ private slots:
 
     // Without a mouse: Tab reaches every control of the organizations view, and no two captions share a mnemonic, in either
     // language.
-    void theViewIsUsedFromTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("ENG") << QStringLiteral("ENG");
-        QTest::newRow("ESP") << QStringLiteral("ESP");
-    }
+    void theViewIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
 
     void theViewIsUsedFromTheKeyboard()
     {

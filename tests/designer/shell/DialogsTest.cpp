@@ -142,12 +142,7 @@ private slots:
 
     // Without a mouse: Tab reaches every control of the input box and the about box, and no two
     // captions share a mnemonic, in either language.
-    void theDialogsAreUsedFromTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("ENG") << QStringLiteral("ENG");
-        QTest::newRow("ESP") << QStringLiteral("ESP");
-    }
+    void theDialogsAreUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
 
     void theDialogsAreUsedFromTheKeyboard()
     {

@@ -310,12 +310,7 @@ private slots:
 
     // Without a mouse: Tab reaches every control of the new-document selector and no two
     // captions share a mnemonic, in either language.
-    void theSelectorIsUsedFromTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("ENG") << QStringLiteral("ENG");
-        QTest::newRow("ESP") << QStringLiteral("ESP");
-    }
+    void theSelectorIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
 
     void theSelectorIsUsedFromTheKeyboard()
     {
