@@ -106,6 +106,8 @@ PivotView::PivotView(QWidget *parent)
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrows move from cell to cell; Tab goes on to the other controls.
+    m_grid->setTabKeyNavigation(false);
     m_grid->setItemDelegate(new CellDelegate(m_look, *m_model, m_grid));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -235,6 +237,8 @@ void PivotView::fillPageFilters()
         });
         m_pageLayout->insertWidget(static_cast<int>(2 * page), label);
         m_pageLayout->insertWidget(static_cast<int>(2 * page + 1), filter);
+        // Tab takes the filters in reading order, then the grid below them.
+        setTabOrder(filter, m_grid);
     }
 }
 

@@ -57,7 +57,7 @@ frmConnections::frmConnections(QWidget *parent)
     : QDialog(parent),
       lblConnections(new QLabel(QStringLiteral("Connections Availables"), this)),
       lstvConnections(new QTreeWidget(this)),
-      cmdOpenFile(new QPushButton(QStringLiteral("&Open File..."), this)),
+      cmdOpenFile(new QPushButton(QStringLiteral("Open &File..."), this)),
       cmdSelect(new QPushButton(QStringLiteral("&Ok"), this)),
       cmdCancelar(new QPushButton(QStringLiteral("&Cancelar"), this))
 {

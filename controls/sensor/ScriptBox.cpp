@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -37,7 +36,7 @@ QString withSingleBreaks(QString text)
 } // namespace
 
 ScriptBox::ScriptBox(QWidget *parent)
-    : LongTextBox(parent), m_colourer(Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine")))
+    : BacktabLeaves(parent), m_colourer(Com::Registry::create<Brisvold::Engine>(QStringLiteral("Brisvold.Engine")))
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
@@ -73,18 +72,6 @@ void ScriptBox::setLanguage(const QString &language)
     ++m_generation;
     m_openKnown = 0;
     viewport()->update();
-}
-
-void ScriptBox::keyPressEvent(QKeyEvent *event)
-{
-    const bool back = event->key() == Qt::Key_Backtab
-        || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
-    if (back && !(event->modifiers() & Qt::ControlModifier)) {
-        // The box itself refuses to hand the focus on while it keeps Tab.
-        QWidget::focusNextPrevChild(false);
-        return;
-    }
-    LongTextBox::keyPressEvent(event);
 }
 
 void ScriptBox::cutToClipboard()

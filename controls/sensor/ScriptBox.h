@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/outside/CodeColourer.h"
+#include "platform/widgets/BacktabLeaves.h"
 #include "platform/widgets/LongTextBox.h"
 
 #include <QString>
@@ -10,8 +11,9 @@ namespace Tressik {
 // A script box: plain text laid out only where it is shown, coloured by the code colourer
 // ("Brisvold.Engine") line by line as the lines come into view, so that a long script opens at
 // the cost of showing it plain. The colours are those the colourer gives the whole script; an
-// edited line is coloured again as it is shown. A script too long to lay out is shown cut.
-class ScriptBox : public Widgets::LongTextBox {
+// edited line is coloured again as it is shown. A script too long to lay out is shown cut. Tab
+// types a tab into the script; Shift+Tab leaves the box for the control before it.
+class ScriptBox : public Widgets::BacktabLeaves<Widgets::LongTextBox> {
     Q_OBJECT
 
 public:
@@ -32,8 +34,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Tab types a tab into the script; Shift+Tab leaves the box for the control before it.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void colourShownLines();

@@ -28,8 +28,16 @@ BusyState::~BusyState()
 
 void BusyState::setMouse(bool enabled)
 {
-    if (m_window)
+    if (m_window) {
+        // A disabled window loses its focus for good; the enabled one takes it back.
+        if (!enabled && !m_focused)
+            m_focused = m_window->focusWidget();
         m_window->setEnabled(enabled);
+        if (enabled && m_focused && !m_window->focusWidget() && m_focused->isVisible() && m_focused->isEnabled())
+            m_focused->setFocus();
+        if (enabled)
+            m_focused.clear();
+    }
     // The override cursor is a stack: push and pop it only once each.
     if (!enabled && !m_hourglass) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -12,7 +12,8 @@ namespace Halvane {
 // The busy look a server dialog takes around each server request: the window disabled with the
 // hourglass pointer, and its progress bar shown from 0 and advanced by its timer, 1 a tick every
 // 25 ms, a value past 100 becoming 1. The request runs on the user-interface thread, so the bar
-// moves only when events are handled. Leaving is safe when not busy; the destructor leaves.
+// moves only when events are handled. The control that had the focus gets it back with the
+// enabled window, for a user of the keyboard. Leaving is safe when not busy; the destructor leaves.
 class BusyState {
 public:
     BusyState(QWidget *window, QProgressBar *progress, QTimer *timer);
@@ -35,6 +36,7 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QProgressBar> m_progress;
     QPointer<QTimer> m_timer;
+    QPointer<QWidget> m_focused;
     QMetaObject::Connection m_ticks;
     bool m_hourglass = false;
     bool m_busy = false;

@@ -208,8 +208,10 @@ frmSynchronization::frmSynchronization(QWidget *parent)
     setTabOrder(cmdNew, cmdUpdate);
     setTabOrder(cmdUpdate, cmdDeleteServer);
     setTabOrder(cmdDeleteServer, cmdProfilesOrganizations);
-    setTabOrder(cmdProfilesOrganizations, ssTabSynchronization);
-    setTabOrder(ssTabSynchronization, TreeCatalog);
+    // The tab bar itself, not the tab set: the set hands its focus to the bar, and ordering the
+    // set put the bar after the pages' controls, which Tab then never reached.
+    setTabOrder(cmdProfilesOrganizations, ssTabSynchronization->tabBar());
+    setTabOrder(ssTabSynchronization->tabBar(), TreeCatalog);
     setTabOrder(TreeCatalog, chkSyncJobs);
     setTabOrder(chkSyncJobs, dtJobs);
     setTabOrder(dtJobs, treeJob);

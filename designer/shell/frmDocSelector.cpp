@@ -64,6 +64,8 @@ frmDocSelector::frmDocSelector(QWidget *parent)
     dtJobs->setSelectionBehavior(QAbstractItemView::SelectRows);
     dtJobs->setSelectionMode(QAbstractItemView::SingleSelection);
     dtJobs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrows choose a row; Tab goes on to the buttons.
+    dtJobs->setTabKeyNavigation(false);
     dtJobs->verticalHeader()->hide();
     dtJobs->horizontalHeader()->setStretchLastSection(true);
     dtJobs->setColumnWidth(0, 130);

@@ -15,6 +15,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/toolbar/ToolBar.h"
+#include "platform/widgets/BacktabLeaves.h"
 #include "platform/widgets/OkCancelRow.h"
 #include "platform/widgets/SkinColours.h"
 #include "platform/widgets/ToolBarRows.h"
@@ -73,7 +74,7 @@ frmDocumentation::frmDocumentation(QWidget *parent)
     panelDoc = new QFrame(clientArea());
     panelDoc->setObjectName(QStringLiteral("panelDoc"));
     panelDoc->setAutoFillBackground(true);
-    txtDocumentation = new QTextEdit(panelDoc);
+    txtDocumentation = new Widgets::BacktabLeaves<QTextEdit>(panelDoc);
     txtDocumentation->setObjectName(QStringLiteral("txtDocumentation"));
     QFont initial(QStringLiteral("Arial"));
     initial.setPointSizeF(9.75);

@@ -157,8 +157,8 @@ frmSchedule::frmSchedule(QWidget *parent)
 
     fraOccurs = named(new QGroupBox(QStringLiteral("Occurs")), QStringLiteral("fraOccurs"));
     optOccurs = optionArray(this, QStringLiteral("optOccurs"),
-                            {QStringLiteral("By &Seconds"), QStringLiteral("By &Minutes"), QStringLiteral("By &Hours"),
-                             QStringLiteral("&Daily"), QStringLiteral("&Weekly"), QStringLiteral("Mo&nthly"),
+                            {QStringLiteral("By &Seconds"), QStringLiteral("By &Minutes"), QStringLiteral("By Ho&urs"),
+                             QStringLiteral("&Daily"), QStringLiteral("&Weekly"), QStringLiteral("Month&ly"),
                              QStringLiteral("&Yearly")});
     auto *occursLayout = new QVBoxLayout(fraOccurs);
     for (QAbstractButton *option : optOccurs->buttons())
@@ -168,6 +168,9 @@ frmSchedule::frmSchedule(QWidget *parent)
     fraDetailOccurs = named(new QGroupBox(QStringLiteral("By Seconds")), QStringLiteral("fraDetailOccurs"));
     tabDetailOccurs = named(new QTabWidget, QStringLiteral("tabDetailOccurs"));
     tabDetailOccurs->tabBar()->hide();
+    // The options choose the page: the hidden tab bar is no stop for Tab.
+    tabDetailOccurs->setFocusPolicy(Qt::NoFocus);
+    tabDetailOccurs->tabBar()->setFocusPolicy(Qt::NoFocus);
     tabDetailOccurs->setAutoFillBackground(true);
     (new QVBoxLayout(fraDetailOccurs))->addWidget(tabDetailOccurs);
 
@@ -211,7 +214,7 @@ frmSchedule::frmSchedule(QWidget *parent)
     pvDayOrdinal = numberField("pvDayOrdinal", 5);
     cmbDays = list("cmbDays");
     pvMonthOrdEvery = numberField("pvMonthOrdEvery", 1000000);
-    lblEveryMonth = label("lblEveryMonth", QStringLiteral("of Eve&ry"), pvMonthOrdEvery);
+    lblEveryMonth = label("lblEveryMonth", QStringLiteral("of &Every"), pvMonthOrdEvery);
     lblMonthsOrd = label("lblMonthsOrd", QStringLiteral("Month(s)"));
     tabDetailOccurs->addTab(
         page({row({optMonthly->button(MonthlyOnDate), pvDaysEvery, lblEveryDay, pvMonthsEvery, lblMonths}),
@@ -228,7 +231,7 @@ frmSchedule::frmSchedule(QWidget *parent)
     pvDayYearly = numberField("pvDayYearly", 31);
     lblYearlyOf = label("lblYearlyOf", QStringLiteral("of"), cmbMonthYearly1);
     pvYearYearly = numberField("pvYearYearly", 100000);
-    lblEveryYear = label("lblEveryYear", QStringLiteral("of Ever&y"), pvYearYearly);
+    lblEveryYear = label("lblEveryYear", QStringLiteral("of E&very"), pvYearYearly);
     lblYear = label("lblYear", QStringLiteral("Year(s)"));
     tabDetailOccurs->addTab(
         page({row({optYearly->button(YearlyOnWeekDay), pvOrdYearly, cmbDayOrdYearly, lblMonthYearly,
@@ -239,7 +242,7 @@ frmSchedule::frmSchedule(QWidget *parent)
 
     fraDuration = named(new QGroupBox(QStringLiteral("Duration")), QStringLiteral("fraDuration"));
     optDuration = optionArray(this, QStringLiteral("optDuration"),
-                              {QStringLiteral("No &End Date"), QStringLiteral("A&fter"), QStringLiteral("Da&te")});
+                              {QStringLiteral("&No End Date"), QStringLiteral("Afte&r"), QStringLiteral("Da&te")});
     pvAfterOccurence = numberField("pvAfterOccurence", 100000000);
     lblOcurrences = label("lblOcurrences", QStringLiteral("Ocurrence(s)"));
     dtDateTime = picker("dtDateTime");
@@ -380,7 +383,7 @@ void frmSchedule::ChangeLanguage()
                                    {u"MsgDayOfWeek", &m_msgDayOfWeek},
                                    {u"MsgSelectDay", &m_msgSelectDay},
                                    {u"MsgSelectMonth", &m_msgSelectMonth}});
-        fraDetailOccurs->setTitle(optOccurs->button(BySeconds)->text());
+        fraDetailOccurs->setTitle(Widgets::plainCaption(optOccurs->button(BySeconds)->text()));
     });
 }
 
@@ -494,7 +497,8 @@ void frmSchedule::chkEnabledSchedule_Click()
 
 void frmSchedule::optOccurs_Click(int index)
 {
-    fraDetailOccurs->setTitle(optOccurs->button(index)->text());
+    // The frame names the option without its mnemonic, which stays the option's.
+    fraDetailOccurs->setTitle(Widgets::plainCaption(optOccurs->button(index)->text()));
     tabDetailOccurs->setCurrentIndex(index);
 }
 

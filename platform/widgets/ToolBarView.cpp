@@ -1,5 +1,7 @@
 #include "platform/widgets/ToolBarView.h"
 
+#include "platform/widgets/WindowTexts.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -28,19 +30,6 @@ namespace {
 bool isBox(ToolKind kind)
 {
     return kind == ToolKind::ComboBox || kind == ToolKind::TextBox;
-}
-
-// A caption without its accelerator marks ("&Save" is "Save", "a && b" is "a & b").
-QString plainCaption(const QString &caption)
-{
-    QString plain;
-    plain.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        plain.append(caption.at(i));
-    }
-    return plain;
 }
 
 Qt::ToolBarArea qtArea(DockArea area)

@@ -91,4 +91,16 @@ void readTexts(const TextLookup &lookup, std::initializer_list<std::pair<QString
     }
 }
 
+QString plainCaption(const QString &caption)
+{
+    QString plain;
+    plain.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        plain.append(caption.at(i));
+    }
+    return plain;
+}
+
 } // namespace Widgets

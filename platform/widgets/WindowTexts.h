@@ -36,4 +36,8 @@ void applyTexts(QWidget *root, const TextLookup &lookup, const std::optional<QSt
 // Each key's text into its variable; a variable whose key has no text keeps its value.
 void readTexts(const TextLookup &lookup, std::initializer_list<std::pair<QStringView, QString *>> targets);
 
+// A caption without its accelerator marks ("&Save" is "Save", "a && b" is "a & b"), for a text
+// that shows a control's caption without being that control.
+QString plainCaption(const QString &caption);
+
 } // namespace Widgets

@@ -6,6 +6,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/Encode.h"
 #include "platform/outside/Registration.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/WhenModal.h"
 
@@ -386,6 +387,27 @@ private slots:
         QTest::keyClick(list(), Qt::Key_Return);
         QCOMPARE(listed(), QStringList{QStringLiteral("HR/Staff")});
         QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Without a mouse: Tab reaches every control of the main window with a list and of the
+    // connection editor, and no two captions of either share a mnemonic.
+    void everyControlIsReachedFromTheKeyboard()
+    {
+        click("ID_New");
+        fillEditor(this, QStringLiteral("hr"), QStringLiteral("People"), QStringLiteral("Provider=SQLite;Data Source=h.db;"));
+        click("ID_NewConnection");
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        list()->setFocus();
+        QStringList faults = TestSupport::keyboardFaults(m_window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        faults = QStringList{QStringLiteral("not shown")};
+        whenModal<frmEditCnn>(this, [&](frmEditCnn *dialog) {
+            faults = TestSupport::keyboardFaults(dialog);
+            dialog->reject();
+        });
+        click("ID_NewConnection");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void saveAddsTheExtensionTheOpenDialogLooksFor()

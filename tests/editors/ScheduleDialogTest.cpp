@@ -6,7 +6,9 @@
 #include "editors/windows/Dialogs.h"
 #include "editors/windows/frmSchedule.h"
 #include "platform/outside/AnsweringPrompts.h"
+#include "platform/widgets/WindowTexts.h"
 #include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/WhenModal.h"
 
@@ -262,7 +264,8 @@ TEST_F(ScheduleDialogTest, StoredKindsOpenTheirControls)
     }));
     const QWidget *d = weekly.get();
     EXPECT_EQ(child<QTabWidget>(d, "tabDetailOccurs")->currentIndex(), 4);
-    EXPECT_EQ(child<QGroupBox>(d, "fraDetailOccurs")->title(), child<QRadioButton>(d, "optOccurs4")->text());
+    EXPECT_EQ(child<QGroupBox>(d, "fraDetailOccurs")->title(),
+              Widgets::plainCaption(child<QRadioButton>(d, "optOccurs4")->text()));
     EXPECT_TRUE(child<QCheckBox>(d, "chkMonday")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(d, "chkWednesday")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(d, "chkSunday")->isChecked());
@@ -405,15 +408,37 @@ TEST_F(ScheduleDialogTest, TextsComeFromTheCurrentLanguage)
     for (const Case &c : {Case{"ENG", QStringLiteral(" Schedule Properties"), QStringLiteral("Ena&bled Schedule"),
                                QStringLiteral("&Yearly")},
                           Case{"ESP", QStringLiteral(" Propiedades de la planificación"),
-                               QStringLiteral("Planificación &habilitada"), QStringLiteral("A&nual")}}) {
+                               QStringLiteral("Plan&ificación habilitada"), QStringLiteral("An&ual")}}) {
         Ilbrand::cSettings().SetCurrentLanguage(QString::fromLatin1(c.language));
         const auto dialog = open(schedule([](cScheduler &s) { s.SetScheduleType(QStringLiteral("RECURRENCE")); }));
         EXPECT_EQ(dialog->windowTitle(), c.caption);
         EXPECT_EQ(child<QCheckBox>(dialog.get(), "chkEnabledSchedule")->text(), c.enabled);
         EXPECT_EQ(child<QRadioButton>(dialog.get(), "optOccurs6")->text(), c.yearly);
         EXPECT_EQ(child<QGroupBox>(dialog.get(), "fraDetailOccurs")->title(),
-                  child<QRadioButton>(dialog.get(), "optOccurs0")->text());
+                  Widgets::plainCaption(child<QRadioButton>(dialog.get(), "optOccurs0")->text()));
         TestSupport::saveScreenshot(dialog.get(), QStringLiteral("frmSchedule-") + QString::fromLatin1(c.language));
+    }
+}
+
+// Without a mouse: Tab reaches every enabled control of each kind of recurrence, and no two
+// captions shown together share a mnemonic, in either language.
+TEST_F(ScheduleDialogTest, EveryControlIsReachedFromTheKeyboard)
+{
+    const std::vector<std::vector<const char *>> choices{
+        {"optOccurs0"}, {"optOccurs1"}, {"optOccurs2"}, {"optOccurs3"}, {"optOccurs4", "optDuration1"},
+        {"optOccurs5", "optMonthly1", "optDuration2"}, {"optOccurs6", "optYearly1"}, {"optOccurs6", "optYearly0"}};
+    for (const char *language : {"ENG", "ESP"}) {
+        Ilbrand::cSettings().SetCurrentLanguage(QString::fromLatin1(language));
+        const auto dialog = open(schedule([](cScheduler &s) { s.SetScheduleType(QStringLiteral("RECURRENCE")); }));
+        QApplication::setActiveWindow(dialog.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isAncestorOf(QApplication::focusWidget()); }));
+        for (const auto &options : choices) {
+            for (const char *option : options)
+                click(dialog.get(), option);
+            SCOPED_TRACE(std::string(language) + " " + options.front());
+            EXPECT_EQ(TestSupport::unreachedByTab(dialog.get()), QStringList());
+            EXPECT_EQ(TestSupport::mnemonicClashes(dialog.get()), QStringList());
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/widgets/ToolBarRows.h"
 #include "platform/xml/Dom.h"
 #include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/WhenModal.h"
@@ -413,6 +414,23 @@ private slots:
         QCOMPARE(tool("ID_Bold")->text(), QStringLiteral("&Negrita"));
         QCOMPARE(tool("ID_Bold")->toolTip(), QStringLiteral("Pone en negrita el texto seleccionado."));
         QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-ESP")));
+    }
+
+    // Without a mouse: Tab reaches every control, and no two captions share a mnemonic, in
+    // either language.
+    void everyControlIsReachedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void everyControlIsReachedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        open(QString());
+        QApplication::setActiveWindow(m_dialog.get());
+        QTRY_VERIFY(m_dialog->isAncestorOf(QApplication::focusWidget()));
+        const QStringList unreached = TestSupport::unreachedByTab(m_dialog.get());
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(QLatin1Char('\n'))));
+        const QStringList clashes = TestSupport::mnemonicClashes(m_dialog.get());
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
     }
 
     // No tool, and no box of the bar, keeps its English tool tip in Spanish.

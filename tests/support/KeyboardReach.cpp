@@ -73,20 +73,22 @@ QList<QWidget *> tabStops(QWidget *window)
 }
 
 // The controls that Tab (or Shift+Tab) reaches from `start` until the focus comes back to it or
-// stops in a box that keeps Tab.
+// stops in a box that keeps Tab. A control may keep the focus for a few presses, as a date box
+// does from section to section; one that keeps it for good ends the walk at the step limit.
 QList<QWidget *> walk(QWidget *start, bool forward)
 {
     QList<QWidget *> reached;
     start->setFocus(Qt::TabFocusReason);
-    const qsizetype limit = start->window()->findChildren<QWidget *>().size() + 8;
+    const qsizetype limit = 2 * start->window()->findChildren<QWidget *>().size() + 16;
     QWidget *current = start;
     for (qsizetype step = 0; step < limit; ++step) {
-        reached.append(current);
+        if (!reached.contains(current))
+            reached.append(current);
         if (forward && keepsTab(current))
             break;
         QTest::keyClick(current, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
         QWidget *next = QApplication::focusWidget();
-        if (!next || next == start || next == current)
+        if (!next || next == start)
             break;
         current = next;
     }
@@ -163,6 +165,26 @@ QStringList mnemonicClashes(QWidget *window)
     });
     clashes.removeDuplicates();
     return clashes;
+}
+
+QStringList keyboardFaults(QWidget *window)
+{
+    QApplication::setActiveWindow(window->window());
+    if (!QTest::qWaitFor([window] { return window->isAncestorOf(QApplication::focusWidget()); }))
+        return {QStringLiteral("the focus, which is not in the window")};
+    QStringList faults;
+    for (const QString &control : unreachedByTab(window))
+        faults.append(QStringLiteral("unreached: ") + control);
+    for (const QString &clash : mnemonicClashes(window))
+        faults.append(QStringLiteral("clash: ") + clash);
+    return faults;
+}
+
+void addInterfaceLanguages()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ENG") << QStringLiteral("ENG");
+    QTest::newRow("ESP") << QStringLiteral("ESP");
 }
 
 } // namespace TestSupport

@@ -19,4 +19,12 @@ QStringList unreachedByTab(QWidget *window);
 // carries, each entry with the captions that share it; every page of every tab set in turn.
 QStringList mnemonicClashes(QWidget *window);
 
+// Both of the above for `window` made the active window, once the focus lies inside it: each
+// unreached control and each clash, marked as such; nothing for a window used from the keys.
+QStringList keyboardFaults(QWidget *window);
+
+// The interface languages a window is walked in, as the rows of a data-driven test: the column
+// "language", rows ENG and ESP.
+void addInterfaceLanguages();
+
 } // namespace TestSupport

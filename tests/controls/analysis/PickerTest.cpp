@@ -4,6 +4,7 @@
 #include "platform/com/Registry.h"
 #include "platform/outside/Encode.h"
 #include "tests/controls/analysis/AnalysisHost.h"
+#include "tests/support/KeyboardReach.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -55,6 +56,18 @@ protected:
 };
 
 } // namespace
+
+// Without a mouse: Tab reaches every control of the picker with its list, and no two captions
+// share a mnemonic.
+TEST_F(Picker, ThePickerIsUsedFromTheKeyboard)
+{
+    writeList(QDir(jobTypeFolder()).filePath(QStringLiteral("ConnectionsList.xml")),
+              QStringLiteral("Provider=SQLite;Data Source=/srv/picked.db"));
+    open(jobText(storedAnalyze()), 1);
+    QStringList faults = {QStringLiteral("not shown")};
+    pick([&](QWidget *picker) { faults = TestSupport::keyboardFaults(picker); });
+    EXPECT_EQ(faults, QStringList());
+}
 
 TEST_F(Picker, OkPutsTheStoredStringInTheBoxAndThePlainOneInTheCube)
 {

@@ -1,5 +1,6 @@
 // The Preview command of the real plug-in, over a real SQLite file.
 #include "tests/controls/analysis/AnalysisHost.h"
+#include "tests/support/KeyboardReach.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -48,6 +49,20 @@ protected:
 };
 
 } // namespace
+
+// Without a mouse: Tab reaches every control of the preview, and no two captions share a
+// mnemonic.
+TEST_F(PreviewCommand, ThePreviewIsUsedFromTheKeyboard)
+{
+    open(jobText(cube(QStringLiteral("SELECT * FROM sales"))), 1);
+    QStringList faults = {QStringLiteral("not shown")};
+    whenModal<QDialog>(window(), [&](QDialog *preview) {
+        faults = TestSupport::keyboardFaults(preview);
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    triggerTool("ID_Preview");
+    EXPECT_EQ(faults, QStringList());
+}
 
 TEST_F(PreviewCommand, PreviewShowsTheCubeAndEscapeCloses)
 {

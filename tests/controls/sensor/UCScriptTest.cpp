@@ -8,6 +8,7 @@
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
 #include "tests/support/ComErrorTesting.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/WhenModal.h"
@@ -1042,6 +1043,41 @@ TEST_F(SensorControl, WindowsKeepTheirBuiltInCaptionsWithoutALanguageFile)
         for (const Outside::AnsweringPrompts::Question &question : prompts->questions())
             titles.append(question.title);
         EXPECT_EQ(titles, c.askBox ? QStringList{c.caption} : QStringList{});
+    }
+}
+
+// Without a mouse: Tab reaches every control of each of the sensor's dialogs, and no two
+// captions of one share a mnemonic, in either language.
+TEST_F(SensorControl, DialogsAreUsedFromTheKeyboard)
+{
+    for (const char *language : {"ENG", "ESP"}) {
+        open(exchangeText(1, QString::fromLatin1(language), sensorWithEvents()));
+        selectTab("ssTabDatos", "EvaluationData");
+        selectTab("ssTabValues", "Danger");
+        const struct {
+            const char *window;
+            std::function<void()> show;
+        } cases[] = {
+            {"frmWizard", [&] { QTest::mouseClick(find<QToolButton>("cmdWizard"), Qt::LeftButton); }},
+            {"frmWizardValues", [&] { QTest::mouseClick(find<QToolButton>("cmdWizardValues"), Qt::LeftButton); }},
+            {"frmEditEvents", [&] { QTest::mouseClick(find<QToolButton>("cmdEvents"), Qt::LeftButton); }},
+            {"frmResultTest",
+             [&] {
+                 find<QCheckBox>("chkEvalData")->setChecked(false);
+                 triggerTool("ID_Evaluate");
+             }},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.window);
+            QStringList faults = {QStringLiteral("not shown")};
+            whenModal<QDialog>(window(), [&](QDialog *dialog) {
+                EXPECT_EQ(dialog->objectName(), QString::fromUtf8(c.window));
+                faults = TestSupport::keyboardFaults(dialog);
+                dialog->reject();
+            });
+            c.show();
+            EXPECT_EQ(faults, QStringList());
+        }
     }
 }
 

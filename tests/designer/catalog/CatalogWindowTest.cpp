@@ -13,6 +13,7 @@
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/WhenModal.h"
@@ -254,6 +255,22 @@ private slots:
             QCOMPARE(edited, QLatin1String(c.tool) == QLatin1String("ID_GeneralProperties") && !c.cancel);
             QVERIFY(m_prompts->questions().isEmpty());
         }
+    }
+
+    // Without a mouse: Tab reaches every control of the catalog window, and no two captions
+    // share a mnemonic, in either language.
+    void theWindowIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theWindowIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        Opened opened = open(fixture({QStringLiteral("SALES"), QStringLiteral("NORTH")}), 1, QStringLiteral("GENERAL"));
+        // The main window gives a window it shows the focus; Tab enters its controls.
+        opened.shown.window->setFocus();
+        QTest::keyClick(opened.shown.window, Qt::Key_Tab);
+        const QStringList faults = TestSupport::keyboardFaults(opened.window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theTextsComeFromTheLanguageFile()

@@ -1,6 +1,8 @@
 #include "designer/catalog/frmEditText.h"
 #include "designer/shell/AppTitle.h"
 #include "platform/outside/AnsweringPrompts.h"
+#include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -221,6 +223,23 @@ private slots:
             QVERIFY2(m_prompts->questions().isEmpty(), c.name);
             QVERIFY2(entries(child<QComboBox>(&dialog, "cmbDescriptionLanguages")).size() == 2, c.name);
         }
+    }
+
+    // Without a mouse: Tab reaches every control, and no two captions share a mnemonic, in
+    // either language.
+    void theDialogIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theDialogIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        frmEditText dialog;
+        dialog.setONodos(description({}));
+        dialog.setOLanguages(configured({{"ES", "1"}, {"EN", "0"}}));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList faults = TestSupport::keyboardFaults(&dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theTextsComeFromTheLanguageFile()

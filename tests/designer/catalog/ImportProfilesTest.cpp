@@ -9,6 +9,8 @@
 #include "platform/widgets/ToolBarView.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
+#include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
@@ -139,6 +141,27 @@ private slots:
         QCOMPARE(values, QStringList({User, Password, QStringLiteral("false"), QStringLiteral("false"), QString(),
                                       QString(), QString()}));
         QVERIFY(m_service->wsdlRequests().last().path.endsWith(QStringLiteral("/UsrSync/KorlidenPrf.WSDL")));
+    }
+
+    // Without a mouse: Tab reaches every control of the profiles list, and no two captions share
+    // a mnemonic, in either language.
+    void theListIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theListIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        openWindow({QStringLiteral("SALES")});
+        m_service->injectFault(QStringLiteral("GetAllNode"),
+                               SyncFault::rawResult(profiles({QStringLiteral("North"), QStringLiteral("South")})));
+        QStringList faults = {QStringLiteral("not shown")};
+        frmCrearPerfiles::installRunner([&faults](frmCrearPerfiles &dialog) {
+            dialog.show();
+            faults = TestSupport::keyboardFaults(&dialog);
+            dialog.close();
+        });
+        import();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void textsTheLanguageLacksKeepTheirBuiltInWording()

@@ -4,6 +4,7 @@
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/xml/Dom.h"
 #include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/WhenModal.h"
@@ -260,6 +261,23 @@ private slots:
         QVERIFY(m_dialog->ExistLanguage(QStringLiteral("Pt <Br>")));
         QVERIFY(m_dialog->ExistLanguage(QStringLiteral("eng")));
         QVERIFY(!m_dialog->ExistLanguage(QStringLiteral("pt")));
+    }
+
+    // Without a mouse: Tab reaches every control, and no two captions share a mnemonic, in
+    // either language.
+    void theDialogIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theDialogIsUsedFromTheKeyboard()
+    {
+        {
+            // The row's language, in a scope of its own beside the entries' helper of that name.
+            QFETCH(QString, language);
+            Ilbrand::cSettings().SetCurrentLanguage(language);
+        }
+        open({language(QStringLiteral("ENG"), QStringLiteral("1")), language(QStringLiteral("ESP"), QStringLiteral("0"))});
+        select(QStringLiteral("ESP"));
+        const QStringList faults = TestSupport::keyboardFaults(m_dialog.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void textsComeFromTheLanguageFile()

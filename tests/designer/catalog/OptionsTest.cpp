@@ -5,6 +5,7 @@
 #include "platform/outside/Encode.h"
 #include "platform/xml/Dom.h"
 #include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -271,6 +272,19 @@ private slots:
             QVERIFY(TestSupport::saveScreenshot(m_dialog.get(),
                                                 QStringLiteral("designer-frmOptions-") + tabs->widget(i)->objectName()));
         }
+    }
+
+    // Without a mouse: Tab reaches every control of every page, and no two captions shown
+    // together share a mnemonic, in either language.
+    void everyPageIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void everyPageIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        open();
+        const QStringList faults = TestSupport::keyboardFaults(m_dialog.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // Every button is as wide as its caption needs, with room beside it, in either language.

@@ -9,6 +9,7 @@
 #include "settings/cSettings.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
@@ -156,6 +157,19 @@ private slots:
         }
         m_service.reset();
         m_home.reset();
+    }
+
+    // Without a mouse: Tab reaches every control of the connection dialog, and no two captions share a mnemonic, in either
+    // language.
+    void theDialogIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theDialogIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        open();
+        const QStringList faults = TestSupport::keyboardFaults(m_dialog.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void aTypedUrlIsNormalisedSentAndRecordedOnce()

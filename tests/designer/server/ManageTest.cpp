@@ -8,6 +8,7 @@
 #include "settings/cSettings.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
@@ -175,6 +176,20 @@ private slots:
         m_window.reset();
         m_service.reset();
         m_home.reset();
+    }
+
+    // Without a mouse: Tab reaches every control of the server window with its list filled, and no two captions share a mnemonic, in either
+    // language.
+    void theWindowIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theWindowIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        openWindow();
+        refresh();
+        const QStringList faults = TestSupport::keyboardFaults(m_window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void opensWithoutACallThenListsEachKindOnRefresh()

@@ -4,6 +4,8 @@
 #include "designer/shell/AppTitle.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/xml/Dom.h"
+#include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -75,6 +77,27 @@ private slots:
     }
 
     void cleanup() { m_home.reset(); }
+
+    // Without a mouse: Tab reaches every control of the organizations view, and no two captions share a mnemonic, in either
+    // language.
+    void theViewIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theViewIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        Xml::Document document;
+        QVERIFY(document.loadXML(QStringLiteral("<Organizations>")
+                                 + organization(QStringLiteral("North"), QStringLiteral("10"), QStringLiteral("7"),
+                                                {QStringLiteral("Alpha")})
+                                 + QStringLiteral("</Organizations>")));
+        frmDisplayProfilesOrgs view;
+        view.setONodoOrgs(document.documentElement());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QStringList faults = TestSupport::keyboardFaults(&view);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 
     void showsEachOrganizationWithItsProfilesInTextOrder()
     {

@@ -6,6 +6,8 @@
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
 #include "tests/support/QueuedWork.h"
+#include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
@@ -144,6 +146,20 @@ private slots:
         m_dialog.reset();
         m_service.reset();
         m_home.reset();
+    }
+
+    // Without a mouse: Tab reaches every control of the filled organizations dialog, and no two captions share a mnemonic, in either
+    // language.
+    void theDialogIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theDialogIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        open({QStringLiteral("SALES"), QStringLiteral("STOCK")});
+        waitFilled();
+        const QStringList faults = TestSupport::keyboardFaults(m_dialog.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theServersOrganizationsCarryTheCatalogsProfiles()

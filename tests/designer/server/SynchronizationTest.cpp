@@ -27,6 +27,8 @@
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
 #include "tests/support/QueuedWork.h"
+#include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
@@ -216,6 +218,22 @@ private slots:
         }
         m_service.reset();
         m_home.reset();
+    }
+
+    // Without a mouse: Tab reaches every control of every page of the synchronization dialog, and no two captions share a mnemonic, in either
+    // language.
+    void theDialogIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theDialogIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        const QString path = file(QStringLiteral("night.mjf"));
+        writeFile(path, recordingJob("Night run"));
+        app()->AppDocOpenByParameter(path);
+        QStringList faults = {QStringLiteral("not shown")};
+        synchronize([&](frmSynchronization *dialog) { faults = TestSupport::keyboardFaults(dialog); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void aJobIsPublishedNewThenUpdatedAndItsRecordRemoved()

@@ -3,6 +3,7 @@
 #include "designer/shell/frmInputDialog.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/WhenModal.h"
@@ -137,6 +138,32 @@ private slots:
         General::InputDialog(QStringLiteral("Identificador del perfil:"), text, title, QString());
         QCOMPARE(captions, QStringList({QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar"),
                                         QStringLiteral("Identificador del perfil:")}));
+    }
+
+    // Without a mouse: Tab reaches every control of the input box and the about box, and no two
+    // captions share a mnemonic, in either language.
+    void theDialogsAreUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theDialogsAreUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        QStringList faults = {QStringLiteral("not shown")};
+        whenModal<frmInputDialog>(this, [&](frmInputDialog *dialog) {
+            QTest::keyClicks(child<QLineEdit>(dialog, "txtTexto"), QStringLiteral("x"));
+            faults = TestSupport::keyboardFaults(dialog);
+            dialog->reject();
+        });
+        QString text;
+        QString title = QStringLiteral("Title");
+        General::InputDialog(QStringLiteral("Prompt"), text, title, QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        frmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        faults = TestSupport::keyboardFaults(&about);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theAboutBoxShowsTheInstallationsData()

@@ -15,6 +15,7 @@
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
+#include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/WhenModal.h"
@@ -305,6 +306,24 @@ private slots:
         QVERIFY(!selector.Cancelado());
         QCOMPARE(selector.TypeDocument(), QStringLiteral("Catalog"));
         QCOMPARE(selector.GetSelectedCatalog()->GetInterfaceType(), QStringLiteral("SENSOR"));
+    }
+
+    // Without a mouse: Tab reaches every control of the new-document selector and no two
+    // captions share a mnemonic, in either language.
+    void theSelectorIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theSelectorIsUsedFromTheKeyboard()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        frmDocSelector selector(window());
+        QStringList faults = {QStringLiteral("not shown")};
+        whenModal<frmDocSelector>(this, [&](frmDocSelector *) {
+            faults = TestSupport::keyboardFaults(&selector);
+            selector.reject();
+        });
+        selector.exec();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theOpenCommandsReportWhatTheyCannotOpen()
