@@ -158,6 +158,8 @@ frmSynchronization::frmSynchronization(QWidget *parent)
     dtJobs->setColumnWidth(DescriptionColumn, 160);
     dtJobs->setColumnWidth(JobPathColumn, 200);
     dtJobs->setEnabled(false);
+    // Arrows move between rows and Space marks one: Tab goes on to the next control.
+    dtJobs->setTabKeyNavigation(false);
     // One line a row: a long path shows its end, where the file's name is.
     dtJobs->setWordWrap(false);
     dtJobs->setTextElideMode(Qt::ElideLeft);

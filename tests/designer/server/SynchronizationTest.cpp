@@ -405,6 +405,9 @@ private slots:
                 QCOMPARE(grid->item(row, 0)->checkState(), Qt::Checked);
             }
             QCOMPARE(grid->item(2, 0)->checkState(), Qt::Unchecked);
+            // Enabled, the grid is one Tab stop: Tab leaves it for the next control.
+            const QStringList faults = TestSupport::keyboardFaults(dialog);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         };
         const auto checkJobs = [&] {
             for (int i = 0; i < 2; ++i) {
