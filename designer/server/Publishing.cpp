@@ -173,6 +173,7 @@ void Publishing::NewJob(bool batch)
             definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
             stage(oJob->GetJobNodeXML());
         } catch (...) {
+            // Nothing was sent: the document keeps the records it had.
             putBack();
             throw;
         }
@@ -220,6 +221,7 @@ void Publishing::UpdateJob(bool batch)
             definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
             stage(oJob->GetJobNodeXML());
         } catch (...) {
+            // Nothing was sent: the record gets back its id, date, time and user.
             servers->ModifyServer(previous);
             throw;
         }
@@ -649,6 +651,7 @@ void Publishing::UpdateCatalog()
                 return;
             }
         } catch (...) {
+            // The upload did not go through: the record gets back what it held.
             servers->ModifyServer(previous);
             throw;
         }

@@ -35,6 +35,8 @@ int runAsNobody(const std::function<int()> &work)
         // _exit: the child leaves the parent's buffers, handlers and leak checks alone.
         if (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0 || ::getuid() == 0)
             ::_exit(CouldNotDrop);
+        // An error the work raises is its exit code: unwinding on into the parent's test would run
+        // it twice.
         int code = Threw;
         try {
             code = work();
