@@ -651,7 +651,8 @@ void Publishing::UpdateCatalog()
                 return;
             }
         } catch (...) {
-            // The upload did not go through: the record gets back what it held.
+            // No answer from the server: the record gets back what it held, and a pending record
+            // written stays for the next publication to ask the server about.
             servers->ModifyServer(previous);
             throw;
         }
