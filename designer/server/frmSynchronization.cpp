@@ -213,6 +213,9 @@ frmSynchronization::frmSynchronization(QWidget *parent)
     // The tab bar itself, not the tab set: the set hands its focus to the bar, and ordering the
     // set put the bar after the pages' controls, which Tab then never reached.
     setTabOrder(cmdProfilesOrganizations, ssTabSynchronization->tabBar());
+    // The set itself stays in the chain after cmdClose: taking Tab there, it would hand the focus
+    // to its bar, and Tab would never go round to the first tool.
+    ssTabSynchronization->setFocusPolicy(Qt::NoFocus);
     setTabOrder(ssTabSynchronization->tabBar(), TreeCatalog);
     setTabOrder(TreeCatalog, chkSyncJobs);
     setTabOrder(chkSyncJobs, dtJobs);

@@ -232,8 +232,19 @@ private slots:
         writeFile(path, recordingJob("Night run"));
         app()->AppDocOpenByParameter(path);
         QStringList faults = {QStringLiteral("not shown")};
-        synchronize([&](frmSynchronization *dialog) { faults = TestSupport::keyboardFaults(dialog); });
+        QStringList wrap;
+        synchronize([&](frmSynchronization *dialog) {
+            faults = TestSupport::keyboardFaults(dialog);
+            // Tab from the last control goes round to the first tool, and Shift+Tab back.
+            auto *close = child<QPushButton>(dialog, "cmdClose");
+            close->setFocus(Qt::TabFocusReason);
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                wrap.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            }
+        });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(wrap, QStringList({QStringLiteral("cmdNew"), QStringLiteral("cmdClose")}));
     }
 
     void aJobIsPublishedNewThenUpdatedAndItsRecordRemoved()
