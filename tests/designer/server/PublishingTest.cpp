@@ -636,6 +636,7 @@ TEST_F(PublishingTest, APendingRecordThatCannotBeWrittenLeavesTheJobsRecordsAsTh
             ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("Disk.mjf"))).constData(), 0444), 0);
         else
             failDataSync = ENOSPC;
+        // Caught here to read the message: it must name the system's reason.
         try {
             if (c.isNew)
                 m_publishing.NewJob(false);
