@@ -66,29 +66,67 @@ WriteResult fill(int fd, const QByteArray &staged, const std::function<bool(QIOD
     return {};
 }
 
+// Writes `bytes` over the file from its start and cuts it to their length: empty when done,
+// else the system's reason.
+QString overwrite(int fd, const QByteArray &bytes)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return errnoText(errno);
+    QString reason;
+    if (!WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); }, reason))
+        return reason;
+    return ::ftruncate(fd, bytes.size()) == 0 ? QString() : errnoText(errno);
+}
+
+// Takes the room a longer content needs before a byte of the file is overwritten, so that a full
+// disk or the size limit refuses the save while the file is whole. A file system that cannot
+// reserve ahead leaves a failure to the put-back.
+QString reserve(int fd, qint64 oldLength, qint64 newLength)
+{
+    if (newLength <= oldLength)
+        return {};
+    const int refused = ::posix_fallocate(fd, 0, newLength);
+    if (refused == 0 || refused == EOPNOTSUPP)
+        return {};
+    // A reservation refused halfway may have lengthened the file.
+    (void)::ftruncate(fd, oldLength);
+    return errnoText(refused);
+}
+
 // QSaveFile's direct-write fallback, for a file whose folder takes no new file beside it: the
 // content is gathered first, so that a write that fails or is refused leaves the file untouched,
-// then written over the file where it stands, cut to its length and synced. Only that last write
-// failing (a full disk) can leave the file damaged, which the staged save is there to avoid.
+// then written over the file where it stands, cut to its length and synced. The old bytes are
+// kept, to be put back if the write, the cut or the sync fails: no save leaves a damaged file.
 WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevice &)> &write)
 {
     QBuffer content;
     content.open(QIODevice::WriteOnly);
     if (!write(content))
         return {WriteResult::Io, content.errorString()};
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return {WriteResult::Io, errnoText(errno)};
-    QString reason;
-    const bool written = WriteThrough(
-        fd, [&content](QIODevice &output) { return output.write(content.data()) == content.size(); }, reason);
-    const bool synced = written && ::ftruncate(fd, content.size()) == 0 && ::fsync(fd) == 0;
-    const int syncErrno = errno;
-    ::close(fd);
-    if (!written)
+    QFile current;
+    QByteArray old;
+    if (current.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        old = current.readAll();
+    if (current.error() != QFileDevice::NoError) {
+        const QString reason = current.errorString();
+        ::close(fd);
         return {WriteResult::Io, reason};
-    if (!synced)
-        return {WriteResult::Io, errnoText(syncErrno)};
+    }
+    current.close();
+    QString reason = reserve(fd, old.size(), content.size());
+    if (reason.isEmpty()) {
+        reason = overwrite(fd, content.data());
+        if (reason.isEmpty() && ::fsync(fd) != 0)
+            reason = errnoText(errno);
+        if (!reason.isEmpty() && overwrite(fd, old).isEmpty())
+            ::fsync(fd);
+    }
+    ::close(fd);
+    if (!reason.isEmpty())
+        return {WriteResult::Io, reason};
     return {};
 }
 
@@ -112,9 +150,9 @@ WriteResult settle(const QString &folder)
     return {};
 }
 
-} // namespace
-
-WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
+// The save up to the rename; `renamedIn` receives the folder of a rename made, which is then left
+// to be settled.
+WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> &write, QString &renamedIn)
 {
     const QString file = nativePath(path);
     if (FileReadOnly(file))
@@ -134,9 +172,26 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
     // The lock goes with the descriptor, once the rename took the staged name away.
     const WriteResult renamed = renameOver(stagedName, target);
     ::close(fd);
-    if (!renamed)
-        return renamed;
-    return settle(QFileInfo(target).absolutePath());
+    if (renamed)
+        renamedIn = QFileInfo(target).absolutePath();
+    return renamed;
+}
+
+} // namespace
+
+WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    QString folder;
+    const WriteResult written = replace(path, write, folder);
+    if (!written || folder.isEmpty())
+        return written;
+    return settle(folder);
+}
+
+WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    QString folder;
+    return replace(path, write, folder);
 }
 
 WriteResult SettleFolder(const QString &folder)

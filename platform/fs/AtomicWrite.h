@@ -20,9 +20,15 @@ struct WriteResult {
 // that a power loss cannot undo it, and the files left staged there by saves that never ended
 // are removed. The file's permissions stay. An existing file without write permission is not
 // replaced (its bits are checked, so this holds for root too). A file that may be written in a
-// folder that takes no new file is written in place instead, and synced.
+// folder that takes no new file is written in place instead, and synced: the room for a longer
+// content is reserved before its first byte is overwritten, and its old bytes are put back if a
+// write, the cut or the sync fails, so that a full disk leaves it as it was.
 // `write` fills the staged file and says whether it succeeded.
 [[nodiscard]] WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
+// As writeAtomically, but the folder is left for the caller to settle (SettleFolder) once, after
+// the many files it writes there.
+[[nodiscard]] WriteResult writeAtomicallyUnsettled(const QString &path,
+                                                   const std::function<bool(QIODevice &)> &write);
 
 // Syncs a folder, so that the renames made in it reach the disk, and removes the files that
 // stopped saves left there.

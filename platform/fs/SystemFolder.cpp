@@ -1,10 +1,12 @@
 #include "platform/fs/SystemFolder.h"
 
+#include "platform/fs/AtomicWrite.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
 
 namespace Fs {
 
@@ -18,6 +20,19 @@ bool holdsMarker(const QString &fileName)
     return suffixes.contains(QFileInfo(fileName).suffix().toLower());
 }
 
+// Makes `folder` and those it lies in when missing; `changed` receives each folder given a new one.
+bool makeFolder(const QString &folder, QSet<QString> &changed)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    const QString parent = info.absolutePath();
+    if (!makeFolder(parent, changed) || !QDir().mkdir(info.absoluteFilePath()))
+        return false;
+    changed.insert(parent);
+    return true;
+}
+
 } // namespace
 
 QString laySystemFolder(const QString &dataDir, const QString &target)
@@ -25,7 +40,9 @@ QString laySystemFolder(const QString &dataDir, const QString &target)
     const QDir source(dataDir);
     if (!source.exists())
         return QStringLiteral("Data folder not found: %1").arg(dataDir);
-    if (!QDir().mkpath(target))
+    // The folders given new entries, synced once at the end rather than after each file.
+    QSet<QString> changed;
+    if (!makeFolder(target, changed))
         return QStringLiteral("Cannot create the folder %1").arg(target);
     const QString absoluteTarget = QDir(target).absolutePath();
     const QByteArray marker = QString::fromUtf16(SystemFolderMarker).toUtf8();
@@ -37,7 +54,7 @@ QString laySystemFolder(const QString &dataDir, const QString &target)
         const QString destination = absoluteTarget + QLatin1Char('/') +
                                     source.relativeFilePath(path);
         if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(destination))
+            if (!makeFolder(destination, changed))
                 return QStringLiteral("Cannot create the folder %1").arg(destination);
             continue;
         }
@@ -49,11 +66,18 @@ QString laySystemFolder(const QString &dataDir, const QString &target)
         QByteArray content = in.readAll();
         if (holdsMarker(path))
             content.replace(marker, absoluteTarget.toUtf8());
-        QDir().mkpath(QFileInfo(destination).absolutePath());
-        QSaveFile out(destination);
-        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() ||
-            !out.commit())
-            return QStringLiteral("Cannot write %1: %2").arg(destination, out.errorString());
+        const QString folder = QFileInfo(destination).absolutePath();
+        if (!makeFolder(folder, changed))
+            return QStringLiteral("Cannot create the folder %1").arg(folder);
+        const WriteResult written = writeAtomicallyUnsettled(
+            destination, [&content](QIODevice &out) { return out.write(content) == content.size(); });
+        if (!written)
+            return QStringLiteral("Cannot write %1: %2").arg(destination, written.reason);
+        changed.insert(folder);
+    }
+    for (const QString &folder : std::as_const(changed)) {
+        if (const WriteResult settled = SettleFolder(folder); !settled)
+            return QStringLiteral("Cannot sync the folder %1: %2").arg(folder, settled.reason);
     }
     return {};
 }

@@ -11,11 +11,11 @@
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
 #include "settings/cSettings.h"
-#include "tests/support/AsNobody.h"
 #include "tests/support/BytesRead.h"
 #include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/support/UnwrittenFifo.h"
 #include "tests/support/WhenModal.h"
 
@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -39,7 +38,12 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -722,44 +726,75 @@ private slots:
         QCOMPARE(controlWidget<QLineEdit>(emptied, "txtDescription")->text(), QString());
     }
 
-    // A job the user may write, in a folder they may not, is saved where it stands. Root may
-    // write every folder, so the save runs as the user "nobody".
+    // A job the user may write, in a folder they may not, is saved where it stands; a save that
+    // the system cuts short (the process's file-size limit, as a full disk does) names the
+    // system's error and leaves the file as it was and the job modified. The folder's permission
+    // bits forbid the new file; root passes every check, so root's save runs as "nobody".
+    void aJobInAFolderThatTakesNoNewFileIsSavedInPlace_data()
+    {
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("saved") << false;
+        QTest::newRow("past the file-size limit") << true;
+    }
+
     void aJobInAFolderThatTakesNoNewFileIsSavedInPlace()
     {
-        const auto user = TestSupport::nobody();
-        if (!user)
-            QSKIP("no user \"nobody\" to drop to, and root may write every folder");
+        QFETCH(bool, limited);
+        if (!TestSupport::unprivilegedUser())
+            QSKIP("no user \"nobody\" for root to drop to, and root may write every folder");
         const QString folder = file(QStringLiteral("shared"));
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + QStringLiteral("/sales.mjf");
         const auto doc = openSalesJob(path);
         QVERIFY(doc && doc->Window());
-        // The system folder is the user's own; of the job's folder, they own the job alone.
-        QDirIterator owned(m_home->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                           QDirIterator::Subdirectories);
-        QCOMPARE(::chown(QFile::encodeName(m_home->path()).constData(), user->uid, user->gid), 0);
-        while (owned.hasNext()) {
-            const QString entry = owned.next();
-            if (entry != folder)
-                QCOMPARE(::lchown(QFile::encodeName(entry).constData(), user->uid, user->gid), 0);
-        }
+        // The system folder is the user's own, and so is the job; its folder takes no new file.
+        QVERIFY(TestSupport::handOver(m_home->path()));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        const QByteArray old = readAll(path);
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
-        windowEdit(QStringLiteral("ANALYZE")).edit(doc);
+        if (limited) {
+            // About 2,700 characters typed into the description: the job grows past the limit.
+            whenModal<QDialog>(this, QStringLiteral("frmProperties"), [](QDialog *dialog) {
+                QTest::keyClicks(dialog->findChild<QWidget *>(QStringLiteral("rtfDescription")),
+                                 QStringLiteral("A long description. ").repeated(135));
+                dialog->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+            });
+            controlWidget<QAction>(doc, "ID_GeneralProperties")->trigger();
+        } else {
+            windowEdit(QStringLiteral("ANALYZE")).edit(doc);
+        }
         QVERIFY(doc->Modified());
 
-        // 0: saved without a box; 1: a box came up or the job stayed modified.
-        const int code = TestSupport::runAsNobody([&] {
+        // 0: saved without a box or, past the limit, refused in one box that names the system's
+        // error, the job still modified; 1: anything else.
+        const int code = TestSupport::runUnprivileged([&] {
             m_prompts->clear();
+            if (limited) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{rlim_t(old.size()), rlim_t(old.size())};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    return 1;
+            }
             app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
-            return boxes().isEmpty() && !doc->Modified() ? 0 : 1;
+            const QStringList shown = boxes();
+            if (!limited)
+                return shown.isEmpty() && !doc->Modified() ? 0 : 1;
+            const bool named = shown.size() == 1 && shown.first().contains(QString::fromLocal8Bit(std::strerror(EFBIG)));
+            if (!named)
+                std::fprintf(stderr, "boxes: %s\n", qPrintable(shown.join(QLatin1Char('\n'))));
+            return named && doc->Modified() ? 0 : 1;
         });
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
         QCOMPARE(code, 0);
-        QVERIFY2(readAll(path).contains("<Grid>2</Grid>"), readAll(path).constData());
+        if (limited)
+            QCOMPARE(readAll(path), old);
+        else
+            QVERIFY2(readAll(path).contains("<Grid>2</Grid>"), readAll(path).constData());
         struct stat after {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(after.st_uid, user->uid);
+        QCOMPARE(after.st_uid, before.st_uid);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sales.mjf")});
     }
 

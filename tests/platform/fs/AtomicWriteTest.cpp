@@ -2,7 +2,8 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/PendingFile.h"
 #include "platform/fs/StagedFile.h"
-#include "tests/support/AsNobody.h"
+#include "tests/platform/fs/SyncedFiles.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -21,23 +21,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <optional>
+#include <ostream>
 #include <vector>
 
+using namespace FsTesting;
+
 namespace {
-
-// What this program synced, in order: the path of each fsync'd descriptor and whether it was a
-// folder. The save's own fsync calls bind to the one below, which passes them on.
-struct Synced {
-    QString path;
-    bool folder;
-};
-std::mutex syncedMutex;
-std::vector<Synced> synced;
-
 
 QByteArray contentOf(const QString &file)
 {
@@ -46,21 +40,6 @@ QByteArray contentOf(const QString &file)
 }
 
 } // namespace
-
-extern "C" int fsync(int fd)
-{
-    using Fsync = int (*)(int);
-    static const auto real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
-    char target[4096] = {};
-    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
-    struct stat status {};
-    const bool folder = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-    {
-        std::lock_guard lock(syncedMutex);
-        synced.push_back({length > 0 ? QString::fromLocal8Bit(target, length) : QString(), folder});
-    }
-    return real(fd);
-}
 
 // After the rename, the folder that holds the file is synced, so that a power loss cannot take
 // the rename back; for a new file and for one replaced.
@@ -91,25 +70,25 @@ TEST(AtomicWrite, SyncsTheFolderAfterTheRename)
 // As a user who may write the file but not its folder, a save writes the file in place, synced,
 // rather than fail; where the folder takes a new file, the file is still replaced through a
 // staged one; a refused write leaves the file as it was, and a file the user may not write is
-// not written. Root writes every folder, so the saves run as "nobody".
+// not written. The permission bits say what the user may write; root passes every check, so
+// root's saves run as "nobody".
 TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 {
-    const std::optional<TestSupport::UserIds> user = TestSupport::nobody();
-    if (!user)
-        GTEST_SKIP() << "no user \"nobody\" to drop to, and root may write every folder";
+    if (!TestSupport::unprivilegedUser())
+        GTEST_SKIP() << "no user \"nobody\" for root to drop to, and root may write every folder";
     struct Case {
         const char *name;
-        bool folderTheirs;
-        bool fileTheirs;
+        mode_t folderMode;
+        mode_t fileMode;
         bool refused;
         bool written;
         bool inPlace;
     };
     const Case cases[] = {
-        {"folder and file theirs: staged and renamed", true, true, false, true, false},
-        {"file theirs, folder not: written in place", false, true, false, true, true},
-        {"file theirs, folder not, write refused: untouched", false, true, true, false, true},
-        {"neither theirs: refused", false, false, false, false, true},
+        {"folder and file writable: staged and renamed", 0755, 0644, false, true, false},
+        {"file writable, folder not: written in place", 0555, 0644, false, true, true},
+        {"file writable, folder not, write refused: untouched", 0555, 0644, true, false, true},
+        {"neither writable: refused", 0555, 0444, false, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,15 +102,14 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("<old>longer than the new</old>");
         }
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), c.folderTheirs ? user->uid : 0, 0), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.fileTheirs ? user->uid : 0, 0), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        ASSERT_TRUE(TestSupport::handOver(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.fileMode), 0);
         struct stat before {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
 
         // 0: written; 1: the save failed; 2: written in place but not synced.
-        const int code = TestSupport::runAsNobody([&] {
+        const int code = TestSupport::runUnprivileged([&] {
             synced.clear();
             const Fs::WriteResult result =
                 Fs::writeAtomically(file, [&](QIODevice &out) { return !c.refused && out.write("<new/>") == 6; });
@@ -141,17 +119,118 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
                                                 [&](const Synced &s) { return !s.folder && s.path == file; });
             return c.inPlace && !fileSynced ? 2 : 0;
         });
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
         ASSERT_NE(code, -1);
         EXPECT_EQ(code, c.written ? 0 : 1);
         EXPECT_EQ(contentOf(file), c.written ? QByteArray("<new/>") : QByteArray("<old>longer than the new</old>"));
         struct stat after {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
         EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
-        EXPECT_EQ(after.st_mode & 07777, 0644u);
+        EXPECT_EQ(after.st_mode & 07777, c.fileMode);
         EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.mjf")});
+        EXPECT_EQ(left, QStringList{QStringLiteral("job.mjf")});
     }
 }
+
+namespace {
+
+// What fails an in-place save once its content is gathered, and the system's error for it.
+enum class Fault { FullDisk, SizeLimit, SyncRefused };
+struct InPlaceFault {
+    const char *name;
+    Fault fault;
+    int error;
+};
+
+void PrintTo(const InPlaceFault &fault, std::ostream *out)
+{
+    *out << fault.name;
+}
+
+// Writes a file into `folder` until its file system takes no more.
+bool fillUp(const QString &folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    return filler.error() == QFileDevice::ResourceError || filler.error() == QFileDevice::WriteError;
+}
+
+class AnInPlaceSaveThatFails : public testing::TestWithParam<InPlaceFault> {};
+
+} // namespace
+
+// A save in place that the system refuses, on a disk that fills up, past the process's file-size
+// limit or at the sync, names the system's error and leaves the file byte for byte as it was:
+// the room for the longer content is reserved before a byte is overwritten, and the old bytes
+// are put back when a write fails after. The disk is a small file system that really fills; the
+// size limit and the refused sync hold for root too.
+TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
+{
+    const InPlaceFault &c = GetParam();
+    if (!TestSupport::unprivilegedUser())
+        GTEST_SKIP() << "no user \"nobody\" for root to drop to, and root may write every folder";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString disk = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    ASSERT_TRUE(TestSupport::handOver(disk));
+    const QString folder = disk + QStringLiteral("/jobs");
+    const QString file = folder + QStringLiteral("/job.mjf");
+    const QByteArray old = "<Job><Description>" + QByteArray(3000, 'o') + "</Description></Job>";
+    const QByteArray longer = "<Job><Description>" + QByteArray(5700, 'n') + "</Description></Job>";
+
+    // 0: refused with the system's error, the file as it was; 1: saved; 2: another error named;
+    // 3: the file changed; 4: a file left beside it; 10: the job not laid; 11: the disk not filled.
+    const auto save = [&] {
+        if (!QDir().mkdir(folder))
+            return 10;
+        if (QFile job(file); !job.open(QIODevice::WriteOnly) || job.write(old) != old.size())
+            return 10;
+        if (c.fault == Fault::FullDisk && !fillUp(disk))
+            return 11;
+        if (::chmod(QFile::encodeName(folder).constData(), 0555) != 0)
+            return 10;
+        if (c.fault == Fault::SizeLimit) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 10;
+        }
+        if (c.fault == Fault::SyncRefused)
+            refuseNextSyncOf(file);
+        const Fs::WriteResult result =
+            Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(longer) == longer.size(); });
+        if (result)
+            return 1;
+        if (result.reason.toStdString() != std::strerror(c.error)) {
+            std::fprintf(stderr, "the save said: %s\n", qPrintable(result.reason));
+            return 2;
+        }
+        if (const QByteArray now = contentOf(file); now != old) {
+            std::fprintf(stderr, "the file is now %lld bytes: %s\n", qlonglong(now.size()), now.left(40).constData());
+            return 3;
+        }
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("job.mjf")} ? 0 : 4;
+    };
+    const int code = c.fault == Fault::FullDisk ? TestSupport::runOnSmallFileSystem(disk, 64 * 1024, save)
+                                                : TestSupport::runUnprivileged(save);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    if (code == TestSupport::CouldNotMount)
+        GTEST_SKIP() << "this system lets the test mount no small file system: the full disk is not tried";
+    ASSERT_NE(code, -1);
+    EXPECT_EQ(code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtomicWrite, AnInPlaceSaveThatFails,
+                         testing::Values(InPlaceFault{"DiskFull", Fault::FullDisk, ENOSPC},
+                                         InPlaceFault{"SizeLimitReached", Fault::SizeLimit, EFBIG},
+                                         InPlaceFault{"SyncRefused", Fault::SyncRefused, EIO}),
+                         [](const testing::TestParamInfo<InPlaceFault> &info) { return info.param.name; });
 
 // A save names its staged file so that it is told from a document, locks it while it runs, and
 // removes what saves that never ended left in its folder: not what a running save holds, nor a

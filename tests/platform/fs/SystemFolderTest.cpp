@@ -1,9 +1,11 @@
 #include "platform/fs/SystemFolder.h"
 
+#include "tests/platform/fs/SyncedFiles.h"
 #include "tests/support/TempSystemFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,36 @@ TEST(SystemFolder, CopiesDataAndFillsInTheAbsolutePath)
     EXPECT_EQ(readFile(target.filePath(QStringLiteral("Ilbrand.xml"))),
               "<Settings><P>" + target.path().toUtf8() + "/Templates</P></Settings>");
     EXPECT_EQ(readFile(target.filePath(QStringLiteral("Jobs/Sensor/icon.bin"))), "@ILBRAND_HOME@");
+}
+
+// Laying writes as every save does, and then syncs each folder given a new file or folder, the
+// one it was laid in too, so that a power loss cannot take back a laid file.
+TEST(SystemFolder, SyncsEveryFolderItGaveAnEntry)
+{
+    QTemporaryDir data;
+    QTemporaryDir target;
+    writeFile(data.filePath(QStringLiteral("Ilbrand.xml")), "<Settings/>");
+    writeFile(data.filePath(QStringLiteral("Jobs/Sensor/icon.bin")), "icon");
+    const QString parent = QFileInfo(target.path()).canonicalFilePath();
+    const QString home = parent + QStringLiteral("/home");
+    {
+        std::lock_guard lock(FsTesting::syncedMutex);
+        FsTesting::synced.clear();
+    }
+    ASSERT_EQ(Fs::laySystemFolder(data.path(), home), QString());
+    QSet<QString> syncedFolders;
+    {
+        std::lock_guard lock(FsTesting::syncedMutex);
+        for (const FsTesting::Synced &s : FsTesting::synced) {
+            if (s.folder)
+                syncedFolders.insert(s.path);
+        }
+    }
+    EXPECT_EQ(syncedFolders, (QSet<QString>{parent, home, home + QStringLiteral("/Jobs"),
+                                            home + QStringLiteral("/Jobs/Sensor")}));
+    EXPECT_EQ(readFile(home + QStringLiteral("/Jobs/Sensor/icon.bin")), "icon");
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Ilbrand.xml"), QStringLiteral("Jobs")}));
 }
 
 TEST(SystemFolder, ReportsAMissingDataFolder)
