@@ -80,15 +80,18 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
         const char *name;
         mode_t folderMode;
         mode_t fileMode;
+        QByteArray content;
         bool refused;
         bool written;
         bool inPlace;
     };
+    const QByteArray longer = "<new>" + QByteArray(9000, 'n') + "</new>";
     const Case cases[] = {
-        {"folder and file writable: staged and renamed", 0755, 0644, false, true, false},
-        {"file writable, folder not: written in place", 0555, 0644, false, true, true},
-        {"file writable, folder not, write refused: untouched", 0555, 0644, true, false, true},
-        {"neither writable: refused", 0555, 0444, false, false, true},
+        {"folder and file writable: staged and renamed", 0755, 0644, "<new/>", false, true, false},
+        {"file writable, folder not: written in place", 0555, 0644, "<new/>", false, true, true},
+        {"file writable, folder not, longer: written in place", 0555, 0644, longer, false, true, true},
+        {"file writable, folder not, write refused: untouched", 0555, 0644, "<new/>", true, false, true},
+        {"neither writable: refused", 0555, 0444, "<new/>", false, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +114,8 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
         // 0: written; 1: the save failed; 2: written in place but not synced.
         const int code = TestSupport::runUnprivileged([&] {
             synced.clear();
-            const Fs::WriteResult result =
-                Fs::writeAtomically(file, [&](QIODevice &out) { return !c.refused && out.write("<new/>") == 6; });
+            const Fs::WriteResult result = Fs::writeAtomically(
+                file, [&](QIODevice &out) { return !c.refused && out.write(c.content) == c.content.size(); });
             if (!result)
                 return 1;
             const bool fileSynced = std::any_of(synced.begin(), synced.end(),
@@ -123,7 +126,7 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
         ASSERT_NE(code, -1);
         EXPECT_EQ(code, c.written ? 0 : 1);
-        EXPECT_EQ(contentOf(file), c.written ? QByteArray("<new/>") : QByteArray("<old>longer than the new</old>"));
+        EXPECT_EQ(contentOf(file), c.written ? c.content : QByteArray("<old>longer than the new</old>"));
         struct stat after {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
         EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
