@@ -157,36 +157,30 @@ void frmDocumentation::addCommands()
     // changes the text runs on it, from the bar, the popup menu or their keys.
     const auto editable = [this] { return !m_textCut; };
     const auto selected = [this] { return txtDocumentation->textCursor().hasSelection(); };
+    const auto addEdit = [this, editable](const QString &id, const std::function<void()> &work) {
+        addTool(id, work, editable);
+    };
     addTool(QStringLiteral("ID_Cut"), [this] { cut(); }, [=] { return editable() && selected(); });
     addTool(QStringLiteral("ID_Copy"), [this] { copy(); }, selected);
-    addTool(QStringLiteral("ID_Paste"), [this] { paste(); }, editable);
-    addTool(
-        QStringLiteral("ID_Bold"),
-        [=] {
-            QTextCharFormat change;
-            change.setFontWeight(selection().bold.value_or(false) ? QFont::Normal : QFont::Bold);
-            merge(change);
-        },
-        editable);
-    addTool(
-        QStringLiteral("ID_Italic"),
-        [=] {
-            QTextCharFormat change;
-            change.setFontItalic(!selection().italic.value_or(false));
-            merge(change);
-        },
-        editable);
-    addTool(
-        QStringLiteral("ID_Underline"),
-        [=] {
-            QTextCharFormat change;
-            change.setFontUnderline(!selection().underline.value_or(false));
-            merge(change);
-        },
-        editable);
-    addTool(QStringLiteral("ID_Left"), [this] { txtDocumentation->setAlignment(Qt::AlignLeft); }, editable);
-    addTool(QStringLiteral("ID_Right"), [this] { txtDocumentation->setAlignment(Qt::AlignRight); }, editable);
-    addTool(QStringLiteral("ID_Center"), [this] { txtDocumentation->setAlignment(Qt::AlignHCenter); }, editable);
+    addEdit(QStringLiteral("ID_Paste"), [this] { paste(); });
+    addEdit(QStringLiteral("ID_Bold"), [=] {
+        QTextCharFormat change;
+        change.setFontWeight(selection().bold.value_or(false) ? QFont::Normal : QFont::Bold);
+        merge(change);
+    });
+    addEdit(QStringLiteral("ID_Italic"), [=] {
+        QTextCharFormat change;
+        change.setFontItalic(!selection().italic.value_or(false));
+        merge(change);
+    });
+    addEdit(QStringLiteral("ID_Underline"), [=] {
+        QTextCharFormat change;
+        change.setFontUnderline(!selection().underline.value_or(false));
+        merge(change);
+    });
+    addEdit(QStringLiteral("ID_Left"), [this] { txtDocumentation->setAlignment(Qt::AlignLeft); });
+    addEdit(QStringLiteral("ID_Right"), [this] { txtDocumentation->setAlignment(Qt::AlignRight); });
+    addEdit(QStringLiteral("ID_Center"), [this] { txtDocumentation->setAlignment(Qt::AlignHCenter); });
     addTool(QStringLiteral("ID_Find"), [this] {
         const QString text = toolText(QStringLiteral("ID_FindWhat"));
         if (!text.isEmpty())
@@ -194,22 +188,19 @@ void frmDocumentation::addCommands()
     });
     addTool(QStringLiteral("ID_SetDefaultForDisplay"), [this] { SetDefaultForDisplay(); });
     const Toolbar::ToolPtr fontColour = m_tools->Tools().Item(QStringLiteral("ID_FontColor"));
-    addTool(fontColour->id(), [this, fontColour] { setSelectionColour(fontColour->tag().toInt()); }, editable);
+    addEdit(fontColour->id(), [this, fontColour] { setSelectionColour(fontColour->tag().toInt()); });
     // A colour of the menu, or one chosen in the dialog, is kept by the font colour tool.
     const auto keepColour = [this, fontColour](qint32 colour) {
         fontColour->setTag(QString::number(colour));
         setSelectionColour(colour);
     };
     for (const DocumentationTools::ColourEntry &entry : DocumentationTools::colours())
-        addTool(QString::fromLatin1(entry.id), [keepColour, colour = entry.value] { keepColour(colour); }, editable);
-    addTool(
-        QStringLiteral("ID_ColorMore..."),
-        [this, keepColour] {
-            const qint32 chosen = ShowColorDialog();
-            if (chosen >= 0)
-                keepColour(chosen);
-        },
-        editable);
+        addEdit(QString::fromLatin1(entry.id), [keepColour, colour = entry.value] { keepColour(colour); });
+    addEdit(QStringLiteral("ID_ColorMore..."), [this, keepColour] {
+        const qint32 chosen = ShowColorDialog();
+        if (chosen >= 0)
+            keepColour(chosen);
+    });
 
     m_boxes->add(
         QStringLiteral("ID_Font"),
