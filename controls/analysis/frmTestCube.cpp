@@ -4,6 +4,7 @@
 #include "controls/analysis/PivotView.h"
 #include "controls/analysis/cCube.h"
 #include "controls/common/cJob.h"
+#include "platform/com/ShownText.h"
 #include "platform/com/SlotGuard.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/LanguageStep.h"
@@ -94,9 +95,10 @@ void frmTestCube::CrearCubo()
         Cubo->setConnectionString(m_oCube->GetCnnString());
         Cubo->setRecordSource(m_oCube->GetQuery());
         Cubo->setRowLimit(0);
-        lblNombre->setText(m_oJob->GetDefaultDescription());
-        lblNombre1->setText(m_oJob->GetDefaultDescription());
-        setWindowTitle(m_oJob->GetDefaultDescription());
+        const QString caption = Com::shownCaption(m_oJob->GetDefaultDescription());
+        lblNombre->setText(caption);
+        lblNombre1->setText(caption);
+        setWindowTitle(caption);
 
         for (const qint32 area : {0, 4, 1, 2, 3}) {
             for (const std::shared_ptr<cField> &field : m_oCube->oFields()->GetFieldsAsCollection(false, area)) {

@@ -26,9 +26,8 @@ const QString LocalCopyLabel = QStringLiteral(" frmManage.LocalCopy() ");
 const QString SaveJobLabel = QStringLiteral(" frmManage.SaveJob() ");
 const QString SaveCatalogLabel = QStringLiteral(" frmManage.SaveCatalog() ");
 
-// An entry's description as a title or a message names it: its start when it is too long to lay
-// out.
-QString titled(const QString &description)
+// An entry's description as a message names it: its start when it is too long to lay out.
+QString named(const QString &description)
 {
     return Com::shownLine(description, Com::defaultCutNote());
 }
@@ -39,12 +38,12 @@ Xml::Node definitionRoot(const QString &definition, const QString &root, const Q
     Xml::Document document;
     if (!document.loadXML(definition)) {
         throw Com::ComError(document.parseError().errorCode,
-                            QStringLiteral("DOM : %1 (the definition of '%2')").arg(document.parseError().reason, titled(entry)));
+                            QStringLiteral("DOM : %1 (the definition of '%2')").arg(document.parseError().reason, named(entry)));
     }
     const Xml::Node element = document.documentElement();
     if (!element || element.nodeName() != root) {
         throw Com::ComError(Com::ErrInvalidCall,
-                            QStringLiteral("The definition of '%1' has no %2 element.").arg(titled(entry), root));
+                            QStringLiteral("The definition of '%1' has no %2 element.").arg(named(entry), root));
     }
     return element.cloneNode(true);
 }
@@ -115,7 +114,7 @@ QString LocalCopies::SaveJob(const std::shared_ptr<Gorstel::cSyncJob> &job)
     QString path;
     // A file that cannot be written is reported, and no path is given back for it.
     const bool written = General::guard(SaveJobLabel, true)([&] {
-        path = chooseFile(QStringLiteral("Save Job '") + titled(description) + QStringLiteral("' As"),
+        path = chooseFile(QStringLiteral("Save Job '") + Com::shownCaption(description) + QStringLiteral("' As"),
                           QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf"), QStringLiteral("mjf"));
         if (!path.isEmpty())
             local.Save(path);
@@ -136,7 +135,7 @@ void LocalCopies::SaveCatalog(const std::shared_ptr<Gorstel::cSyncCatalog> &cata
         return;
     QString path;
     const bool chosen = General::guard(SaveCatalogLabel, true)([&] {
-        path = chooseFile(QStringLiteral("Save Catalog '") + titled(description) + QStringLiteral("' As"),
+        path = chooseFile(QStringLiteral("Save Catalog '") + Com::shownCaption(description) + QStringLiteral("' As"),
                           QStringLiteral("MORVEX Catalog Files (*.mcf)|*.mcf"), QStringLiteral("mcf"));
     });
     if (!chosen || path.isEmpty())
@@ -219,12 +218,12 @@ void LocalCopies::reportFetchFailure(const QString &label, const QString &entry)
     QString title = m_texts.caption;
     // The log names the entry; the box shows the server's error as it came.
     General::LogError(m_oSyncro->GetErrorDescription(), m_oSyncro->GetErrorSource() + label, none,
-                      QLatin1Char('\'') + titled(entry) + QLatin1Char('\''), title, true);
+                      QLatin1Char('\'') + named(entry) + QLatin1Char('\''), title, true);
 }
 
 void LocalCopies::reportMissing(const QString &description)
 {
-    Prompts::current().MsgBox(QLatin1Char('\'') + titled(description) + QStringLiteral("' ") + m_texts.MsgNotExistInDatabase,
+    Prompts::current().MsgBox(QLatin1Char('\'') + named(description) + QStringLiteral("' ") + m_texts.MsgNotExistInDatabase,
                               Outside::vbOKOnly + Outside::vbInformation, General::AppTitle());
 }
 

@@ -2,13 +2,15 @@
 
 #include "designer/shell/PathHelpers.h"
 #include "platform/com/Convert.h"
+#include "platform/com/ShownText.h"
 
 namespace Halvane::General {
 
 QString ProposedFileName(const QString &description, const QString &caption)
 {
-    QString name = Com::vbTrim(description).isEmpty() ? caption : description;
-    for (const QChar c : {u' ', u'\r', u'\n', u'\t', u'/', u'\\'})
+    // One short line: a description may be megabytes long, and a file name holds 255 bytes.
+    QString name = Com::shownCaption(Com::vbTrim(description).isEmpty() ? caption : description);
+    for (const QChar c : {u' ', u'/', u'\\'})
         name.remove(c);
     return name;
 }

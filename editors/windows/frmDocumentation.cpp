@@ -137,12 +137,15 @@ frmDocumentation::~frmDocumentation()
     ToolbarDocumentation->disconnect(this);
 }
 
-void frmDocumentation::addTool(const QString &id, const std::function<void()> &work)
+void frmDocumentation::addTool(const QString &id, const std::function<void()> &work, Commands::CommandTable::Rule rule)
 {
-    m_commands->add(id, [this, work] {
-        work();
-        UpdateToolStates();
-    });
+    m_commands->add(
+        id,
+        [this, work] {
+            work();
+            UpdateToolStates();
+        },
+        std::move(rule));
     m_commands->bind(m_tools->Tools().Item(id));
 }
 
@@ -150,27 +153,34 @@ void frmDocumentation::addCommands()
 {
     const auto merge = [this](const QTextCharFormat &change) { txtDocumentation->mergeCurrentCharFormat(change); };
     const auto selection = [this] { return selectionFormat(txtDocumentation->textCursor()); };
-    addTool(QStringLiteral("ID_Cut"), [this] { cut(); });
-    addTool(QStringLiteral("ID_Copy"), [this] { copy(); });
-    addTool(QStringLiteral("ID_Paste"), [this] { paste(); });
-    addTool(QStringLiteral("ID_Bold"), [=] {
+    // A text shown cut is not the stored one: an edit of it could not be kept, so no tool that
+    // changes the text runs on it, from the bar, the popup menu or their keys.
+    const auto editable = [this] { return !m_textCut; };
+    const auto selected = [this] { return txtDocumentation->textCursor().hasSelection(); };
+    const auto addEdit = [this, editable](const QString &id, const std::function<void()> &work) {
+        addTool(id, work, editable);
+    };
+    addTool(QStringLiteral("ID_Cut"), [this] { cut(); }, [=] { return editable() && selected(); });
+    addTool(QStringLiteral("ID_Copy"), [this] { copy(); }, selected);
+    addEdit(QStringLiteral("ID_Paste"), [this] { paste(); });
+    addEdit(QStringLiteral("ID_Bold"), [=] {
         QTextCharFormat change;
         change.setFontWeight(selection().bold.value_or(false) ? QFont::Normal : QFont::Bold);
         merge(change);
     });
-    addTool(QStringLiteral("ID_Italic"), [=] {
+    addEdit(QStringLiteral("ID_Italic"), [=] {
         QTextCharFormat change;
         change.setFontItalic(!selection().italic.value_or(false));
         merge(change);
     });
-    addTool(QStringLiteral("ID_Underline"), [=] {
+    addEdit(QStringLiteral("ID_Underline"), [=] {
         QTextCharFormat change;
         change.setFontUnderline(!selection().underline.value_or(false));
         merge(change);
     });
-    addTool(QStringLiteral("ID_Left"), [this] { txtDocumentation->setAlignment(Qt::AlignLeft); });
-    addTool(QStringLiteral("ID_Right"), [this] { txtDocumentation->setAlignment(Qt::AlignRight); });
-    addTool(QStringLiteral("ID_Center"), [this] { txtDocumentation->setAlignment(Qt::AlignHCenter); });
+    addEdit(QStringLiteral("ID_Left"), [this] { txtDocumentation->setAlignment(Qt::AlignLeft); });
+    addEdit(QStringLiteral("ID_Right"), [this] { txtDocumentation->setAlignment(Qt::AlignRight); });
+    addEdit(QStringLiteral("ID_Center"), [this] { txtDocumentation->setAlignment(Qt::AlignHCenter); });
     addTool(QStringLiteral("ID_Find"), [this] {
         const QString text = toolText(QStringLiteral("ID_FindWhat"));
         if (!text.isEmpty())
@@ -178,34 +188,40 @@ void frmDocumentation::addCommands()
     });
     addTool(QStringLiteral("ID_SetDefaultForDisplay"), [this] { SetDefaultForDisplay(); });
     const Toolbar::ToolPtr fontColour = m_tools->Tools().Item(QStringLiteral("ID_FontColor"));
-    addTool(fontColour->id(), [this, fontColour] { setSelectionColour(fontColour->tag().toInt()); });
+    addEdit(fontColour->id(), [this, fontColour] { setSelectionColour(fontColour->tag().toInt()); });
     // A colour of the menu, or one chosen in the dialog, is kept by the font colour tool.
     const auto keepColour = [this, fontColour](qint32 colour) {
         fontColour->setTag(QString::number(colour));
         setSelectionColour(colour);
     };
     for (const DocumentationTools::ColourEntry &entry : DocumentationTools::colours())
-        addTool(QString::fromLatin1(entry.id), [keepColour, colour = entry.value] { keepColour(colour); });
-    addTool(QStringLiteral("ID_ColorMore..."), [this, keepColour] {
+        addEdit(QString::fromLatin1(entry.id), [keepColour, colour = entry.value] { keepColour(colour); });
+    addEdit(QStringLiteral("ID_ColorMore..."), [this, keepColour] {
         const qint32 chosen = ShowColorDialog();
         if (chosen >= 0)
             keepColour(chosen);
     });
 
-    m_boxes->add(QStringLiteral("ID_Font"), [this, merge] {
-        QTextCharFormat change;
-        change.setFontFamilies({toolText(QStringLiteral("ID_Font"))});
-        merge(change);
-    });
-    m_boxes->add(QStringLiteral("ID_Size"), [this, merge] {
-        bool ok = false;
-        const double size = toolText(QStringLiteral("ID_Size")).toDouble(&ok);
-        if (!ok || size <= 0)
-            return;
-        QTextCharFormat change;
-        change.setFontPointSize(size);
-        merge(change);
-    });
+    m_boxes->add(
+        QStringLiteral("ID_Font"),
+        [this, merge] {
+            QTextCharFormat change;
+            change.setFontFamilies({toolText(QStringLiteral("ID_Font"))});
+            merge(change);
+        },
+        editable);
+    m_boxes->add(
+        QStringLiteral("ID_Size"),
+        [this, merge] {
+            bool ok = false;
+            const double size = toolText(QStringLiteral("ID_Size")).toDouble(&ok);
+            if (!ok || size <= 0)
+                return;
+            QTextCharFormat change;
+            change.setFontPointSize(size);
+            merge(change);
+        },
+        editable);
     for (const QString &box : {QStringLiteral("ID_Font"), QStringLiteral("ID_Size")})
         m_boxes->bind(m_tools->Tools().Item(box));
 }
@@ -371,9 +387,8 @@ void frmDocumentation::UpdateToolStates()
         const QScopedValueRollback updating(bUpdatingTools, true);
         const QTextCursor cursor = txtDocumentation->textCursor();
         Toolbar::ToolCollection &tools = m_tools->Tools();
-        tools.Item(QStringLiteral("ID_Copy"))->setEnabled(cursor.hasSelection());
-        tools.Item(QStringLiteral("ID_Cut"))->setEnabled(cursor.hasSelection());
-        tools.Item(QStringLiteral("ID_Paste"))->setEnabled(true);
+        m_commands->refresh();
+        m_boxes->refresh();
 
         const SelectionFormat format = selectionFormat(cursor);
         tools.Item(QStringLiteral("ID_Bold"))->setChecked(format.bold.value_or(false));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/commands/CommandTable.h"
 #include "platform/widgets/BorderlessDialog.h"
 #include "platform/xml/Dom.h"
 
@@ -11,9 +12,6 @@ class QFrame;
 class QPushButton;
 class QTextEdit;
 
-namespace Commands {
-class CommandTable;
-}
 namespace Toolbar {
 class ToolBar;
 }
@@ -73,9 +71,9 @@ private:
     void cmdOk_Click();
 
     // The commands of the tools and of the boxes' close-ups, each tool's followed by
-    // UpdateToolStates.
+    // UpdateToolStates; a tool with a rule runs, and is enabled, only while it holds.
     void addCommands();
-    void addTool(const QString &id, const std::function<void()> &work);
+    void addTool(const QString &id, const std::function<void()> &work, Commands::CommandTable::Rule rule = {});
 
     void cut();
     void copy();

@@ -46,4 +46,29 @@ QString shownText(const QString &text, const QString &note)
     return shown < text.size() ? noteFor(note, text) + QStringLiteral("\n\n") + text.left(shown) : text;
 }
 
+QString shownCaption(QStringView text)
+{
+    // Read only as far as the caption goes: the text may be many megabytes.
+    QString caption;
+    bool blank = false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c.isSpace()) {
+            blank = !caption.isEmpty();
+            continue;
+        }
+        // A character outside the basic plane is two, kept together.
+        const qsizetype needed = (blank ? 1 : 0) + (c.isHighSurrogate() ? 2 : 1);
+        if (caption.size() + needed > CaptionLimit)
+            return caption + QChar(0x2026);
+        if (blank)
+            caption.append(QLatin1Char(' '));
+        blank = false;
+        caption.append(c);
+        if (c.isHighSurrogate() && at + 1 < text.size())
+            caption.append(text[++at]);
+    }
+    return caption;
+}
+
 } // namespace Com

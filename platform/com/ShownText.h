@@ -9,6 +9,8 @@ namespace Com {
 // a few hundred thousand characters, keeps a window busy for seconds to minutes.
 inline constexpr qsizetype TextLimit = qsizetype(1) << 22;
 inline constexpr qsizetype LineLimit = 16384;
+// How many characters a caption keeps of a text: a window's title, a label, a proposed file name.
+inline constexpr qsizetype CaptionLimit = 64;
 
 // The length of the start of `text` that stays within both limits; the whole length when the
 // text does.
@@ -22,5 +24,9 @@ QString shownLine(const QString &text, const QString &note);
 // What a box of many lines shows of a text: the text when it is within the limits, else the note
 // ("%1" the text's length), an empty line and the text's start.
 QString shownText(const QString &text, const QString &note);
+// What a caption or a proposed file name shows of a text: one line, each run of blanks, tabs and
+// line breaks one blank, none at either end, and its first CaptionLimit characters followed by
+// "…" when there are more; never a note.
+QString shownCaption(QStringView text);
 
 } // namespace Com

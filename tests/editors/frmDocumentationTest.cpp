@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,15 +200,109 @@ private slots:
     }
 
     // A text too long to lay out is shown cut and read-only; a tool used on it and OK leave the
-    // stored text whole.
+    // stored text whole. Copy still takes its start, and a text shown whole takes every tool.
     void aLongTextIsShownCutAndKeptWhole()
     {
         const QString stored = rtfOf(QString(1 << 20, QLatin1Char('w')));
-        open(entry(QStringLiteral("A"), QStringLiteral("1"), stored));
+        open(entry(QStringLiteral("A"), QStringLiteral("1"), stored)
+             + entry(QStringLiteral("B"), QStringLiteral("0"), rtfOf(QStringLiteral("beta"))));
         QVERIFY(text()->isReadOnly());
         QVERIFY(text()->toPlainText().size() < 20000);
         select(0, 10);
         tool("ID_Bold")->trigger();
+        tool("ID_Copy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text()->toPlainText().left(10));
+
+        chooseLanguage(QStringLiteral("B"));
+        QVERIFY(!text()->isReadOnly());
+        select(0, 4);
+        for (const char *id : {"ID_Cut", "ID_Paste", "ID_Bold", "ID_Center", "ID_FontColor"})
+            QVERIFY2(tool(id)->isEnabled(), id);
+        QVERIFY(child<QComboBox>("ID_Size")->isEnabled());
+        chooseLanguage(QStringLiteral("A"));
+        QVERIFY(!tool("ID_Bold")->isEnabled());
+
+        child<QPushButton>("cmdOk")->click();
+        QVERIFY(descriptionOf(m_documentation, QStringLiteral("A")) == stored);
+    }
+
+    // No tool that would change a text shown cut takes it, from the bar, from the popup menu
+    // opened and walked with the keys, or from the keys in a box of the bar: the text shown stays
+    // as it is, so nothing is shown changed and then dropped by the save.
+    void aCutTextTakesNoEdit_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("way");
+        for (const char *id : {"ID_Cut", "ID_Paste", "ID_Bold", "ID_Italic", "ID_Underline", "ID_Left", "ID_Center",
+                               "ID_Right", "ID_FontColor"}) {
+            for (const char *way : {"bar", "menu keys"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(id), QLatin1String(way))))
+                    << QStringList{QLatin1String(id)} << QString::fromLatin1(way);
+        }
+        QTest::newRow("a colour menu keys") << QStringList{QStringLiteral("ID_FontColor"), QStringLiteral("ID_ColorRed")}
+                                            << QStringLiteral("menu keys");
+        for (const char *box : {"ID_Font", "ID_Size"})
+            QTest::newRow(box) << QStringList{QLatin1String(box)} << QStringLiteral("box keys");
+    }
+
+    void aCutTextTakesNoEdit()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QString, way);
+        const QString stored = rtfOf(QString(1 << 20, QLatin1Char('w')));
+        open(entry(QStringLiteral("A"), QStringLiteral("1"), stored));
+        QVERIFY(text()->isReadOnly());
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        text()->setFocus();
+        select(0, 20);
+        const QString shown = text()->toHtml();
+
+        if (way == QLatin1String("bar")) {
+            const QList<QToolButton *> buttons = m_dialog->findChildren<QToolButton *>();
+            const auto button = std::find_if(buttons.begin(), buttons.end(), [&](const QToolButton *candidate) {
+                return candidate->defaultAction() == tool(qPrintable(path.first())) && candidate->isVisible();
+            });
+            QVERIFY(button != buttons.end());
+            QTest::mouseClick(*button, Qt::LeftButton, {}, QPoint(4, (*button)->height() / 2));
+        } else if (way == QLatin1String("menu keys")) {
+            // What the menu key sends to the box with the focus.
+            const QPoint caret = text()->cursorRect().center();
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, caret, text()->mapToGlobal(caret));
+            QApplication::sendEvent(text(), &menuKey);
+            QMenu *menu = child<QMenu>("ID_Popup");
+            QTRY_VERIFY(menu->isVisible());
+            QVERIFY(TestSupport::saveScreenshot(menu, QStringLiteral("editors-frmDocumentation-cut-text-menu")));
+            for (const QString &id : path) {
+                QAction *item = tool(qPrintable(id));
+                for (int step = 0; step <= menu->actions().size() && menu->activeAction() != item; ++step)
+                    QTest::keyClick(menu, Qt::Key_Down);
+                if (menu->activeAction() != item)
+                    break;
+                if (!item->menu()) {
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    break;
+                }
+                QTest::keyClick(menu, Qt::Key_Right);
+                menu = item->menu();
+                QTRY_VERIFY(menu->isVisible());
+            }
+            for (QMenu *left : m_dialog->findChildren<QMenu *>())
+                left->hide();
+        } else {
+            // A box the keys cannot reach passes them on to the dialog, whose Return is OK.
+            auto *box = child<QComboBox>(qPrintable(path.first()));
+            if (box->isEnabled()) {
+                box->lineEdit()->selectAll();
+                QTest::keyClicks(box->lineEdit(), QStringLiteral("24"));
+                QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            }
+        }
+
+        QVERIFY(text()->toHtml() == shown);
+        QVERIFY(!text()->document()->isModified());
+        QVERIFY2(!tool(qPrintable(path.last()))->isEnabled(), qPrintable(path.last()));
+        QCOMPARE(m_prompts->questions().size(), 0);
+        QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("editors-frmDocumentation-cut-text")));
         child<QPushButton>("cmdOk")->click();
         QVERIFY(descriptionOf(m_documentation, QStringLiteral("A")) == stored);
     }

@@ -5,6 +5,7 @@
 #include "controls/analysis/frmTestCube.h"
 #include "controls/common/cJob.h"
 #include "platform/com/ComError.h"
+#include "platform/com/ShownText.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "settings/cSkin.h"
 #include "tests/support/Screenshot.h"
@@ -254,4 +255,24 @@ TEST_F(CubePreview, EscapeHidesTheWindow)
     EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("frmTestCube_band")));
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A long description of many lines gives the title and both labels one short line, without the
+// note of a cut text.
+TEST_F(CubePreview, ALongDescriptionIsCaptionedByOneShortLine)
+{
+    const QString description = QStringLiteral("Sales by region\r\nand by month\r\n") + QString(1 << 20, QLatin1Char('w'));
+    jobDocument.documentElement()
+        .selectSingleNode(QStringLiteral("Definition/Properties/Description/Languages/Language[LanguageId='ENG']/Description"))
+        .setText(description);
+    window.CrearCubo();
+    EXPECT_FALSE(window.CubeFailed());
+    const QString caption = Com::shownCaption(description);
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Sales by region and by month w"))) << caption.toStdString();
+    EXPECT_EQ(window.windowTitle(), caption);
+    for (const char *name : {"lblNombre", "lblNombre1"})
+        EXPECT_EQ(window.findChild<QLabel *>(QLatin1String(name))->text(), caption) << name;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(TestSupport::saveScreenshot(&window, QStringLiteral("frmTestCube_long_description")));
 }

@@ -373,11 +373,11 @@ TEST_F(LocalCopiesTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(written(), QStringList{QStringLiteral("menu.mcf")});
 }
 
-// A description too long to lay out is named by its start in the Save dialog's title and in a
-// box; the copy keeps it whole.
+// A description too long to lay out is named by one short line in the Save dialog's title, which
+// proposes no name, and by its start after the note in a box; the copy keeps it whole.
 TEST_F(LocalCopiesTest, ALongDescriptionIsNamedByItsStart)
 {
-    const QString longText(Com::LineLimit * 4, QLatin1Char('w'));
+    const QString longText = QStringLiteral("Boiler\tpressure ") + QString(Com::LineLimit * 4, QLatin1Char('w'));
     service.addJob(1, QStringLiteral("SENSOR"), longText, jobDefinition(longText));
     prompts->answerSave(out(QStringLiteral("long.mjf")));
 
@@ -385,10 +385,12 @@ TEST_F(LocalCopiesTest, ALongDescriptionIsNamedByItsStart)
 
     const QStringList lines = shown(*prompts);
     ASSERT_EQ(lines.size(), 2);
-    for (const QString &line : lines) {
-        EXPECT_LT(line.size(), Com::LineLimit * 2);
-        EXPECT_TRUE(line.contains(Com::shownLine(longText, Com::defaultCutNote()))) << qPrintable(line.left(80));
-    }
+    const QString title = QStringLiteral("Save: Save Job 'Boiler pressure ")
+                          + QString(Com::CaptionLimit - 16, QLatin1Char('w')) + QChar(0x2026) + QStringLiteral("' As");
+    EXPECT_EQ(lines.at(0), title);
+    EXPECT_TRUE(prompts->questions().at(0).dialog.fileName.isEmpty());
+    EXPECT_LT(lines.at(1).size(), Com::LineLimit * 2);
+    EXPECT_TRUE(lines.at(1).contains(Com::shownLine(longText, Com::defaultCutNote()))) << qPrintable(lines.at(1).left(80));
     Xml::Document saved;
     ASSERT_TRUE(saved.load(out(QStringLiteral("long.mjf"))));
     Castowe::cJob job;

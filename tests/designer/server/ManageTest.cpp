@@ -3,6 +3,7 @@
 #include "designer/server/frmDisplayProfilesOrgs.h"
 #include "designer/server/frmManage.h"
 #include "designer/shell/AppTitle.h"
+#include "platform/com/ShownText.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/xml/Dom.h"
 #include "settings/cSettings.h"
@@ -450,7 +451,8 @@ private slots:
         QVERIFY(m_window->isEnabled());
     }
 
-    // A description too long to lay out is listed cut after the note; the local copy keeps it whole.
+    // A description too long to lay out is listed cut after the note; the local copy's Save dialog
+    // names it by one short line without the note and proposes no name; the copy keeps it whole.
     void aLongDescriptionIsListedCutAndCopiedWhole()
     {
         const QString whole(1 << 18, QLatin1Char('w'));
@@ -466,8 +468,14 @@ private slots:
 
         checkRows({row});
         const QString path = m_home->filePath(QStringLiteral("long.mjf"));
+        m_prompts->clear();
         m_prompts->answerSave(path);
         QTest::mouseClick(child<QPushButton>("cmdLocalCopy"), Qt::LeftButton);
+        QCOMPARE(m_prompts->questions().size(), 1);
+        QCOMPARE(m_prompts->questions().first().dialog.title,
+                 QStringLiteral("Save Job '") + QString(Com::CaptionLimit, QLatin1Char('w')) + QChar(0x2026)
+                     + QStringLiteral("' As"));
+        QCOMPARE(m_prompts->questions().first().dialog.fileName, QString());
         Xml::Document saved;
         QVERIFY(saved.load(path));
         QVERIFY(saved.documentElement()

@@ -30,6 +30,28 @@ TEST(SaveName, ProposalsComeFromTheDescriptionOrTheCaption)
     }
 }
 
+// A description of megabytes, from a server or typed, proposes its start on one line, without the
+// note of a cut text, short enough to be a file's name with its extension.
+TEST(SaveName, ALongDescriptionProposesItsShortForm)
+{
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char *name;
+        QString description;
+        QString proposed;
+    } cases[] = {
+        {"one line", QStringLiteral("Daily Check ") + QString(1 << 22, QLatin1Char('w')),
+         QStringLiteral("DailyCheck") + QString(52, QLatin1Char('w')) + ellipsis},
+        {"many lines", QStringLiteral("Daily\r\nCheck\r\n").repeated(1 << 18), QStringLiteral("DailyCheck").repeated(5) + QStringLiteral("Dail") + ellipsis},
+        {"beyond ASCII", QString(1 << 20, QChar(0x20AC)), QString(64, QChar(0x20AC)) + ellipsis},
+    };
+    for (const auto &c : cases) {
+        const QString proposed = General::ProposedFileName(c.description, QStringLiteral("x"));
+        EXPECT_EQ(proposed, c.proposed) << c.name;
+        EXPECT_LE((proposed + QStringLiteral(".mjf")).toUtf8().size(), 255) << c.name;
+    }
+}
+
 TEST(SaveName, ADifferingExtensionGetsTheDocumentsOne)
 {
     const struct {

@@ -22,3 +22,32 @@ TEST(ShownText, ShowsTheStartWithinTheLimits)
     for (const auto &c : cases)
         EXPECT_EQ(Com::shownLength(c.text, 40, 12), c.shown) << c.name;
 }
+
+// What a caption shows of a text: one line of its words, its start with "…" when longer than
+// the caption's limit, and no note however long the text.
+TEST(ShownText, ACaptionIsOneShortLineWithoutANote)
+{
+    const QString words = QString(Com::CaptionLimit - 1, QLatin1Char('w'));
+    const QString ellipsis(QChar(0x2026));
+    const QString clef = QStringLiteral("\U0001D11E");
+    const struct {
+        const char *name;
+        QString text;
+        QString caption;
+    } cases[] = {
+        {"short", QStringLiteral("Sales by region"), QStringLiteral("Sales by region")},
+        {"empty", QString(), QString()},
+        {"blanks only", QStringLiteral(" \r\n\t "), QString()},
+        {"lines and tabs", QStringLiteral("  Sales\r\n\r\nby\tregion \n"), QStringLiteral("Sales by region")},
+        {"just the limit", words + QStringLiteral("x \n"), words + QLatin1Char('x')},
+        {"one over the limit", words + QStringLiteral("xy"), words + QLatin1Char('x') + ellipsis},
+        {"a word after the limit", words + QStringLiteral("x y"), words + QLatin1Char('x') + ellipsis},
+        {"a blank at the limit", words + QStringLiteral(" y"), words + ellipsis},
+        {"a pair of surrogates at the limit", words + clef, words + ellipsis},
+        {"a pair of surrogates within", clef + QStringLiteral(" x"), clef + QStringLiteral(" x")},
+        {"many megabytes on one line", QString(1 << 23, QLatin1Char('w')),
+         QString(Com::CaptionLimit, QLatin1Char('w')) + ellipsis},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Com::shownCaption(c.text), c.caption) << c.name;
+}
