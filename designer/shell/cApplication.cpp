@@ -284,6 +284,8 @@ void cApplication::ChangeLanguageApplication()
             m_varMsgAppDocOpen = *text;
         if (const auto text = language->FindText(application, u"MsgNotAvailable"))
             m_varMsgNotAvailable = *text;
+        if (const auto text = language->FindText(application, u"StatusOffline"))
+            m_varStatusOffline = *text;
     });
 }
 
@@ -295,6 +297,8 @@ void cApplication::ChangeLanguage()
         if (!m_varAppTitle.isEmpty())
             General::SetAppTitle(m_varAppTitle);
         m_frmMain->ChangeLanguage();
+        if (!m_synchronize->IsConnected())
+            m_frmMain->ChangeStatusBarConnectStatus(false, m_varStatusOffline);
         for (const auto &document : m_documents.All())
             document->ChangeLanguage();
     });
