@@ -159,31 +159,31 @@ frmOptions::frmOptions(QWidget *parent) : Widgets::BorderlessDialog(parent)
     treePaths->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     dtLanguages = grid("dtLanguages");
-    cmdSelectLanguage = button("cmdSelectLanguage", "Select Language");
-    cmdApplyLanguage = button("cmdApplyLanguage", "Apply");
+    cmdSelectLanguage = button("cmdSelectLanguage", "Select &Language");
+    cmdApplyLanguage = button("cmdApplyLanguage", "&Apply");
     dtSkins = grid("dtSkins");
-    cmdSelectSkin = button("cmdSelectSkin", "Select Skin");
-    cmdApply = button("cmdApply", "Apply");
+    cmdSelectSkin = button("cmdSelectSkin", "Select S&kin");
+    cmdApply = button("cmdApply", "A&pply");
     lstvMRU = named(new QListWidget, "lstvMRU");
-    cmdDeleteMRU = button("cmdDeleteMRU", "Delete");
+    cmdDeleteMRU = button("cmdDeleteMRU", "&Delete");
     dtServers = grid("dtServers");
-    cmdDeleteServer = button("cmdDeleteServer", "Delete");
+    cmdDeleteServer = button("cmdDeleteServer", "&Delete");
 
-    lblTimeOut = named(new QLabel(QStringLiteral("Time Out")), "lblTimeOut");
+    lblTimeOut = named(new QLabel(QStringLiteral("&Time Out")), "lblTimeOut");
     pvTimeOut = named(new QSpinBox, "pvTimeOut");
     pvTimeOut->setRange(0, INT_MAX);
     lblTimeOut->setBuddy(pvTimeOut);
     lblTimeOut2 = named(new QLabel(QStringLiteral("(Seconds, 0: Default Server Value)")), "lblTimeOut2");
-    chkUseSSL = named(new QCheckBox(QStringLiteral("Use SSL")), "chkUseSSL");
-    chkUseProxy = named(new QCheckBox(QStringLiteral("Use Proxy")), "chkUseProxy");
+    chkUseSSL = named(new QCheckBox(QStringLiteral("Use &SSL")), "chkUseSSL");
+    chkUseProxy = named(new QCheckBox(QStringLiteral("Use &Proxy")), "chkUseProxy");
     fraProxy = named(new QGroupBox(QStringLiteral("Proxy Settings")), "fraProxy");
-    lblProxyServer = named(new QLabel(QStringLiteral("Server")), "lblProxyServer");
+    lblProxyServer = named(new QLabel(QStringLiteral("Ser&ver")), "lblProxyServer");
     txtProxyServer = named(new QLineEdit, "txtProxyServer");
-    lblProxyPort = named(new QLabel(QStringLiteral("Port")), "lblProxyPort");
+    lblProxyPort = named(new QLabel(QStringLiteral("Po&rt")), "lblProxyPort");
     txtProxyPort = named(new QLineEdit, "txtProxyPort");
-    lblProxyUser = named(new QLabel(QStringLiteral("User")), "lblProxyUser");
+    lblProxyUser = named(new QLabel(QStringLiteral("&User")), "lblProxyUser");
     txtProxyUser = named(new QLineEdit, "txtProxyUser");
-    lblProxyPassword = named(new QLabel(QStringLiteral("Password")), "lblProxyPassword");
+    lblProxyPassword = named(new QLabel(QStringLiteral("Pass&word")), "lblProxyPassword");
     txtProxyPassword = named(new QLineEdit, "txtProxyPassword");
     // The deciphered password is never shown in clear.
     txtProxyPassword->setEchoMode(QLineEdit::Password);

@@ -46,7 +46,7 @@ void cApplication::Disconnect()
     Com::trail(u" cApplication.Disconnect() ", [&] {
         m_synchronize->Disconnect();
         if (m_frmMain)
-            m_frmMain->ChangeStatusBarConnectStatus(false, QStringLiteral("Offline"));
+            m_frmMain->ChangeStatusBarConnectStatus(false, m_varStatusOffline);
         ChangeStatusConnectTool();
     });
 }

@@ -39,6 +39,14 @@ void DocumentBase::readTexts(const Outside::LanguageManager &language)
     m_msgDocSaveFileReadOnly = documentText(language, u"MsgDocSaveFileReadOnly");
 }
 
+QString DocumentBase::newCaption(qint32 pDocId) const
+{
+    QString words = QStringLiteral("Document #");
+    if (const auto language = General::CurrentLanguage())
+        words = language->FindText(u"Document", u"CaptionNewDocument").value_or(words);
+    return QStringLiteral("%1%2 - %3 [%4]").arg(words).arg(pDocId).arg(CaptionType(), CaptionInterfaceType());
+}
+
 void DocumentBase::ChangeLanguage()
 {
     try {

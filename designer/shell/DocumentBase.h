@@ -57,6 +57,9 @@ protected:
     // Reads the document's texts from the current language; a kind that has texts of its own
     // reads them beside these.
     virtual void readTexts(const Outside::LanguageManager &language);
+    // The caption of a document without a file: "Document #n - TYPE [SUBTYPE]", its first words
+    // in the interface language.
+    QString newCaption(qint32 pDocId) const;
     static QString documentText(const Outside::LanguageManager &language, const char16_t *key);
 
     // The document's window; nothing before it is made and once it has gone.

@@ -25,6 +25,8 @@
 #include "settings/cSettings.h"
 #include "sync/client/cSynchronize.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,8 +56,14 @@ std::unique_ptr<Ilbrand::cSettings> openSettings()
     Xml::Document document;
     if (!Xml::loadShared(document, path)) {
         const Xml::ParseError &error = document.parseError();
-        throw Com::ComError(error.errorCode,
-                            QStringLiteral("The settings file %1 cannot be read: %2").arg(path, error.reason), DesignerSource);
+        // A system folder not laid yet: say how to lay one.
+        const QString description =
+            Fs::FileExists(path)
+                ? QStringLiteral("The settings file %1 cannot be read: %2").arg(path, error.reason)
+                : QStringLiteral("The settings file %1 does not exist. Lay the system folder: \"./run\" in the "
+                                 "sources does it, or \"%2 DATA\" with the sources' data folder as DATA.")
+                      .arg(path, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lay-system-folder")));
+        throw Com::ComError(error.errorCode, description, DesignerSource);
     }
     return std::make_unique<Ilbrand::cSettings>();
 }
@@ -284,6 +292,8 @@ void cApplication::ChangeLanguageApplication()
             m_varMsgAppDocOpen = *text;
         if (const auto text = language->FindText(application, u"MsgNotAvailable"))
             m_varMsgNotAvailable = *text;
+        if (const auto text = language->FindText(application, u"StatusOffline"))
+            m_varStatusOffline = *text;
     });
 }
 
@@ -295,6 +305,8 @@ void cApplication::ChangeLanguage()
         if (!m_varAppTitle.isEmpty())
             General::SetAppTitle(m_varAppTitle);
         m_frmMain->ChangeLanguage();
+        if (!m_synchronize->IsConnected())
+            m_frmMain->ChangeStatusBarConnectStatus(false, m_varStatusOffline);
         for (const auto &document : m_documents.All())
             document->ChangeLanguage();
     });

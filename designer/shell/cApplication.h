@@ -151,6 +151,8 @@ private:
     QString m_varMsgAppClose;
     QString m_varMsgAppDocOpen;
     QString m_varMsgNotAvailable;
+    // The connection panel's text while no server is connected.
+    QString m_varStatusOffline = QStringLiteral("Offline");
     std::unique_ptr<Outside::ApplicationNotifier> m_notifier;
     std::shared_ptr<Gorstel::cSynchronize> m_synchronize;
     QPointer<frmMain> m_frmMain;

@@ -63,7 +63,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
         if (pDocFileName.isEmpty()) {
             setHasFile(false);
             m_catalog->Create();
-            setCaption(QStringLiteral("Document #%1 - %2 [%3]").arg(pDocId).arg(CaptionType(), CaptionInterfaceType()));
+            setCaption(newCaption(pDocId));
             const auto *entry = std::get_if<std::shared_ptr<Castowe::cCatalogDisk>>(&oObject());
             if (!entry || !*entry)
                 throw Com::runtimeError(Com::ErrTypeMismatch, DesignerSource);

@@ -112,7 +112,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
             setHasFile(true);
         } else {
             m_job->Create();
-            setCaption(QStringLiteral("Document #%1 - %2 [%3]").arg(pDocId).arg(CaptionType(), CaptionInterfaceType()));
+            setCaption(newCaption(pDocId));
         }
         const auto *entry = std::get_if<std::shared_ptr<Castowe::cJobDisk>>(&oObject());
         if (!entry || !*entry)

@@ -164,7 +164,8 @@ QString QtPrompts::qtFilter(const QString &filter)
         const qsizetype open = name.lastIndexOf(QLatin1Char('('));
         if (open >= 0 && name.endsWith(QLatin1Char(')')) && spaced(name.mid(open + 1, name.size() - open - 2)) == patterns)
             name = name.left(open).trimmed();
-        filters.append(QStringLiteral("%1 (%2)").arg(name, patterns));
+        // A name that is its patterns ("*.xml") is shown once.
+        filters.append(spaced(name) == patterns ? patterns : QStringLiteral("%1 (%2)").arg(name, patterns));
     }
     return filters.join(QStringLiteral(";;"));
 }

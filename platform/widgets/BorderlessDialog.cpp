@@ -52,8 +52,19 @@ void BorderlessDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
+void BorderlessDialog::setVisible(bool visible)
+{
+    // Placed before its window is made: a frameless window made at the screen's corner and
+    // moved before it is mapped is known to the window manager at the corner, so a later resize
+    // puts it there and its pop-ups open there.
+    if (visible && !isVisible())
+        CentreOverOpener(this);
+    QDialog::setVisible(visible);
+}
+
 void BorderlessDialog::showEvent(QShowEvent *event)
 {
+    // Again once the dialog's own loading has sized it.
     QDialog::showEvent(event);
     if (!event->spontaneous())
         CentreOverOpener(this);

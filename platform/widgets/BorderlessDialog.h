@@ -26,6 +26,7 @@ public:
 
     // Sets Cancelado and hides the dialog.
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -9,7 +9,10 @@
 #include "settings/cSettings.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/WindowsMade.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +225,25 @@ TEST_F(PropertiesDialogTest, ALongTextIsShownCutAndKeptWhole)
         QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdOk"), Qt::LeftButton);
         EXPECT_TRUE(c.stored(*properties) == whole);
     }
+}
+
+TEST_F(PropertiesDialogTest, TheLanguageListOpensAtItsBoxTheFirstTime)
+{
+    // The dialog opens without an owner over the active window, made there before it shows.
+    QWidget opener;
+    opener.setGeometry(40, 30, 700, 520);
+    opener.show();
+    QApplication::setActiveWindow(&opener);
+    const TestSupport::WindowsMade made;
+    const auto dialog = open(model(definition({{"A", "1"}, {"B", "0"}})), configuredLanguages({{"A", "1"}, {"B", "0"}}));
+    EXPECT_TRUE(opener.frameGeometry().contains(made.madeAt(dialog.get()).topLeft())) << made.madeAt(dialog.get()).x();
+    QComboBox *box = languages(dialog.get());
+    box->showPopup();
+    const QRect popup = box->view()->window()->geometry();
+    const QRect shown(box->mapToGlobal(QPoint()), box->size());
+    box->hidePopup();
+    EXPECT_TRUE(popup.adjusted(-2, -2, 2, 2).intersects(shown));
+    EXPECT_TRUE(dialog->frameGeometry().contains(shown));
 }
 
 TEST_F(PropertiesDialogTest, TextsComeFromTheCurrentLanguage)

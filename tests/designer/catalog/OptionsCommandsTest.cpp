@@ -14,12 +14,17 @@
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
 #include "tests/support/SyncService.h"
+#include "tests/support/KeyboardReach.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/WindowsMade.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -136,6 +141,49 @@ private slots:
         app()->oToolMain_ToolClick(QStringLiteral("ID_Options"));
         QCOMPARE(m_driven, 2);
         QCOMPARE(m_events, QStringList({QStringLiteral("ChangeSkin(0)"), QStringLiteral("ChangeLanguage(0)")}));
+    }
+
+    // The dialog is made over the designer, where it then shows, and applying the other
+    // language leaves it there, in either language.
+    void theDialogStaysWhereItOpened_data() { TestSupport::addInterfaceLanguages(); }
+
+    void theDialogStaysWhereItOpened()
+    {
+        QFETCH(QString, language);
+        const QString other = language == QLatin1String("ENG") ? QStringLiteral("ESP") : QStringLiteral("ENG");
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        start();
+        QWidget *main = app()->ofrmMain();
+        main->setGeometry(40, 30, 740, 540);
+        const TestSupport::WindowsMade made;
+        QRect madeAt;
+        QRect opened;
+        QRect applied;
+        whenModal<frmOptions>(this, [&](frmOptions *dialog) {
+            ++m_driven;
+            madeAt = made.madeAt(dialog);
+            opened = dialog->frameGeometry();
+            dialog->findChild<QTabWidget *>(QStringLiteral("ssOptions"))->setCurrentIndex(1);
+            auto *languages = dialog->findChild<QTableWidget *>(QStringLiteral("dtLanguages"));
+            languages->setCurrentItem(languages->findItems(other, Qt::MatchExactly).first());
+            click(dialog, "cmdSelectLanguage");
+            click(dialog, "cmdApplyLanguage");
+            QCoreApplication::processEvents();
+            applied = dialog->frameGeometry();
+            const QRect screen = main->frameGeometry() | applied;
+            QPixmap shown(screen.size());
+            QPainter painter(&shown);
+            painter.drawPixmap(main->frameGeometry().topLeft() - screen.topLeft(), main->grab());
+            painter.drawPixmap(applied.topLeft() - screen.topLeft(), dialog->grab());
+            painter.end();
+            QVERIFY(TestSupport::saveScreenshot(shown, QStringLiteral("designer-frmOptions-applied-over-") + language));
+            click(dialog, "cmdCancel");
+        });
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Options"));
+        QCOMPARE(m_driven, 1);
+        QVERIFY2(main->frameGeometry().contains(madeAt.topLeft()),
+                 qPrintable(QStringLiteral("made at %1,%2").arg(madeAt.x()).arg(madeAt.y())));
+        QCOMPARE(applied.topLeft(), opened.topLeft());
     }
 
     void theLanguageEditorWritesOnlyWhenAccepted()

@@ -9,10 +9,12 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -74,6 +77,23 @@ QList<Row> rowsOf(const QTableWidget *grid)
     for (int i = 0; i < grid->rowCount(); ++i)
         rows.append({grid->item(i, 0)->text(), grid->item(i, 0)->font().bold()});
     return rows;
+}
+
+// The controls that take a mnemonic (buttons and check boxes with a caption, labels that name a
+// box) and show none in their caption.
+QStringList withoutMnemonic(const QWidget *window)
+{
+    QStringList found;
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        const QString caption = button->text();
+        if (!qobject_cast<const QToolButton *>(button) && !caption.isEmpty() && !caption.contains(QLatin1Char('&')))
+            found.append(button->objectName());
+    }
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->buddy() && !label->text().contains(QLatin1Char('&')))
+            found.append(label->objectName());
+    }
+    return found;
 }
 
 } // namespace
@@ -243,6 +263,8 @@ private slots:
             QCOMPARE(skins, c.skins);
             QVERIFY2(control<QPushButton>("cmdOk")->text() == c.okCaption, c.name);
             QVERIFY2(control<QTabWidget>("ssOptions")->tabText(0) == c.firstTab, c.name);
+            QVERIFY2(withoutMnemonic(m_dialog.get()).isEmpty(),
+                     qPrintable(QLatin1String(c.name) + QStringLiteral(": ") + withoutMnemonic(m_dialog.get()).join(QLatin1Char(' '))));
         }
         // Without a language file every tab keeps its built-in caption.
         QStringList tabs;
@@ -285,6 +307,7 @@ private slots:
         open();
         const QStringList faults = TestSupport::keyboardFaults(m_dialog.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(withoutMnemonic(m_dialog.get()).isEmpty(), qPrintable(withoutMnemonic(m_dialog.get()).join(QLatin1Char(' '))));
     }
 
     // Every button is as wide as its caption needs, with room beside it, in either language.

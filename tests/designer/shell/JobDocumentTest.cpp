@@ -256,6 +256,33 @@ private slots:
         m_home.reset();
     }
 
+    // A new document's caption and the connection panel speak the interface language.
+    void newCaptionsAndTheOfflinePanelSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("offline");
+        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("Document #1 - TEST [RECORDING]")
+                             << QStringLiteral("Offline");
+        QTest::newRow("ESP") << QStringLiteral("ESP") << QStringLiteral("Documento #1 - TEST [RECORDING]")
+                             << QStringLiteral("Sin conexión");
+    }
+
+    void newCaptionsAndTheOfflinePanelSpeakTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, offline);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        app()->ChangeLanguage();
+        QCOMPARE(window()->findChild<QLabel *>(QStringLiteral("Connect"))->text(), offline);
+        const auto doc = newJob();
+        QVERIFY(doc);
+        QCOMPARE(doc->Caption(), caption);
+        app()->Disconnect();
+        QCOMPARE(window()->findChild<QLabel *>(QStringLiteral("Connect"))->text(), offline);
+    }
+
     void aNewJobHostsItsControlAndSavesThroughTheDialog()
     {
         const auto doc = newJob();

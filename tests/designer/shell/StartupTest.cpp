@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <tuple>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -236,8 +238,14 @@ private slots:
         const QString programLog = Outside::programLogPath();
         QFile::remove(programLog);
         const QString settings = homeFile("Ilbrand.xml");
-        const QList<std::pair<const char *, QByteArray>> cases = {{"not XML", "<Settings><Paths>"}, {"missing", {}}};
-        for (const auto &[name, content] : cases) {
+        // A missing file names the command that lays the system folder.
+        const QString lay = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lay-system-folder"));
+        const QList<std::tuple<const char *, QByteArray, QString>> cases = {
+            {"not XML", "<Settings><Paths>", QStringLiteral(" cannot be read: ")},
+            {"missing", {}, QStringLiteral(" does not exist. Lay the system folder: \"./run\" in the sources does it, or \"") + lay
+                        + QStringLiteral(" DATA\" with the sources' data folder as DATA.\r\n")},
+        };
+        for (const auto &[name, content, description] : cases) {
             if (content.isNull())
                 QFile::remove(settings);
             else
@@ -251,7 +259,7 @@ private slots:
             const auto &box = m_prompts->questions().first();
             QCOMPARE(box.buttons, Outside::vbCritical);
             QCOMPARE(box.title, QStringLiteral("Halvane"));
-            QVERIFY2(box.prompt.startsWith(QStringLiteral("Error.\r\nDesc: The settings file ") + settings + QStringLiteral(" cannot be read: ")),
+            QVERIFY2(box.prompt.startsWith(QStringLiteral("Error.\r\nDesc: The settings file ") + settings + description),
                      qPrintable(box.prompt));
             QVERIFY2(box.prompt.endsWith(QStringLiteral("\r\nSource: Halvane cApplication.AppInit() ")), qPrintable(box.prompt));
         }

@@ -131,7 +131,9 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("a pattern as its name") << QStringLiteral("*.xml|*.xml") << QStringList{QStringLiteral("*.xml (*.xml)")};
+        QTest::newRow("a pattern as its name") << QStringLiteral("*.xml|*.xml") << QStringList{QStringLiteral("*.xml")};
+        QTest::newRow("patterns as their name") << QStringLiteral("*.txt;*.log|*.txt;*.log")
+                                                << QStringList{QStringLiteral("*.txt *.log")};
         QTest::newRow("patterns apart") << QStringLiteral("Texts|*.txt;*.log|All|*.*")
                                         << QStringList{QStringLiteral("Texts (*.txt *.log)"), QStringLiteral("All (*.*)")};
         QTest::newRow("names that show their patterns")
