@@ -28,13 +28,38 @@ QRect openRoom(const QMdiArea *area)
     return room;
 }
 
-// Where a window of that size starts in its slot: at the slot, moved back as far as the room
-// allows when the window is larger than its slot.
-int slotStart(int slot, int size, int roomStart, int roomEnd)
+// Splits [start, start + length) into `parts` spans that meet without a gap or an overlap.
+int partStart(int start, int length, int part, int parts)
 {
-    return qMax(roomStart, qMin(slot, roomEnd - size + 1));
+    return start + static_cast<int>(static_cast<qint64>(length) * part / parts);
 }
 
+// How many of the tiling's lines (columns of windows one above the other, or rows of windows side
+// by side) the windows take: the fewest whose cells each hold every window at the smallest size it
+// can show; when no count does, the one that squeezes them least.
+int lineCount(int count, QSize room, QSize least, bool oneAboveTheOther)
+{
+    int best = 1;
+    double bestFit = 0;
+    for (int lines = 1; lines <= count; ++lines) {
+        const int perLine = (count + lines - 1) / lines;
+        const QSize cell = oneAboveTheOther ? QSize(room.width() / lines, room.height() / perLine)
+                                            : QSize(room.width() / perLine, room.height() / lines);
+        const double fit = qMin(double(cell.width()) / qMax(1, least.width()),
+                                double(cell.height()) / qMax(1, least.height()));
+        if (fit >= 1)
+            return lines;
+        if (fit > bestFit) {
+            bestFit = fit;
+            best = lines;
+        }
+    }
+    return best;
+}
+
+// The windows in a grid that covers the room without overlap: one line of them while each keeps
+// the smallest size it can show, more lines when it would not; a line takes its share of the
+// windows, the first lines one more when they do not share evenly.
 void tile(QMdiArea *area, bool oneAboveTheOther)
 {
     const QList<QMdiSubWindow *> open = windows(area, false);
@@ -42,22 +67,31 @@ void tile(QMdiArea *area, bool oneAboveTheOther)
         return;
     const QRect room = openRoom(area);
     const int count = static_cast<int>(open.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow *window = open[i];
-        if (window->isMaximized())
-            window->showNormal();
-        // A window keeps the smallest size it can show; then the windows overlap.
-        const QSize least = window->minimumSizeHint();
-        if (oneAboveTheOther) {
-            const int height = qMax(room.height() / count, least.height());
-            const int top = slotStart(room.top() + i * (room.height() / count), height, room.top(), room.bottom());
-            window->setGeometry(room.left(), top, qMax(room.width(), least.width()), height);
-        } else {
-            const int width = qMax(room.width() / count, least.width());
-            const int left = slotStart(room.left() + i * (room.width() / count), width, room.left(), room.right());
-            window->setGeometry(left, room.top(), width, qMax(room.height(), least.height()));
+    QSize least;
+    for (const QMdiSubWindow *window : open)
+        least = least.expandedTo(window->minimumSizeHint());
+    const int lines = lineCount(count, room.size(), least, oneAboveTheOther);
+    int next = 0;
+    for (int line = 0; line < lines; ++line) {
+        const int inLine = count / lines + (line < count % lines ? 1 : 0);
+        for (int i = 0; i < inLine; ++i, ++next) {
+            QMdiSubWindow *window = open[next];
+            if (window->isMaximized())
+                window->showNormal();
+            QRect cell;
+            if (oneAboveTheOther) {
+                cell.setLeft(partStart(room.left(), room.width(), line, lines));
+                cell.setRight(partStart(room.left(), room.width(), line + 1, lines) - 1);
+                cell.setTop(partStart(room.top(), room.height(), i, inLine));
+                cell.setBottom(partStart(room.top(), room.height(), i + 1, inLine) - 1);
+            } else {
+                cell.setTop(partStart(room.top(), room.height(), line, lines));
+                cell.setBottom(partStart(room.top(), room.height(), line + 1, lines) - 1);
+                cell.setLeft(partStart(room.left(), room.width(), i, inLine));
+                cell.setRight(partStart(room.left(), room.width(), i + 1, inLine) - 1);
+            }
+            window->setGeometry(cell);
         }
-        keepInside(window);
     }
 }
 

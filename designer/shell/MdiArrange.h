@@ -3,15 +3,17 @@
 class QMdiArea;
 class QMdiSubWindow;
 
-// Arrangements of the document windows; none squeezes a window below the smallest size it can
-// show, unless that is larger than the area: every window stays inside the area.
+// Arrangements of the document windows: every window stays inside the area.
 namespace Halvane::MdiArrange {
 
-// One above the other, each as wide as the area.
+// One above the other, each as wide as the area; in columns side by side when so many would be
+// squeezed below the smallest size they can show. Tiled windows never overlap.
 void tileHorizontally(QMdiArea *area);
-// Side by side, each as high as the area.
+// Side by side, each as high as the area; in rows one above the other when so many would be
+// squeezed below the smallest size they can show. Tiled windows never overlap.
 void tileVertically(QMdiArea *area);
-// One over the other, each a step further down and right, as the MDI area cascades them.
+// One over the other, each a step further down and right, as the MDI area cascades them, and
+// no smaller than it can show unless that is larger than the area.
 void cascade(QMdiArea *area);
 // The minimised windows in a row along the bottom of the area.
 void arrangeIcons(QMdiArea *area);

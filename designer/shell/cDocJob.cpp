@@ -131,9 +131,10 @@ bool cDocJob::handOver()
 {
     if (!m_frmJob || !m_frmJob->oComponentEngine())
         throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job has no job control to save from."), DesignerSource);
-    const auto busy = busyCursor();
+    // A control that refuses says why in a box, which the user reads under the normal pointer.
     if (!m_frmJob->oComponentEngine()->Validate())
         return false;
+    const auto busy = busyCursor();
     m_frmJob->GetDataForSave();
     return true;
 }

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
@@ -26,6 +27,23 @@ namespace Halvane {
 namespace {
 
 constexpr int PanelPictureSize = 16;
+constexpr QSize OpenSize(960, 680);
+
+// The window opens at its own size where the screen's free area holds it; on a smaller screen it
+// opens maximised, so that no side of it lies off the screen, and no larger than the area when
+// it is restored.
+void openInsideScreen(QMainWindow *window)
+{
+    window->resize(OpenSize);
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    if (room.width() >= OpenSize.width() && room.height() >= OpenSize.height())
+        return;
+    window->setGeometry(QRect(room.topLeft(), OpenSize.boundedTo(room.size())));
+    window->setWindowState(Qt::WindowMaximized);
+}
 
 // Keys of the keyboard for the commands that have a usual one.
 void setShortcuts(const Widgets::ToolBarView &view)
@@ -56,7 +74,7 @@ frmMain::frmMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Halvane"));
-    resize(960, 680);
+    openInsideScreen(this);
     m_view->setObjectName(QStringLiteral("oToolBarMain"));
     setShortcuts(*m_view);
 

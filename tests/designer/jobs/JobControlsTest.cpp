@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -34,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTest>
@@ -118,6 +121,24 @@ void writeFile(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+// Answers as AnsweringPrompts does and notes each box that came up under the busy pointer, where
+// a user would not take it for a question.
+class PointerNotingPrompts : public AnsweringPrompts {
+public:
+    qint32 MsgBox(const QString &prompt, qint32 buttons, const QString &title) override
+    {
+        const QCursor *pointer = QGuiApplication::overrideCursor();
+        if (pointer && pointer->shape() == Qt::WaitCursor)
+            m_underWait.append(prompt);
+        return AnsweringPrompts::MsgBox(prompt, buttons, title);
+    }
+
+    const QStringList &boxesUnderWait() const { return m_underWait; }
+
+private:
+    QStringList m_underWait;
+};
+
 } // namespace
 
 // Each installed job control in the designer: a job of its type is made or opened through the
@@ -127,7 +148,7 @@ class JobControlsTest : public QObject {
 
 private:
     std::unique_ptr<TestSupport::TempSystemFolder> m_home;
-    std::shared_ptr<AnsweringPrompts> m_prompts;
+    std::shared_ptr<PointerNotingPrompts> m_prompts;
 
     cApplication *app() { return General::App(); }
     QString file(const QString &name) { return m_home->filePath(name); }
@@ -294,7 +315,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TestSupport::TempSystemFolder>();
-        m_prompts = std::make_shared<AnsweringPrompts>();
+        m_prompts = std::make_shared<PointerNotingPrompts>();
         Outside::Prompts::install(m_prompts);
         General::SetCommand(QString());
         QVERIFY(General::Main());
@@ -799,18 +820,27 @@ private slots:
     }
 
     // Every job window the program places, made new, opened, cascaded or tiled, lies inside the
-    // main window's area and is no larger than it, for every kind of job, language and screen.
+    // main window's area and is no larger than it, for every kind of job, language and screen;
+    // tiled windows do not overlap, however many there are.
     void windowsArePlacedInsideTheArea_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("screen");
-        for (const QSize screen : {QSize(1280, 800), QSize(1024, 768)}) {
+        QTest::addColumn<int>("windows");
+        const auto addRow = [](const char *kind, const char *language, QSize screen, int windows) {
+            QTest::addRow("%s %s %dx%d %d windows", kind, language, screen.width(), screen.height(), windows)
+                << QString::fromLatin1(kind) << QString::fromLatin1(language) << screen << windows;
+        };
+        for (const QSize screen : {QSize(1280, 800), QSize(1024, 768), QSize(800, 600)}) {
             for (const char *language : {"ENG", "ESP"}) {
                 for (const char *kind : {"SENSOR", "ANALYZE", "VISTREL"})
-                    QTest::addRow("%s %s %dx%d", kind, language, screen.width(), screen.height())
-                        << QString::fromLatin1(kind) << QString::fromLatin1(language) << screen;
+                    addRow(kind, language, screen, 3);
             }
+        }
+        for (const int windows : {6, 7, 8}) {
+            for (const char *kind : {"SENSOR", "ANALYZE", "VISTREL"})
+                addRow(kind, "ENG", QSize(1024, 768), windows);
         }
     }
 
@@ -819,32 +849,50 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, language);
         QFETCH(QSize, screen);
-        // The main window as it opens maximised on that screen.
+        QFETCH(int, windows);
+        // The main window opens inside its own screen's free area (800×600 when run by CTest).
         frmMain *main = app()->ofrmMain();
+        const QRect opened = main->frameGeometry();
+        QVERIFY2(main->screen()->availableGeometry().contains(opened),
+                 qPrintable(QStringLiteral("the main window at %1,%2 %3x%4 on a screen of %5x%6")
+                                .arg(opened.x())
+                                .arg(opened.y())
+                                .arg(opened.width())
+                                .arg(opened.height())
+                                .arg(main->screen()->size().width())
+                                .arg(main->screen()->size().height())));
+        // Then as it opens maximised on the row's screen.
         main->resize(screen);
         Ilbrand::cSettings().SetCurrentLanguage(language);
         app()->ChangeLanguage();
         QMdiArea *area = main->mdiArea();
-        const auto outside = [area] {
+        const auto misplaced = [area](bool tiled) {
             const QRect room = area->viewport()->rect();
+            const QList<QMdiSubWindow *> placed = area->subWindowList();
+            const auto where = [](const QMdiSubWindow *window) {
+                const QRect at = window->geometry();
+                return QStringLiteral("%1 at %2,%3 %4x%5")
+                    .arg(window->windowTitle())
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(at.width())
+                    .arg(at.height());
+            };
             QStringList out;
-            for (const QMdiSubWindow *window : area->subWindowList()) {
-                const QRect placed = window->geometry();
-                if (!room.contains(placed))
-                    out.append(QStringLiteral("%1 at %2,%3 %4x%5 past %6x%7")
-                                   .arg(window->windowTitle())
-                                   .arg(placed.x())
-                                   .arg(placed.y())
-                                   .arg(placed.width())
-                                   .arg(placed.height())
-                                   .arg(room.width())
-                                   .arg(room.height()));
+            for (qsizetype i = 0; i < placed.size(); ++i) {
+                if (!room.contains(placed[i]->geometry()))
+                    out.append(
+                        QStringLiteral("%1 past %2x%3").arg(where(placed[i])).arg(room.width()).arg(room.height()));
+                for (qsizetype j = i + 1; tiled && j < placed.size(); ++j) {
+                    if (placed[i]->geometry().intersects(placed[j]->geometry()))
+                        out.append(where(placed[i]) + QStringLiteral(" over ") + where(placed[j]));
+                }
             }
             return out.join(QLatin1Char('\n'));
         };
 
         // One opened from a file (a new analysis job cannot be saved before it has a connection),
-        // and two made new over it.
+        // and the others made new over it.
         if (kind == QLatin1String("ANALYZE")) {
             QVERIFY(openSalesJob());
         } else {
@@ -853,16 +901,24 @@ private slots:
             app()->oToolMain_ToolClick(QStringLiteral("ID_Close"));
             QVERIFY(openJob(saved));
         }
-        QVERIFY(newJob(kind));
-        QVERIFY(newJob(kind));
-        QCOMPARE(area->subWindowList().size(), 3);
-        const QString name = QStringLiteral("frmMain-placed-%1-%2-%3x%4").arg(kind, language).arg(screen.width()).arg(screen.height());
+        for (int made = 1; made < windows; ++made)
+            QVERIFY(newJob(kind));
+        QCOMPARE(area->subWindowList().size(), windows);
+        const QString name = QStringLiteral("frmMain-placed-%1-%2-%3x%4-%5")
+                                 .arg(kind, language)
+                                 .arg(screen.width())
+                                 .arg(screen.height())
+                                 .arg(windows);
         QVERIFY(TestSupport::saveScreenshot(main, name));
-        QVERIFY2(outside().isEmpty(), qPrintable(outside()));
-        for (const char *arrangement : {"ID_TileHorizontally", "ID_TileVertically", "ID_Cascade"}) {
-            app()->oToolMain_ToolClick(QLatin1String(arrangement));
-            QVERIFY2(outside().isEmpty(), qPrintable(QLatin1String(arrangement) + QLatin1Char('\n') + outside()));
+        QVERIFY2(misplaced(false).isEmpty(), qPrintable(misplaced(false)));
+        for (const char *tiling : {"ID_TileHorizontally", "ID_TileVertically"}) {
+            app()->oToolMain_ToolClick(QLatin1String(tiling));
+            QVERIFY2(misplaced(true).isEmpty(),
+                     qPrintable(QLatin1String(tiling) + QLatin1Char('\n') + misplaced(true)));
+            QVERIFY(TestSupport::saveScreenshot(main, name + QLatin1Char('-') + QLatin1String(tiling)));
         }
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Cascade"));
+        QVERIFY2(misplaced(false).isEmpty(), qPrintable(QStringLiteral("ID_Cascade\n") + misplaced(false)));
         QVERIFY(TestSupport::saveScreenshot(main, name + QStringLiteral("-cascaded")));
     }
 
@@ -966,8 +1022,8 @@ private slots:
         QVERIFY(edit.shown(opened));
     }
 
-    // A control that refuses to validate stops Save As before its dialog: nothing is written and
-    // the document keeps its name and changes.
+    // A control that refuses to validate stops Save As before its dialog: nothing is written, the
+    // document keeps its name and changes, and the refusal is shown under the normal pointer.
     void aRefusedValidationStopsSaveAs_data()
     {
         QTest::addColumn<QString>("kind");
@@ -1007,6 +1063,8 @@ private slots:
         m_prompts->answerSave(target);
         app()->oToolMain_ToolClick(QStringLiteral("ID_SaveAs"));
         QCOMPARE(boxes(), QStringList{refusal});
+        QCOMPARE(m_prompts->boxesUnderWait(), QStringList());
+        QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(m_prompts->pending(), 1);
         QCOMPARE(readAll(target), QByteArray("<old/>"));
         QCOMPARE(doc->Caption(), caption);

@@ -369,7 +369,8 @@ private slots:
     }
 
     // The busy cursor shows while the job is taken from its control and written, and goes when
-    // the save ends, also when it fails.
+    // the save ends, also when it fails; the control checks the job under the normal pointer,
+    // since a refusal comes in a box.
     void aSaveShowsTheBusyCursorUntilItEnds()
     {
         QFETCH(QString, failOn);
@@ -384,8 +385,7 @@ private slots:
         m_prompts->answerSave(file(folder + QStringLiteral("job.mjf")));
         app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
         QCOMPARE(doc->Modified(), !failOn.isEmpty() || !folder.isEmpty());
-        QCOMPARE(control->property("busyCalls").toStringList(),
-                 QStringList({QStringLiteral("Validate"), QStringLiteral("GetData")}));
+        QCOMPARE(control->property("busyCalls").toStringList(), QStringList{QStringLiteral("GetData")});
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
