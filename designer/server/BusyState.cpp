@@ -1,6 +1,7 @@
 #include "designer/server/BusyState.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
@@ -70,6 +71,46 @@ void BusyState::leave()
         m_progress->setValue(0);
     }
     m_busy = false;
+}
+
+bool BusyState::waitFor(const QString &why, const std::function<bool()> &ready, const QList<QWidget *> &blocked,
+                        QWidget *cancel)
+{
+    QString format;
+    if (m_progress) {
+        format = m_progress->format();
+        m_progress->setFormat(why);
+    }
+    for (QWidget *widget : blocked)
+        widget->setEnabled(false);
+    if (m_window)
+        m_window->setEnabled(true);
+    if (cancel)
+        cancel->setFocus();
+    QEventLoop wait;
+    QTimer ask;
+    ask.setInterval(50);
+    QObject::connect(&ask, &QTimer::timeout, &wait, [&] {
+        if (ready())
+            wait.exit(1);
+    });
+    ask.start();
+    m_wait = &wait;
+    const bool got = wait.exec() == 1;
+    m_wait = nullptr;
+    if (m_progress)
+        m_progress->setFormat(format);
+    if (m_window)
+        m_window->setEnabled(!m_busy);
+    for (QWidget *widget : blocked)
+        widget->setEnabled(true);
+    return got;
+}
+
+void BusyState::cancelWait()
+{
+    if (m_wait)
+        m_wait->exit(0);
 }
 
 void BusyState::tick()

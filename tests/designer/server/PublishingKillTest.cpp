@@ -339,7 +339,7 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
              CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job9.mjf")));
              // Not guessed: the renamed job gets an entry of its own, and the log names the one left.
              const QString log = QString::fromUtf8(errorLog().mid(logged.size()));
-             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 is not recorded").arg(sync->Url()))) << qPrintable(log);
+             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 (\"Job 1\"").arg(sync->Url()))) << qPrintable(log);
              EXPECT_TRUE(log.contains(QStringLiteral("renamed"))) << qPrintable(log);
              EXPECT_EQ(recordedIn(folder, sync->Url(), true).jobs, (QList<qint32>{1, 2}));
              EXPECT_TRUE(service.jobDefinition(1).contains(QStringLiteral("Job 1")));
@@ -352,7 +352,7 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
              const QByteArray logged = errorLog();
              CatalogPass::publishJob(sync, job);
              const QString log = QString::fromUtf8(errorLog().mid(logged.size()));
-             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 is not recorded").arg(sync->Url()))) << qPrintable(log);
+             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 (\"Job 1\"").arg(sync->Url()))) << qPrintable(log);
              // The other job's entry is its own; the first one's stays as it was sent.
              EXPECT_EQ(recordedIn(folder, sync->Url(), false).jobs, QList<qint32>{2});
              EXPECT_TRUE(service.jobDefinition(1).contains(QStringLiteral("Job 1")));

@@ -210,6 +210,11 @@ protected:
     QList<bool> m_busyChanges;
     bool m_syncJobsChecked = false;
     QList<MarkedJob> m_marked;
+    // The files whose record another program held, and how a wait for one ends: cancelled unless told.
+    QStringList m_waitedFor;
+    std::function<bool(const std::function<bool()> &)> m_waitForRecord = [](const std::function<bool()> &) {
+        return false;
+    };
     Publishing m_publishing{PublishingHost{
         [this](bool busy) {
             m_busy = busy;
@@ -218,7 +223,11 @@ protected:
         [this] { ++m_refills; },
         [this] { m_document->DocSave(false); },
         [this] { return m_syncJobsChecked; },
-        [this] { return m_marked; }}};
+        [this] { return m_marked; },
+        [this](const QString &file, const std::function<bool()> &held) {
+            m_waitedFor.append(file);
+            return m_waitForRecord(held);
+        }}};
 
     void SetUpPublishing()
     {
