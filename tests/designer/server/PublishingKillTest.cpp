@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -280,10 +281,29 @@ bool runPass(const TestSupport::SyncService &service, const QDir &folder, const 
     return pass.exitStatus() == QProcess::CrashExit;
 }
 
-QByteArray errorLog()
+QByteArray errorLog(const QString &program = QString())
 {
-    QFile log(Outside::ErrorLogger::logPath(Halvane::General::logBasePath()));
+    QString base = Halvane::General::logBasePath();
+    if (!program.isEmpty())
+        base = base.left(base.lastIndexOf(QLatin1Char('\\')) + 1) + program;
+    QFile log(Outside::ErrorLogger::logPath(base));
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+// How many lines of this program's error log and the publishing-pass program's name job 1 on the
+// server as recorded in no file.
+int namingsOfJob1(const QString &url)
+{
+    const QByteArray logs = errorLog() + errorLog(QStringLiteral("publishing-pass"));
+    const QByteArray name = QStringLiteral("job 1 on %1 (\"Job 1\"").arg(url).toUtf8();
+    return int(logs.count(name));
+}
+
+QStringList keptFiles(const QDir &folder)
+{
+    QStringList kept = folder.entryList(QDir::Files | QDir::Hidden);
+    kept.removeIf([](const QString &name) { return !name.endsWith(QLatin1String(".ilbkept")); });
+    return kept;
 }
 
 // A job publication stopped after its upload went through, before its record was in place; then
@@ -494,5 +514,106 @@ TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
         runPass(service, pass.folder, alone ? QStringLiteral("job") : QString::number(Jobs), step);
         expectEveryEntryRecorded(service, pass);
         expectRecordedOnceAfterRepublishing(service, pass);
+    }
+}
+
+namespace {
+
+// Job1.mjf published alone, stopped after its upload of job 1, before its record took its place;
+// then what a user does; `namings` is how many log lines name job 1 afterwards.
+struct Unrecorded {
+    const char *when;
+    std::function<void(const QDir &folder, const TestSupport::SyncService &service,
+                       const std::shared_ptr<Gorstel::cSynchronize> &sync)>
+        then;
+    int namings;
+};
+
+void editJob(const QString &path, int round)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    writeText(path, QString(text).replace(QRegularExpression(QStringLiteral("Main = [0-9]+")),
+                                          QStringLiteral("Main = %1").arg(100 + round)));
+}
+
+} // namespace
+
+// Each server entry that a stop leaves recorded in no file is named in the error log once, with
+// the file it was published from and why, whatever became of that file and however many
+// publications follow; an entry its file records is never named, and no more than one record is
+// kept aside for a file.
+TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
+{
+    const Unrecorded rows[] = {
+        {"the job is deleted, another job is published", [](const QDir &folder, const TestSupport::SyncService &,
+                                                           const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("Job1.mjf"))));
+             writeText(folder.filePath(QStringLiteral("Job2.mjf")), CatalogPass::jobText(2));
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job2.mjf")));
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job2.mjf")));
+             EXPECT_TRUE(errorLog().contains("Job1.mjf\") is not recorded in any file: that file is gone"));
+         }, 1},
+        {"the job is moved to another folder and published there", [](const QDir &folder,
+                                                                      const TestSupport::SyncService &service,
+                                                                      const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             ASSERT_TRUE(folder.mkdir(QStringLiteral("moved")));
+             const QString moved = folder.filePath(QStringLiteral("moved/Job1.mjf"));
+             ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("Job1.mjf")), moved));
+             CatalogPass::publishJob(sync, moved);
+             CatalogPass::publishJob(sync, moved);
+             EXPECT_EQ(service.jobIds(), (QList<qint32>{1, 2}));
+         }, 1},
+        {"the job is renamed and edited, then published", [](const QDir &folder, const TestSupport::SyncService &service,
+                                                             const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString renamed = folder.filePath(QStringLiteral("Job9.mjf"));
+             ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("Job1.mjf")), renamed));
+             editJob(renamed, 1);
+             CatalogPass::publishJob(sync, renamed);
+             CatalogPass::publishJob(sync, renamed);
+             EXPECT_EQ(service.jobIds(), (QList<qint32>{1, 2}));
+         }, 1},
+        {"the job is renamed, then published twice", [](const QDir &folder, const TestSupport::SyncService &,
+                                                        const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString renamed = folder.filePath(QStringLiteral("Job9.mjf"));
+             ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("Job1.mjf")), renamed));
+             CatalogPass::publishJob(sync, renamed);
+             CatalogPass::publishJob(sync, renamed);
+         }, 1},
+        {"another job is saved under its name, and a kill follows the setting aside of its record",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             writeText(folder.filePath(QStringLiteral("Job1.mjf")), CatalogPass::jobText(2));
+             ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("renameat2:1")));
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
+         }, 1},
+        {"rounds of an update stopped after its upload, then an edit, end in an update",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString job = folder.filePath(QStringLiteral("Job1.mjf"));
+             CatalogPass::publishJob(sync, job);
+             for (int round = 0; round < 5; ++round) {
+                 ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1")));
+                 editJob(job, round);
+             }
+             CatalogPass::publishJob(sync, job);
+             EXPECT_EQ(service.jobIds(), QList<qint32>{1});
+             EXPECT_EQ(recordedIn(folder, sync->Url(), false).jobs, QList<qint32>{1});
+         }, 0},
+    };
+    for (const Unrecorded &row : rows) {
+        SCOPED_TRACE(row.when);
+        TestSupport::SyncService service;
+        const auto sync = connected(service);
+        ASSERT_TRUE(sync);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        writeText(folder.filePath(QStringLiteral("Job1.mjf")), CatalogPass::jobText(1));
+        ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1")));
+        ASSERT_EQ(service.jobIds(), QList<qint32>{1});
+        row.then(folder, service, sync);
+        EXPECT_EQ(namingsOfJob1(sync->Url()), row.namings);
+        EXPECT_LE(keptFiles(folder).size(), 1);
     }
 }
