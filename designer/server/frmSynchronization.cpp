@@ -137,8 +137,7 @@ frmSynchronization::frmSynchronization(QWidget *parent)
     , tmrSyncro(new QTimer(this))
     , m_busy(this, panelProgress, tmrSyncro)
     , MsgTextCut(Com::defaultCutNote())
-    , MsgRecordHeldElsewhere(QStringLiteral("%1 is being published by another program: waiting for it to end. "
-                                            "Close cancels."))
+    , MsgRecordHeldElsewhere(QStringLiteral("%1 is being published elsewhere: waiting. Close cancels."))
 {
     setObjectName(QStringLiteral("frmSynchronization"));
     setWindowTitle(QStringLiteral(" Synchronization"));
