@@ -395,8 +395,10 @@ void Publishing::settleFolders()
 void Publishing::settleDocument()
 {
     const QString path = documentFile();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        nameUnrecorded();
         return;
+    }
     if (const QString seen = path + QLatin1Char('\n') + url(); m_seenDocument.lock() != oDocument || m_seenFile != seen) {
         m_seenDocument = oDocument;
         m_seenFile = seen;
