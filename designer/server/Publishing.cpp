@@ -16,21 +16,12 @@
 #include "model/cUser.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
-#include "platform/fs/AtomicWrite.h"
-#include "platform/fs/StagedFile.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/outside/Prompts.h"
-#include "platform/xml/Dom.h"
-#include "platform/xml/VerifiedSave.h"
-#include "sync/client/cSyncCatalog.h"
-#include "sync/client/cSyncJob.h"
 #include "sync/client/cSyncUser.h"
 #include "sync/client/cSynchronize.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <utility>

@@ -53,6 +53,15 @@ struct PublishingHost {
     std::function<bool(const QString &file, const std::function<bool()> &held)> waitForRecord;
 };
 
+// A copy of a job's or catalog's server record, apart from the list it is in.
+template <class Record>
+std::shared_ptr<Record> copyOf(const std::shared_ptr<Record> &record)
+{
+    auto copy = std::make_shared<Record>();
+    copy->SetServerXML(record->GetXMLNode().cloneNode(true));
+    return copy;
+}
+
 // The publishing of the publishing dialog's document to the connected server: a job or a catalog
 // as a new server entry or again under the id its record holds, and the job pass that publishes
 // the catalog's marked job files first. The document's record for the server is written before
@@ -109,14 +118,6 @@ private:
     struct WaitCancelled {};
     // The folder of a file, as the pass keys its folders.
     static QString folderOf(const QString &path);
-
-    template <class Record>
-    static std::shared_ptr<Record> copyOf(const std::shared_ptr<Record> &record)
-    {
-        auto copy = std::make_shared<Record>();
-        copy->SetServerXML(record->GetXMLNode().cloneNode(true));
-        return copy;
-    }
 
     QString url() const;
     bool ask(const QString &question);
@@ -176,6 +177,7 @@ private:
     // The pending record of the file being published (the document's, or the pass's job file),
     // and whether the upload of what it holds went through.
     Fs::PendingFile m_held;
+    // Whether it holds the record of the upload under way.
     bool m_staged = false;
     // The journal's entry of the record staged.
     QString m_token;

@@ -149,14 +149,21 @@ qint32 idRecordedIn(const QString &path, const QString &url)
     return file.load(path) ? idRecordedBy(file.documentElement(), url) : 0;
 }
 
+// Whether the file at `path` records the entry that the left record `sent` (which has one for
+// `url`) describes: a job or catalog as it is, under the same id.
+bool recordsEntry(const QString &path, const Xml::Node &sent, const QString &url)
+{
+    Xml::Document file;
+    return file.load(path) && file.documentElement().nodeName() == sent.nodeName()
+           && idRecordedBy(file.documentElement(), url) == idRecordedBy(sent, url);
+}
+
 // Gives `servers` a copy of a left record in place of the one they hold for its server.
 template <class Servers, class Record>
 void replaceRecord(Servers &servers, const std::shared_ptr<Record> &record)
 {
     servers.DeleteServer(record->GetServerId());
-    auto copy = std::make_shared<Record>();
-    copy->SetServerXML(record->GetXMLNode().cloneNode(true));
-    servers.AddServer(copy);
+    servers.AddServer(copyOf(record));
 }
 
 // The job of a marked job file; only a job definition is ever rewritten.
@@ -261,7 +268,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
         return true;
     }
     // The file records the entry already (a later publication of it went through): nothing to keep.
-    if (idRecordedBy(sent, url()) == idRecordedIn(target, url())) {
+    if (recordsEntry(target, sent, url())) {
         settled();
         return false;
     }
@@ -302,7 +309,7 @@ void Publishing::nameUnrecorded()
         if (identityOf(sent) == now)
             continue;
         QString entry;
-        if (idRecordedBy(sent, url()) == idRecordedIn(open.source, url()) || !landedEntry(*oSyncro, sent, entry)) {
+        if (recordsEntry(open.source, sent, url()) || !landedEntry(*oSyncro, sent, entry)) {
             journal.closeFor(open.pending);
             continue;
         }

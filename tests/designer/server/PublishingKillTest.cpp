@@ -306,6 +306,24 @@ QStringList keptFiles(const QDir &folder)
     return kept;
 }
 
+// A folder whose Job1.mjf, laid by `prepare`, was published alone against a service of its own
+// and stopped after its upload went through, before its record was in place.
+struct StoppedJob {
+    explicit StoppedJob(const std::function<void(const QDir &folder)> &prepare)
+    {
+        if (!sync)
+            return;
+        prepare(folder);
+        killed = runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1"));
+    }
+
+    TestSupport::SyncService service;
+    std::shared_ptr<Gorstel::cSynchronize> sync = connected(service);
+    QTemporaryDir dir;
+    QDir folder{dir.path()};
+    bool killed = false;
+};
+
 // A job publication stopped after its upload went through, before its record was in place; then
 // what a user does, and the checks on what the next publications leave.
 struct Stop {
@@ -394,15 +412,11 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
     };
     for (const Stop &stop : stops) {
         SCOPED_TRACE(stop.when);
-        TestSupport::SyncService service;
-        const auto sync = connected(service);
-        ASSERT_TRUE(sync);
-        QTemporaryDir dir;
-        const QDir folder(dir.path());
-        stop.prepare(folder);
-        ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1")));
-        ASSERT_EQ(service.jobIds(), QList<qint32>{1});
-        stop.then(folder, service, sync);
+        const StoppedJob stopped(stop.prepare);
+        ASSERT_TRUE(stopped.sync);
+        ASSERT_TRUE(stopped.killed);
+        ASSERT_EQ(stopped.service.jobIds(), QList<qint32>{1});
+        stop.then(stopped.folder, stopped.service, stopped.sync);
     }
 }
 
@@ -604,16 +618,14 @@ TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
     };
     for (const Unrecorded &row : rows) {
         SCOPED_TRACE(row.when);
-        TestSupport::SyncService service;
-        const auto sync = connected(service);
-        ASSERT_TRUE(sync);
-        QTemporaryDir dir;
-        const QDir folder(dir.path());
-        writeText(folder.filePath(QStringLiteral("Job1.mjf")), CatalogPass::jobText(1));
-        ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1")));
-        ASSERT_EQ(service.jobIds(), QList<qint32>{1});
-        row.then(folder, service, sync);
-        EXPECT_EQ(namingsOfJob1(sync->Url()), row.namings);
-        EXPECT_LE(keptFiles(folder).size(), 1);
+        const StoppedJob stopped([](const QDir &folder) {
+            writeText(folder.filePath(QStringLiteral("Job1.mjf")), CatalogPass::jobText(1));
+        });
+        ASSERT_TRUE(stopped.sync);
+        ASSERT_TRUE(stopped.killed);
+        ASSERT_EQ(stopped.service.jobIds(), QList<qint32>{1});
+        row.then(stopped.folder, stopped.service, stopped.sync);
+        EXPECT_EQ(namingsOfJob1(stopped.sync->Url()), row.namings);
+        EXPECT_LE(keptFiles(stopped.folder).size(), 1);
     }
 }

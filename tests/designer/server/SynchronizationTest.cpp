@@ -158,6 +158,15 @@ private:
         return names;
     }
 
+    // The job file night.mjf written and opened in the designer: its document (none when it did
+    // not open).
+    std::shared_ptr<cDocJob> openNightRun(const QString &path)
+    {
+        writeFile(path, recordingJob("Night run"));
+        app()->AppDocOpenByParameter(path);
+        return std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+    }
+
     // Runs the Synchronize command; `drive` works the dialog, which is closed afterwards.
     void synchronize(const std::function<void(frmSynchronization *)> &drive)
     {
@@ -252,9 +261,7 @@ private slots:
     void aJobIsPublishedNewThenUpdatedAndItsRecordRemoved()
     {
         const QString path = file(QStringLiteral("night.mjf"));
-        writeFile(path, recordingJob("Night run"));
-        app()->AppDocOpenByParameter(path);
-        const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+        const auto doc = openNightRun(path);
         QVERIFY(doc);
         const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
 
@@ -338,9 +345,7 @@ private slots:
     void aRecordRemovedHereIsPublishedAsNewWithoutARefusal()
     {
         const QString path = file(QStringLiteral("night.mjf"));
-        writeFile(path, recordingJob("Night run"));
-        app()->AppDocOpenByParameter(path);
-        const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+        const auto doc = openNightRun(path);
         QVERIFY(doc);
         const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
         synchronize([&](frmSynchronization *dialog) {
@@ -366,9 +371,7 @@ private slots:
     void anotherProgramsRecordKeepsTheDialogRunningAndCloseCancels()
     {
         const QString path = file(QStringLiteral("night.mjf"));
-        writeFile(path, recordingJob("Night run"));
-        app()->AppDocOpenByParameter(path);
-        const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+        const auto doc = openNightRun(path);
         QVERIFY(doc);
         const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
 
@@ -431,9 +434,7 @@ private slots:
     void aPublicationStoppedBeforeItsFileWasInPlaceIsSettledWhenTheDialogOpens()
     {
         const QString path = file(QStringLiteral("night.mjf"));
-        writeFile(path, recordingJob("Night run"));
-        app()->AppDocOpenByParameter(path);
-        const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+        const auto doc = openNightRun(path);
         QVERIFY(doc);
         const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
         QVERIFY(!job->oJobServers()->ExistServer(url()));
