@@ -295,7 +295,7 @@ QByteArray errorLog(const QString &program = QString())
 int namingsOfJob1(const QString &url)
 {
     const QByteArray logs = errorLog() + errorLog(QStringLiteral("publishing-pass"));
-    const QByteArray name = QStringLiteral("job 1 on %1 (\"Job 1\"").arg(url).toUtf8();
+    const QByteArray name = QStringLiteral("job 1 on %1 ").arg(url).toUtf8();
     return int(logs.count(name));
 }
 
