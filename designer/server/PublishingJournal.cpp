@@ -160,8 +160,14 @@ public:
         return text;
     }
 
-    bool append(const QByteArray &lines)
+    bool append(QByteArray lines)
     {
+        // A line a power loss cut short ends where the next one starts.
+        struct stat status {};
+        char last = '\n';
+        if (::fstat(m_fd, &status) == 0 && status.st_size > 0 && ::pread(m_fd, &last, 1, status.st_size - 1) == 1
+            && last != '\n')
+            lines.prepend('\n');
         qsizetype at = 0;
         while (at < lines.size()) {
             const ssize_t put = ::write(m_fd, lines.constData() + at, size_t(lines.size() - at));

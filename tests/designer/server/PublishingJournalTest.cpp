@@ -71,4 +71,8 @@ TEST(PublishingJournalTest, AnEntryLeftOpenKeepsTheJournalSmallAndALineCutShortI
     file.write("+\t%2Ff%2F.cut.ilbpending\t%2Ff");
     file.close();
     EXPECT_EQ(pendingOf(journal.openEntries()), QStringList{QStringLiteral("/f/.left.ilbpending")});
+    // The next line is whole all the same.
+    ASSERT_TRUE(journal.open({QStringLiteral("/f/.next.ilbpending"), QStringLiteral("/f/Next.mjf"), QStringLiteral("next")}));
+    EXPECT_EQ(pendingOf(journal.openEntries()),
+              (QStringList{QStringLiteral("/f/.left.ilbpending"), QStringLiteral("/f/.next.ilbpending")}));
 }
