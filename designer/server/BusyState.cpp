@@ -76,10 +76,15 @@ void BusyState::leave()
 bool BusyState::waitFor(const QString &why, const std::function<bool()> &ready, const QList<QWidget *> &blocked,
                         QWidget *cancel)
 {
+    // The bar shows the text on one line, cut in its middle when it is too long, and the whole of
+    // it as its tip.
     QString format;
     if (m_progress) {
         format = m_progress->format();
-        m_progress->setFormat(why);
+        const int room = m_progress->contentsRect().width() - m_progress->fontMetrics().averageCharWidth() * 2;
+        m_progress->setFormat(m_progress->fontMetrics().elidedText(why, Qt::ElideMiddle, room).replace(
+            QLatin1Char('%'), QStringLiteral("%%")));
+        m_progress->setToolTip(why);
     }
     for (QWidget *widget : blocked)
         widget->setEnabled(false);
@@ -98,8 +103,10 @@ bool BusyState::waitFor(const QString &why, const std::function<bool()> &ready, 
     m_wait = &wait;
     const bool got = wait.exec() == 1;
     m_wait = nullptr;
-    if (m_progress)
+    if (m_progress) {
         m_progress->setFormat(format);
+        m_progress->setToolTip(QString());
+    }
     if (m_window)
         m_window->setEnabled(!m_busy);
     for (QWidget *widget : blocked)

@@ -35,8 +35,9 @@ public:
     bool busy() const { return m_busy; }
 
     // Waits, events running, until `ready` (asked every 50 ms) is true or the wait is cancelled;
-    // meanwhile the bar shows `why`, and the window takes the keyboard and the mouse again for
-    // its cancelling control alone: `blocked` stay disabled. Whether `ready` came true.
+    // meanwhile the bar shows `why` (on one line, its tip the whole text), and the window takes
+    // the keyboard and the mouse again for its cancelling control alone: `blocked` stay disabled.
+    // Whether `ready` came true.
     bool waitFor(const QString &why, const std::function<bool()> &ready, const QList<QWidget *> &blocked,
                  QWidget *cancel);
     bool waiting() const { return m_wait != nullptr; }

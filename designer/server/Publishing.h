@@ -47,10 +47,11 @@ struct PublishingHost {
     // Whether "Synchronize Jobs" is checked, and the marked rows of the jobs grid in grid order.
     std::function<bool()> syncJobs;
     std::function<QList<MarkedJob>()> markedJobs;
-    // Waits, its events running, while another program holds the pending record of `file`,
-    // asking `held` now and then whether it holds it now; false when the user cancelled. Unset,
-    // the publication waits for it without events, and says once what it waits for.
-    std::function<bool(const QString &file, const std::function<bool()> &held)> waitForRecord;
+    // Waits, its events running, while another program (`holder`, as Fs::PendingHolder gives it)
+    // holds the pending record of `file`, asking `held` now and then whether it holds it now;
+    // false when the user cancelled. Unset, the publication waits for it without events, and
+    // says once what it waits for.
+    std::function<bool(const QString &file, const QString &holder, const std::function<bool()> &held)> waitForRecord;
 };
 
 // A copy of a job's or catalog's server record, apart from the list it is in.

@@ -226,12 +226,13 @@ Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
         return !failure || !elsewhere;
     };
     if (!tryHold()) {
+        const QString holder = Fs::PendingHolder(Fs::PendingFilePath(path, url()));
         if (m_host.waitForRecord) {
-            if (!m_host.waitForRecord(path, tryHold))
+            if (!m_host.waitForRecord(path, holder, tryHold))
                 throw WaitCancelled{};
         } else {
-            qInfo().noquote() << QStringLiteral("Waiting for another program's publication of \"%1\" to %2 to end.")
-                                     .arg(path, url());
+            qInfo().noquote() << QStringLiteral("Waiting for another program's publication of \"%1\" to %2 to end (%3).")
+                                     .arg(path, url(), holder);
             failure = Fs::PendingFile::hold(path, url(), create, held, m_reserved);
         }
     }

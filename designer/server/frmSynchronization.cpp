@@ -117,9 +117,10 @@ frmSynchronization::frmSynchronization(QWidget *parent)
           },
           [this] { return chkSyncJobs->isChecked(); },
           [this] { return markedJobs(); },
-          [this](const QString &file, const std::function<bool()> &held) {
-              return m_busy.waitFor(QLatin1Char(' ') + MsgRecordHeldElsewhere.arg(QFileInfo(file).fileName()), held,
-                                    {panelToolbar, panelTabs}, cmdClose);
+          [this](const QString &file, const QString &holder, const std::function<bool()> &held) {
+              const QString who = holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder);
+              return m_busy.waitFor(QLatin1Char(' ') + MsgRecordHeldElsewhere.arg(QFileInfo(file).fileName(), who),
+                                    held, {panelToolbar, panelTabs}, cmdClose);
           }})
     , panelToolbar(new QFrame)
     , cmdNew(pictureButton(QStringLiteral("cmdNew"), QStringLiteral("SyncNew")))
@@ -137,7 +138,7 @@ frmSynchronization::frmSynchronization(QWidget *parent)
     , tmrSyncro(new QTimer(this))
     , m_busy(this, panelProgress, tmrSyncro)
     , MsgTextCut(Com::defaultCutNote())
-    , MsgRecordHeldElsewhere(QStringLiteral("%1 is being published elsewhere: waiting. Close cancels."))
+    , MsgRecordHeldElsewhere(QStringLiteral("%1 is being published elsewhere%2."))
 {
     setObjectName(QStringLiteral("frmSynchronization"));
     setWindowTitle(QStringLiteral(" Synchronization"));

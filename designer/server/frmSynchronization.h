@@ -131,7 +131,8 @@ private:
     BusyState m_busy;
     // The note before a cut description; "%1" is its length in characters.
     QString MsgTextCut;
-    // What the progress bar says while another program holds the record; "%1" is the file.
+    // What the progress bar says while another program holds the record; "%1" is the file, "%2"
+    // who holds it, in brackets after a blank, or nothing.
     QString MsgRecordHeldElsewhere;
 };
 

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -340,6 +341,32 @@ QByteArray PendingRecordIn(const QString &path, bool *held)
     input.close();
     ::close(fd);
     return record;
+}
+
+QString PendingHolder(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    // A line reads "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF".
+    const QString file = QStringLiteral("%1:%2:%3")
+                             .arg(major(status.st_dev), 2, 16, QLatin1Char('0'))
+                             .arg(minor(status.st_dev), 2, 16, QLatin1Char('0'))
+                             .arg(quint64(status.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() < 6 || fields.at(1) != QLatin1String("FLOCK") || fields.at(5) != file)
+            continue;
+        QFile program(QStringLiteral("/proc/%1/comm").arg(fields.at(4)));
+        const QString name = program.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(program.readAll()).trimmed()
+                                                                : QString();
+        return name.isEmpty() ? QStringLiteral("PID %1").arg(fields.at(4))
+                              : QStringLiteral("PID %1, %2").arg(fields.at(4), name);
+    }
+    return {};
 }
 
 } // namespace Fs

@@ -78,6 +78,9 @@ QString PendingFilePath(const QString &target, const QString &owner);
 // Removes the reserved pending files that are still as reserved: empty and held by no one.
 void dropReserved(const PendingReservations &reserved);
 
+// Who holds the pending file at `path` locked, as the system lists it (/proc/locks): "PID <number>,
+// <program>"; empty when it cannot tell.
+QString PendingHolder(const QString &path);
 // What a pending file holds, read without following a link and without waiting for its holder;
 // empty when it cannot be read. `held` tells whether a publication holds it now.
 QByteArray PendingRecordIn(const QString &path, bool *held = nullptr);

@@ -239,8 +239,10 @@ protected:
     QList<MarkedJob> m_marked;
     // Whether the document's record was held at each of its saves.
     QList<bool> m_heldAtSaves;
-    // The files whose record another program held, and how a wait for one ends: cancelled unless told.
+    // The files whose record another program held, who held them, and how a wait for one ends:
+    // cancelled unless told.
     QStringList m_waitedFor;
+    QStringList m_holders;
     std::function<bool(const std::function<bool()> &)> m_waitForRecord = [](const std::function<bool()> &) {
         return false;
     };
@@ -256,8 +258,9 @@ protected:
         },
         [this] { return m_syncJobsChecked; },
         [this] { return m_marked; },
-        [this](const QString &file, const std::function<bool()> &held) {
+        [this](const QString &file, const QString &holder, const std::function<bool()> &held) {
             m_waitedFor.append(file);
+            m_holders.append(holder);
             return m_waitForRecord(held);
         }}};
 
@@ -825,6 +828,8 @@ TEST_F(PublishingTest, AnotherProgramsRecordIsWaitedForAndCancellingLeavesEveryt
         m_waitedFor.clear();
         c.run();
         EXPECT_EQ(m_waitedFor, QStringList{path(QStringLiteral("Disk.mjf"))});
+        EXPECT_TRUE(m_holders.value(0).startsWith(QStringLiteral("PID %1").arg(other.pid()))) << qPrintable(m_holders.value(0));
+        m_holders.clear();
         EXPECT_EQ(operations(), QStringList());
         EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
         EXPECT_EQ(jobRecord(*job->oJobServers()), record);

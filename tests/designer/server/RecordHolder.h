@@ -15,6 +15,7 @@ public:
     RecordHolder &operator=(const RecordHolder &) = delete;
 
     bool holding() const { return m_child > 0; }
+    pid_t pid() const { return m_child; }
     void release();
 
 private:

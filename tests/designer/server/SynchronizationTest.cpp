@@ -397,17 +397,20 @@ private slots:
                 QString shown;
                 bool closeUsable = false;
                 bool toolsUsable = true;
+                bool fits = false;
                 QTimer::singleShot(0, dialog, [&] {
                     QTRY_VERIFY(ticks >= 5);
-                    shown = progress->text();
+                    shown = progress->toolTip();
+                    fits = progress->fontMetrics().horizontalAdvance(progress->text()) <= progress->contentsRect().width();
                     closeUsable = close->isVisible() && close->isEnabled();
                     toolsUsable = button->isEnabled();
                     QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-waiting")));
                     QTest::mouseClick(close, Qt::LeftButton);
                 });
                 QTest::mouseClick(button, Qt::LeftButton);
-                QVERIFY2(shown.contains(QStringLiteral("night.mjf is being published elsewhere")),
+                QVERIFY2(shown.contains(QStringLiteral("night.mjf is being published elsewhere (PID %1").arg(other.pid())),
                          qPrintable(shown));
+                QVERIFY(fits);
                 QVERIFY(closeUsable);
                 QVERIFY(!toolsUsable);
                 QVERIFY(dialog->isVisible());
