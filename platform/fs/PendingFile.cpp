@@ -33,7 +33,7 @@ WriteResult ioFailure(const QString &reason)
     return {WriteResult::Io, reason};
 }
 
-// Where the file really is: a link is followed once, here, to the file it names.
+// Where the file really is: a link, or a chain of links, is followed here to the file at its end.
 QString resolved(const QString &target)
 {
     const QFileInfo info(nativePath(target));

@@ -12,10 +12,11 @@
 // The record a publication writes beside the file it publishes before the upload, to take the
 // file's place once the server took the upload: ".<hash of the file's name>.<hash of the
 // owner>.ilbpending" (StagedFile.h), one for each file and owner (the server), in the folder
-// where the file really is (a link to the file is resolved once), of one length whatever the
-// file's name. Empty, it holds no record. Its holder keeps it locked (flock) from before it is
-// read until it is put in place or let go: another holder waits meanwhile. A pending name that is
-// not a regular file (a symbolic link) is never opened through.
+// where the file really is (a link, or a chain of links, is followed to the file at its end), of
+// one length whatever the file's name. Empty, it holds no record. Its holder keeps it locked
+// (flock) from before it is read until it is put in place or let go: another holder waits
+// meanwhile, or is told. A pending name that is not a regular file (a directory, a FIFO, a
+// symbolic link) is never opened through.
 namespace Fs {
 
 // The pending files reserved ahead by path, with the inode each was created as.
