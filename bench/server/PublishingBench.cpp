@@ -170,7 +170,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < Jobs; ++i)
         marked.append({i + 1, paths.at(i)});
     Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { published->Save(catalogPath); },
-                                                           [] { return true; }, [&] { return marked; }});
+                                                           [] { return true; }, [&] { return marked; }, {}});
     publishing.oSyncro = sync;
     auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
     organizations->MakeOrganizationsXML();

@@ -1,6 +1,7 @@
 #include "designer/server/BusyState.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
@@ -70,6 +71,53 @@ void BusyState::leave()
         m_progress->setValue(0);
     }
     m_busy = false;
+}
+
+bool BusyState::waitFor(const QString &why, const std::function<bool()> &ready, const QList<QWidget *> &blocked,
+                        QWidget *cancel)
+{
+    // The bar shows the text on one line, cut in its middle when it is too long, and the whole of
+    // it as its tip.
+    QString format;
+    if (m_progress) {
+        format = m_progress->format();
+        const int room = m_progress->contentsRect().width() - m_progress->fontMetrics().averageCharWidth() * 2;
+        m_progress->setFormat(m_progress->fontMetrics().elidedText(why, Qt::ElideMiddle, room).replace(
+            QLatin1Char('%'), QStringLiteral("%%")));
+        m_progress->setToolTip(why);
+    }
+    for (QWidget *widget : blocked)
+        widget->setEnabled(false);
+    if (m_window)
+        m_window->setEnabled(true);
+    if (cancel)
+        cancel->setFocus();
+    QEventLoop wait;
+    QTimer ask;
+    ask.setInterval(50);
+    QObject::connect(&ask, &QTimer::timeout, &wait, [&] {
+        if (ready())
+            wait.exit(1);
+    });
+    ask.start();
+    m_wait = &wait;
+    const bool got = wait.exec() == 1;
+    m_wait = nullptr;
+    if (m_progress) {
+        m_progress->setFormat(format);
+        m_progress->setToolTip(QString());
+    }
+    if (m_window)
+        m_window->setEnabled(!m_busy);
+    for (QWidget *widget : blocked)
+        widget->setEnabled(true);
+    return got;
+}
+
+void BusyState::cancelWait()
+{
+    if (m_wait)
+        m_wait->exit(0);
 }
 
 void BusyState::tick()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <functional>
 
+class QEventLoop;
 class QProgressBar;
 class QTimer;
 class QWidget;
@@ -30,6 +34,16 @@ public:
     void leave();
     bool busy() const { return m_busy; }
 
+    // Waits, events running, until `ready` (asked every 50 ms) is true or the wait is cancelled;
+    // meanwhile the bar shows `why` (on one line, its tip the whole text), and the window takes
+    // the keyboard and the mouse again for its cancelling control alone: `blocked` stay disabled.
+    // Whether `ready` came true.
+    bool waitFor(const QString &why, const std::function<bool()> &ready, const QList<QWidget *> &blocked,
+                 QWidget *cancel);
+    bool waiting() const { return m_wait != nullptr; }
+    // Ends the wait, as not ready.
+    void cancelWait();
+
 private:
     void tick();
 
@@ -40,6 +54,7 @@ private:
     QMetaObject::Connection m_ticks;
     bool m_hourglass = false;
     bool m_busy = false;
+    QEventLoop *m_wait = nullptr;
 };
 
 } // namespace Halvane

@@ -16,21 +16,12 @@
 #include "model/cUser.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
-#include "platform/fs/AtomicWrite.h"
-#include "platform/fs/StagedFile.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/outside/Prompts.h"
-#include "platform/xml/Dom.h"
-#include "platform/xml/VerifiedSave.h"
-#include "sync/client/cSyncCatalog.h"
-#include "sync/client/cSyncJob.h"
 #include "sync/client/cSyncUser.h"
 #include "sync/client/cSynchronize.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <utility>
@@ -38,8 +29,6 @@
 namespace Halvane {
 
 namespace {
-
-const QString Source = QStringLiteral("Halvane");
 
 // Leaves the busy state however the operation ends.
 class BusyScope {
@@ -52,30 +41,6 @@ public:
 private:
     const PublishingHost &m_host;
 };
-
-template <class Record>
-std::shared_ptr<Record> copyOf(const std::shared_ptr<Record> &record)
-{
-    auto copy = std::make_shared<Record>();
-    copy->SetServerXML(record->GetXMLNode().cloneNode(true));
-    return copy;
-}
-
-// The job of a marked job file; only a job definition is ever rewritten.
-std::shared_ptr<Castowe::cJob> loadJob(const QString &path)
-{
-    Xml::Document file;
-    if (!file.load(path))
-        throw Com::ComError(file.parseError().errorCode, QStringLiteral("DOM : ") + file.parseError().reason, Source);
-    const Xml::Node root = file.documentElement();
-    if (root.nodeName() != QLatin1String("JobDefinition"))
-        throw Com::ComError(Com::ErrInvalidCall, QStringLiteral("The file %1 holds no job definition.").arg(path),
-                            Source);
-    // The file's document is the pass's alone: its root becomes the job without a copy.
-    auto job = std::make_shared<Castowe::cJob>();
-    job->SetJobNodeXML(root);
-    return job;
-}
 
 } // namespace
 
@@ -95,12 +60,66 @@ bool Publishing::ask(const QString &question)
     return true;
 }
 
-void Publishing::reportServerFailure(const QString &label)
+void Publishing::operate(const QString &label, bool batch, const std::function<void()> &body)
 {
+    Com::trail(label, [&] {
+        {
+            const BusyScope busy(m_host);
+            const auto letGo = qScopeGuard([&] {
+                if (!batch) {
+                    m_held.release();
+                    closeSettled();
+                }
+            });
+            try {
+                body();
+            } catch (const WaitCancelled &) {
+                // The user gave up waiting for another program's record: the operation put back
+                // what it changed on its way out.
+            }
+        }
+        if (!batch)
+            reportFailure();
+    });
+}
+
+void Publishing::failed(const QString &label)
+{
+    m_failureDescription = oSyncro->GetErrorDescription();
+    m_failureSource = oSyncro->GetErrorSource() + label;
+}
+
+void Publishing::reportFailure()
+{
+    if (m_failureSource.isEmpty())
+        return;
     m_host.busy(false);
     Com::ComError none(0, QString());
     QString title;
-    General::LogError(oSyncro->GetErrorDescription(), oSyncro->GetErrorSource() + label, none, QString(), title, true);
+    General::LogError(std::exchange(m_failureDescription, {}), std::exchange(m_failureSource, {}), none, QString(),
+                      title, true);
+}
+
+bool Publishing::sendOrPutBack(const QString &label, const std::function<void()> &putBack,
+                               const std::function<void()> &send)
+{
+    try {
+        send();
+    } catch (...) {
+        // No answer from the server: the records get back what they held, and a pending record
+        // written stays for the next publication to ask the server about.
+        putBack();
+        throw;
+    }
+    if (!oSyncro->ExistsErrors()) {
+        m_uploaded = true;
+        return true;
+    }
+    failed(label);
+    putBack();
+    if (m_staged)
+        leaveStaged();
+    return false;
 }
 
 void Publishing::stamp(const std::function<void(const QString &, const QString &)> &setDateTime,
@@ -126,14 +145,9 @@ void Publishing::stamp(const std::function<void(const QString &, const QString &
 void Publishing::NewJob(bool batch)
 {
     const QString label = QStringLiteral(" frmSynchronization.NewJob() ");
-    Com::trail(label, [&] {
-        const BusyScope busy(m_host);
-        const auto letGo = qScopeGuard([&] {
-            if (!batch)
-                m_held.release();
-        });
+    operate(label, batch, [&] {
         if (!batch)
-            SettleDocument();
+            settleDocument();
         const std::shared_ptr<Castowe::cJobServers> servers = oJob->oJobServers();
         std::shared_ptr<Castowe::cJobServer> previous;
         if (servers->ExistServer(url())) {
@@ -148,15 +162,10 @@ void Publishing::NewJob(bool batch)
             if (previous)
                 servers->AddServer(previous);
         };
-        QString definition;
-        qint32 id = 0;
-        try {
-            id = oSyncro->GetNewJobId();
-            if (oSyncro->ExistsErrors()) {
-                putBack();
-                reportServerFailure(label);
+        const bool sent = sendOrPutBack(label, putBack, [&] {
+            const qint32 id = oSyncro->GetNewJobId();
+            if (oSyncro->ExistsErrors())
                 return;
-            }
             auto record = std::make_shared<Castowe::cJobServer>();
             record->Create();
             record->SetJobId(id);
@@ -169,23 +178,12 @@ void Publishing::NewJob(bool batch)
                 *record->GetUser());
             servers->AddServer(record);
             if (!batch)
-                holdDocument(previous ? previous->GetJobId() : 0);
-            definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
+                holdDocument();
+            const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
             stage(oJob->GetJobNodeXML());
-        } catch (...) {
-            // Nothing was sent: the document keeps the records it had.
-            putBack();
-            throw;
-        }
-        oSyncro->NewJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
-        if (oSyncro->ExistsErrors()) {
-            reportServerFailure(label);
-            putBack();
-            leaveStaged();
-            return;
-        }
-        m_uploaded = true;
-        if (!batch)
+            oSyncro->NewJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
+        });
+        if (sent && !batch)
             publishedAlone(true);
     });
 }
@@ -193,14 +191,9 @@ void Publishing::NewJob(bool batch)
 void Publishing::UpdateJob(bool batch)
 {
     const QString label = QStringLiteral(" frmSynchronization.UpdateJob() ");
-    Com::trail(label, [&] {
-        const BusyScope busy(m_host);
-        const auto letGo = qScopeGuard([&] {
-            if (!batch)
-                m_held.release();
-        });
+    operate(label, batch, [&] {
         if (!batch)
-            SettleDocument();
+            settleDocument();
         const std::shared_ptr<Castowe::cJobServers> servers = oJob->oJobServers();
         const std::shared_ptr<Castowe::cJobServer> record = servers->GetServer(url());
         if (!record)
@@ -208,8 +201,8 @@ void Publishing::UpdateJob(bool batch)
                                 Source);
         const qint32 id = record->GetJobId();
         const std::shared_ptr<Castowe::cJobServer> previous = copyOf(record);
-        QString definition;
-        try {
+        // Until the upload went through, the record keeps its id, date, time and user.
+        const bool sent = sendOrPutBack(label, [&] { servers->ModifyServer(previous); }, [&] {
             stamp(
                 [&](const QString &date, const QString &time) {
                     record->SetDate(date);
@@ -217,23 +210,12 @@ void Publishing::UpdateJob(bool batch)
                 },
                 *record->GetUser());
             if (!batch)
-                holdDocument(id);
-            definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
+                holdDocument();
+            const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
             stage(oJob->GetJobNodeXML());
-        } catch (...) {
-            // Nothing was sent: the record gets back its id, date, time and user.
-            servers->ModifyServer(previous);
-            throw;
-        }
-        oSyncro->UpdateJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
-        if (oSyncro->ExistsErrors()) {
-            reportServerFailure(label);
-            servers->ModifyServer(previous);
-            leaveStaged();
-            return;
-        }
-        m_uploaded = true;
-        if (!batch)
+            oSyncro->UpdateJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
+        });
+        if (sent && !batch)
             publishedAlone(true);
     });
 }
@@ -241,10 +223,8 @@ void Publishing::UpdateJob(bool batch)
 void Publishing::NewCatalog()
 {
     const QString label = QStringLiteral(" frmSynchronization.NewCatalog() ");
-    Com::trail(label, [&] {
-        const BusyScope busy(m_host);
-        const auto letGo = qScopeGuard([&] { m_held.release(); });
-        SettleDocument();
+    operate(label, false, [&] {
+        settleDocument();
         const std::shared_ptr<Castowe::cCatalogServers> servers = oCatalog->oCatalogServers();
         std::shared_ptr<Castowe::cCatalogServer> previous;
         if (servers->ExistServer(url())) {
@@ -254,22 +234,17 @@ void Publishing::NewCatalog()
             servers->DeleteServer(url());
         }
         // Until the upload went through, any failure leaves the catalog's records as they were.
-        bool added = false;
         const auto putBack = [&] {
-            if (added)
-                servers->DeleteServer(url());
+            servers->DeleteServer(url());
             if (previous)
                 servers->AddServer(previous);
         };
-        try {
+        const bool sent = sendOrPutBack(label, putBack, [&] {
             SyncJobsCatalog();
             m_host.busy(true);
             const qint32 id = oSyncro->GetNewCatalogId();
-            if (oSyncro->ExistsErrors()) {
-                putBack();
-                reportServerFailure(label);
+            if (oSyncro->ExistsErrors())
                 return;
-            }
             auto record = std::make_shared<Castowe::cCatalogServer>();
             record->Create();
             record->SetCatalogId(id);
@@ -282,329 +257,55 @@ void Publishing::NewCatalog()
                 *record->GetUser());
             record->SetOrganizationsXML(oOrganizations->GetXMLNode());
             servers->AddServer(record);
-            added = true;
-            holdDocument(previous ? previous->GetCatalogId() : 0);
+            holdDocument();
             const QString definition = oDocument->GetDocumentAsXML();
             stage(oCatalog->GetCatalogXml());
             oSyncro->NewCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(), definition);
-            if (oSyncro->ExistsErrors()) {
-                reportServerFailure(label);
-                putBack();
-                leaveStaged();
-                return;
-            }
-        } catch (...) {
-            // A pending record written stays: the next publication asks the server about it.
-            putBack();
-            throw;
-        }
-        m_uploaded = true;
+        });
+        if (!sent)
+            return;
         publishedAlone(JobsPublished);
         JobsPublished = false;
     });
 }
 
-QString Publishing::documentFile() const
+void Publishing::UpdateCatalog()
 {
-    // A document named by its file has its full path for caption; a new one ("Job1") has none
-    // yet, and its own save after the upload asks where it goes.
-    const QString caption = oDocument->Caption();
-    return QFileInfo(caption).isAbsolute() ? caption : QString();
-}
-
-namespace {
-
-void raiseUnwritten(const Fs::WriteResult &result, const QString &path)
-{
-    throw Com::ComError(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied : Com::ErrPathFileAccess,
-                        QStringLiteral("\"%1\" was not written: %2").arg(path, result.reason), Source);
-}
-
-// The folder of a file, as the pass keys its folders.
-QString folderOf(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absolutePath());
-}
-
-// The record for `url` of the job or catalog whose element `root` is, read into `entry`.
-std::shared_ptr<Castowe::cJobServer> recordIn(Castowe::cJob &entry, const Xml::Node &root, const QString &url)
-{
-    entry.SetJobNodeXML(root);
-    return entry.oJobServers()->GetServer(url);
-}
-
-std::shared_ptr<Castowe::cCatalogServer> recordIn(Castowe::cCatalog &entry, const Xml::Node &root, const QString &url)
-{
-    entry.SetCatalogXml(root);
-    return entry.oCatalogServers()->GetServer(url);
-}
-
-std::shared_ptr<Gorstel::cSyncJob> heldEntry(Gorstel::cSynchronize &sync, const Castowe::cJobServer &record)
-{
-    return sync.GetJobOne(record.GetJobId());
-}
-
-std::shared_ptr<Gorstel::cSyncCatalog> heldEntry(Gorstel::cSynchronize &sync, const Castowe::cCatalogServer &record)
-{
-    return sync.GetCatalogOne(record.GetCatalogId());
-}
-
-QString entryName(const Castowe::cJobServer &record)
-{
-    return QStringLiteral("job %1").arg(record.GetJobId());
-}
-
-QString entryName(const Castowe::cCatalogServer &record)
-{
-    return QStringLiteral("catalog %1").arg(record.GetCatalogId());
-}
-
-// Whether the server holds the entry that a left record (of a job, Entry = cJob, or a catalog,
-// cCatalog, whose element `left` is) describes as that upload sent it; its name ("job 7") in `name`.
-template <class Entry>
-bool landed(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
-{
-    Entry staged;
-    const auto record = recordIn(staged, left, sync.Url());
-    if (!record)
-        return false;
-    name = entryName(*record);
-    const auto held = heldEntry(sync, *record);
-    if (sync.ExistsErrors())
-        throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("Cannot tell whether %1 holds %2: %3")
-                                .arg(sync.Url(), name, sync.GetErrorDescription()),
-                            Source);
-    Xml::Document sent;
-    if (!held || !sent.loadXML(held->GetDefinition()))
-        return false;
-    Entry entry;
-    const auto heldRecord = recordIn(entry, sent.documentElement(), sync.Url());
-    return heldRecord && heldRecord->GetXMLNode().xml() == record->GetXMLNode().xml();
-}
-
-bool landedEntry(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
-{
-    return left.nodeName() == QLatin1String("Catalog") ? landed<Castowe::cCatalog>(sync, left, name)
-                                                        : landed<Castowe::cJob>(sync, left, name);
-}
-
-// What a job or catalog is apart from its server records, which publications change: the text
-// of its element without them (nor the elements that hold them, which a first record makes).
-QString identityOf(const Xml::Node &root)
-{
-    const Xml::Node copy = root.cloneNode(true);
-    for (const QString &path : {QStringLiteral(".//Synchronize"), QStringLiteral(".//Servers")}) {
-        for (const Xml::Node &records : copy.selectNodes(path))
-            records.parentNode().removeChild(records);
-    }
-    return copy.xml();
-}
-
-// The identity of the job or catalog in the file at `path`, as it stands on disk; none when the
-// file is gone or does not load.
-QString identityIn(const QString &path)
-{
-    Xml::Document file;
-    return file.load(path) ? identityOf(file.documentElement()) : QString();
-}
-
-// The id that the job or catalog file at `path` records for `url`; 0 for none or no such file.
-qint32 idRecordedIn(const QString &path, const QString &url)
-{
-    Xml::Document file;
-    if (!file.load(path))
-        return 0;
-    const Xml::Node root = file.documentElement();
-    if (root.nodeName() == QLatin1String("Catalog")) {
-        Castowe::cCatalog catalog;
-        const auto record = recordIn(catalog, root, url);
-        return record ? record->GetCatalogId() : 0;
-    }
-    Castowe::cJob job;
-    const auto record = recordIn(job, root, url);
-    return record ? record->GetJobId() : 0;
-}
-
-// Gives `servers` a copy of a left record in place of the one they hold for its server.
-template <class Servers, class Record>
-void replaceRecord(Servers &servers, const std::shared_ptr<Record> &record)
-{
-    servers.DeleteServer(record->GetServerId());
-    servers.AddServer(copyOf(record));
-}
-
-// Writes an entry in the designer's error log, with no box.
-void logUnrecorded(const QString &description, const QString &label)
-{
-    Com::ComError none(0, QString());
-    QString title;
-    General::LogError(description, Source + label, none, QString(), title, false);
-}
-
-} // namespace
-
-Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
-{
-    Fs::PendingFile held;
-    if (const Fs::WriteResult result = Fs::PendingFile::hold(path, url(), create, held, m_reserved); !result)
-        raiseUnwritten(result, path);
-    return held;
-}
-
-bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create)
-{
-    QByteArray text;
-    if (const Fs::WriteResult result = held.read(text); !result)
-        raiseUnwritten(result, held.path());
-    if (text.isEmpty())
-        return false;
-    // A record is written whole before its upload: one that does not load was never sent.
-    Xml::Document left;
-    QString entry;
-    if (!left.loadXML(QString::fromUtf8(text)) || !landedEntry(*oSyncro, left.documentElement(), entry)) {
-        if (const Fs::WriteResult result = held.clear(); !result)
-            raiseUnwritten(result, held.path());
-        return false;
-    }
-    const Xml::Node sent = left.documentElement();
-    if (identityOf(sent) == identityIn(held.target())) {
-        take(sent);
-        return true;
-    }
-    // Written for what the file held then, which it holds no more: kept where no publication
-    // takes it again, and said.
-    QString kept;
-    if (const Fs::WriteResult result = held.setAside(kept); !result)
-        raiseUnwritten(result, held.path());
-    const QString target = held.target();
-    logUnrecorded(QStringLiteral("%1 on %2 is not recorded in \"%3\": its record was written for what that file "
-                                 "held when it was published, and the file holds another job or catalog now "
-                                 "(replaced or changed since). The record is kept in \"%4\".")
-                      .arg(entry, url(), target, kept),
-                  QStringLiteral(" frmSynchronization.SettleDocument() "));
-    held = holdPending(target, create);
-    return false;
-}
-
-void Publishing::reportUnclaimed(const QString &target, const QStringList &unclaimed)
-{
-    if (unclaimed.isEmpty())
-        return;
-    const QString identity = identityIn(target);
-    for (const QString &pending : unclaimed) {
-        Xml::Document left;
-        QString entry;
-        if (!left.loadXML(QString::fromUtf8(Fs::PendingRecordIn(pending)))
-            || identityOf(left.documentElement()) != identity || !landedEntry(*oSyncro, left.documentElement(), entry))
-            continue;
-        logUnrecorded(QStringLiteral("%1 on %2 is not recorded in \"%3\": its record \"%4\" was written for this "
-                                     "job or catalog under another file name, which is gone (renamed or deleted "
-                                     "since). The record is kept.")
-                          .arg(entry, url(), target, pending),
-                      QStringLiteral(" frmSynchronization.SettleDocument() "));
-    }
-}
-
-void Publishing::holdDocument(qint32 recordedId)
-{
-    const QString path = documentFile();
-    if (path.isEmpty())
-        return;
-    m_held = holdPending(path, true);
-    QByteArray left;
-    if (const Fs::WriteResult result = m_held.read(left); !result)
-        raiseUnwritten(result, m_held.path());
-    // Held from here until after the upload: what another program did meanwhile is seen now.
-    if (!left.isEmpty() || idRecordedIn(m_held.target(), url()) != recordedId)
-        throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("\"%1\" was published to %2 by another program while it was open here: "
-                                           "nothing was sent. Close it, open it again and publish it again.")
-                                .arg(path, url()),
-                            Source);
-}
-
-void Publishing::stage(const Xml::Node &node)
-{
-    m_uploaded = false;
-    if (m_held.isHeld())
-        Xml::saveVerifiedPending(node, m_held, Source);
-}
-
-void Publishing::leaveStaged()
-{
-    // A failed upload may have reached the server all the same (the answer lost on its way): the
-    // pending record stays for the next publication of its file to settle.
-    m_held.release();
-}
-
-void Publishing::putStagedInPlace()
-{
-    if (!m_held.isHeld())
-        return;
-    const QString target = m_held.target();
-    // When the rename fails, the record stays pending, so that the entry is recorded somewhere.
-    if (const Fs::WriteResult result = m_held.putInPlace(); !result)
-        raiseUnwritten(result, target);
-    m_passFolders.insert(folderOf(target));
-}
-
-void Publishing::settleFolders()
-{
-    // A pending file reserved and never written holds no record: it needs no sync to go, and
-    // one a stop leaves is taken by the next publication of its file.
-    Fs::dropReserved(std::exchange(m_reserved, {}));
-    m_reservedFolders.clear();
-    m_unclaimed.clear();
-    for (const QString &folder : std::exchange(m_passFolders, {})) {
-        if (const Fs::WriteResult result = Fs::SettleFolder(folder); !result)
-            raiseUnwritten(result, folder);
-    }
-}
-
-void Publishing::publishedAlone(bool syncJob)
-{
-    m_passFolders.clear();
-    putStagedInPlace();
-    settleFolders();
-    published(syncJob);
+    const QString label = QStringLiteral(" frmSynchronization.UpdateCatalog() ");
+    operate(label, false, [&] {
+        settleDocument();
+        const std::shared_ptr<Castowe::cCatalogServers> servers = oCatalog->oCatalogServers();
+        const std::shared_ptr<Castowe::cCatalogServer> record = servers->GetServer(url());
+        if (!record)
+            throw Com::ComError(Com::ErrObjectNotSet,
+                                QStringLiteral("The catalog holds no record for %1.").arg(url()), Source);
+        const qint32 id = record->GetCatalogId();
+        const std::shared_ptr<Castowe::cCatalogServer> previous = copyOf(record);
+        const bool sent = sendOrPutBack(label, [&] { servers->ModifyServer(previous); }, [&] {
+            SyncJobsCatalog();
+            m_host.busy(true);
+            stamp(
+                [&](const QString &date, const QString &time) {
+                    record->SetDate(date);
+                    record->SetTime(time);
+                },
+                *record->GetUser());
+            record->SetOrganizationsXML(oOrganizations->GetXMLNode());
+            holdDocument();
+            const QString definition = oDocument->GetDocumentAsXML();
+            stage(oCatalog->GetCatalogXml());
+            oSyncro->UpdateCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(), definition);
+        });
+        if (!sent)
+            return;
+        publishedAlone(JobsPublished);
+        JobsPublished = false;
+    });
 }
 
 void Publishing::SettleDocument()
 {
-    Com::trail(u" frmSynchronization.SettleDocument() ", [&] {
-        const QString path = documentFile();
-        if (path.isEmpty())
-            return;
-        Fs::PendingFile held = holdPending(path, false);
-        const bool taken = held.isHeld() && settleHeld(held, [&](const Xml::Node &sent) {
-            const QString server = url();
-            if (oCatalog) {
-                Castowe::cCatalog catalog;
-                replaceRecord(*oCatalog->oCatalogServers(), recordIn(catalog, sent, server));
-                // The job ids the same upload sent with the catalog's references.
-                const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
-                for (const std::shared_ptr<Castowe::cJobCatalog> &reference : catalog.oJobsCatalog()->GetJobsAsCollection()) {
-                    const auto record = reference->oJobServers()->GetServer(server);
-                    const auto own = references->GetJob(reference->GetJobCatalogId(), QString());
-                    if (record && own)
-                        replaceRecord(*own->oJobServers(), record);
-                }
-            } else {
-                Castowe::cJob job;
-                replaceRecord(*oJob->oJobServers(), recordIn(job, sent, server));
-            }
-        }, false);
-        // Saved as the document saves itself, so that its window knows it saved; the file holds
-        // the record before its pending record goes.
-        if (taken) {
-            m_host.saveDocument();
-            if (const Fs::WriteResult result = held.clear(); !result)
-                raiseUnwritten(result, held.path());
-        }
-        const QString file = held.isHeld() ? held.target() : QFileInfo(path).canonicalFilePath();
-        reportUnclaimed(path, Fs::UnclaimedPendingFiles(folderOf(file.isEmpty() ? path : file), url()));
-    });
+    operate(QStringLiteral(" frmSynchronization.SettleDocument() "), false, [&] { settleDocument(); });
 }
 
 void Publishing::published(bool syncJob)
@@ -616,50 +317,13 @@ void Publishing::published(bool syncJob)
         oNotifier->SyncJob();
 }
 
-void Publishing::UpdateCatalog()
+void Publishing::publishedAlone(bool syncJob)
 {
-    const QString label = QStringLiteral(" frmSynchronization.UpdateCatalog() ");
-    Com::trail(label, [&] {
-        const BusyScope busy(m_host);
-        const auto letGo = qScopeGuard([&] { m_held.release(); });
-        SettleDocument();
-        const std::shared_ptr<Castowe::cCatalogServers> servers = oCatalog->oCatalogServers();
-        const std::shared_ptr<Castowe::cCatalogServer> record = servers->GetServer(url());
-        if (!record)
-            throw Com::ComError(Com::ErrObjectNotSet,
-                                QStringLiteral("The catalog holds no record for %1.").arg(url()), Source);
-        const qint32 id = record->GetCatalogId();
-        const std::shared_ptr<Castowe::cCatalogServer> previous = copyOf(record);
-        try {
-            SyncJobsCatalog();
-            m_host.busy(true);
-            stamp(
-                [&](const QString &date, const QString &time) {
-                    record->SetDate(date);
-                    record->SetTime(time);
-                },
-                *record->GetUser());
-            record->SetOrganizationsXML(oOrganizations->GetXMLNode());
-            holdDocument(id);
-            const QString definition = oDocument->GetDocumentAsXML();
-            stage(oCatalog->GetCatalogXml());
-            oSyncro->UpdateCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(), definition);
-            if (oSyncro->ExistsErrors()) {
-                reportServerFailure(label);
-                servers->ModifyServer(previous);
-                leaveStaged();
-                return;
-            }
-        } catch (...) {
-            // No answer from the server: the record gets back what it held, and a pending record
-            // written stays for the next publication to ask the server about.
-            servers->ModifyServer(previous);
-            throw;
-        }
-        m_uploaded = true;
-        publishedAlone(JobsPublished);
-        JobsPublished = false;
-    });
+    m_passFolders.clear();
+    putStagedInPlace();
+    settleFolders();
+    m_seenRecord = fileRecord();
+    published(syncJob);
 }
 
 void Publishing::SyncJobsCatalog()
@@ -685,36 +349,6 @@ void Publishing::SyncJobsCatalog()
         // sync (and one sweep of what stopped saves left) for each folder of the pass.
         settleFolders();
     });
-}
-
-void Publishing::openPassJob(const QString &path)
-{
-    // The pending files of a folder's jobs are reserved on the pass's first visit there, with
-    // one sync of the folder for them all.
-    const QString folder = folderOf(path);
-    if (!m_reservedFolders.contains(folder)) {
-        if (const Fs::WriteResult result = Fs::reservePending(m_passTargets.value(folder), url(), m_reserved); !result)
-            raiseUnwritten(result, folder);
-        m_reservedFolders.insert(folder);
-    }
-    // Held before the file is read, so that a publication of it in another program is seen whole.
-    m_held = holdPending(path, true);
-    m_uploaded = false;
-    oJob = loadJob(path);
-    if (settleHeld(m_held, [&](const Xml::Node &sent) {
-            Castowe::cJob job;
-            replaceRecord(*oJob->oJobServers(), recordIn(job, sent, url()));
-        }, true)) {
-        oJob->Save(path);
-        if (const Fs::WriteResult result = m_held.clear(); !result)
-            raiseUnwritten(result, m_held.path());
-    }
-    // The folder is read once a pass: what it holds for files that are gone is only said.
-    auto unclaimed = m_unclaimed.constFind(folderOf(m_held.target()));
-    if (unclaimed == m_unclaimed.cend())
-        unclaimed = m_unclaimed.insert(folderOf(m_held.target()),
-                                       Fs::UnclaimedPendingFiles(folderOf(m_held.target()), url()));
-    reportUnclaimed(m_held.target(), *unclaimed);
 }
 
 void Publishing::publishMarkedJobs()
@@ -745,6 +379,7 @@ void Publishing::publishMarkedJobs()
         else
             oJob->Save(marked.jobPath);
         m_held.release();
+        reportFailure();
         // A job whose first publication failed has no record to hand on: its reference keeps its own.
         const std::shared_ptr<Castowe::cJobServer> record = oJob->oJobServers()->GetServer(url());
         if (record) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/server/PublishingJournal.h"
 #include "platform/fs/PendingFile.h"
 
 #include <QHash>
@@ -46,7 +47,21 @@ struct PublishingHost {
     // Whether "Synchronize Jobs" is checked, and the marked rows of the jobs grid in grid order.
     std::function<bool()> syncJobs;
     std::function<QList<MarkedJob>()> markedJobs;
+    // Waits, its events running, while another program (`holder`, as Fs::PendingHolder gives it)
+    // holds the pending record of `file`, asking `held` now and then whether it holds it now;
+    // false when the user cancelled. Unset, the publication waits for it without events, and
+    // says once what it waits for.
+    std::function<bool(const QString &file, const QString &holder, const std::function<bool()> &held)> waitForRecord;
 };
+
+// A copy of a job's or catalog's server record, apart from the list it is in.
+template <class Record>
+std::shared_ptr<Record> copyOf(const std::shared_ptr<Record> &record)
+{
+    auto copy = std::make_shared<Record>();
+    copy->SetServerXML(record->GetXMLNode().cloneNode(true));
+    return copy;
+}
 
 // The publishing of the publishing dialog's document to the connected server: a job or a catalog
 // as a new server entry or again under the id its record holds, and the job pass that publishes
@@ -59,10 +74,15 @@ struct PublishingHost {
 // kill, a crash, a power loss) is settled by the next publication of that file to that server:
 // given to the file when the server holds the entry as that upload sent it and the file still
 // holds the job or catalog that was sent, dropped when the server does not hold it, and else kept
-// aside with an entry in the error log that names the entry it could not record. Whenever a
+// aside with an entry in the error log that names the entry it could not record. Each pending
+// record written is opened in the server's journal of publications (PublishingJournal) first,
+// and every publication to that server names in the error log, once, the entries of the journal
+// that no file records and the server holds, whatever became of their files. Whenever a
 // publication stops or fails, every entry the server holds is recorded in its file or in a
-// pending file. A failure the server reports is shown in the error box; any other error is raised
-// with the operation's label.
+// pending file. A record another program holds is waited for through the host, which may cancel:
+// the operation then ends with nothing changed. No box is shown while a record is held: a failure
+// the server reports is shown in the error box once the records are let go; any other error is
+// raised with the operation's label.
 class Publishing {
 public:
     explicit Publishing(PublishingHost host);
@@ -89,15 +109,31 @@ public:
     void NewCatalog();
     void UpdateCatalog();
     void SyncJobsCatalog();
-    // Settles what stopped publications left beside the document's file; each publication of
-    // the document does it first.
+    // Settles what stopped publications left beside the document's file, and names what the
+    // journal holds that no file records; each publication of the document does it first.
     void SettleDocument();
 
 private:
+    static inline const QString Source = QStringLiteral("Halvane");
+    // Thrown when the user gives up waiting for another program's record.
+    struct WaitCancelled {};
+    // The folder of a file, as the pass keys its folders.
+    static QString folderOf(const QString &path);
+
     QString url() const;
     bool ask(const QString &question);
-    // Leaves the busy state and shows the server's failure with the operation's label.
-    void reportServerFailure(const QString &label);
+    void settleDocument();
+    // Runs an operation under the busy state, its document's record (unless `batch`) let go at
+    // its end, and then shows the server failure it met; a cancelled wait ends it quietly.
+    void operate(const QString &label, bool batch, const std::function<void()> &body);
+    // Keeps the server's failure, with the operation's label, to be shown once no record is held.
+    void failed(const QString &label);
+    // Leaves the busy state and shows the failure kept, if any.
+    void reportFailure();
+    // Stages and uploads with `send`; when it throws or the server fails, `putBack` gives the
+    // records back what they held, and a pending record written stays for the next publication
+    // to settle. Whether the upload went through.
+    bool sendOrPutBack(const QString &label, const std::function<void()> &putBack, const std::function<void()> &send);
     // Writes the moment (to whole seconds) and the connected user into a record.
     void stamp(const std::function<void(const QString &, const QString &)> &setDateTime, Castowe::cUser &user) const;
     // After a publication went through: the document saved, the busy state left, the tree
@@ -106,18 +142,23 @@ private:
     // The file the document is named by, or none for a document never saved.
     QString documentFile() const;
     // The pending record of `path` for the server, held; none when there is none and not `create`.
+    // Held by another program, it is waited for (see PublishingHost::waitForRecord).
     Fs::PendingFile holdPending(const QString &path, bool create);
     // Settles the record a stopped or failed publication left in `held` (see the class), `take`
     // giving it to the document or job; held again (`create` as in holdPending) when it was kept
     // aside. Whether it was given.
     bool settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create);
-    // Logs those of the `unclaimed` records (left for files that are gone: renamed or saved under
-    // another name since) that were written for the job or catalog `target` holds and whose
-    // entries the server holds.
-    void reportUnclaimed(const QString &target, const QStringList &unclaimed);
+    // Names in the error log the entries the journal holds open that no publication holds, no
+    // file records and the server holds, and closes the entries settled.
+    void nameUnrecorded();
     // Holds the document's pending record for its upload, refusing when another program
-    // published the file meanwhile (it records another id than `recordedId` for the server).
-    void holdDocument(qint32 recordedId);
+    // published the file since this publishing first read it.
+    void holdDocument();
+    // The id the document's file records for the server now (0 for none).
+    qint32 fileRecord() const;
+    // The journal of publications to the server, and the closing of the entries settled.
+    PublishingJournal journal() const;
+    void closeSettled();
     // The held pending record written with the target's text, left after a failed upload, or put
     // in the target's place.
     void stage(const Xml::Node &node);
@@ -137,15 +178,28 @@ private:
     // The pending record of the file being published (the document's, or the pass's job file),
     // and whether the upload of what it holds went through.
     Fs::PendingFile m_held;
+    // Whether it holds the record of the upload under way.
+    bool m_staged = false;
+    // The journal's entry of the record staged.
+    QString m_token;
     bool m_uploaded = false;
+    // The id the document's file recorded for the server when this publishing first read it for
+    // that document, file and server (m_seenDocument, m_seenFile), or as its own last publication
+    // wrote it.
+    std::weak_ptr<cDocument> m_seenDocument;
+    QString m_seenFile;
+    qint32 m_seenRecord = 0;
+    // The server's failure kept until no record is held.
+    QString m_failureDescription;
+    QString m_failureSource;
+    // The journal's entries of the records settled since it was last written.
+    QStringList m_settled;
     // The folders of the files put in place, synced at the end of the pass or publication.
     QSet<QString> m_passFolders;
     // The pass's job files by folder, and the pending files reserved for them.
     QHash<QString, QStringList> m_passTargets;
     Fs::PendingReservations m_reserved;
     QSet<QString> m_reservedFolders;
-    // The records left for files that are gone, in the folders the pass read, by folder.
-    QHash<QString, QStringList> m_unclaimed;
 };
 
 } // namespace Halvane

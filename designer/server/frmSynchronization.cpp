@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -115,7 +116,12 @@ frmSynchronization::frmSynchronization(QWidget *parent)
                                       QStringLiteral("Halvane"));
           },
           [this] { return chkSyncJobs->isChecked(); },
-          [this] { return markedJobs(); }})
+          [this] { return markedJobs(); },
+          [this](const QString &file, const QString &holder, const std::function<bool()> &held) {
+              const QString who = holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder);
+              return m_busy.waitFor(QLatin1Char(' ') + MsgRecordHeldElsewhere.arg(QFileInfo(file).fileName(), who),
+                                    held, {panelToolbar, panelTabs}, cmdClose);
+          }})
     , panelToolbar(new QFrame)
     , cmdNew(pictureButton(QStringLiteral("cmdNew"), QStringLiteral("SyncNew")))
     , cmdUpdate(pictureButton(QStringLiteral("cmdUpdate"), QStringLiteral("SyncUpdate")))
@@ -132,6 +138,7 @@ frmSynchronization::frmSynchronization(QWidget *parent)
     , tmrSyncro(new QTimer(this))
     , m_busy(this, panelProgress, tmrSyncro)
     , MsgTextCut(Com::defaultCutNote())
+    , MsgRecordHeldElsewhere(QStringLiteral("%1 is being published elsewhere%2."))
 {
     setObjectName(QStringLiteral("frmSynchronization"));
     setWindowTitle(QStringLiteral(" Synchronization"));
@@ -615,7 +622,20 @@ void frmSynchronization::cmdProfilesOrganizations_Click()
 
 void frmSynchronization::cmdClose_Click()
 {
-    General::guard(QStringLiteral(" frmSynchronization.cmdClose_Click() "), true)([&] { accept(); });
+    General::guard(QStringLiteral(" frmSynchronization.cmdClose_Click() "), true)([&] {
+        if (m_busy.waiting())
+            m_busy.cancelWait();
+        else
+            accept();
+    });
+}
+
+void frmSynchronization::reject()
+{
+    if (m_busy.waiting())
+        m_busy.cancelWait();
+    else
+        BorderlessDialog::reject();
 }
 
 void frmSynchronization::ChangeLanguage()
@@ -637,7 +657,8 @@ void frmSynchronization::ChangeLanguage()
                                    {u"VarOrganizations", &VarOrganizations},
                                    {u"VarCatalog", &VarCatalog},
                                    {u"VarJob", &VarJob},
-                                   {u"MsgTextCut", &MsgTextCut}});
+                                   {u"MsgTextCut", &MsgTextCut},
+                                   {u"MsgRecordHeldElsewhere", &MsgRecordHeldElsewhere}});
         for (int column = 0; column < dtJobs->columnCount(); ++column) {
             if (const auto text = texts(QStringLiteral("dtJobsHeading%1").arg(column)))
                 dtJobs->horizontalHeaderItem(column)->setText(*text);

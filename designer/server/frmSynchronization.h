@@ -66,6 +66,9 @@ public:
     // The organizations the catalog's next publication carries.
     std::shared_ptr<Castowe::cCatalogOrganizations> organizations() const { return m_publishing.oOrganizations; }
 
+    // While a publication waits for another program's record, cancels it; else closes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -128,6 +131,9 @@ private:
     BusyState m_busy;
     // The note before a cut description; "%1" is its length in characters.
     QString MsgTextCut;
+    // What the progress bar says while another program holds the record; "%1" is the file, "%2"
+    // who holds it, in brackets after a blank, or nothing.
+    QString MsgRecordHeldElsewhere;
 };
 
 } // namespace Halvane

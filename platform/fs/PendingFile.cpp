@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -32,7 +33,7 @@ WriteResult ioFailure(const QString &reason)
     return {WriteResult::Io, reason};
 }
 
-// Where the file really is: a link is followed once, here, to the file it names.
+// Where the file really is: a link, or a chain of links, is followed here to the file at its end.
 QString resolved(const QString &target)
 {
     const QFileInfo info(nativePath(target));
@@ -64,9 +65,26 @@ int createPending(const QByteArray &path, const QString &target)
     return fd;
 }
 
+// What stands at a pending name that is no regular file, and that removing it lets publishing go on.
 QString notRegular(const QString &path)
 {
-    return QStringLiteral("\"%1\" is not a regular file: a pending record is never read through a link.").arg(path);
+    struct stat there {};
+    QString what = QStringLiteral("something other than a regular file");
+    if (::lstat(QFile::encodeName(path).constData(), &there) == 0) {
+        if (S_ISLNK(there.st_mode))
+            what = QStringLiteral("a symbolic link");
+        else if (S_ISDIR(there.st_mode))
+            what = QStringLiteral("a directory");
+        else if (S_ISFIFO(there.st_mode))
+            what = QStringLiteral("a FIFO");
+        else if (S_ISSOCK(there.st_mode))
+            what = QStringLiteral("a socket");
+        else if (S_ISCHR(there.st_mode) || S_ISBLK(there.st_mode))
+            what = QStringLiteral("a device");
+    }
+    return QStringLiteral("\"%1\", where this file's pending publishing record belongs, is %2, which is never read "
+                          "as one. Remove it to let publishing go on.")
+        .arg(path, what);
 }
 
 } // namespace
@@ -95,7 +113,7 @@ PendingFile::~PendingFile()
 }
 
 WriteResult PendingFile::hold(const QString &target, const QString &owner, bool create, PendingFile &held,
-                              const PendingReservations &reserved)
+                              const PendingReservations &reserved, bool *heldElsewhere)
 {
     held.release();
     const QString file = resolved(target);
@@ -115,7 +133,7 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
         if (fd < 0 && errno == ENOENT && !create)
             return {};
         if (fd < 0)
-            return ioFailure(errno == ELOOP ? notRegular(path) : systemError());
+            return ioFailure(errno == ELOOP || errno == EISDIR ? notRegular(path) : systemError());
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
@@ -123,18 +141,24 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
         }
         int locked;
         do
-            locked = ::flock(fd, LOCK_EX);
+            locked = ::flock(fd, heldElsewhere ? LOCK_EX | LOCK_NB : LOCK_EX);
         while (locked != 0 && errno == EINTR);
         struct stat named {};
         if (locked != 0) {
             const int lockErrno = errno;
             ::close(fd);
+            if (heldElsewhere && lockErrno == EWOULDBLOCK) {
+                *heldElsewhere = true;
+                return {};
+            }
             return ioFailure(systemError(lockErrno));
         }
         if (::lstat(name.constData(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
             ::close(fd);
             continue;
         }
+        if (heldElsewhere)
+            *heldElsewhere = false;
         held.m_fd = fd;
         held.m_path = path;
         held.m_target = file;
@@ -198,6 +222,10 @@ WriteResult PendingFile::clear()
 WriteResult PendingFile::setAside(QString &kept)
 {
     const QString stem = m_path.left(m_path.size() - qsizetype(sizeof "ilbpending" - 1));
+    const QFileInfo pending(m_path);
+    const QStringList before = QDir(pending.absolutePath())
+                                   .entryList({QFileInfo(stem).fileName() + QStringLiteral("*.ilbkept")},
+                                              QDir::Files | QDir::Hidden | QDir::System);
     for (int attempt = 0; attempt < 64; ++attempt) {
         kept = stem + RandomPart() + QStringLiteral(".ilbkept");
         // Never over another kept file.
@@ -205,6 +233,9 @@ WriteResult PendingFile::setAside(QString &kept)
                         QFile::encodeName(kept).constData(), RENAME_NOREPLACE)
             == 0) {
             m_path = kept;
+            // Each kept record was named in the error log when it was kept: the last one stays.
+            for (const QString &name : before)
+                ::unlink(QFile::encodeName(pending.dir().filePath(name)).constData());
             return {};
         }
         if (errno != EEXIST)
@@ -293,43 +324,49 @@ void dropReserved(const PendingReservations &reserved)
     }
 }
 
-QStringList UnclaimedPendingFiles(const QString &folder, const QString &owner)
+QByteArray PendingRecordIn(const QString &path, bool *held)
 {
-    QSet<QString> files;
-    QStringList pending;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return {};
-    while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (IsPendingFileOf(name, owner))
-            pending.append(name);
-        else if (!IsStagedFile(name))
-            files.insert(NameHash(name));
-    }
-    ::closedir(dir);
-    QStringList unclaimed;
-    for (const QString &name : std::as_const(pending)) {
-        if (!files.contains(PendingTargetHash(name)))
-            unclaimed.append(QDir(folder).filePath(name));
-    }
-    unclaimed.sort();
-    return unclaimed;
-}
-
-QByteArray PendingRecordIn(const QString &path)
-{
+    if (held)
+        *held = false;
     QFile input;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
     struct stat status {};
     QByteArray record;
+    if (held && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        *held = errno == EWOULDBLOCK;
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && input.open(fd, QIODevice::ReadOnly))
         record = input.readAll();
     input.close();
     ::close(fd);
     return record;
+}
+
+QString PendingHolder(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    // A line reads "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF".
+    const QString file = QStringLiteral("%1:%2:%3")
+                             .arg(major(status.st_dev), 2, 16, QLatin1Char('0'))
+                             .arg(minor(status.st_dev), 2, 16, QLatin1Char('0'))
+                             .arg(quint64(status.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() < 6 || fields.at(1) != QLatin1String("FLOCK") || fields.at(5) != file)
+            continue;
+        QFile program(QStringLiteral("/proc/%1/comm").arg(fields.at(4)));
+        const QString name = program.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(program.readAll()).trimmed()
+                                                                : QString();
+        return name.isEmpty() ? QStringLiteral("PID %1").arg(fields.at(4))
+                              : QStringLiteral("PID %1, %2").arg(fields.at(4), name);
+    }
+    return {};
 }
 
 } // namespace Fs

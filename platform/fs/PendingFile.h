@@ -12,10 +12,11 @@
 // The record a publication writes beside the file it publishes before the upload, to take the
 // file's place once the server took the upload: ".<hash of the file's name>.<hash of the
 // owner>.ilbpending" (StagedFile.h), one for each file and owner (the server), in the folder
-// where the file really is (a link to the file is resolved once), of one length whatever the
-// file's name. Empty, it holds no record. Its holder keeps it locked (flock) from before it is
-// read until it is put in place or let go: another holder waits meanwhile. A pending name that is
-// not a regular file (a symbolic link) is never opened through.
+// where the file really is (a link, or a chain of links, is followed to the file at its end), of
+// one length whatever the file's name. Empty, it holds no record. Its holder keeps it locked
+// (flock) from before it is read until it is put in place or let go: another holder waits
+// meanwhile, or is told. A pending name that is not a regular file (a directory, a FIFO, a
+// symbolic link) is never opened through.
 namespace Fs {
 
 // The pending files reserved ahead by path, with the inode each was created as.
@@ -30,11 +31,12 @@ public:
     PendingFile &operator=(const PendingFile &) = delete;
     ~PendingFile();
 
-    // Holds the pending file of `target` for `owner`, waiting while another holds it; made when
-    // there is none and `create` is set (else none leaves `held` unheld). One made by
-    // reservePending for this file keeps its entry in the folder as synced.
+    // Holds the pending file of `target` for `owner`, waiting while another holds it, or, given
+    // `heldElsewhere`, setting it instead and leaving `held` unheld; made when there is none and
+    // `create` is set (else none leaves `held` unheld). One made by reservePending for this file
+    // keeps its entry in the folder as synced.
     [[nodiscard]] static WriteResult hold(const QString &target, const QString &owner, bool create, PendingFile &held,
-                                          const PendingReservations &reserved = {});
+                                          const PendingReservations &reserved = {}, bool *heldElsewhere = nullptr);
 
     bool isHeld() const { return m_fd >= 0; }
     const QString &path() const { return m_path; }
@@ -50,7 +52,8 @@ public:
     // Its record settled: emptied.
     [[nodiscard]] WriteResult clear();
     // Renamed, still held, to a kept file of its own (".<hashes>.<random>.ilbkept") that no
-    // publication takes again; `kept` receives its path.
+    // publication takes again, in place of those kept before for the same file and owner, so
+    // that one stays at most; `kept` receives its path.
     [[nodiscard]] WriteResult setAside(QString &kept);
     // Renamed over its target, as writeAtomically puts its staged file but leaving the folder's
     // sync to the caller (SettleFolder); kept as it is when that fails.
@@ -76,10 +79,11 @@ QString PendingFilePath(const QString &target, const QString &owner);
 // Removes the reserved pending files that are still as reserved: empty and held by no one.
 void dropReserved(const PendingReservations &reserved);
 
-// The pending files for `owner` in `folder` whose file is not there (renamed or deleted since).
-QStringList UnclaimedPendingFiles(const QString &folder, const QString &owner);
+// Who holds the pending file at `path` locked, as the system lists it (/proc/locks): "PID <number>,
+// <program>"; empty when it cannot tell.
+QString PendingHolder(const QString &path);
 // What a pending file holds, read without following a link and without waiting for its holder;
-// empty when it cannot be read.
-QByteArray PendingRecordIn(const QString &path);
+// empty when it cannot be read. `held` tells whether a publication holds it now.
+QByteArray PendingRecordIn(const QString &path, bool *held = nullptr);
 
 } // namespace Fs

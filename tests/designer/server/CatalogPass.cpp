@@ -56,7 +56,7 @@ void publish(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &
     auto catalog = std::make_shared<Castowe::cCatalog>();
     catalog->SetCatalogXml(rootOf(file, catalogPath));
     Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { catalog->Save(catalogPath); },
-                                                           [] { return true; }, [&] { return marked; }});
+                                                           [] { return true; }, [&] { return marked; }, {}});
     publishing.oSyncro = sync;
     publishing.oCatalog = catalog;
     publishing.oDocument = std::make_shared<TestSupport::FileDocument>(catalogPath, catalog);
@@ -77,7 +77,7 @@ void publishJob(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QStrin
     auto job = std::make_shared<Castowe::cJob>();
     job->SetJobNodeXML(rootOf(file, jobPath));
     Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { job->Save(jobPath); },
-                                                           [] { return false; }, [] { return QList<Halvane::MarkedJob>(); }});
+                                                           [] { return false; }, [] { return QList<Halvane::MarkedJob>(); }, {}});
     publishing.oSyncro = sync;
     publishing.oJob = job;
     publishing.oDocument = std::make_shared<TestSupport::FileDocument>(jobPath, job);
@@ -107,7 +107,7 @@ void openPublishing(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QS
     auto document = std::make_shared<TestSupport::FileDocument>(path, object);
     Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { document->DocSave(false); },
                                                            [] { return false; },
-                                                           [] { return QList<Halvane::MarkedJob>(); }});
+                                                           [] { return QList<Halvane::MarkedJob>(); }, {}});
     publishing.oSyncro = sync;
     publishing.oDocument = document;
     publishing.oJob = job;

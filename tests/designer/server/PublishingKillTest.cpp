@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -280,11 +281,48 @@ bool runPass(const TestSupport::SyncService &service, const QDir &folder, const 
     return pass.exitStatus() == QProcess::CrashExit;
 }
 
-QByteArray errorLog()
+QByteArray errorLog(const QString &program = QString())
 {
-    QFile log(Outside::ErrorLogger::logPath(Halvane::General::logBasePath()));
+    QString base = Halvane::General::logBasePath();
+    if (!program.isEmpty())
+        base = base.left(base.lastIndexOf(QLatin1Char('\\')) + 1) + program;
+    QFile log(Outside::ErrorLogger::logPath(base));
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
+
+// How many lines of this program's error log and the publishing-pass program's name job 1 on the
+// server as recorded in no file.
+int namingsOfJob1(const QString &url)
+{
+    const QByteArray logs = errorLog() + errorLog(QStringLiteral("publishing-pass"));
+    const QByteArray name = QStringLiteral("job 1 on %1 ").arg(url).toUtf8();
+    return int(logs.count(name));
+}
+
+QStringList keptFiles(const QDir &folder)
+{
+    QStringList kept = folder.entryList(QDir::Files | QDir::Hidden);
+    kept.removeIf([](const QString &name) { return !name.endsWith(QLatin1String(".ilbkept")); });
+    return kept;
+}
+
+// A folder whose Job1.mjf, laid by `prepare`, was published alone against a service of its own
+// and stopped after its upload went through, before its record was in place.
+struct StoppedJob {
+    explicit StoppedJob(const std::function<void(const QDir &folder)> &prepare)
+    {
+        if (!sync)
+            return;
+        prepare(folder);
+        killed = runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1"));
+    }
+
+    TestSupport::SyncService service;
+    std::shared_ptr<Gorstel::cSynchronize> sync = connected(service);
+    QTemporaryDir dir;
+    QDir folder{dir.path()};
+    bool killed = false;
+};
 
 // A job publication stopped after its upload went through, before its record was in place; then
 // what a user does, and the checks on what the next publications leave.
@@ -339,7 +377,7 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
              CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job9.mjf")));
              // Not guessed: the renamed job gets an entry of its own, and the log names the one left.
              const QString log = QString::fromUtf8(errorLog().mid(logged.size()));
-             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 is not recorded").arg(sync->Url()))) << qPrintable(log);
+             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 (\"Job 1\"").arg(sync->Url()))) << qPrintable(log);
              EXPECT_TRUE(log.contains(QStringLiteral("renamed"))) << qPrintable(log);
              EXPECT_EQ(recordedIn(folder, sync->Url(), true).jobs, (QList<qint32>{1, 2}));
              EXPECT_TRUE(service.jobDefinition(1).contains(QStringLiteral("Job 1")));
@@ -352,7 +390,7 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
              const QByteArray logged = errorLog();
              CatalogPass::publishJob(sync, job);
              const QString log = QString::fromUtf8(errorLog().mid(logged.size()));
-             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 is not recorded").arg(sync->Url()))) << qPrintable(log);
+             EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 (\"Job 1\"").arg(sync->Url()))) << qPrintable(log);
              // The other job's entry is its own; the first one's stays as it was sent.
              EXPECT_EQ(recordedIn(folder, sync->Url(), false).jobs, QList<qint32>{2});
              EXPECT_TRUE(service.jobDefinition(1).contains(QStringLiteral("Job 1")));
@@ -374,15 +412,11 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
     };
     for (const Stop &stop : stops) {
         SCOPED_TRACE(stop.when);
-        TestSupport::SyncService service;
-        const auto sync = connected(service);
-        ASSERT_TRUE(sync);
-        QTemporaryDir dir;
-        const QDir folder(dir.path());
-        stop.prepare(folder);
-        ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1")));
-        ASSERT_EQ(service.jobIds(), QList<qint32>{1});
-        stop.then(folder, service, sync);
+        const StoppedJob stopped(stop.prepare);
+        ASSERT_TRUE(stopped.sync);
+        ASSERT_TRUE(stopped.killed);
+        ASSERT_EQ(stopped.service.jobIds(), QList<qint32>{1});
+        stop.then(stopped.folder, stopped.service, stopped.sync);
     }
 }
 
@@ -494,5 +528,104 @@ TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
         runPass(service, pass.folder, alone ? QStringLiteral("job") : QString::number(Jobs), step);
         expectEveryEntryRecorded(service, pass);
         expectRecordedOnceAfterRepublishing(service, pass);
+    }
+}
+
+namespace {
+
+// Job1.mjf published alone, stopped after its upload of job 1, before its record took its place;
+// then what a user does; `namings` is how many log lines name job 1 afterwards.
+struct Unrecorded {
+    const char *when;
+    std::function<void(const QDir &folder, const TestSupport::SyncService &service,
+                       const std::shared_ptr<Gorstel::cSynchronize> &sync)>
+        then;
+    int namings;
+};
+
+void editJob(const QString &path, int round)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    writeText(path, QString(text).replace(QRegularExpression(QStringLiteral("Main = [0-9]+")),
+                                          QStringLiteral("Main = %1").arg(100 + round)));
+}
+
+} // namespace
+
+// Each server entry that a stop leaves recorded in no file is named in the error log once, with
+// the file it was published from and why, whatever became of that file and however many
+// publications follow; an entry its file records is never named, and no more than one record is
+// kept aside for a file.
+TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
+{
+    const Unrecorded rows[] = {
+        {"the job is deleted, another job is published", [](const QDir &folder, const TestSupport::SyncService &,
+                                                           const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("Job1.mjf"))));
+             writeText(folder.filePath(QStringLiteral("Job2.mjf")), CatalogPass::jobText(2));
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job2.mjf")));
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job2.mjf")));
+             EXPECT_TRUE(errorLog().contains("Job1.mjf\") is not recorded in any file: that file is gone"));
+         }, 1},
+        {"the job is moved to another folder and published there", [](const QDir &folder,
+                                                                      const TestSupport::SyncService &service,
+                                                                      const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             ASSERT_TRUE(folder.mkdir(QStringLiteral("moved")));
+             const QString moved = folder.filePath(QStringLiteral("moved/Job1.mjf"));
+             ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("Job1.mjf")), moved));
+             CatalogPass::publishJob(sync, moved);
+             CatalogPass::publishJob(sync, moved);
+             EXPECT_EQ(service.jobIds(), (QList<qint32>{1, 2}));
+         }, 1},
+        {"the job is renamed and edited, then published", [](const QDir &folder, const TestSupport::SyncService &service,
+                                                             const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString renamed = folder.filePath(QStringLiteral("Job9.mjf"));
+             ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("Job1.mjf")), renamed));
+             editJob(renamed, 1);
+             CatalogPass::publishJob(sync, renamed);
+             CatalogPass::publishJob(sync, renamed);
+             EXPECT_EQ(service.jobIds(), (QList<qint32>{1, 2}));
+         }, 1},
+        {"the job is renamed, then published twice", [](const QDir &folder, const TestSupport::SyncService &,
+                                                        const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString renamed = folder.filePath(QStringLiteral("Job9.mjf"));
+             ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("Job1.mjf")), renamed));
+             CatalogPass::publishJob(sync, renamed);
+             CatalogPass::publishJob(sync, renamed);
+         }, 1},
+        {"another job is saved under its name, and a kill follows the setting aside of its record",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             writeText(folder.filePath(QStringLiteral("Job1.mjf")), CatalogPass::jobText(2));
+             ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("renameat2:1")));
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
+         }, 1},
+        {"rounds of an update stopped after its upload, then an edit, end in an update",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString job = folder.filePath(QStringLiteral("Job1.mjf"));
+             CatalogPass::publishJob(sync, job);
+             for (int round = 0; round < 5; ++round) {
+                 ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1")));
+                 editJob(job, round);
+             }
+             CatalogPass::publishJob(sync, job);
+             EXPECT_EQ(service.jobIds(), QList<qint32>{1});
+             EXPECT_EQ(recordedIn(folder, sync->Url(), false).jobs, QList<qint32>{1});
+         }, 0},
+    };
+    for (const Unrecorded &row : rows) {
+        SCOPED_TRACE(row.when);
+        const StoppedJob stopped([](const QDir &folder) {
+            writeText(folder.filePath(QStringLiteral("Job1.mjf")), CatalogPass::jobText(1));
+        });
+        ASSERT_TRUE(stopped.sync);
+        ASSERT_TRUE(stopped.killed);
+        ASSERT_EQ(stopped.service.jobIds(), QList<qint32>{1});
+        row.then(stopped.folder, stopped.service, stopped.sync);
+        EXPECT_EQ(namingsOfJob1(stopped.sync->Url()), row.namings);
+        EXPECT_LE(keptFiles(stopped.folder).size(), 1);
     }
 }

@@ -2,7 +2,8 @@
 // FOLDER/Job1.mjf … JobJOBS.mjf marked, or FOLDER/Job1.mjf alone when JOBS is "job", as user
 // "demo", and kills itself (SIGKILL) just before
 // the KILL-th call of the file step KILL names among the calls on FOLDER's files ("fdatasync:2",
-// "rename:1", "fsync:3"), or never ("-"). The kill tests run it to stop a pass where they choose.
+// "rename:1", "fsync:3"), or just after it for "renameat2" (a record set aside), or never ("-").
+// The kill tests run it to stop a pass where they choose.
 #include "designer/server/Publishing.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "sync/client/Registration.h"
@@ -70,6 +71,14 @@ extern "C" int rename(const char *from, const char *to)
     static const auto next = real<int (*)(const char *, const char *)>("rename");
     step("rename", to);
     return next(from, to);
+}
+
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
+{
+    static const auto next = real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+    const int renamed = next(fromFolder, from, toFolder, to, flags);
+    step("renameat2", to);
+    return renamed;
 }
 
 int main(int argc, char **argv)

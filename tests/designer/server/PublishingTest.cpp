@@ -21,17 +21,21 @@
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
 #include "tests/designer/server/FileDocument.h"
+#include "tests/designer/server/RecordHolder.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -109,6 +113,20 @@ Xml::Node rootOf(const QString &path)
 }
 
 
+// Answers as AnsweringPrompts, and notes for each box whether the record `held` watches was held
+// while it was shown.
+class WatchingPrompts : public AnsweringPrompts {
+public:
+    std::function<bool()> held = [] { return false; };
+    QList<bool> heldAtBoxes;
+
+    qint32 MsgBox(const QString &prompt, qint32 buttons, const QString &title) override
+    {
+        heldAtBoxes.append(held());
+        return AnsweringPrompts::MsgBox(prompt, buttons, title);
+    }
+};
+
 class PublishingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -124,6 +142,13 @@ protected:
         ASSERT_TRUE(m_sync->Connect()) << qPrintable(m_sync->GetErrorDescription());
         QObject::connect(&m_notifier, &Outside::ApplicationNotifier::SyncJob, [this] { ++m_syncJobs; });
         m_service.clearRecords();
+        m_prompts->held = [this] { return documentRecordHeld(); };
+    }
+
+    // Whether the open document's pending record is held.
+    bool documentRecordHeld() const
+    {
+        return m_document && HeldElsewhere(Fs::PendingFilePath(m_document->Caption(), url()));
     }
 
     QString path(const QString &name) const { return QDir(m_home.path()).filePath(name); }
@@ -137,6 +162,7 @@ protected:
         job->SetJobNodeXML(rootOf(path(name)));
         m_document = std::make_shared<FileDocument>(path(name), job);
         m_publishing.oJob = job;
+        m_publishing.oCatalog.reset();
         m_publishing.oDocument = m_document;
         return job;
     }
@@ -159,6 +185,7 @@ protected:
         catalog->SetCatalogXml(rootOf(path(QStringLiteral("Plant.mcf"))));
         m_document = std::make_shared<FileDocument>(path(QStringLiteral("Plant.mcf")), catalog);
         m_publishing.oCatalog = catalog;
+        m_publishing.oJob.reset();
         m_publishing.oDocument = m_document;
         auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
         Xml::Document chosen;
@@ -200,7 +227,7 @@ protected:
 
     TestSupport::TempSystemFolder m_home;
     TestSupport::SyncService m_service;
-    std::shared_ptr<AnsweringPrompts> m_prompts = std::make_shared<AnsweringPrompts>();
+    std::shared_ptr<WatchingPrompts> m_prompts = std::make_shared<WatchingPrompts>();
     std::shared_ptr<Gorstel::cSynchronize> m_sync = std::make_shared<Gorstel::cSynchronize>();
     Outside::ApplicationNotifier m_notifier;
     std::shared_ptr<FileDocument> m_document;
@@ -210,15 +237,32 @@ protected:
     QList<bool> m_busyChanges;
     bool m_syncJobsChecked = false;
     QList<MarkedJob> m_marked;
+    // Whether the document's record was held at each of its saves.
+    QList<bool> m_heldAtSaves;
+    // The files whose record another program held, who held them, and how a wait for one ends:
+    // cancelled unless told.
+    QStringList m_waitedFor;
+    QStringList m_holders;
+    std::function<bool(const std::function<bool()> &)> m_waitForRecord = [](const std::function<bool()> &) {
+        return false;
+    };
     Publishing m_publishing{PublishingHost{
         [this](bool busy) {
             m_busy = busy;
             m_busyChanges.append(busy);
         },
         [this] { ++m_refills; },
-        [this] { m_document->DocSave(false); },
+        [this] {
+            m_heldAtSaves.append(documentRecordHeld());
+            m_document->DocSave(false);
+        },
         [this] { return m_syncJobsChecked; },
-        [this] { return m_marked; }}};
+        [this] { return m_marked; },
+        [this](const QString &file, const QString &holder, const std::function<bool()> &held) {
+            m_waitedFor.append(file);
+            m_holders.append(holder);
+            return m_waitForRecord(held);
+        }}};
 
     void SetUpPublishing()
     {
@@ -693,6 +737,206 @@ TEST_F(PublishingTest, AJobWhoseNameFillsTheFoldersLimitIsPublished)
         m_prompts->clear();
     }
     EXPECT_EQ(m_service.jobCount(), 2);
+}
+
+// No box is shown and no save of the document made while its pending record is held, so that
+// another program publishing the same file never waits on a box left open here.
+TEST_F(PublishingTest, NoBoxIsShownNorTheDocumentSavedWhileItsRecordIsHeld)
+{
+    SetUpPublishing();
+    const struct {
+        const char *when;
+        bool catalog;
+        const char *operation; // the upload that fails
+    } cases[] = {
+        {"a new job's upload fails", false, "JobAdd"},
+        {"a job's update fails", false, "JobUpdate"},
+        {"a new catalog's upload fails", true, "CatalogAdd"},
+        {"a catalog's update fails", true, "CatalogUpdate"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        m_prompts->clear();
+        const bool update = QByteArray(c.operation).endsWith("Update");
+        if (c.catalog)
+            openCatalog({});
+        else
+            openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+        const std::function<void()> publish = [&] {
+            if (c.catalog && update)
+                m_publishing.UpdateCatalog();
+            else if (c.catalog)
+                m_publishing.NewCatalog();
+            else if (update)
+                m_publishing.UpdateJob(false);
+            else
+                m_publishing.NewJob(false);
+        };
+        if (update) {
+            c.catalog ? m_publishing.NewCatalog() : m_publishing.NewJob(false);
+            ASSERT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+        }
+        m_prompts->clear();
+        m_prompts->heldAtBoxes.clear();
+        m_service.injectFault(QLatin1String(c.operation), SyncFault::httpStatus(500));
+        publish();
+        m_service.clearFaults();
+        EXPECT_EQ(m_prompts->questions().size(), 1);
+        EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
+    }
+    // A record a stopped publication left is given to the document when the dialog opens: the
+    // document's own save comes after the record is let go.
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    m_publishing.NewJob(false);
+    const QByteArray sent = readAll(path(QStringLiteral("Disk.mjf")));
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    writeFile(Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url()), QString::fromUtf8(sent));
+    m_heldAtSaves.clear();
+    m_publishing.SettleDocument();
+    EXPECT_EQ(m_heldAtSaves, QList<bool>{false});
+    EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>"));
+    EXPECT_FALSE(QFileInfo::exists(Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url())));
+}
+
+// Another program holds the job's pending record: each publication, and the dialog's opening,
+// waits for it through the host instead of blocking, and cancelling that wait leaves the
+// document, its file and the server as they were; waited for to the end, it goes on.
+TEST_F(PublishingTest, AnotherProgramsRecordIsWaitedForAndCancellingLeavesEverythingAsItWas)
+{
+    SetUpPublishing();
+    const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    m_publishing.NewJob(false);
+    const QByteArray file = readAll(path(QStringLiteral("Disk.mjf")));
+    const QString record = jobRecord(*job->oJobServers());
+    RecordHolder other(Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url()));
+    ASSERT_TRUE(other.holding());
+    const struct {
+        const char *what;
+        std::function<void()> run;
+    } cases[] = {
+        {"an update", [&] { m_publishing.UpdateJob(false); }},
+        {"a new publication", [&] {
+             m_prompts->answerMsgBox(Outside::vbYes);
+             m_publishing.NewJob(false);
+         }},
+        {"the dialog's opening", [&] { m_publishing.SettleDocument(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_service.clearRecords();
+        m_prompts->clear();
+        m_waitedFor.clear();
+        c.run();
+        EXPECT_EQ(m_waitedFor, QStringList{path(QStringLiteral("Disk.mjf"))});
+        EXPECT_TRUE(m_holders.value(0).startsWith(QStringLiteral("PID %1").arg(other.pid()))) << qPrintable(m_holders.value(0));
+        m_holders.clear();
+        EXPECT_EQ(operations(), QStringList());
+        EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+        EXPECT_EQ(jobRecord(*job->oJobServers()), record);
+        EXPECT_EQ(readAll(path(QStringLiteral("Disk.mjf"))), file);
+        EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
+        EXPECT_FALSE(m_busy);
+    }
+    // Waited for until the other program lets it go.
+    m_waitForRecord = [&](const std::function<bool()> &held) {
+        other.release();
+        for (int tries = 0; tries < 500; ++tries) {
+            if (held())
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    };
+    m_service.clearRecords();
+    m_waitedFor.clear();
+    m_publishing.UpdateJob(false);
+    EXPECT_EQ(operations(), QStringList{QStringLiteral("JobUpdate")});
+    EXPECT_EQ(m_waitedFor.size(), 1);
+    EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+}
+
+// A record the user removed in the dialog (the document changed, not saved) is no publication by
+// another program: New publishes the job as a new entry. A file another program published since
+// the dialog read it is still refused, before anything is sent.
+TEST_F(PublishingTest, OnlyAFileChangedSinceItWasReadIsRefusedAsPublishedElsewhere)
+{
+    SetUpPublishing();
+    const struct {
+        const char *when;
+        bool elsewhere;
+    } cases[] = {{"the record is removed here", false}, {"another program published the file", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        m_service.clearRecords();
+        const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+        m_publishing.NewJob(false);
+        const qint32 first = job->oJobServers()->GetServer(url())->GetJobId();
+        // As the dialog opens.
+        m_publishing.SettleDocument();
+        m_service.clearRecords();
+        m_prompts->clear();
+        if (c.elsewhere) {
+            const QByteArray published = readAll(path(QStringLiteral("Disk.mjf")));
+            writeFile(path(QStringLiteral("Disk.mjf")),
+                      QString::fromUtf8(published).replace(QStringLiteral("<JobId>%1</JobId>").arg(first),
+                                                           QStringLiteral("<JobId>99</JobId>")));
+            try {
+                m_publishing.UpdateJob(false);
+                ADD_FAILURE() << "not refused";
+            } catch (const Com::ComError &error) {
+                EXPECT_TRUE(error.description().contains(QStringLiteral("by another program")))
+                    << qPrintable(error.description());
+            }
+            EXPECT_EQ(operations(), QStringList());
+            continue;
+        }
+        job->oJobServers()->DeleteServer(url());
+        m_publishing.NewJob(false);
+        EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+        EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd")}));
+        ASSERT_TRUE(job->oJobServers()->ExistServer(url()));
+        EXPECT_NE(job->oJobServers()->GetServer(url())->GetJobId(), first);
+        EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf")))
+                        .contains(QStringLiteral("<JobId>%1</JobId>").arg(job->oJobServers()->GetServer(url())->GetJobId()).toUtf8()));
+    }
+}
+
+// What stands where a job's pending record belongs and is no regular file is said, with the
+// remedy, and nothing is sent; once it is removed, the job is published.
+TEST_F(PublishingTest, APendingNameThatIsNoFileSaysWhatIsThereAndThatRemovingItLetsPublishingGoOn)
+{
+    SetUpPublishing();
+    const struct {
+        const char *what;
+        std::function<bool(const QString &pending)> make;
+    } cases[] = {
+        {"a directory", [](const QString &pending) { return QDir().mkdir(pending); }},
+        {"a FIFO", [](const QString &pending) { return ::mkfifo(QFile::encodeName(pending).constData(), 0600) == 0; }},
+        {"a symbolic link", [&](const QString &pending) { return QFile::link(path(QStringLiteral("Other.mjf")), pending); }},
+    };
+    writeFile(path(QStringLiteral("Other.mjf")), jobXml(QStringLiteral("Other")));
+    int file = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("Disk%1.mjf").arg(++file);
+        openJob(name, QStringLiteral("Disk check"));
+        const QString pending = Fs::PendingFilePath(path(name), url());
+        ASSERT_TRUE(c.make(pending));
+        m_service.clearRecords();
+        try {
+            m_publishing.NewJob(false);
+            ADD_FAILURE() << "published";
+        } catch (const Com::ComError &error) {
+            EXPECT_TRUE(error.description().contains(QStringLiteral("is %1,").arg(QLatin1String(c.what))))
+                << qPrintable(error.description());
+            EXPECT_TRUE(error.description().contains(QStringLiteral("Remove it to let publishing go on.")))
+                << qPrintable(error.description());
+        }
+        EXPECT_EQ(operations(), QStringList());
+        ASSERT_TRUE(QDir().rmdir(pending) || QFile::remove(pending));
+        m_publishing.NewJob(false);
+        EXPECT_TRUE(readAll(path(name)).contains("<JobId>"));
+    }
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "platform/xml/Dom.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
+#include "tests/designer/server/RecordHolder.h"
 #include "tests/support/QueuedWork.h"
 #include "settings/cSettings.h"
 #include "tests/support/KeyboardReach.h"
@@ -45,6 +46,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -156,6 +158,15 @@ private:
         return names;
     }
 
+    // The job file night.mjf written and opened in the designer: its document (none when it did
+    // not open).
+    std::shared_ptr<cDocJob> openNightRun(const QString &path)
+    {
+        writeFile(path, recordingJob("Night run"));
+        app()->AppDocOpenByParameter(path);
+        return std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+    }
+
     // Runs the Synchronize command; `drive` works the dialog, which is closed afterwards.
     void synchronize(const std::function<void(frmSynchronization *)> &drive)
     {
@@ -250,9 +261,7 @@ private slots:
     void aJobIsPublishedNewThenUpdatedAndItsRecordRemoved()
     {
         const QString path = file(QStringLiteral("night.mjf"));
-        writeFile(path, recordingJob("Night run"));
-        app()->AppDocOpenByParameter(path);
-        const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+        const auto doc = openNightRun(path);
         QVERIFY(doc);
         const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
 
@@ -331,15 +340,104 @@ private slots:
         });
     }
 
+    // The record removed in the dialog (the document changed, not saved) is no publication of the
+    // file by another program: New publishes the job as a new entry.
+    void aRecordRemovedHereIsPublishedAsNewWithoutARefusal()
+    {
+        const QString path = file(QStringLiteral("night.mjf"));
+        const auto doc = openNightRun(path);
+        QVERIFY(doc);
+        const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
+        synchronize([&](frmSynchronization *dialog) {
+            auto *cmdNew = child<QToolButton>(dialog, "cmdNew");
+            QTest::mouseClick(cmdNew, Qt::LeftButton);
+            m_prompts->answerMsgBox(Outside::vbYes);
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdDeleteServer"), Qt::LeftButton);
+            QVERIFY(doc->Modified());
+            m_prompts->clear();
+            m_service->clearRecords();
+            QTest::mouseClick(cmdNew, Qt::LeftButton);
+            QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+            QCOMPARE(operations(), QStringList({QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd")}));
+            QVERIFY(recordOf(*job->oJobServers(), url()).contains(QStringLiteral("<JobId>2</JobId>")));
+            QVERIFY(readAll(path).contains("<JobId>2</JobId>"));
+        });
+    }
+
+    // Another program holds the job's pending record: a publication from the dialog waits with
+    // its events running, the bar says why and Close, the one control left, cancels it, which
+    // leaves the document, its file and the server as they were. Once the other program lets go,
+    // the publication goes through.
+    void anotherProgramsRecordKeepsTheDialogRunningAndCloseCancels()
+    {
+        const QString path = file(QStringLiteral("night.mjf"));
+        const auto doc = openNightRun(path);
+        QVERIFY(doc);
+        const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
+
+        synchronize([&](frmSynchronization *dialog) {
+            auto *cmdNew = child<QToolButton>(dialog, "cmdNew");
+            auto *cmdUpdate = child<QToolButton>(dialog, "cmdUpdate");
+            auto *close = child<QPushButton>(dialog, "cmdClose");
+            auto *progress = child<QProgressBar>(dialog, "panelProgress");
+            QTest::mouseClick(cmdNew, Qt::LeftButton);
+            const QByteArray saved = readAll(path);
+            const QString record = recordOf(*job->oJobServers(), url());
+            QVERIFY(record.contains(QStringLiteral("<JobId>1</JobId>")));
+            RecordHolder other(Fs::PendingFilePath(path, url()));
+            QVERIFY(other.holding());
+            for (QToolButton *button : {cmdUpdate, cmdNew}) {
+                m_service->clearRecords();
+                m_prompts->clear();
+                int ticks = 0;
+                QTimer ticking;
+                ticking.setInterval(10);
+                connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+                ticking.start();
+                QString shown;
+                bool closeUsable = false;
+                bool toolsUsable = true;
+                bool fits = false;
+                QTimer::singleShot(0, dialog, [&] {
+                    QTRY_VERIFY(ticks >= 5);
+                    shown = progress->toolTip();
+                    fits = progress->fontMetrics().horizontalAdvance(progress->text()) <= progress->contentsRect().width();
+                    closeUsable = close->isVisible() && close->isEnabled();
+                    toolsUsable = button->isEnabled();
+                    QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-waiting")));
+                    QTest::mouseClick(close, Qt::LeftButton);
+                });
+                QTest::mouseClick(button, Qt::LeftButton);
+                QVERIFY2(shown.contains(QStringLiteral("night.mjf is being published elsewhere (PID %1").arg(other.pid())),
+                         qPrintable(shown));
+                QVERIFY(fits);
+                QVERIFY(closeUsable);
+                QVERIFY(!toolsUsable);
+                QVERIFY(dialog->isVisible());
+                QVERIFY(dialog->isEnabled());
+                QVERIFY(button->isEnabled());
+                QVERIFY(progress->isHidden());
+                QVERIFY(!QApplication::overrideCursor());
+                QCOMPARE(operations(), QStringList());
+                QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+                QCOMPARE(recordOf(*job->oJobServers(), url()), record);
+                QCOMPARE(readAll(path), saved);
+                QCOMPARE(m_service->jobCount(), 1);
+            }
+            other.release();
+            QTest::mouseClick(cmdUpdate, Qt::LeftButton);
+            QCOMPARE(operations(), QStringList{QStringLiteral("JobUpdate")});
+            QVERIFY(m_prompts->questions().isEmpty());
+        });
+    }
+
     // A stopped publication left its pending record beside the job, its upload on the server. The
     // open document is the file's, without the record; the dialog gives it the record the server
     // holds before it shows it, and drops the pending record.
     void aPublicationStoppedBeforeItsFileWasInPlaceIsSettledWhenTheDialogOpens()
     {
         const QString path = file(QStringLiteral("night.mjf"));
-        writeFile(path, recordingJob("Night run"));
-        app()->AppDocOpenByParameter(path);
-        const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+        const auto doc = openNightRun(path);
         QVERIFY(doc);
         const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
         QVERIFY(!job->oJobServers()->ExistServer(url()));

@@ -1,0 +1,272 @@
+#include "designer/server/PublishingJournal.h"
+
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/StagedFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace Halvane {
+
+namespace {
+
+// "+ pending source token" opens an entry, "- token" closes it, "= pending" closes a pending
+// file's entries.
+const QByteArray Opened = QByteArrayLiteral("+");
+const QByteArray Closed = QByteArrayLiteral("-");
+const QByteArray ClosedFor = QByteArrayLiteral("=");
+
+QByteArray encoded(const QString &text)
+{
+    return QUrl::toPercentEncoding(text);
+}
+
+QString decoded(const QByteArray &field)
+{
+    return QUrl::fromPercentEncoding(field);
+}
+
+QString journalError(int number = errno)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+QByteArray openingLine(const PublishingJournal::Entry &entry)
+{
+    return Opened + '\t' + encoded(entry.pending) + '\t' + encoded(entry.source) + '\t' + encoded(entry.token) + '\n';
+}
+
+// The journal, opened (made when `create`) and locked (shared or not) for as long as it lives.
+// Whoever replaces the journal (compact) holds its lock: a holder that waited checks that the
+// journal still has its name once it holds it.
+class Locked {
+public:
+    Locked(const QString &path, bool create, bool exclusive) : m_path(path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        for (;;) {
+            m_fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+            if (m_fd < 0 && errno == ENOENT && create) {
+                if (!made(name))
+                    return;
+                continue;
+            }
+            if (m_fd < 0) {
+                if (errno != ENOENT || create)
+                    m_reason = journalError();
+                return;
+            }
+            int locked;
+            do
+                locked = ::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH);
+            while (locked != 0 && errno == EINTR);
+            if (locked != 0) {
+                m_reason = journalError();
+                return;
+            }
+            struct stat opened {};
+            struct stat named {};
+            if (::fstat(m_fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_ino == named.st_ino
+                && opened.st_dev == named.st_dev)
+                return;
+            ::close(std::exchange(m_fd, -1));
+        }
+    }
+    ~Locked()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Locked(const Locked &) = delete;
+    Locked &operator=(const Locked &) = delete;
+
+    bool isOpen() const { return m_fd >= 0 && m_reason.isEmpty(); }
+
+    // Makes the journal, its folder too when missing, with their entries on disk before a line in
+    // it counts; false with the reason kept when that fails.
+    bool made(const QByteArray &name)
+    {
+        const QString folder = QFileInfo(m_path).absolutePath();
+        const bool madeFolder = !QDir(folder).exists();
+        if (madeFolder && !QDir().mkpath(folder)) {
+            m_reason = QStringLiteral("the folder \"%1\" could not be made.").arg(folder);
+            return false;
+        }
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            m_reason = journalError();
+            return false;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        m_reason = Fs::SyncFolder(folder);
+        if (m_reason.isEmpty() && madeFolder)
+            m_reason = Fs::SyncFolder(QFileInfo(folder).absolutePath());
+        return m_reason.isEmpty();
+    }
+    const QString &reason() const { return m_reason; }
+
+    qsizetype lines() const { return all().count('\n'); }
+
+    // The open entries, in the order they were opened.
+    QList<PublishingJournal::Entry> entries() const
+    {
+        const QByteArray text = all();
+        QList<PublishingJournal::Entry> open;
+        // A line cut short by a stop is not one.
+        for (const QByteArray &line : text.split('\n').mid(0, text.count('\n'))) {
+            const QList<QByteArray> fields = line.split('\t');
+            const QString field = decoded(fields.value(1));
+            if (fields.value(0) == Opened && fields.size() == 4)
+                open.append({field, decoded(fields.at(2)), decoded(fields.at(3))});
+            else if (fields.value(0) == Closed)
+                open.removeIf([&](const PublishingJournal::Entry &entry) { return entry.token == field; });
+            else if (fields.value(0) == ClosedFor)
+                open.removeIf([&](const PublishingJournal::Entry &entry) { return entry.pending == field; });
+        }
+        return open;
+    }
+
+    // What it holds.
+    QByteArray all() const
+    {
+        QByteArray text;
+        struct stat status {};
+        if (::fstat(m_fd, &status) != 0)
+            return {};
+        text.resize(qsizetype(status.st_size));
+        qsizetype at = 0;
+        while (at < text.size()) {
+            const ssize_t got = ::pread(m_fd, text.data() + at, size_t(text.size() - at), off_t(at));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            at += got;
+        }
+        text.truncate(at);
+        return text;
+    }
+
+    bool append(QByteArray lines)
+    {
+        // A line a power loss cut short ends where the next one starts.
+        struct stat status {};
+        char last = '\n';
+        if (::fstat(m_fd, &status) == 0 && status.st_size > 0 && ::pread(m_fd, &last, 1, status.st_size - 1) == 1
+            && last != '\n')
+            lines.prepend('\n');
+        qsizetype at = 0;
+        while (at < lines.size()) {
+            const ssize_t put = ::write(m_fd, lines.constData() + at, size_t(lines.size() - at));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                m_reason = put < 0 ? journalError() : QStringLiteral("nothing was written.");
+                return false;
+            }
+            at += put;
+        }
+        return true;
+    }
+
+    bool sync()
+    {
+        if (::fdatasync(m_fd) == 0)
+            return true;
+        m_reason = journalError();
+        return false;
+    }
+
+    void empty() const { (void)::ftruncate(m_fd, 0); }
+
+    // Replaced by a journal of its open entries alone, written and put in its place durably;
+    // left as it is when that fails.
+    void compact(const QList<PublishingJournal::Entry> &open) const
+    {
+        (void)Fs::writeAtomically(m_path, [&](QIODevice &output) {
+            for (const PublishingJournal::Entry &entry : open) {
+                if (output.write(openingLine(entry)) < 0)
+                    return false;
+            }
+            return true;
+        });
+    }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    QString m_reason;
+};
+
+} // namespace
+
+PublishingJournal::PublishingJournal(const QString &server)
+    : m_path(QDir(Fs::GetSpecialFolder(Fs::WindowsFolder))
+                 .filePath(QStringLiteral("Publishing/%1.journal").arg(Fs::NameHash(server))))
+{
+}
+
+Fs::WriteResult PublishingJournal::open(const Entry &entry) const
+{
+    Locked journal(m_path, true, true);
+    if (journal.isOpen() && journal.append(openingLine(entry)) && journal.sync())
+        return {};
+    return {Fs::WriteResult::Io,
+            QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, journal.reason())};
+}
+
+void PublishingJournal::close(const QStringList &tokens) const
+{
+    QByteArray lines;
+    for (const QString &token : tokens)
+        lines += Closed + '\t' + encoded(token) + '\n';
+    append(lines);
+}
+
+void PublishingJournal::closeFor(const QString &pending) const
+{
+    append(ClosedFor + '\t' + encoded(pending) + '\n');
+}
+
+void PublishingJournal::append(const QByteArray &lines) const
+{
+    if (lines.isEmpty())
+        return;
+    Locked journal(m_path, false, true);
+    if (!journal.isOpen() || !journal.append(lines))
+        return;
+    // Emptied once every entry is closed; an entry left open for long does not let its closed
+    // neighbours pile up either.
+    const QList<Entry> open = journal.entries();
+    if (open.isEmpty())
+        journal.empty();
+    else if (journal.lines() > 4 * open.size() + 64)
+        journal.compact(open);
+}
+
+QList<PublishingJournal::Entry> PublishingJournal::openEntries() const
+{
+    const Locked journal(m_path, false, false);
+    return journal.isOpen() ? journal.entries() : QList<Entry>();
+}
+
+bool PublishingJournal::isOpen(const QString &pending) const
+{
+    const QList<Entry> open = openEntries();
+    return std::any_of(open.cbegin(), open.cend(), [&](const Entry &entry) { return entry.pending == pending; });
+}
+
+} // namespace Halvane

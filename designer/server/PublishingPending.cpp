@@ -1,0 +1,478 @@
+// The holding and settling of the pending records of Publishing (Publishing.h).
+#include "designer/server/Publishing.h"
+
+#include "designer/shell/ErrorReport.h"
+#include "designer/shell/cDocument.h"
+#include "model/cCatalog.h"
+#include "model/cCatalogServer.h"
+#include "model/cCatalogServers.h"
+#include "model/cJob.h"
+#include "model/cJobCatalog.h"
+#include "model/cJobServer.h"
+#include "model/cJobServers.h"
+#include "model/cJobsCatalog.h"
+#include "platform/com/RuntimeError.h"
+#include "platform/com/Trail.h"
+#include "platform/fs/AtomicWrite.h"
+#include "platform/fs/StagedFile.h"
+#include "platform/xml/Dom.h"
+#include "platform/xml/VerifiedSave.h"
+#include "sync/client/cSyncCatalog.h"
+#include "sync/client/cSyncJob.h"
+#include "sync/client/cSynchronize.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace Halvane {
+
+namespace {
+
+void raiseUnwritten(const Fs::WriteResult &result, const QString &path)
+{
+    throw Com::ComError(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied : Com::ErrPathFileAccess,
+                        QStringLiteral("\"%1\" was not written: %2").arg(path, result.reason),
+                        QStringLiteral("Halvane"));
+}
+
+// The record for `url` of the job or catalog whose element `root` is, read into `entry`.
+std::shared_ptr<Castowe::cJobServer> recordIn(Castowe::cJob &entry, const Xml::Node &root, const QString &url)
+{
+    entry.SetJobNodeXML(root);
+    return entry.oJobServers()->GetServer(url);
+}
+
+std::shared_ptr<Castowe::cCatalogServer> recordIn(Castowe::cCatalog &entry, const Xml::Node &root, const QString &url)
+{
+    entry.SetCatalogXml(root);
+    return entry.oCatalogServers()->GetServer(url);
+}
+
+std::shared_ptr<Gorstel::cSyncJob> heldEntry(Gorstel::cSynchronize &sync, const Castowe::cJobServer &record)
+{
+    return sync.GetJobOne(record.GetJobId());
+}
+
+std::shared_ptr<Gorstel::cSyncCatalog> heldEntry(Gorstel::cSynchronize &sync, const Castowe::cCatalogServer &record)
+{
+    return sync.GetCatalogOne(record.GetCatalogId());
+}
+
+qint32 idOf(const Castowe::cJobServer &record)
+{
+    return record.GetJobId();
+}
+
+qint32 idOf(const Castowe::cCatalogServer &record)
+{
+    return record.GetCatalogId();
+}
+
+// What the log calls an entry: `job 7 on URL ("Pump"`.
+template <class Entry>
+QString entryName(const Entry &entry, qint32 id, const QString &url)
+{
+    const QString kind = std::is_same_v<Entry, Castowe::cCatalog> ? QStringLiteral("catalog") : QStringLiteral("job");
+    return QStringLiteral("%1 %2 on %3 (\"%4\"").arg(kind).arg(id).arg(url, entry.GetDefaultDescription());
+}
+
+// Whether the server holds the entry that a left record (of a job, Entry = cJob, or a catalog,
+// cCatalog, whose element `left` is) describes as that upload sent it; its name in `name`.
+template <class Entry>
+bool landed(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
+{
+    Entry staged;
+    const auto record = recordIn(staged, left, sync.Url());
+    if (!record)
+        return false;
+    name = entryName(staged, idOf(*record), sync.Url());
+    const auto held = heldEntry(sync, *record);
+    if (sync.ExistsErrors())
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("Cannot tell whether %1 holds %2: %3")
+                                .arg(sync.Url(), name, sync.GetErrorDescription()),
+                            QStringLiteral("Halvane"));
+    Xml::Document sent;
+    if (!held || !sent.loadXML(held->GetDefinition()))
+        return false;
+    Entry entry;
+    const auto heldRecord = recordIn(entry, sent.documentElement(), sync.Url());
+    return heldRecord && heldRecord->GetXMLNode().xml() == record->GetXMLNode().xml();
+}
+
+bool landedEntry(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
+{
+    return left.nodeName() == QLatin1String("Catalog") ? landed<Castowe::cCatalog>(sync, left, name)
+                                                        : landed<Castowe::cJob>(sync, left, name);
+}
+
+// What a job or catalog is apart from its server records, which publications change: the text
+// of its element without them (nor the elements that hold them, which a first record makes).
+QString identityOf(const Xml::Node &root)
+{
+    const Xml::Node copy = root.cloneNode(true);
+    for (const QString &path : {QStringLiteral(".//Synchronize"), QStringLiteral(".//Servers")}) {
+        for (const Xml::Node &records : copy.selectNodes(path))
+            records.parentNode().removeChild(records);
+    }
+    return copy.xml();
+}
+
+// The identity of the job or catalog in the file at `path`, as it stands on disk; none when the
+// file is gone or does not load.
+QString identityIn(const QString &path)
+{
+    Xml::Document file;
+    return file.load(path) ? identityOf(file.documentElement()) : QString();
+}
+
+// The id the job or catalog whose element `root` is records for `url`; 0 for none.
+qint32 idRecordedBy(const Xml::Node &root, const QString &url)
+{
+    if (root.nodeName() == QLatin1String("Catalog")) {
+        Castowe::cCatalog catalog;
+        const auto record = recordIn(catalog, root, url);
+        return record ? record->GetCatalogId() : 0;
+    }
+    Castowe::cJob job;
+    const auto record = recordIn(job, root, url);
+    return record ? record->GetJobId() : 0;
+}
+
+// The id that the job or catalog file at `path` records for `url`; 0 for none or no such file.
+qint32 idRecordedIn(const QString &path, const QString &url)
+{
+    Xml::Document file;
+    return file.load(path) ? idRecordedBy(file.documentElement(), url) : 0;
+}
+
+// Whether the file at `path` records the entry that the left record `sent` (which has one for
+// `url`) describes: a job or catalog as it is, under the same id.
+bool recordsEntry(const QString &path, const Xml::Node &sent, const QString &url)
+{
+    Xml::Document file;
+    return file.load(path) && file.documentElement().nodeName() == sent.nodeName()
+           && idRecordedBy(file.documentElement(), url) == idRecordedBy(sent, url);
+}
+
+// Gives `servers` a copy of a left record in place of the one they hold for its server.
+template <class Servers, class Record>
+void replaceRecord(Servers &servers, const std::shared_ptr<Record> &record)
+{
+    servers.DeleteServer(record->GetServerId());
+    servers.AddServer(copyOf(record));
+}
+
+// The job of a marked job file; only a job definition is ever rewritten.
+std::shared_ptr<Castowe::cJob> loadJob(const QString &path)
+{
+    Xml::Document file;
+    if (!file.load(path))
+        throw Com::ComError(file.parseError().errorCode, QStringLiteral("DOM : ") + file.parseError().reason, QStringLiteral("Halvane"));
+    const Xml::Node root = file.documentElement();
+    if (root.nodeName() != QLatin1String("JobDefinition"))
+        throw Com::ComError(Com::ErrInvalidCall, QStringLiteral("The file %1 holds no job definition.").arg(path),
+                            QStringLiteral("Halvane"));
+    // The file's document is the pass's alone: its root becomes the job without a copy.
+    auto job = std::make_shared<Castowe::cJob>();
+    job->SetJobNodeXML(root);
+    return job;
+}
+
+// Writes an entry in the designer's error log, with no box.
+void logUnrecorded(const QString &description)
+{
+    Com::ComError none(0, QString());
+    QString title;
+    General::LogError(description, QStringLiteral("Halvane frmSynchronization.SettleDocument() "), none, QString(),
+                      title, false);
+}
+
+} // namespace
+
+QString Publishing::folderOf(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absolutePath());
+}
+
+QString Publishing::documentFile() const
+{
+    // A document named by its file has its full path for caption; a new one ("Job1") has none
+    // yet, and its own save after the upload asks where it goes.
+    const QString caption = oDocument->Caption();
+    return QFileInfo(caption).isAbsolute() ? caption : QString();
+}
+
+PublishingJournal Publishing::journal() const
+{
+    return PublishingJournal(url());
+}
+
+void Publishing::closeSettled()
+{
+    journal().close(std::exchange(m_settled, {}));
+}
+
+Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
+{
+    Fs::PendingFile held;
+    Fs::WriteResult failure;
+    bool elsewhere = false;
+    const auto tryHold = [&] {
+        failure = Fs::PendingFile::hold(path, url(), create, held, m_reserved, &elsewhere);
+        return !failure || !elsewhere;
+    };
+    if (!tryHold()) {
+        const QString holder = Fs::PendingHolder(Fs::PendingFilePath(path, url()));
+        if (m_host.waitForRecord) {
+            if (!m_host.waitForRecord(path, holder, tryHold))
+                throw WaitCancelled{};
+        } else {
+            qInfo().noquote() << QStringLiteral("Waiting for another program's publication of \"%1\" to %2 to end (%3).")
+                                     .arg(path, url(), holder);
+            failure = Fs::PendingFile::hold(path, url(), create, held, m_reserved);
+        }
+    }
+    if (!failure)
+        raiseUnwritten(failure, path);
+    return held;
+}
+
+bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create)
+{
+    QByteArray text;
+    if (const Fs::WriteResult result = held.read(text); !result)
+        raiseUnwritten(result, held.path());
+    if (text.isEmpty())
+        return false;
+    const PublishingJournal journal = this->journal();
+    const QString pending = held.path();
+    const auto settled = [&] {
+        if (const Fs::WriteResult result = held.clear(); !result)
+            raiseUnwritten(result, pending);
+        journal.closeFor(pending);
+    };
+    // A record is written whole before its upload: one that does not load was never sent.
+    Xml::Document left;
+    QString entry;
+    if (!left.loadXML(QString::fromUtf8(text)) || !landedEntry(*oSyncro, left.documentElement(), entry)) {
+        settled();
+        return false;
+    }
+    const Xml::Node sent = left.documentElement();
+    const QString target = held.target();
+    if (identityOf(sent) == identityIn(target)) {
+        take(sent);
+        return true;
+    }
+    // The file records the entry already (a later publication of it went through): nothing to keep.
+    if (recordsEntry(target, sent, url())) {
+        settled();
+        return false;
+    }
+    // Written for what the file held then, which it holds no more: named, unless already, then
+    // kept where no publication takes it again.
+    if (journal.isOpen(pending)) {
+        logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: its record was written "
+                                     "for what that file held when it was published, and the file holds another job "
+                                     "or catalog now (replaced or changed since). The record is kept beside it, in a "
+                                     "file ending in \".ilbkept\".")
+                          .arg(entry, target));
+        journal.closeFor(pending);
+    }
+    QString kept;
+    if (const Fs::WriteResult result = held.setAside(kept); !result)
+        raiseUnwritten(result, pending);
+    held = holdPending(target, create);
+    return false;
+}
+
+void Publishing::nameUnrecorded()
+{
+    const PublishingJournal journal = this->journal();
+    for (const PublishingJournal::Entry &open : journal.openEntries()) {
+        bool held = false;
+        const QByteArray text = Fs::PendingRecordIn(open.pending, &held);
+        // Under way in another publication.
+        if (held)
+            continue;
+        Xml::Document left;
+        if (text.isEmpty() || !left.loadXML(QString::fromUtf8(text))) {
+            journal.closeFor(open.pending);
+            continue;
+        }
+        const Xml::Node sent = left.documentElement();
+        const QString now = identityIn(open.source);
+        // The next publication of its file settles it.
+        if (identityOf(sent) == now)
+            continue;
+        QString entry;
+        if (recordsEntry(open.source, sent, url()) || !landedEntry(*oSyncro, sent, entry)) {
+            journal.closeFor(open.pending);
+            continue;
+        }
+        logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3. The record is kept "
+                                     "in \"%4\".")
+                          .arg(entry, open.source,
+                               now.isEmpty() ? QStringLiteral("that file is gone (renamed, moved or deleted since)")
+                                             : QStringLiteral("that file holds another job or catalog now (replaced "
+                                                              "or changed since)"),
+                               open.pending));
+        journal.closeFor(open.pending);
+    }
+}
+
+qint32 Publishing::fileRecord() const
+{
+    const QString path = documentFile();
+    return path.isEmpty() ? 0 : idRecordedIn(path, url());
+}
+
+void Publishing::holdDocument()
+{
+    const QString path = documentFile();
+    if (path.isEmpty())
+        return;
+    m_held = holdPending(path, true);
+    QByteArray left;
+    if (const Fs::WriteResult result = m_held.read(left); !result)
+        raiseUnwritten(result, m_held.path());
+    // Held from here until after the upload: what another program did to the file since this
+    // publishing read it is seen now.
+    if (!left.isEmpty() || idRecordedIn(m_held.target(), url()) != m_seenRecord)
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("\"%1\" was published to %2 by another program while it was open here: "
+                                           "nothing was sent. Close it, open it again and publish it again.")
+                                .arg(path, url()),
+                            Source);
+}
+
+void Publishing::stage(const Xml::Node &node)
+{
+    m_uploaded = false;
+    m_staged = false;
+    if (!m_held.isHeld())
+        return;
+    // Opened in the journal before the record is written, so that an upload of it is never unknown.
+    const QString token = Fs::RandomPart();
+    if (const Fs::WriteResult result = journal().open({m_held.path(), m_held.target(), token}); !result)
+        raiseUnwritten(result, m_held.target());
+    m_token = token;
+    Xml::saveVerifiedPending(node, m_held, Source);
+    m_staged = true;
+}
+
+void Publishing::leaveStaged()
+{
+    // A failed upload may have reached the server all the same (the answer lost on its way): the
+    // pending record stays for the next publication of its file to settle, and its entry open.
+    m_staged = false;
+    m_held.release();
+}
+
+void Publishing::putStagedInPlace()
+{
+    if (!m_held.isHeld())
+        return;
+    const QString target = m_held.target();
+    // When the rename fails, the record stays pending, so that the entry is recorded somewhere.
+    if (const Fs::WriteResult result = m_held.putInPlace(); !result)
+        raiseUnwritten(result, target);
+    m_staged = false;
+    m_settled.append(std::exchange(m_token, {}));
+    m_passFolders.insert(folderOf(target));
+}
+
+void Publishing::settleFolders()
+{
+    // A pending file reserved and never written holds no record: it needs no sync to go, and
+    // one a stop leaves is taken by the next publication of its file.
+    Fs::dropReserved(std::exchange(m_reserved, {}));
+    m_reservedFolders.clear();
+    for (const QString &folder : std::exchange(m_passFolders, {})) {
+        if (const Fs::WriteResult result = Fs::SettleFolder(folder); !result)
+            raiseUnwritten(result, folder);
+    }
+    // The files put in place are on disk: their entries are settled.
+    closeSettled();
+}
+
+void Publishing::settleDocument()
+{
+    const QString path = documentFile();
+    if (path.isEmpty()) {
+        nameUnrecorded();
+        return;
+    }
+    if (const QString seen = path + QLatin1Char('\n') + url(); m_seenDocument.lock() != oDocument || m_seenFile != seen) {
+        m_seenDocument = oDocument;
+        m_seenFile = seen;
+        m_seenRecord = fileRecord();
+    }
+    Fs::PendingFile held = holdPending(path, false);
+    const bool taken = held.isHeld() && settleHeld(held, [&](const Xml::Node &sent) {
+        const QString server = url();
+        if (oCatalog) {
+            Castowe::cCatalog catalog;
+            replaceRecord(*oCatalog->oCatalogServers(), recordIn(catalog, sent, server));
+            // The job ids the same upload sent with the catalog's references.
+            const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
+            for (const std::shared_ptr<Castowe::cJobCatalog> &reference : catalog.oJobsCatalog()->GetJobsAsCollection()) {
+                const auto record = reference->oJobServers()->GetServer(server);
+                const auto own = references->GetJob(reference->GetJobCatalogId(), QString());
+                if (record && own)
+                    replaceRecord(*own->oJobServers(), record);
+            }
+        } else {
+            Castowe::cJob job;
+            replaceRecord(*oJob->oJobServers(), recordIn(job, sent, server));
+        }
+    }, false);
+    if (taken) {
+        // The file takes the record before its pending record goes, while it is held; the
+        // document's own save, which may show boxes, comes after, so that its window knows it
+        // saved.
+        const QString target = held.target();
+        const QString pending = held.path();
+        Xml::saveVerifiedPending(oCatalog ? oCatalog->GetCatalogXml() : oJob->GetJobNodeXML(), held, Source);
+        if (const Fs::WriteResult result = held.putInPlace(); !result)
+            raiseUnwritten(result, target);
+        if (const Fs::WriteResult result = Fs::SettleFolder(folderOf(target)); !result)
+            raiseUnwritten(result, target);
+        journal().closeFor(pending);
+        m_seenRecord = fileRecord();
+        m_host.saveDocument();
+    }
+    held.release();
+    nameUnrecorded();
+}
+
+void Publishing::openPassJob(const QString &path)
+{
+    // The pending files of a folder's jobs are reserved on the pass's first visit there, with
+    // one sync of the folder for them all.
+    const QString folder = folderOf(path);
+    if (!m_reservedFolders.contains(folder)) {
+        if (const Fs::WriteResult result = Fs::reservePending(m_passTargets.value(folder), url(), m_reserved); !result)
+            raiseUnwritten(result, folder);
+        m_reservedFolders.insert(folder);
+    }
+    // Held before the file is read, so that a publication of it in another program is seen whole.
+    m_held = holdPending(path, true);
+    m_uploaded = false;
+    oJob = loadJob(path);
+    if (settleHeld(m_held, [&](const Xml::Node &sent) {
+            Castowe::cJob job;
+            replaceRecord(*oJob->oJobServers(), recordIn(job, sent, url()));
+        }, true)) {
+        oJob->Save(path);
+        if (const Fs::WriteResult result = m_held.clear(); !result)
+            raiseUnwritten(result, m_held.path());
+        journal().closeFor(m_held.path());
+    }
+}
+
+} // namespace Halvane
