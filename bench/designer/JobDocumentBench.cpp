@@ -65,7 +65,9 @@ QByteArray jobOf(const QString &type, const QString &subType, const QString &des
     const Xml::Node root = job.documentElement();
     root.selectSingleNode(QStringLiteral("Definition/Type")).setText(type);
     root.selectSingleNode(QStringLiteral("Definition/SubType")).setText(subType);
+    // Into the template's CDATA section, as the designer writes a description.
     root.selectSingleNode(QStringLiteral("Definition/Properties/Description/Languages/Language/Description"))
+        .firstChild()
         .setText(description);
     root.selectSingleNode(QStringLiteral("FreeDefinition")).appendChild(data);
     return job.xml().toUtf8();
