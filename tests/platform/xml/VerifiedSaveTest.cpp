@@ -115,6 +115,7 @@ TEST_F(VerifiedSave, ALongTextIsCheckedInTimeLinearInTheFile)
         saveVerified(doc, path, Source);
         const qint64 written = QFileInfo(path).size();
         EXPECT_GT(written, line.size());
+        ASSERT_FALSE(pieces.lengths().empty()) << "the file was written unchecked";
         EXPECT_LE(pieces.rereadBound(), 4 * written) << pieces.lengths().size() << " pieces";
     }
 }
