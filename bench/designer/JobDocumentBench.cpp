@@ -6,7 +6,9 @@
 // data back and the document writes the file; the baseline loads the file into a cJob and saves
 // it, and shows the scripts in bare boxes.
 // Then the save alone of a 20 MB sensor job open in its window (the control's data taken back and
-// the file written) against the model's own save of the same job.
+// the file written) against the model's own save of the same job. Last, jobs whose one text is
+// long and on one line (a sensor job's description, a control panel's activity text: 20 MB and
+// 50 MB, 2 MB and 5 MB briefly), saved from their windows against opening the same file there.
 #include "bench/support/Comparison.h"
 #include "bench/support/PlainScriptWindow.h"
 #include "designer/shell/Main.h"
@@ -19,11 +21,14 @@
 #include "tests/support/TempSystemFolder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,22 +47,58 @@ QString largeScript(qsizetype bytes)
     return script + QStringLiteral("End Function");
 }
 
-// A sensor job whose general script is `script`, its levels' scripts empty.
-QByteArray largeJob(const QString &script)
+// A text of about `bytes` on one line, marked up as a pasted page would be.
+QString longLine(qsizetype bytes)
+{
+    QString text;
+    for (int step = 1; text.size() < bytes; ++step)
+        text += QStringLiteral("<p>Step %1 &amp; its <b>check</b></p> ").arg(step);
+    return text;
+}
+
+// A job of `type` and `subType` with the description `description` and the control data `data`.
+QByteArray jobOf(const QString &type, const QString &subType, const QString &description, Xml::Node data)
 {
     Xml::Document job;
+    if (!job.load(TestSupport::dataDir() + QStringLiteral("/Templates/JobDefinition.xml")))
+        return {};
+    const Xml::Node root = job.documentElement();
+    root.selectSingleNode(QStringLiteral("Definition/Type")).setText(type);
+    root.selectSingleNode(QStringLiteral("Definition/SubType")).setText(subType);
+    // Into the template's CDATA section, as the designer writes a description.
+    root.selectSingleNode(QStringLiteral("Definition/Properties/Description/Languages/Language/Description"))
+        .firstChild()
+        .setText(description);
+    root.selectSingleNode(QStringLiteral("FreeDefinition")).appendChild(data);
+    return job.xml().toUtf8();
+}
+
+// A sensor job whose general script is `script`, its levels' scripts empty.
+QByteArray largeJob(const QString &script, const QString &description = QStringLiteral("Large job"))
+{
     Xml::Document sensor;
-    if (!job.load(TestSupport::dataDir() + QStringLiteral("/Templates/JobDefinition.xml"))
-        || !sensor.load(TestSupport::dataDir() + QStringLiteral("/Jobs/Sensor/Tressik.xml")))
+    if (!sensor.load(TestSupport::dataDir() + QStringLiteral("/Jobs/Sensor/Tressik.xml")))
         return {};
     sensor.documentElement().selectSingleNode(QStringLiteral("Script/EvalCode")).setText(script);
-    const Xml::Node root = job.documentElement();
-    root.selectSingleNode(QStringLiteral("Definition/Type")).setText(QStringLiteral("SENSOR"));
-    root.selectSingleNode(QStringLiteral("Definition/SubType")).setText(QStringLiteral("SCRIPT"));
-    root.selectSingleNode(QStringLiteral("Definition/Properties/Description/Languages/Language/Description"))
-        .setText(QStringLiteral("Large job"));
-    root.selectSingleNode(QStringLiteral("FreeDefinition")).appendChild(sensor.documentElement());
-    return job.xml().toUtf8();
+    return jobOf(QStringLiteral("SENSOR"), QStringLiteral("SCRIPT"), description, sensor.documentElement());
+}
+
+// A control panel job over the installed demo process, whose first activity's text is `text`.
+QByteArray controlPanelJob(const QString &text)
+{
+    Xml::Document panel;
+    Xml::Document process;
+    if (!panel.load(TestSupport::dataDir() + QStringLiteral("/Jobs/Vistrel/Wrenfal.xml"))
+        || !process.load(TestSupport::dataDir() + QStringLiteral("/Jobs/Vistrel/Demo.mbp")))
+        return {};
+    process.documentElement()
+        .selectSingleNode(QStringLiteral("MorvexBPEngine/BusinessProcess/Activities/Activity/Description/Languages/"
+                                         "Language[LanguageId='ENG']/Description"))
+        .setText(text);
+    panel.documentElement().selectSingleNode(QStringLiteral("BusinessProcess/Definition"))
+        .appendChild(process.documentElement());
+    return jobOf(QStringLiteral("VISTREL"), QStringLiteral("CONTROLPANEL"), QStringLiteral("Panel"),
+                 panel.documentElement());
 }
 
 // The job document of a file, open in its window.
@@ -110,6 +151,38 @@ Bench::Side side(std::function<bool()> run)
     });
 }
 
+// Opening `path` into its window, timed up to the window showing the job; its close is not.
+Bench::Side opening(const QString &path)
+{
+    return Bench::Side::manualTime([path](benchmark::State &state) {
+        for (auto _ : state) {
+            QElapsedTimer timer;
+            timer.start();
+            const std::shared_ptr<Halvane::cDocument> doc = openInWindow(path);
+            state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+            if (!doc) {
+                state.SkipWithError("the job did not open");
+                break;
+            }
+            doc->DocClose(true);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    });
+}
+
+// The save from its window of a job whose one text is long, against the open of the same file;
+// the job is written first as its window saves it, so that both sides read and write the same.
+bool compareLongTextSave(const std::string &name, const QString &path, const QByteArray &job,
+                         std::vector<std::shared_ptr<Halvane::cDocument>> &open)
+{
+    std::shared_ptr<Halvane::cDocument> doc;
+    if (!writeFile(path, job) || !(doc = openInWindow(path)) || !doc->DocSave(false))
+        return false;
+    open.push_back(doc);
+    Bench::compareTime(name, 2.0, side([doc] { return doc->DocSave(false); }), opening(path));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -150,7 +223,25 @@ int main(int argc, char **argv)
                            bigModel.Save(bigModelJob);
                            return true;
                        }));
+
+    const bool full = Bench::fullSize();
+    const qsizetype description = qsizetype(full ? 20 : 2) << 20;
+    const qsizetype activity = qsizetype(full ? 50 : 5) << 20;
+    std::vector<std::shared_ptr<Halvane::cDocument>> longTextDocs;
+    if (!compareLongTextSave(std::to_string(description >> 20) + " MB description on one line: sensor job saved from "
+                                 "its window, against opening it there",
+                             home.filePath(QStringLiteral("long-description.mjf")),
+                             largeJob(largeScript(1024), longLine(description)), longTextDocs)
+        || !compareLongTextSave(std::to_string(activity >> 20) + " MB activity text on one line: control panel job "
+                                    "saved from its window, against opening it there",
+                                home.filePath(QStringLiteral("long-activity.mjf")), controlPanelJob(longLine(activity)),
+                                longTextDocs)) {
+        std::fprintf(stderr, "a job with a long text does not open and save\n");
+        return 1;
+    }
     const int result = Bench::run(argc, argv);
+    for (const std::shared_ptr<Halvane::cDocument> &doc : longTextDocs)
+        doc->DocClose(true);
     bigDoc->DocClose(true);
     Halvane::General::EndApplication();
     QCoreApplication::processEvents();

@@ -119,8 +119,8 @@ protected:
     virtual bool ValidateOwn() = 0;
     // The control's own UpdateLanguages, with a copy of the languages; nothing by default.
     virtual void UpdateLanguagesOwn(const Xml::Node &) {}
-    // GetData's answer from the exchange's text; as it is by default.
-    virtual QString completeData(const QString &exchange) { return exchange; }
+    // GetData's answer from the exchange's text, which is its own; as it is by default.
+    virtual QString completeData(QString exchange) { return exchange; }
 
     // SetData and GetData with the exchange as a DOM, for the controls that offer NodeExchange.
     void SetDataNodeBody(const Xml::Node &pData);

@@ -19,14 +19,16 @@ QString Entry(const QString &id, bool traceTime, bool activityTime, bool countIn
         + QStringLiteral("</CountInstanceActivity></Data>");
 }
 
-QString WithItemsChange(const QString &exchangeText, const QString &changes)
+QString WithItemsChange(QString exchangeText, const QString &changes)
 {
     const QString tail = QStringLiteral("</FreeDefinition></DataExchange>");
     // Only the root's own end counts: the same characters inside a value are no end tags.
     if (!exchangeText.endsWith(tail))
         return exchangeText;
-    return exchangeText.left(exchangeText.size() - tail.size()) + QStringLiteral("</FreeDefinition><ItemsChange>")
-        + changes + QStringLiteral("</ItemsChange></DataExchange>");
+    // In place, where the text is ours alone: it runs to megabytes when a job holds a long text.
+    exchangeText.chop(tail.size());
+    exchangeText += QStringLiteral("</FreeDefinition><ItemsChange>") + changes + QStringLiteral("</ItemsChange></DataExchange>");
+    return exchangeText;
 }
 
 } // namespace Wrenfal::ChangeList

@@ -14,6 +14,6 @@ QString Entry(const QString &id, bool traceTime, bool activityTime, bool countIn
 // closing "</FreeDefinition></DataExchange>" at the very end of the text becomes
 // "</FreeDefinition><ItemsChange>" + list + "</ItemsChange></DataExchange>". A text that does
 // not end so comes back as it is.
-QString WithItemsChange(const QString &exchangeText, const QString &changes);
+QString WithItemsChange(QString exchangeText, const QString &changes);
 
 } // namespace Wrenfal::ChangeList

@@ -256,13 +256,14 @@ void UCVistrelCP::setModelProperties(const Xml::Node &properties)
     m_oVistrel.SetProperties(properties);
 }
 
-QString UCVistrelCP::completeData(const QString &exchange)
+QString UCVistrelCP::completeData(QString exchange)
 {
     // Flag changes are applied to the activities the job file stores; after the process changed
     // they would be applied to the old process and the new one would never reach the file.
-    const QString text = m_bProcessReplaced ? exchange : ChangeList::WithItemsChange(exchange, m_mszModify);
+    if (!m_bProcessReplaced)
+        exchange = ChangeList::WithItemsChange(std::move(exchange), m_mszModify);
     m_mszModify.clear();
-    return text;
+    return exchange;
 }
 
 void UCVistrelCP::setToolPictures()

@@ -56,7 +56,7 @@ private:
     // The control's own Validate; its errors are reported, giving false.
     bool ValidateOwn() override;
     // GetData's text carries the change list after the job, and the list starts again.
-    QString completeData(const QString &exchange) override;
+    QString completeData(QString exchange) override;
     void setToolPictures() override;
 
     // The stored flags of each identifier: a row of the process shows the flags stored for it.

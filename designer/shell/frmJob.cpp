@@ -32,23 +32,7 @@ JobControl::PluginRegistry &registry()
     return g_registry ? *g_registry : JobControl::PluginRegistry::installed();
 }
 
-// The element of a change list in the control's data, when it sent one.
-QString changeListOf(const QString &text)
-{
-    if (!text.contains(QLatin1String("<ItemsChange>"), Qt::CaseInsensitive))
-        return {};
-    Xml::Document data;
-    if (!data.loadXML(text))
-        throw Com::ComError(data.parseError().errorCode,
-                            QStringLiteral("The job control's data cannot be read: ") + data.parseError().reason,
-                            QStringLiteral("Halvane"));
-    const Xml::Node list = data.selectSingleNode(QStringLiteral("//ItemsChange"));
-    if (!list)
-        throw Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Halvane"));
-    return list.xml();
-}
-
-// The change list element of an answer given as a DOM.
+// The change list element of the control's answer, when it sent one.
 Xml::Node changeListOf(const Xml::Node &answer)
 {
     return answer.selectSingleNode(QStringLiteral("//ItemsChange"));
@@ -252,28 +236,19 @@ bool frmJob::GetDataForSave()
             const Xml::Node answer = m_nodeExchange->GetDataNode();
             if (!answer)
                 throw Com::runtimeError(Com::ErrObjectNotSet, QStringLiteral("Halvane"));
-            const Xml::Node latest = changeListOf(answer);
-            if (latest) {
-                mszUserChoose = ChangeListMerge::Append(mszUserChoose, latest.xml());
-                mszVistrel = 1;
-                latest.parentNode().removeChild(latest);
-            } else {
-                mszVistrel = 0;
-            }
             exchange.SetDataExchangeXML(answer);
         } else {
-            QString text = m_engine->GetData();
-            m_dataExchange = text;
-            const QString latest = changeListOf(text);
-            if (text.contains(QLatin1String("<ItemsChange>"), Qt::CaseInsensitive)) {
-                mszUserChoose = ChangeListMerge::Append(mszUserChoose, latest);
-                mszVistrel = 1;
-            } else {
-                mszVistrel = 0;
-            }
-            if (!latest.isEmpty())
-                text.remove(latest);
-            exchange.SetDataExchangeXML(text);
+            // Read once: the text runs to megabytes when a job holds a long text.
+            m_dataExchange = m_engine->GetData();
+            exchange.SetDataExchangeXML(m_dataExchange);
+        }
+        const Xml::Node latest = changeListOf(exchange.GetDataExchangeXML());
+        if (latest) {
+            mszUserChoose = ChangeListMerge::Append(mszUserChoose, latest.xml());
+            mszVistrel = 1;
+            latest.parentNode().removeChild(latest);
+        } else {
+            mszVistrel = 0;
         }
         TakeJob(exchange);
         return true;

@@ -5,6 +5,7 @@
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -243,6 +244,15 @@ struct LoadCheck::State : CheckState {
     xmlSAXHandler handler = checkingHandler();
     xmlParserCtxtPtr ctxt = nullptr;
     qint64 fed = 0;
+    // Fed, not yet handed to the parser.
+    QByteArray pending;
+
+    void handOn(int terminate)
+    {
+        if (!ctxt->disableSAX)
+            xmlParseChunk(ctxt, pending.constData(), int(pending.size()), terminate);
+        pending.resize(0);
+    }
 };
 
 LoadCheck::LoadCheck(const QString &url) : m_state(std::make_unique<State>())
@@ -269,9 +279,16 @@ LoadCheck::~LoadCheck()
 
 void LoadCheck::feed(const char *data, int length)
 {
-    m_state->fed += length;
-    if (m_state->ctxt && !m_state->ctxt->disableSAX && m_state->fed <= MaxInputBytes)
-        xmlParseChunk(m_state->ctxt, data, length, 0);
+    State &state = *m_state;
+    state.fed += length;
+    if (!state.ctxt || state.ctxt->disableSAX || state.fed > MaxInputBytes)
+        return;
+    state.pending.append(data, length);
+    // On every piece it is handed, the parser reads again all it holds of an unfinished CDATA
+    // section: pieces at least as long as all it has had before keep that reading linear.
+    constexpr qsizetype FirstPiece = qsizetype(1) << 20;
+    if (state.pending.size() >= std::max(FirstPiece, state.fed - state.pending.size()))
+        state.handOn(0);
 }
 
 ParseError LoadCheck::finish()
@@ -285,8 +302,7 @@ ParseError LoadCheck::finish()
     }
     if (state.fed > MaxInputBytes)
         return tooLarge(state.fed, error.url);
-    if (!state.ctxt->disableSAX)
-        xmlParseChunk(state.ctxt, nullptr, 0, 1);
+    state.handOn(1);
     if (!state.reason.isEmpty()) {
         error.errorCode = ErrorRefused;
         error.reason = state.reason;

@@ -107,7 +107,7 @@ private:
         call(QStringLiteral("UpdateLanguagesOwn"));
         languagesGiven = copy;
     }
-    QString completeData(const QString &exchange) override { return exchange + m_ownData; }
+    QString completeData(QString exchange) override { return exchange + m_ownData; }
 
     QString m_ownData;
 };

@@ -1,4 +1,5 @@
 #include "platform/xml/VerifiedSave.h"
+#include "tests/platform/xml/ParserPieces.h"
 #include "tests/support/ComErrorTesting.h"
 
 #include <QDateTime>
@@ -68,8 +69,8 @@ TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
     Document doc;
     ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><a>fine</a><b/></r>")));
     Node b = doc.documentElement().lastChild();
-    // Past the serialiser's first chunks, so that the check is fed in pieces.
-    doc.documentElement().firstChild().setText(QString(100000, QLatin1Char('x')));
+    // Past the check's first piece (a megabyte), so that the parser is handed the text in pieces.
+    doc.documentElement().firstChild().setText(QString(3 << 19, QLatin1Char('x')));
     for (const QString &value : {QStringLiteral("control \u0001 character"), QStringLiteral("non-character \uFFFF")}) {
         b.setText(value);
         expectRefused([&] { saveVerified(doc.documentElement(), path, Source); }, "element");
@@ -95,6 +96,28 @@ TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
     write(path, "<kept/>");
     deepest.appendChild(doc.createElement(QStringLiteral("d")));
     expectRefused([&] { saveVerified(doc, path, Source); }, "nested 257 deep");
+}
+
+// A long text, on one line as pasted pages are, is checked in time linear in the file: the
+// parser rereads what it holds of an unfinished CDATA section on each piece it is handed, so the
+// pieces must not be the serialiser's small blocks.
+TEST_F(VerifiedSave, ALongTextIsCheckedInTimeLinearInTheFile)
+{
+    QString line;
+    while (line.size() < (3 << 20))
+        line += QStringLiteral("<p>A step &amp; its <b>check</b></p> ");
+    for (const bool cdata : {true, false}) {
+        SCOPED_TRACE(cdata ? "a CDATA section" : "a text");
+        Document doc;
+        ASSERT_TRUE(doc.loadXML(QStringLiteral("<r/>")));
+        doc.documentElement().appendChild(cdata ? doc.createCDATASection(line) : doc.createTextNode(line));
+        ParserPieces pieces;
+        saveVerified(doc, path, Source);
+        const qint64 written = QFileInfo(path).size();
+        EXPECT_GT(written, line.size());
+        ASSERT_FALSE(pieces.lengths().empty()) << "the file was written unchecked";
+        EXPECT_LE(pieces.rereadBound(), 4 * written) << pieces.lengths().size() << " pieces";
+    }
 }
 
 // A loaded document whose texts change is written without a second parse while every text
