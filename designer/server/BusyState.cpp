@@ -76,13 +76,13 @@ void BusyState::leave()
 bool BusyState::waitFor(const QString &why, const std::function<bool()> &ready, const QList<QWidget *> &blocked,
                         QWidget *cancel)
 {
-    // The bar shows the text on one line, cut in its middle when it is too long, and the whole of
-    // it as its tip.
+    // The bar shows the text on one line, cut at its end when it is too long (the holder named
+    // last is what goes first), and the whole of it as its tip.
     QString format;
     if (m_progress) {
         format = m_progress->format();
         const int room = m_progress->contentsRect().width() - m_progress->fontMetrics().averageCharWidth() * 2;
-        m_progress->setFormat(m_progress->fontMetrics().elidedText(why, Qt::ElideMiddle, room).replace(
+        m_progress->setFormat(m_progress->fontMetrics().elidedText(why, Qt::ElideRight, room).replace(
             QLatin1Char('%'), QStringLiteral("%%")));
         m_progress->setToolTip(why);
     }
