@@ -49,10 +49,11 @@ ScriptBox::ScriptBox(QWidget *parent)
 
 QString ScriptBox::script() const
 {
-    // Built in one pass: replacing each break in place moves the rest of a long script every time.
+    // Built in one pass into one block: replacing each break in place moves the rest of a long
+    // script every time, and a block grown by appending is copied at each growth.
     const QString whole = text();
     QString script;
-    script.reserve(whole.size());
+    script.reserve(whole.size() + whole.count(QLatin1Char('\n')));
     qsizetype from = 0;
     for (qsizetype at = whole.indexOf(QLatin1Char('\n')); at >= 0; from = at + 1, at = whole.indexOf(QLatin1Char('\n'), from))
         script.append(QStringView(whole).sliced(from, at - from)).append(QLatin1String("\r\n"));
