@@ -49,19 +49,29 @@ ScriptBox::ScriptBox(QWidget *parent)
 
 QString ScriptBox::script() const
 {
-    // Built in one pass: replacing each break in place moves the rest of a long script every time.
     const QString whole = text();
+    // A cut script cannot change: built once, it serves every save after.
+    if (isCut() && whole.isSharedWith(m_cutText))
+        return m_cutScript;
+    // Built in one pass into one block: replacing each break in place moves the rest of a long
+    // script every time, and a block grown by appending is copied at each growth.
     QString script;
-    script.reserve(whole.size());
+    script.reserve(whole.size() + whole.count(QLatin1Char('\n')));
     qsizetype from = 0;
     for (qsizetype at = whole.indexOf(QLatin1Char('\n')); at >= 0; from = at + 1, at = whole.indexOf(QLatin1Char('\n'), from))
         script.append(QStringView(whole).sliced(from, at - from)).append(QLatin1String("\r\n"));
     script.append(QStringView(whole).sliced(from));
+    if (isCut()) {
+        m_cutText = whole;
+        m_cutScript = script;
+    }
     return script;
 }
 
 void ScriptBox::setScript(const QString &text, const QString &language)
 {
+    m_cutText.clear();
+    m_cutScript.clear();
     setText(withSingleBreaks(text));
     setLanguage(language);
 }

@@ -41,6 +41,9 @@ private:
     void forgetColours(int position, int removed, int added);
 
     const std::shared_ptr<Brisvold::Engine> m_colourer;
+    // The script of the cut text it was built from, for the saves after the first.
+    mutable QString m_cutText;
+    mutable QString m_cutScript;
     QString m_language;
     // Raised with each new colouring: a line coloured under an older one is coloured again.
     int m_generation = 0;

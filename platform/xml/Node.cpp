@@ -5,6 +5,7 @@
 #include "platform/xml/Support.h"
 #include "platform/xml/Tree.h"
 
+#include <QAnyStringView>
 #include <QHash>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
@@ -411,6 +412,11 @@ void Node::setText(const QString &text)
 {
     NodeRef &self = NodeRef::of(*this);
     xmlNodePtr node = self.node;
+    // A text given what it holds stays untouched: a long unedited script, saved again, is then
+    // neither converted nor copied.
+    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+        && QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char *>(node->content)), text))
+        return;
     const QByteArray value = text.toUtf8();
     const bool staysLoadable = self.owner->knownLoadable()
         && (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && detail::loadableText(value);

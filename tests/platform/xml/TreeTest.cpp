@@ -188,6 +188,7 @@ TEST(XmlTree, RevisionFollowsEveryChangeAndOnlyChanges)
         {"reads", [&] { (void)r.selectSingleNode(QStringLiteral("a")).text(); (void)r.xml(); (void)r.cloneNode(true); (void)r.selectNodes(QStringLiteral("//b")); }, false, false},
         {"a text", [&] { r.firstChild().firstChild().setText(QStringLiteral("2")); }, true, false},
         {"an element's text", [&] { r.firstChild().setText(QStringLiteral("3")); }, true, false},
+        {"a text given what it holds", [&] { r.firstChild().firstChild().setText(QStringLiteral("3")); }, false, false},
         {"an attribute", [&] { r.lastChild().setAttribute(QStringLiteral("x"), QStringLiteral("2")); }, true, false},
         {"a detached branch", [&] { Node(detached).appendChild(doc.createElement(QStringLiteral("e"))); }, true, false},
         {"a move from another document", [&] { r.appendChild(other.documentElement().firstChild()); }, true, true},
