@@ -414,7 +414,7 @@ void Node::setText(const QString &text)
     xmlNodePtr node = self.node;
     // A text given what it holds stays untouched: a long unedited script, saved again, is then
     // neither converted nor copied.
-    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content
         && QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char *>(node->content)), text))
         return;
     const QByteArray value = text.toUtf8();
