@@ -22,13 +22,13 @@
 #include "sync/client/cSynchronize.h"
 #include "tests/designer/server/FileDocument.h"
 #include "tests/designer/server/RecordHolder.h"
+#include "tests/support/ComErrorTesting.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -839,13 +839,9 @@ TEST_F(PublishingTest, AnotherProgramsRecordIsWaitedForAndCancellingLeavesEveryt
     }
     // Waited for until the other program lets it go.
     m_waitForRecord = [&](const std::function<bool()> &held) {
+        // The holder is reaped on release, and its lock goes with it.
         other.release();
-        for (int tries = 0; tries < 500; ++tries) {
-            if (held())
-                return true;
-            QThread::msleep(10);
-        }
-        return false;
+        return held();
     };
     m_service.clearRecords();
     m_waitedFor.clear();
@@ -880,13 +876,9 @@ TEST_F(PublishingTest, OnlyAFileChangedSinceItWasReadIsRefusedAsPublishedElsewhe
             writeFile(path(QStringLiteral("Disk.mjf")),
                       QString::fromUtf8(published).replace(QStringLiteral("<JobId>%1</JobId>").arg(first),
                                                            QStringLiteral("<JobId>99</JobId>")));
-            try {
-                m_publishing.UpdateJob(false);
-                ADD_FAILURE() << "not refused";
-            } catch (const Com::ComError &error) {
-                EXPECT_TRUE(error.description().contains(QStringLiteral("by another program")))
-                    << qPrintable(error.description());
-            }
+            const Com::ComError error = TestSupport::errorOf([&] { m_publishing.UpdateJob(false); });
+            EXPECT_TRUE(error.description().contains(QStringLiteral("by another program")))
+                << qPrintable(error.description());
             EXPECT_EQ(operations(), QStringList());
             continue;
         }
@@ -923,15 +915,11 @@ TEST_F(PublishingTest, APendingNameThatIsNoFileSaysWhatIsThereAndThatRemovingItL
         const QString pending = Fs::PendingFilePath(path(name), url());
         ASSERT_TRUE(c.make(pending));
         m_service.clearRecords();
-        try {
-            m_publishing.NewJob(false);
-            ADD_FAILURE() << "published";
-        } catch (const Com::ComError &error) {
-            EXPECT_TRUE(error.description().contains(QStringLiteral("is %1,").arg(QLatin1String(c.what))))
-                << qPrintable(error.description());
-            EXPECT_TRUE(error.description().contains(QStringLiteral("Remove it to let publishing go on.")))
-                << qPrintable(error.description());
-        }
+        const Com::ComError error = TestSupport::errorOf([&] { m_publishing.NewJob(false); });
+        EXPECT_TRUE(error.description().contains(QStringLiteral("is %1,").arg(QLatin1String(c.what))))
+            << qPrintable(error.description());
+        EXPECT_TRUE(error.description().contains(QStringLiteral("Remove it to let publishing go on.")))
+            << qPrintable(error.description());
         EXPECT_EQ(operations(), QStringList());
         ASSERT_TRUE(QDir().rmdir(pending) || QFile::remove(pending));
         m_publishing.NewJob(false);

@@ -398,15 +398,21 @@ private slots:
                 bool closeUsable = false;
                 bool toolsUsable = true;
                 bool fits = false;
-                QTimer::singleShot(0, dialog, [&] {
-                    QTRY_VERIFY(ticks >= 5);
-                    shown = progress->toolTip();
-                    fits = progress->fontMetrics().horizontalAdvance(progress->text()) <= progress->contentsRect().width();
-                    closeUsable = close->isVisible() && close->isEnabled();
-                    toolsUsable = button->isEnabled();
-                    QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-waiting")));
-                    QTest::mouseClick(close, Qt::LeftButton);
-                });
+                // Driven once the dialog waits (the bar's tip names why), its events counted
+                // meanwhile by the ticking timer.
+                TestSupport::pollModal(
+                    dialog, "the wait for another program's record",
+                    [&](QWidget *) { return !progress->toolTip().isEmpty(); },
+                    [&](QWidget *) {
+                        QTRY_VERIFY(ticks >= 5);
+                        shown = progress->toolTip();
+                        fits = progress->fontMetrics().horizontalAdvance(progress->text())
+                            <= progress->contentsRect().width();
+                        closeUsable = close->isVisible() && close->isEnabled();
+                        toolsUsable = button->isEnabled();
+                        QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-waiting")));
+                        QTest::mouseClick(close, Qt::LeftButton);
+                    });
                 QTest::mouseClick(button, Qt::LeftButton);
                 QVERIFY2(shown.contains(QStringLiteral("night.mjf is being published elsewhere (PID %1").arg(other.pid())),
                          qPrintable(shown));
