@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -68,6 +69,15 @@ void BorderlessDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         CentreOverOpener(this);
+}
+
+void BorderlessDialog::resizeEvent(QResizeEvent *event)
+{
+    // A dialog that grows where it stands (longer captions in another language) stays on its
+    // screen.
+    QDialog::resizeEvent(event);
+    if (isVisible())
+        KeepOnScreen(this);
 }
 
 } // namespace Widgets

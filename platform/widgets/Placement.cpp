@@ -30,26 +30,44 @@ QWidget *openerOf(const QWidget *window)
     return active == window ? nullptr : active;
 }
 
+// `placed` moved inside `room` where it sticks out; a rectangle larger than the room keeps its top
+// left corner in it.
+QRect inside(QRect placed, const QRect &room)
+{
+    if (room.isEmpty())
+        return placed;
+    placed.moveRight(qMin(placed.right(), room.right()));
+    placed.moveBottom(qMin(placed.bottom(), room.bottom()));
+    placed.moveLeft(qMax(placed.left(), room.left()));
+    placed.moveTop(qMax(placed.top(), room.top()));
+    return placed;
+}
+
+QRect roomOf(const QScreen *screen)
+{
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 } // namespace
 
 void CentreOverOpener(QWidget *window)
 {
     const QWidget *opener = openerOf(window);
-    QScreen *screen = opener ? opener->screen() : window->screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QRect room = roomOf(opener ? opener->screen() : window->screen());
     const QRect over = opener ? opener->frameGeometry() : room;
     if (over.isEmpty())
         return;
     QRect placed(QPoint(), window->frameGeometry().size());
     placed.moveCenter(over.center());
-    if (!room.isEmpty()) {
-        // A box larger than its screen keeps its top left corner on it.
-        placed.moveRight(qMin(placed.right(), room.right()));
-        placed.moveBottom(qMin(placed.bottom(), room.bottom()));
-        placed.moveLeft(qMax(placed.left(), room.left()));
-        placed.moveTop(qMax(placed.top(), room.top()));
-    }
-    window->move(placed.topLeft());
+    window->move(inside(placed, room).topLeft());
+}
+
+void KeepOnScreen(QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect placed = inside(frame, roomOf(window->screen()));
+    if (placed.topLeft() != frame.topLeft())
+        window->move(placed.topLeft());
 }
 
 void CentreWhenShown(QWidget *dialog)

@@ -11,6 +11,10 @@ namespace Widgets {
 // frame and centre an ownerless one on the desktop.
 void CentreOverOpener(QWidget *window);
 
+// Moves a shown window that grew past its screen's free area back inside it; where it fits, it
+// stays where it stands.
+void KeepOnScreen(QWidget *window);
+
 // For a dialog whose size is settled before it shows: centres it over its opener each time it
 // shows.
 void CentreWhenShown(QWidget *dialog);

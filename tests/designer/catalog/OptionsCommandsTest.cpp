@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -183,7 +184,15 @@ private slots:
         QCOMPARE(m_driven, 1);
         QVERIFY2(main->frameGeometry().contains(madeAt.topLeft()),
                  qPrintable(QStringLiteral("made at %1,%2").arg(madeAt.x()).arg(madeAt.y())));
-        QCOMPARE(applied.topLeft(), opened.topLeft());
+        // Where it opened, or moved in only as far as its grown size needs to stay on its screen.
+        const QRect room = main->screen()->availableGeometry();
+        QVERIFY2(room.contains(applied), qPrintable(QStringLiteral("%1,%2 %3x%4 off the screen")
+                                                         .arg(applied.x())
+                                                         .arg(applied.y())
+                                                         .arg(applied.width())
+                                                         .arg(applied.height())));
+        QCOMPARE(applied.top(), opened.top());
+        QVERIFY(applied.left() == opened.left() || applied.right() == room.right());
     }
 
     void theLanguageEditorWritesOnlyWhenAccepted()
