@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
+#include "platform/fs/WriteThrough.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -142,22 +143,11 @@ public:
     // What it holds.
     QByteArray all() const
     {
-        QByteArray text;
-        struct stat status {};
-        if (::fstat(m_fd, &status) != 0)
+        // Lines are appended whatever the offset, so reading may move it.
+        QFile file;
+        if (!file.open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !file.seek(0))
             return {};
-        text.resize(qsizetype(status.st_size));
-        qsizetype at = 0;
-        while (at < text.size()) {
-            const ssize_t got = ::pread(m_fd, text.data() + at, size_t(text.size() - at), off_t(at));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            at += got;
-        }
-        text.truncate(at);
-        return text;
+        return file.readAll();
     }
 
     bool append(QByteArray lines)
@@ -168,18 +158,11 @@ public:
         if (::fstat(m_fd, &status) == 0 && status.st_size > 0 && ::pread(m_fd, &last, 1, status.st_size - 1) == 1
             && last != '\n')
             lines.prepend('\n');
-        qsizetype at = 0;
-        while (at < lines.size()) {
-            const ssize_t put = ::write(m_fd, lines.constData() + at, size_t(lines.size() - at));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                m_reason = put < 0 ? journalError() : QStringLiteral("nothing was written.");
-                return false;
-            }
-            at += put;
-        }
-        return true;
+        QString reason;
+        if (Fs::WriteThrough(m_fd, [&lines](QIODevice &output) { return output.write(lines) == lines.size(); }, reason))
+            return true;
+        m_reason = reason;
+        return false;
     }
 
     bool sync()
