@@ -321,8 +321,8 @@ void Publishing::publishedAlone(bool syncJob)
 {
     m_passFolders.clear();
     putStagedInPlace();
+    oDocument->NoteFileEntries();
     settleFolders();
-    m_seenRecord = fileRecord();
     published(syncJob);
 }
 

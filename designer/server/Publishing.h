@@ -152,10 +152,8 @@ private:
     // file records and the server holds, and closes the entries settled.
     void nameUnrecorded();
     // Holds the document's pending record for its upload, refusing when another program
-    // published the file since this publishing first read it.
+    // published the file since the document last read or wrote it.
     void holdDocument();
-    // The id the document's file records for the server now (0 for none).
-    qint32 fileRecord() const;
     // The journal of publications to the server, and the closing of the entries settled.
     PublishingJournal journal() const;
     void closeSettled();
@@ -183,12 +181,6 @@ private:
     // The journal's entry of the record staged.
     QString m_token;
     bool m_uploaded = false;
-    // The id the document's file recorded for the server when this publishing first read it for
-    // that document, file and server (m_seenDocument, m_seenFile), or as its own last publication
-    // wrote it.
-    std::weak_ptr<cDocument> m_seenDocument;
-    QString m_seenFile;
-    qint32 m_seenRecord = 0;
     // The server's failure kept until no record is held.
     QString m_failureDescription;
     QString m_failureSource;

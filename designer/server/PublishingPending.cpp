@@ -103,6 +103,31 @@ bool landed(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
     return heldRecord && heldRecord->GetXMLNode().xml() == record->GetXMLNode().xml();
 }
 
+// What a left record of a job (Entry = cJob) or a catalog (cCatalog) names for `url`, as the log
+// names it; none when it holds no record for `url`.
+template <class Entry>
+QString leftEntry(const Xml::Node &left, const QString &url)
+{
+    Entry staged;
+    const auto record = recordIn(staged, left, url);
+    return record ? entryName(staged, idOf(*record), url) : QString();
+}
+
+// The entry a left record names for `url`; none when it is no job or catalog with a record for
+// `url`, which no publication writes: a damaged record.
+QString namedIn(const Xml::Node &left, const QString &url)
+{
+    try {
+        if (left.nodeName() == QLatin1String("Catalog"))
+            return leftEntry<Castowe::cCatalog>(left, url);
+        if (left.nodeName() == QLatin1String("JobDefinition"))
+            return leftEntry<Castowe::cJob>(left, url);
+    } catch (const Com::ComError &) {
+        // A part that a job's or catalog's record is read through is missing.
+    }
+    return {};
+}
+
 bool landedEntry(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
 {
     return left.nodeName() == QLatin1String("Catalog") ? landed<Castowe::cCatalog>(sync, left, name)
@@ -257,13 +282,28 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     };
     // A record is written whole before its upload: one that does not load was never sent.
     Xml::Document left;
-    QString entry;
-    if (!left.loadXML(QString::fromUtf8(text)) || !landedEntry(*oSyncro, left.documentElement(), entry)) {
+    if (!left.loadXML(QString::fromUtf8(text))) {
         settled();
         return false;
     }
     const Xml::Node sent = left.documentElement();
     const QString target = held.target();
+    QString kept;
+    if (namedIn(sent, url()).isEmpty()) {
+        logUnrecorded(QStringLiteral("\"%1\", the pending publishing record of \"%2\" for %3, is damaged: it holds no "
+                                     "job or catalog with a record for that server. It is kept beside it, in a file "
+                                     "ending in \".ilbkept\", and publishing goes on.")
+                          .arg(pending, target, url()));
+        if (const Fs::WriteResult result = held.setAside(kept); !result)
+            raiseUnwritten(result, pending);
+        held = holdPending(target, create);
+        return false;
+    }
+    QString entry;
+    if (!landedEntry(*oSyncro, sent, entry)) {
+        settled();
+        return false;
+    }
     if (identityOf(sent) == identityIn(target)) {
         take(sent);
         return true;
@@ -283,7 +323,6 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
                           .arg(entry, target));
         journal.closeFor(pending);
     }
-    QString kept;
     if (const Fs::WriteResult result = held.setAside(kept); !result)
         raiseUnwritten(result, pending);
     held = holdPending(target, create);
@@ -300,7 +339,8 @@ void Publishing::nameUnrecorded()
         if (held)
             continue;
         Xml::Document left;
-        if (text.isEmpty() || !left.loadXML(QString::fromUtf8(text))) {
+        // A damaged record is named when its file is published next.
+        if (text.isEmpty() || !left.loadXML(QString::fromUtf8(text)) || namedIn(left.documentElement(), url()).isEmpty()) {
             journal.closeFor(open.pending);
             continue;
         }
@@ -325,12 +365,6 @@ void Publishing::nameUnrecorded()
     }
 }
 
-qint32 Publishing::fileRecord() const
-{
-    const QString path = documentFile();
-    return path.isEmpty() ? 0 : idRecordedIn(path, url());
-}
-
 void Publishing::holdDocument()
 {
     const QString path = documentFile();
@@ -340,9 +374,9 @@ void Publishing::holdDocument()
     QByteArray left;
     if (const Fs::WriteResult result = m_held.read(left); !result)
         raiseUnwritten(result, m_held.path());
-    // Held from here until after the upload: what another program did to the file since this
-    // publishing read it is seen now.
-    if (!left.isEmpty() || idRecordedIn(m_held.target(), url()) != m_seenRecord)
+    // Held from here until after the upload: what another program did to the file since the
+    // document last read or wrote it is seen now.
+    if (!left.isEmpty() || idRecordedIn(m_held.target(), url()) != oDocument->FileEntry(url()))
         throw Com::ComError(Com::ErrPathFileAccess,
                             QStringLiteral("\"%1\" was published to %2 by another program while it was open here: "
                                            "nothing was sent. Close it, open it again and publish it again.")
@@ -407,11 +441,6 @@ void Publishing::settleDocument()
         nameUnrecorded();
         return;
     }
-    if (const QString seen = path + QLatin1Char('\n') + url(); m_seenDocument.lock() != oDocument || m_seenFile != seen) {
-        m_seenDocument = oDocument;
-        m_seenFile = seen;
-        m_seenRecord = fileRecord();
-    }
     Fs::PendingFile held = holdPending(path, false);
     const bool taken = held.isHeld() && settleHeld(held, [&](const Xml::Node &sent) {
         const QString server = url();
@@ -443,7 +472,7 @@ void Publishing::settleDocument()
         if (const Fs::WriteResult result = Fs::SettleFolder(folderOf(target)); !result)
             raiseUnwritten(result, target);
         journal().closeFor(pending);
-        m_seenRecord = fileRecord();
+        oDocument->NoteFileEntries();
         m_host.saveDocument();
     }
     held.release();

@@ -142,6 +142,7 @@ bool DocumentBase::save(SaveKind kind)
         rename(before);
         throw;
     }
+    NoteFileEntries();
     saved(target, kind);
     m_modified = false;
     oNotifier()->DocChangeCaption(before, Caption());

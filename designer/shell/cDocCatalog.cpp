@@ -80,6 +80,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
                                 DesignerSource);
         setCaption(pDocFileName);
         m_catalog->SetCatalogXml(file.documentElement());
+        NoteFileEntries();
         makeWindow(1, m_catalog->GetType());
         return true;
     });

@@ -99,6 +99,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
                                     DesignerSource);
             // The file's document is ours alone: its root becomes the job without a copy.
             m_job->SetJobNodeXML(file.documentElement());
+            NoteFileEntries();
             setCaption(pDocFileName);
             operation = 1;
             const QString type = m_job->GetType();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <variant>
@@ -51,6 +52,12 @@ public:
     // The type entry a new document is made of.
     const DocumentEntry &oObject() const { return m_object; }
     void setOObject(const DocumentEntry &entry) { m_object = entry; }
+    // The id of the server entry (of the server of that URL) that its file recorded when the
+    // document last read or wrote it; 0 for none. A file that records another since was published
+    // by another program.
+    qint32 FileEntry(const QString &url) const { return m_fileEntries.value(url); }
+    // Notes them from its job or catalog as it stands, once it read or wrote its file.
+    void NoteFileEntries();
 
     // Applies the current interface language to the document's window.
     virtual void ChangeLanguage() = 0;
@@ -91,6 +98,7 @@ private:
     QString m_captionInterfaceType;
     QString m_caption;
     DocumentEntry m_object;
+    QHash<QString, qint32> m_fileEntries;
 };
 
 } // namespace Halvane

@@ -116,6 +116,9 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
                               const PendingReservations &reserved, bool *heldElsewhere)
 {
     held.release();
+    // Told afresh by each call: a wait that asks again learns when the holder let go.
+    if (heldElsewhere)
+        *heldElsewhere = false;
     const QString file = resolved(target);
     const QString path = pendingPathOf(file, owner);
     const QByteArray name = QFile::encodeName(path);
@@ -132,8 +135,13 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
         }
         if (fd < 0 && errno == ENOENT && !create)
             return {};
-        if (fd < 0)
-            return ioFailure(errno == ELOOP || errno == EISDIR ? notRegular(path) : systemError());
+        if (fd < 0) {
+            // What is there says more than the error of opening it (a socket gives ENXIO).
+            const int openErrno = errno;
+            struct stat there {};
+            const bool regular = ::lstat(name.constData(), &there) != 0 || S_ISREG(there.st_mode);
+            return ioFailure(regular ? systemError(openErrno) : notRegular(path));
+        }
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
@@ -157,8 +165,6 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
             ::close(fd);
             continue;
         }
-        if (heldElsewhere)
-            *heldElsewhere = false;
         held.m_fd = fd;
         held.m_path = path;
         held.m_target = file;

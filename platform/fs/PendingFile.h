@@ -16,7 +16,7 @@
 // one length whatever the file's name. Empty, it holds no record. Its holder keeps it locked
 // (flock) from before it is read until it is put in place or let go: another holder waits
 // meanwhile, or is told. A pending name that is not a regular file (a directory, a FIFO, a
-// symbolic link) is never opened through.
+// socket, a symbolic link) is never opened through.
 namespace Fs {
 
 // The pending files reserved ahead by path, with the inode each was created as.

@@ -13,6 +13,8 @@ FileDocument::FileDocument(QString path, Halvane::DocumentObject object)
     : m_path(std::move(path)), m_object(std::move(object))
 {
     setCaption(m_path);
+    // Made over what its file holds.
+    NoteFileEntries();
 }
 
 bool FileDocument::DocSave(bool)
@@ -22,6 +24,7 @@ bool FileDocument::DocSave(bool)
         (*job)->Save(m_path);
     else
         std::get<std::shared_ptr<Castowe::cCatalog>>(m_object)->Save(m_path);
+    NoteFileEntries();
     return true;
 }
 
