@@ -2,6 +2,7 @@
 #include "designer/server/Publishing.h"
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/DateTimeParts.h"
+#include "designer/shell/ErrorReport.h"
 #include "designer/shell/cDocument.h"
 #include "model/cCatalog.h"
 #include "model/cCatalogOrganizations.h"
@@ -17,6 +18,7 @@
 #include "platform/fs/StagedFile.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/ErrorLogger.h"
 #include "platform/xml/Dom.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
@@ -25,10 +27,13 @@
 #include "tests/support/ComErrorTesting.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/Unprivileged.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -110,6 +115,25 @@ Xml::Node rootOf(const QString &path)
     if (!document.load(path))
         return {};
     return document.documentElement();
+}
+
+// This program's error log.
+QByteArray errorLog()
+{
+    QFile log(Outside::ErrorLogger::logPath(General::logBasePath()));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+// Asks `ready` until it is true, for at most 10 s; whether it came true.
+bool becomes(const std::function<bool()> &ready)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 
@@ -905,6 +929,9 @@ TEST_F(PublishingTest, APendingNameThatIsNoFileSaysWhatIsThereAndThatRemovingItL
         {"a directory", [](const QString &pending) { return QDir().mkdir(pending); }},
         {"a FIFO", [](const QString &pending) { return ::mkfifo(QFile::encodeName(pending).constData(), 0600) == 0; }},
         {"a symbolic link", [&](const QString &pending) { return QFile::link(path(QStringLiteral("Other.mjf")), pending); }},
+        {"a socket", [](const QString &pending) {
+             return ::mknod(QFile::encodeName(pending).constData(), S_IFSOCK | 0600, 0) == 0;
+         }},
     };
     writeFile(path(QStringLiteral("Other.mjf")), jobXml(QStringLiteral("Other")));
     int file = 0;
@@ -924,6 +951,191 @@ TEST_F(PublishingTest, APendingNameThatIsNoFileSaysWhatIsThereAndThatRemovingItL
         ASSERT_TRUE(QDir().rmdir(pending) || QFile::remove(pending));
         m_publishing.NewJob(false);
         EXPECT_TRUE(readAll(path(name)).contains("<JobId>"));
+    }
+}
+
+// Another program holds the job's pending record and then ends normally, by each way a
+// publication ends: it lets go and leaves its file, renames its file over the job (its upload went
+// through, for the same entry) or removes it; also as another user. The publication, and the
+// dialog's opening, that waited for it go on by themselves, and the server holds one entry.
+TEST_F(PublishingTest, AWaitForAnotherProgramsRecordEndsByItselfWhenTheOtherProgramEnds)
+{
+    SetUpPublishing();
+    // Another user writes the folder where its record is.
+    ASSERT_TRUE(TestSupport::handOver(m_home.path()));
+    const struct {
+        const char *ending;
+        RecordHolder::Ending how;
+    } endings[] = {
+        {"lets go, leaving its file", RecordHolder::Ending::LetGo},
+        {"renames its file over the job", RecordHolder::Ending::RenameOver},
+        {"removes its file", RecordHolder::Ending::Remove},
+    };
+    const struct {
+        const char *what;
+        bool update;
+    } waits[] = {{"an update", true}, {"the dialog's opening", false}};
+    int file = 0;
+    for (const bool otherUser : {false, true}) {
+        for (const auto &ending : endings) {
+            for (const auto &wait : waits) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 %3").arg(QLatin1String(wait.what), QLatin1String(ending.ending),
+                                                              otherUser ? QStringLiteral("as another user")
+                                                                        : QString())
+                                 .toStdString());
+                const QString name = QStringLiteral("Disk%1.mjf").arg(++file);
+                const auto job = openJob(name, QStringLiteral("Disk check"));
+                m_publishing.NewJob(false);
+                const qint32 id = job->oJobServers()->GetServer(url())->GetJobId();
+                const QByteArray published = readAll(path(name));
+                const QString pending = Fs::PendingFilePath(path(name), url());
+                RecordHolder other(pending, otherUser);
+                ASSERT_TRUE(other.holding());
+                // What the other program put in place: the job as published, under the same entry.
+                if (ending.how == RecordHolder::Ending::RenameOver)
+                    writeFile(pending, QString::fromUtf8(published));
+                m_service.clearRecords();
+                m_prompts->clear();
+                m_waitedFor.clear();
+                bool ended = false;
+                m_waitForRecord = [&](const std::function<bool()> &held) {
+                    ended = other.end(ending.how, path(name));
+                    return becomes(held);
+                };
+                if (wait.update)
+                    m_publishing.UpdateJob(false);
+                else
+                    m_publishing.SettleDocument();
+                EXPECT_TRUE(ended);
+                EXPECT_EQ(m_waitedFor.size(), 1);
+                EXPECT_EQ(operations(), wait.update ? QStringList{QStringLiteral("JobUpdate")} : QStringList());
+                EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+                EXPECT_EQ(m_service.jobIds().count(id), 1);
+                EXPECT_EQ(job->oJobServers()->GetServer(url())->GetJobId(), id);
+                EXPECT_TRUE(readAll(path(name)).contains(QStringLiteral("<JobId>%1</JobId>").arg(id).toUtf8()));
+                EXPECT_FALSE(QFileInfo::exists(pending));
+                EXPECT_FALSE(m_busy);
+            }
+        }
+    }
+    EXPECT_EQ(m_service.jobCount(), file);
+}
+
+// Two documents of one file: the one opened first still holds what it read when the other
+// publishes the file. Publishing it then, as new or as an update, is refused before anything is
+// sent, and the file keeps the other's entry; one that removed its record and was not saved goes
+// ahead as new (OnlyAFileChangedSinceItWasReadIsRefusedAsPublishedElsewhere).
+TEST_F(PublishingTest, ADocumentWhoseFileTheOtherDocumentPublishedSinceIsRefused)
+{
+    SetUpPublishing();
+    const struct {
+        const char *when;
+        bool publishedBefore; // both documents read the file with a record of its first publication
+        bool update;          // the one opened first publishes an update, else as new
+    } cases[] = {
+        {"new, on a file never published", false, false},
+        {"new, on a file the other published again as new", true, false},
+        {"an update, on a file the other published again as new", true, true},
+    };
+    int file = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        const QString name = QStringLiteral("Disk%1.mjf").arg(++file);
+        writeFile(path(name), jobXml(QStringLiteral("Disk check")));
+        if (c.publishedBefore) {
+            openJob(name, QStringLiteral("Disk check"));
+            m_publishing.NewJob(false);
+        }
+        const auto open = [&] {
+            auto job = std::make_shared<Castowe::cJob>();
+            job->SetJobNodeXML(rootOf(path(name)));
+            return std::make_pair(job, std::make_shared<FileDocument>(path(name), job));
+        };
+        const auto use = [&](const std::pair<std::shared_ptr<Castowe::cJob>, std::shared_ptr<FileDocument>> &document) {
+            m_publishing.oJob = document.first;
+            m_publishing.oDocument = document.second;
+            m_document = document.second;
+        };
+        const auto first = open();
+        const auto second = open();
+        use(second);
+        m_prompts->clear();
+        m_prompts->answerMsgBox(Outside::vbYes);
+        m_publishing.NewJob(false);
+        ASSERT_TRUE(m_prompts->questions().size() <= 1) << qPrintable(lastBox());
+        const qint32 others = second.first->oJobServers()->GetServer(url())->GetJobId();
+        const QByteArray published = readAll(path(name));
+        const QList<qint32> entries = m_service.jobIds();
+
+        use(first);
+        // As the dialog opens.
+        m_publishing.SettleDocument();
+        m_service.clearRecords();
+        m_prompts->clear();
+        m_prompts->answerMsgBox(Outside::vbYes);
+        const Com::ComError error = TestSupport::errorOf([&] {
+            if (c.update)
+                m_publishing.UpdateJob(false);
+            else
+                m_publishing.NewJob(false);
+        });
+        EXPECT_TRUE(error.description().contains(QStringLiteral("by another program while it was open here")))
+            << qPrintable(error.description());
+        EXPECT_FALSE(operations().contains(QStringLiteral("JobAdd")));
+        EXPECT_FALSE(operations().contains(QStringLiteral("JobUpdate")));
+        EXPECT_EQ(m_service.jobIds(), entries);
+        EXPECT_EQ(readAll(path(name)), published);
+        EXPECT_TRUE(published.contains(QStringLiteral("<JobId>%1</JobId>").arg(others).toUtf8()));
+        EXPECT_EQ(leftFiles(), QStringList());
+    }
+}
+
+// A pending file that is well-formed but holds no job or catalog with a record for the server was
+// written by no publication: it is named in the error log as damaged and set aside, and the
+// publication, or the dialog's opening, goes on.
+TEST_F(PublishingTest, APendingRecordWithoutAServerRecordIsNamedAsDamagedAndSetAside)
+{
+    SetUpPublishing();
+    const struct {
+        const char *what;
+        QString record;
+    } cases[] = {
+        {"another element", QStringLiteral("<Notes><Note>left here</Note></Notes>")},
+        {"a job without records", QStringLiteral("<JobDefinition><Definition><Type>SENSOR</Type></Definition></JobDefinition>")},
+        {"a job with no record for the server", jobXml(QStringLiteral("Disk check"))},
+        {"a catalog without records", QStringLiteral("<Catalog><Type>GENERAL</Type></Catalog>")},
+    };
+    int file = 0;
+    for (const bool opening : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(c.what),
+                                                       opening ? QStringLiteral("the dialog's opening")
+                                                               : QStringLiteral("a new publication"))
+                             .toStdString());
+            const QString name = QStringLiteral("Disk%1.mjf").arg(++file);
+            const auto job = openJob(name, QStringLiteral("Disk check"));
+            const QString pending = Fs::PendingFilePath(path(name), url());
+            writeFile(pending, c.record);
+            const QByteArray logged = errorLog();
+            m_service.clearRecords();
+            m_prompts->clear();
+            if (opening)
+                m_publishing.SettleDocument();
+            else
+                m_publishing.NewJob(false);
+            EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+            EXPECT_EQ(operations(), opening ? QStringList()
+                                            : QStringList({QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd")}));
+            EXPECT_EQ(job->oJobServers()->ExistServer(url()), !opening);
+            const QString log = QString::fromUtf8(errorLog().mid(logged.size()));
+            EXPECT_TRUE(log.contains(QStringLiteral("\"%1\"").arg(pending))) << qPrintable(log);
+            EXPECT_TRUE(log.contains(QStringLiteral("is damaged"))) << qPrintable(log);
+            EXPECT_FALSE(QFileInfo::exists(pending));
+            const QStringList kept = QDir(m_home.path()).entryList(
+                {QFileInfo(pending).completeBaseName() + QStringLiteral(".*.ilbkept")}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(QString::fromUtf8(readAll(QDir(m_home.path()).filePath(kept.first()))), c.record);
+        }
     }
 }
 

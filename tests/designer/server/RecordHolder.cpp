@@ -1,38 +1,89 @@
 #include "tests/designer/server/RecordHolder.h"
 
+#include "tests/support/Unprivileged.h"
+
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
+#include <optional>
+#include <utility>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-RecordHolder::RecordHolder(const QString &path)
+namespace {
+
+// Reads until `size` bytes came or the other end closed; how many came.
+ssize_t readFully(int fd, char *into, size_t size)
+{
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t part = ::read(fd, into + got, size - got);
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part <= 0)
+            break;
+        got += size_t(part);
+    }
+    return ssize_t(got);
+}
+
+} // namespace
+
+RecordHolder::RecordHolder(const QString &path, bool otherUser)
 {
     const QByteArray name = QFile::encodeName(path);
+    const std::optional<TestSupport::UserIds> user = otherUser ? TestSupport::unprivilegedUser() : std::nullopt;
+    if (otherUser && !user)
+        return;
     int ready[2];
+    int orders[2];
     if (::pipe2(ready, O_CLOEXEC) != 0)
         return;
+    if (::pipe2(orders, O_CLOEXEC) != 0) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return;
+    }
     m_child = ::fork();
     if (m_child == 0) {
         // Only what is safe after a fork of a threaded process.
+        if (user && ::getuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
+            ::_exit(1);
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
             ::_exit(1);
         (void)!::write(ready[1], "h", 1);
         // Never longer than a test may wait for it.
         ::alarm(30);
-        for (;;)
-            ::pause();
+        // An order: its ending, then for a rename the target's name and a NUL.
+        ::close(orders[1]);
+        char how = 0;
+        if (readFully(orders[0], &how, 1) != 1)
+            ::_exit(1);
+        bool done = true;
+        if (how == 'r') {
+            char target[PATH_MAX] = {};
+            size_t length = 0;
+            while (length < sizeof target - 1 && readFully(orders[0], target + length, 1) == 1 && target[length] != 0)
+                ++length;
+            target[length] = 0;
+            done = ::rename(name.constData(), target) == 0;
+        } else if (how == 'd') {
+            done = ::unlink(name.constData()) == 0;
+        }
+        ::_exit(done ? 0 : 1);
     }
     ::close(ready[1]);
+    ::close(orders[0]);
+    m_orders = orders[1];
     char held = 0;
-    ssize_t got;
-    do
-        got = ::read(ready[0], &held, 1);
-    while (got < 0 && errno == EINTR);
+    const ssize_t got = readFully(ready[0], &held, 1);
     ::close(ready[0]);
     if (got != 1)
         release();
@@ -45,6 +96,8 @@ RecordHolder::~RecordHolder()
 
 void RecordHolder::release()
 {
+    if (m_orders >= 0)
+        ::close(std::exchange(m_orders, -1));
     if (m_child <= 0)
         return;
     ::kill(m_child, SIGKILL);
@@ -52,6 +105,22 @@ void RecordHolder::release()
     while (::waitpid(m_child, &status, 0) < 0 && errno == EINTR) {
     }
     m_child = -1;
+}
+
+bool RecordHolder::end(Ending how, const QString &target)
+{
+    if (m_child <= 0)
+        return false;
+    QByteArray order(1, how == Ending::RenameOver ? 'r' : how == Ending::Remove ? 'd' : 'l');
+    if (how == Ending::RenameOver)
+        order += QFile::encodeName(target) + '\0';
+    const bool sent = ::write(m_orders, order.constData(), size_t(order.size())) == order.size();
+    ::close(std::exchange(m_orders, -1));
+    int status = 0;
+    while (::waitpid(m_child, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_child = -1;
+    return sent && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool HeldElsewhere(const QString &path)

@@ -6,20 +6,31 @@
 
 // Another program holding a pending record: a child process that holds the lock (flock) of the
 // file at `path`, made when missing, from its construction, which returns once it holds it,
-// until it is released or destroyed, or at most 30 s.
+// until it is released or ended, or at most 30 s. Given `otherUser`, the child runs as the user
+// a check of what another user does runs as (TestSupport::unprivilegedUser), who must be able to
+// write the file's folder (TestSupport::handOver).
 class RecordHolder {
 public:
-    explicit RecordHolder(const QString &path);
+    // How a holder ends normally, as a publication does: it lets go of the record and leaves its
+    // file, renames the file over the file it stands for (its upload went through), or removes it.
+    enum class Ending { LetGo, RenameOver, Remove };
+
+    explicit RecordHolder(const QString &path, bool otherUser = false);
     ~RecordHolder();
     RecordHolder(const RecordHolder &) = delete;
     RecordHolder &operator=(const RecordHolder &) = delete;
 
     bool holding() const { return m_child > 0; }
     pid_t pid() const { return m_child; }
+    // Dies (SIGKILL), its lock going with it.
     void release();
+    // Ends normally as `how` says (RenameOver renames the file over `target`), and is reaped;
+    // whether the child did it.
+    bool end(Ending how, const QString &target = {});
 
 private:
     pid_t m_child = -1;
+    int m_orders = -1;
 };
 
 // Whether the lock of the file at `path` is held, by another process or by a descriptor of this
