@@ -998,15 +998,18 @@ TEST_F(PublishingTest, AWaitForAnotherProgramsRecordEndsByItselfWhenTheOtherProg
                 m_prompts->clear();
                 m_waitedFor.clear();
                 bool ended = false;
+                bool wentOn = false;
                 m_waitForRecord = [&](const std::function<bool()> &held) {
                     ended = other.end(ending.how, path(name));
-                    return becomes(held);
+                    wentOn = becomes(held);
+                    return wentOn;
                 };
                 if (wait.update)
                     m_publishing.UpdateJob(false);
                 else
                     m_publishing.SettleDocument();
                 EXPECT_TRUE(ended);
+                EXPECT_TRUE(wentOn);
                 EXPECT_EQ(m_waitedFor.size(), 1);
                 EXPECT_EQ(operations(), wait.update ? QStringList{QStringLiteral("JobUpdate")} : QStringList());
                 EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());

@@ -437,6 +437,82 @@ private slots:
         });
     }
 
+    // Another program holds the job's pending record while an update from the dialog waits, and then
+    // ends normally, by each way a publication ends: it lets go and leaves its file, renames its
+    // file over the job (its upload went through, for the same entry) or removes it. The dialog
+    // goes on by itself, its bar no longer names the program that ended, and the server holds one
+    // entry.
+    void aWaitForAnotherProgramEndsByItselfWhenItEnds_data()
+    {
+        QTest::addColumn<int>("ending");
+        QTest::newRow("lets go, leaving its file") << int(RecordHolder::Ending::LetGo);
+        QTest::newRow("renames its file over the job") << int(RecordHolder::Ending::RenameOver);
+        QTest::newRow("removes its file") << int(RecordHolder::Ending::Remove);
+    }
+
+    void aWaitForAnotherProgramEndsByItselfWhenItEnds()
+    {
+        QFETCH(int, ending);
+        const auto how = RecordHolder::Ending(ending);
+        const QString path = file(QStringLiteral("night.mjf"));
+        const auto doc = openNightRun(path);
+        QVERIFY(doc);
+        const auto job = std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject());
+
+        synchronize([&](frmSynchronization *dialog) {
+            auto *cmdUpdate = child<QToolButton>(dialog, "cmdUpdate");
+            auto *close = child<QPushButton>(dialog, "cmdClose");
+            auto *progress = child<QProgressBar>(dialog, "panelProgress");
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+            QVERIFY(recordOf(*job->oJobServers(), url()).contains(QStringLiteral("<JobId>1</JobId>")));
+            const QString pending = Fs::PendingFilePath(path, url());
+            RecordHolder other(pending);
+            QVERIFY(other.holding());
+            const QString holder = QStringLiteral("PID %1").arg(other.pid());
+            // What the other program put in place: the job as published, under the same entry.
+            if (how == RecordHolder::Ending::RenameOver)
+                writeFile(pending, readAll(path));
+            m_service->clearRecords();
+            QString named;
+            bool ended = false;
+            // Should the wait go on after the other program ended, Close ends it, and the checks
+            // below fail.
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            stuck.setInterval(10000);
+            connect(&stuck, &QTimer::timeout, close, [&] {
+                if (!progress->toolTip().isEmpty())
+                    QTest::mouseClick(close, Qt::LeftButton);
+            });
+            TestSupport::pollModal(
+                dialog, "the wait for another program's record",
+                [&](QWidget *) { return !progress->toolTip().isEmpty(); },
+                [&](QWidget *) {
+                    named = progress->toolTip();
+                    ended = other.end(how, path);
+                    stuck.start();
+                });
+            QTest::mouseClick(cmdUpdate, Qt::LeftButton);
+            QVERIFY2(named.contains(holder), qPrintable(named));
+            QVERIFY(ended);
+            QVERIFY(stuck.isActive());
+            QCOMPARE(operations(), QStringList{QStringLiteral("JobUpdate")});
+            QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+            QCOMPARE(m_service->jobIds(), QList<qint32>{1});
+            QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
+            QVERIFY(!QFile::exists(pending));
+            QCOMPARE(m_syncJobs->count(), 2);
+            // The bar names no one once the wait is over.
+            QVERIFY(progress->toolTip().isEmpty());
+            QVERIFY2(!progress->format().contains(holder), qPrintable(progress->format()));
+            QVERIFY(progress->isHidden());
+            QVERIFY(dialog->isVisible());
+            QVERIFY(dialog->isEnabled());
+            QVERIFY(cmdUpdate->isEnabled());
+            QVERIFY(!QApplication::overrideCursor());
+        });
+    }
+
     // A stopped publication left its pending record beside the job, its upload on the server. The
     // open document is the file's, without the record; the dialog gives it the record the server
     // holds before it shows it, and drops the pending record.
