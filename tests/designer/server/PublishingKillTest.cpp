@@ -23,9 +23,11 @@
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
 #include "tests/designer/server/CatalogPass.h"
+#include "tests/designer/server/RecordHolder.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -551,6 +553,71 @@ void editJob(const QString &path, int round)
     file.close();
     writeText(path, QString(text).replace(QRegularExpression(QStringLiteral("Main = [0-9]+")),
                                           QStringLiteral("Main = %1").arg(100 + round)));
+}
+
+// A publication without a window, of a job alone or of a catalog whose job pass meets the job,
+// waits while another program holds the job's pending record, says once what for, and goes on
+// by itself when that program ends, by each way a publication ends: it lets go and leaves its
+// file, renames its file over the job (its upload went through, for the same entry) or removes
+// it. Every entry is then recorded once, in its own file.
+TEST_F(PublishingKillTest, AWindowlessPublicationGoesOnByItselfWhenTheOtherProgramEnds)
+{
+    const struct {
+        const char *ending;
+        RecordHolder::Ending how;
+    } endings[] = {
+        {"lets go, leaving its file", RecordHolder::Ending::LetGo},
+        {"renames its file over the job", RecordHolder::Ending::RenameOver},
+        {"removes its file", RecordHolder::Ending::Remove},
+    };
+    for (const bool alone : {true, false}) {
+        for (const auto &ending : endings) {
+            SCOPED_TRACE(QStringLiteral("%1, the other program %2")
+                             .arg(alone ? QStringLiteral("a job alone") : QStringLiteral("a catalog's job pass"),
+                                  QLatin1String(ending.ending))
+                             .toStdString());
+            TestSupport::SyncService service;
+            const auto sync = connected(service);
+            ASSERT_TRUE(sync);
+            const PassFolder pass(sync, alone);
+            pass.publish();
+            const QString job = pass.files.paths.first();
+            const QString pending = Fs::PendingFilePath(job, sync->Url());
+            RecordHolder other(pending);
+            ASSERT_TRUE(other.holding());
+            if (ending.how == RecordHolder::Ending::RenameOver) {
+                QFile published(job);
+                ASSERT_TRUE(published.open(QIODevice::ReadOnly));
+                writeText(pending, QString::fromUtf8(published.readAll()));
+            }
+            QProcess program;
+            program.setProcessChannelMode(QProcess::MergedChannels);
+            program.start(QStringLiteral(PUBLISHING_PASS),
+                          {service.baseUrl(), pass.folder.path(), alone ? QStringLiteral("job") : QString::number(Jobs),
+                           QStringLiteral("-")});
+            ASSERT_TRUE(program.waitForStarted());
+            QByteArray said;
+            const QDeadlineTimer deadline(10000);
+            while (!said.contains("Waiting for another program's publication") && !deadline.hasExpired()
+                   && program.state() == QProcess::Running) {
+                program.waitForReadyRead(100);
+                said += program.readAll();
+            }
+            EXPECT_TRUE(said.contains(QFile::encodeName(job))) << said.toStdString();
+            EXPECT_TRUE(other.end(ending.how, job));
+            ASSERT_TRUE(program.waitForFinished(10000)) << "still waiting";
+            said += program.readAll();
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
+            EXPECT_EQ(said.count("Waiting for another program's publication"), 1) << said.toStdString();
+            EXPECT_EQ(service.jobCount(), alone ? 1 : Jobs);
+            EXPECT_EQ(service.catalogCount(), alone ? 0 : 1);
+            EXPECT_EQ(stagedFiles(pass.folder), QStringList());
+            const Recorded recorded = recordedIn(pass.folder, sync->Url(), false);
+            EXPECT_EQ(recorded.jobs, service.jobIds());
+            EXPECT_EQ(recorded.catalogs, service.catalogIds());
+        }
+    }
 }
 
 } // namespace
