@@ -74,13 +74,17 @@ std::shared_ptr<Record> copyOf(const std::shared_ptr<Record> &record)
 // kill, a crash, a power loss) is settled by the next publication of that file to that server:
 // given to the file when the server holds the entry as that upload sent it and the file still
 // holds the job or catalog that was sent, dropped when the server does not hold it, and else kept
-// aside with an entry in the error log that names the entry it could not record. Each pending
+// aside with an entry in the error log that names the entry it could not record; one that holds
+// no job or catalog with a record for the server, which no publication writes, is named as
+// damaged and kept aside alike. Each pending
 // record written is opened in the server's journal of publications (PublishingJournal) first,
 // and every publication to that server names in the error log, once, the entries of the journal
 // that no file records and the server holds, whatever became of their files. Whenever a
 // publication stops or fails, every entry the server holds is recorded in its file or in a
-// pending file. A record another program holds is waited for through the host, which may cancel:
-// the operation then ends with nothing changed. No box is shown while a record is held: a failure
+// pending file. A record another program holds is waited for through the host until that program
+// lets it go (leaving, renaming or removing its file), or the host cancels: the operation then
+// ends with nothing changed. A file another program published since the document last read or
+// wrote it is refused before its upload. No box is shown while a record is held: a failure
 // the server reports is shown in the error box once the records are let go; any other error is
 // raised with the operation's label.
 class Publishing {

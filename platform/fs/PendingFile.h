@@ -32,9 +32,10 @@ public:
     ~PendingFile();
 
     // Holds the pending file of `target` for `owner`, waiting while another holds it, or, given
-    // `heldElsewhere`, setting it instead and leaving `held` unheld; made when there is none and
-    // `create` is set (else none leaves `held` unheld). One made by reservePending for this file
-    // keeps its entry in the folder as synced.
+    // `heldElsewhere`, setting it instead and leaving `held` unheld (else clearing it, also when
+    // there is none to hold); made when there is none and `create` is set (else none leaves
+    // `held` unheld). One made by reservePending for this file keeps its entry in the folder as
+    // synced.
     [[nodiscard]] static WriteResult hold(const QString &target, const QString &owner, bool create, PendingFile &held,
                                           const PendingReservations &reserved = {}, bool *heldElsewhere = nullptr);
 
