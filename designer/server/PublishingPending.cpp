@@ -225,10 +225,8 @@ QString Publishing::folderOf(const QString &path)
 
 QString Publishing::documentFile() const
 {
-    // A document named by its file has its full path for caption; a new one ("Job1") has none
-    // yet, and its own save after the upload asks where it goes.
-    const QString caption = oDocument->Caption();
-    return QFileInfo(caption).isAbsolute() ? caption : QString();
+    // A new document has none yet, and its own save after the upload asks where it goes.
+    return oDocument->FilePath();
 }
 
 PublishingJournal Publishing::journal() const
@@ -377,11 +375,7 @@ void Publishing::holdDocument()
     // Held from here until after the upload: what another program did to the file since the
     // document last read or wrote it is seen now.
     if (!left.isEmpty() || idRecordedIn(m_held.target(), url()) != oDocument->FileEntry(url()))
-        throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("\"%1\" was published to %2 by another program while it was open here: "
-                                           "nothing was sent. Close it, open it again and publish it again.")
-                                .arg(path, url()),
-                            Source);
+        throw cDocument::PublishedElsewhere(path, url());
 }
 
 void Publishing::stage(const Xml::Node &node)

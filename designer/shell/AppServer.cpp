@@ -64,7 +64,11 @@ void cApplication::Synchronize()
 {
     Com::trail(u" cApplication.Synchronize() ", [&] {
         const std::shared_ptr<cDocument> doc = m_activeDocument;
-        if (!doc || !doc->DocSave(false))
+        if (!doc)
+            return;
+        // The save would write over another program's publication of the file.
+        doc->CheckFileEntries();
+        if (!doc->DocSave(false))
             return;
         const QString type = doc->GetDocumentType();
         if (type == QLatin1String("Catalog")) {

@@ -72,6 +72,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
             return true;
         }
         setHasFile(true);
+        const auto stamp = FileStampOf(pDocFileName);
         Xml::Document file;
         if (!file.load(pDocFileName))
             throw Com::ComError(file.parseError().errorCode,
@@ -80,7 +81,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
                                 DesignerSource);
         setCaption(pDocFileName);
         m_catalog->SetCatalogXml(file.documentElement());
-        NoteFileEntries();
+        NoteFileEntries(stamp);
         makeWindow(1, m_catalog->GetType());
         return true;
     });

@@ -91,6 +91,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
                 throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job types list cannot be read."), DesignerSource);
             Castowe::cJobsDisk jobTypes;
             jobTypes.SetJobsXML(types.cloneNode(true));
+            const auto stamp = FileStampOf(pDocFileName);
             Xml::Document file;
             if (!file.load(pDocFileName))
                 throw Com::ComError(file.parseError().errorCode,
@@ -99,7 +100,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
                                     DesignerSource);
             // The file's document is ours alone: its root becomes the job without a copy.
             m_job->SetJobNodeXML(file.documentElement());
-            NoteFileEntries();
+            NoteFileEntries(stamp);
             setCaption(pDocFileName);
             operation = 1;
             const QString type = m_job->GetType();

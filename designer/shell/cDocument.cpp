@@ -1,5 +1,6 @@
 #include "designer/shell/cDocument.h"
 
+#include "designer/shell/ErrorReport.h"
 #include "model/cCatalog.h"
 #include "model/cCatalogServer.h"
 #include "model/cCatalogServers.h"
@@ -7,27 +8,104 @@
 #include "model/cJobServer.h"
 #include "model/cJobServers.h"
 #include "platform/com/ComError.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/xml/Dom.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace Halvane {
 
-void cDocument::NoteFileEntries()
+namespace {
+
+// The entry id of each server record of a job or catalog, by the server's URL.
+QHash<QString, qint32> entriesOf(const DocumentObject &object)
 {
-    m_fileEntries.clear();
-    const DocumentObject object = GetObject();
+    QHash<QString, qint32> entries;
     try {
         if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&object); job && *job) {
             for (const auto &record : (*job)->oJobServers()->GetServersAsCollection())
-                m_fileEntries.insert(record->GetServerId(), record->GetJobId());
+                entries.insert(record->GetServerId(), record->GetJobId());
         } else if (const auto *catalog = std::get_if<std::shared_ptr<Castowe::cCatalog>>(&object);
                    catalog && *catalog) {
             for (const auto &record : (*catalog)->oCatalogServers()->GetServersAsCollection())
-                m_fileEntries.insert(record->GetServerId(), record->GetCatalogId());
+                entries.insert(record->GetServerId(), record->GetCatalogId());
         }
     } catch (const Com::ComError &) {
         // A file without a list of records (or with one unreadable) records no entry; its
         // publication says what is missing.
-        m_fileEntries.clear();
+        entries.clear();
     }
+    return entries;
+}
+
+// What the job or catalog file at `path` records; nothing when it is gone or does not load.
+QHash<QString, qint32> entriesIn(const QString &path)
+{
+    Xml::Document file;
+    if (!file.load(path))
+        return {};
+    const Xml::Node root = file.documentElement();
+    try {
+        if (root.nodeName() == QLatin1String("Catalog")) {
+            auto catalog = std::make_shared<Castowe::cCatalog>();
+            catalog->SetCatalogXml(root);
+            return entriesOf(catalog);
+        }
+        auto job = std::make_shared<Castowe::cJob>();
+        job->SetJobNodeXML(root);
+        return entriesOf(job);
+    } catch (const Com::ComError &) {
+        // Neither a job nor a catalog: no record of another program's publication.
+        return {};
+    }
+}
+
+} // namespace
+
+void cDocument::NoteFileEntries()
+{
+    NoteFileEntries(FileStampOf(FilePath()));
+}
+
+void cDocument::NoteFileEntries(const std::optional<Fs::FileStamp> &beforeRead)
+{
+    m_fileEntries = entriesOf(GetObject());
+    m_fileStamp = beforeRead;
+}
+
+void cDocument::CheckFileEntries() const
+{
+    const QString path = FilePath();
+    if (path.isEmpty())
+        return;
+    if (const std::optional<Fs::FileStamp> stamp = FileStampOf(path); stamp && stamp == m_fileStamp)
+        return;
+    const QHash<QString, qint32> recorded = entriesIn(path);
+    for (auto record = recorded.cbegin(); record != recorded.cend(); ++record) {
+        if (record.value() != FileEntry(record.key()))
+            throw PublishedElsewhere(path, record.key());
+    }
+}
+
+Com::ComError cDocument::PublishedElsewhere(const QString &file, const QString &url)
+{
+    return Com::ComError(Com::ErrPathFileAccess,
+                         QStringLiteral("\"%1\" was published to %2 by another program while it was open here: "
+                                        "nothing was sent. Close it, open it again and publish it again.")
+                             .arg(file, url),
+                         DesignerSource);
+}
+
+std::optional<Fs::FileStamp> cDocument::FileStampOf(const QString &path)
+{
+    return path.isEmpty() ? std::nullopt : Fs::FileStamp::of(QFile::encodeName(Fs::nativePath(path)));
+}
+
+QString cDocument::FilePath() const
+{
+    // A document named by its file has its full path for caption; a new one ("Job1") has none.
+    return QFileInfo(m_caption).isAbsolute() ? m_caption : QString();
 }
 
 } // namespace Halvane

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/fs/FileStamp.h"
+
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <variant>
 
+namespace Com {
+class ComError;
+}
 namespace Castowe {
 class cCatalog;
 class cCatalogDisk;
@@ -56,8 +62,24 @@ public:
     // document last read or wrote it; 0 for none. A file that records another since was published
     // by another program.
     qint32 FileEntry(const QString &url) const { return m_fileEntries.value(url); }
-    // Notes them from its job or catalog as it stands, once it read or wrote its file.
+    // Notes them from its job or catalog as it stands once it wrote its file, with the stamp its
+    // file has now.
     void NoteFileEntries();
+    // Once it read its file, with the stamp the file had before the read (FileStampOf), so that
+    // a change made during the read shows later.
+    void NoteFileEntries(const std::optional<Fs::FileStamp> &beforeRead);
+    // The stamp of the file at `path`; none for no path or no such file.
+    static std::optional<Fs::FileStamp> FileStampOf(const QString &path);
+    // Raises the refusal of PublishedElsewhere when another program published its file since it
+    // last read or wrote it: the file records for a server an entry other than the one noted.
+    // The file is read only when its stamp changed; a document without a file is not checked.
+    void CheckFileEntries() const;
+    // The refusal of a publication of `file` to the server of `url` that another program
+    // published the file to since the document last read or wrote it.
+    static Com::ComError PublishedElsewhere(const QString &file, const QString &url);
+    // The file it was read from or written to: its caption when that is a full path; none for a
+    // document never saved.
+    QString FilePath() const;
 
     // Applies the current interface language to the document's window.
     virtual void ChangeLanguage() = 0;
@@ -99,6 +121,7 @@ private:
     QString m_caption;
     DocumentEntry m_object;
     QHash<QString, qint32> m_fileEntries;
+    std::optional<Fs::FileStamp> m_fileStamp;
 };
 
 } // namespace Halvane

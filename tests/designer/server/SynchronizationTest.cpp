@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -362,6 +363,71 @@ private slots:
             QVERIFY(recordOf(*job->oJobServers(), url()).contains(QStringLiteral("<JobId>2</JobId>")));
             QVERIFY(readAll(path).contains("<JobId>2</JobId>"));
         });
+    }
+
+    // The open job's file was published by another program (another process, as user "demo")
+    // since the document read it: the Synchronize command stops before its save with the refusal a
+    // publication gives, so that nothing is written or sent and the file keeps the other
+    // program's entry, the server's only one. Opened again, the job is updated under that entry;
+    // a file another program then rewrites with the same record goes ahead too.
+    void aFileAnotherProgramPublishedSinceItWasOpenedIsRefusedBeforeItsSave()
+    {
+        QVERIFY(QDir().mkpath(file(QStringLiteral("shared"))));
+        const QString path = file(QStringLiteral("shared/Job1.mjf"));
+        QVERIFY(openNightRun(path));
+        QProcess other;
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(QStringLiteral(PUBLISHING_PASS), {url(), file(QStringLiteral("shared")), QStringLiteral("job"), QStringLiteral("-")});
+        QVERIFY(other.waitForFinished(60000));
+        QVERIFY2(other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0, other.readAll().constData());
+        QCOMPARE(m_service->jobIds(), QList<qint32>{1});
+        const QByteArray published = readAll(path);
+        QVERIFY(published.contains("<JobId>1</JobId>"));
+
+        m_service->clearRecords();
+        m_prompts->clear();
+        // Shown, the dialog would publish the job as new, as the user would; a dialog that does
+        // not come is awaited no longer once the command is over.
+        bool shown = false;
+        {
+            QObject command;
+            whenModal<frmSynchronization>(&command, [&](frmSynchronization *dialog) {
+                shown = true;
+                QVERIFY(TestSupport::runQueuedWork());
+                QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(dialog, "cmdClose"), Qt::LeftButton);
+            });
+            app()->oToolMain_ToolClick(QStringLiteral("ID_Synchronize"));
+        }
+        QCOMPARE(m_service->jobIds(), QList<qint32>{1});
+        QCOMPARE(readAll(path), published);
+        QVERIFY2(!shown, "the dialog was shown");
+        QVERIFY(operations().isEmpty());
+        QCOMPARE(m_prompts->questions().size(), 1);
+        const QString refusal = QStringLiteral("\"%1\" was published to %2 by another program while it was open "
+                                               "here: nothing was sent. Close it, open it again and publish it again.")
+                                    .arg(path, url());
+        QVERIFY2(m_prompts->questions().first().prompt.contains(refusal), qPrintable(m_prompts->questions().first().prompt));
+
+        app()->AppDocClose(false);
+        app()->AppDocOpenByParameter(path);
+        QVERIFY(std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument()));
+        for (const bool rewritten : {false, true}) {
+            // Another program's edit that keeps the record: B's save writes its own job over it.
+            if (rewritten)
+                writeFile(path, readAll(path).replace("<Text>Night run</Text>", "<Text>Edited elsewhere</Text>"));
+            m_service->clearRecords();
+            m_prompts->clear();
+            synchronize([&](frmSynchronization *dialog) {
+                QCOMPARE(texts(child<QTreeWidget>(dialog, "treeJob")).at(1), QStringLiteral("Job: 1 - Night run"));
+                QTest::mouseClick(child<QToolButton>(dialog, "cmdUpdate"), Qt::LeftButton);
+                QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+            });
+            QCOMPARE(operations(), QStringList{QStringLiteral("JobUpdate")});
+            QCOMPARE(m_service->jobIds(), QList<qint32>{1});
+            QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
+            QVERIFY(readAll(path).contains("<Text>Night run</Text>"));
+        }
     }
 
     // Another program holds the job's pending record: a publication from the dialog waits with
