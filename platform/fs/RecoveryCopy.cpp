@@ -24,7 +24,7 @@ namespace {
 
 const QLatin1String CopyEnding(".recovery");
 const QLatin1String OriginEnding(".origin");
-const QLatin1String KeptCopyEnding(".kept");
+const QLatin1String NamedEnding(".named");
 // Room left in a name of 255 bytes for the random part and the longest ending.
 constexpr qsizetype CopyNameBytes = 200;
 
@@ -159,12 +159,9 @@ void RecoveryCopy::remove()
 QString RecoveryCopy::keepForGood()
 {
     const QString copy = m_base + CopyEnding;
-    const QString kept = KeptName(copy);
-    const bool renamed = ::rename(encodedPath(copy).constData(), encodedPath(kept).constData()) == 0;
-    if (renamed)
-        std::ignore = SyncFolder(RecoveryFolder()); // the copy's data is synced; its name is a nicety
+    std::ignore = MarkNamed({copy, QString()}); // a copy named again at the next start is no loss
     close();
-    return renamed ? kept : copy;
+    return copy;
 }
 
 QString RecoveryFolder()
@@ -193,28 +190,26 @@ QList<LeftCopy> LeftRecoveryCopies()
             ::close(fd);
             continue;
         }
-        const QString origin = copyBase(copy) + OriginEnding;
-        const QString original = QFileInfo(origin).symLinkTarget();
-        if (original.isEmpty() || holdsSameBytes(copy, original)) {
-            // Never complete, so its file was never touched; or its file holds the same bytes.
-            ::unlink(encodedPath(origin).constData());
-            ::unlink(copyName.constData());
-        } else {
+        const QString base = copyBase(copy);
+        const QString original = QFileInfo(base + OriginEnding).symLinkTarget();
+        if (QFileInfo(base + NamedEnding).isSymLink()) {
+            // Named already: the user's to remove.
+        } else if (!original.isEmpty() && !holdsSameBytes(copy, original)) {
             left.append({copy, original});
+        } else {
+            // Never complete, so its file was never touched; or its file holds the same bytes.
+            ::unlink(encodedPath(base + OriginEnding).constData());
+            ::unlink(copyName.constData());
         }
         ::close(fd);
     }
     return left;
 }
 
-QString KeptName(const QString &copy)
-{
-    return copyBase(copy) + KeptCopyEnding;
-}
-
 bool MarkNamed(const LeftCopy &left)
 {
-    return ::rename(encodedPath(left.copy).constData(), encodedPath(KeptName(left.copy)).constData()) == 0;
+    const QString base = copyBase(left.copy);
+    return ::rename(encodedPath(base + OriginEnding).constData(), encodedPath(base + NamedEnding).constData()) == 0;
 }
 
 } // namespace Fs

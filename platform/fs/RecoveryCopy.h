@@ -9,9 +9,9 @@
 // Its name, "<file name>.<ten random letters or digits>.recovery", is made exclusively, so that
 // two saves never share one; beside it a link "<same>.origin" names the file it is a copy of. The
 // link is made once the copy is synced, so a copy without one was never complete and its file
-// never touched. The copy is locked (flock) while its save runs. A copy whose save said the file
-// may be damaged, or that a start-up has named, is renamed "<same>.kept" and stays until the user
-// removes it.
+// never touched. The copy is locked (flock) while its save runs. Once the copy has been named to
+// the user (its save said the file may be damaged, or a start named it), its link is renamed
+// "<same>.named", and the copy stays until the user removes it.
 namespace Fs {
 
 class RecoveryCopy {
@@ -26,8 +26,7 @@ public:
     QString keep(const QString &original, const QByteArray &content);
     // The file is whole again (new or old): the copy goes.
     void remove();
-    // The file may be damaged: the copy stays, under its kept name, which is returned (its
-    // current one, should the rename fail).
+    // The file may be damaged: the copy stays, marked as named; its path.
     QString keepForGood();
 
 private:
@@ -50,9 +49,7 @@ struct LeftCopy {
 // complete, or whose file holds the same bytes again, is removed rather than listed.
 QList<LeftCopy> LeftRecoveryCopies();
 
-// The name a copy takes once it has been named to the user.
-QString KeptName(const QString &copy);
-// Renames a listed copy to its kept name, so that it is named once; whether it was renamed.
-bool MarkNamed(const LeftCopy &left);
+// Marks a listed copy as named, so that it is named once; whether it was marked.
+[[nodiscard]] bool MarkNamed(const LeftCopy &left);
 
 } // namespace Fs

@@ -355,7 +355,7 @@ QByteArray jobOf(char fill, qsizetype length)
 
 // A save in place that fails and cannot put the old bytes back whole either says that the file
 // may be damaged and names the recovery copy that holds its old content, kept in the user's
-// system folder beside a link to the file; the next start does not name it again. On a full
+// system folder beside a link to the file; the next start does not name it again, nor removes it. On a full
 // copy-on-write disk rewriting a byte takes room, so the put-back meets the full disk too; a
 // shorter content cut before its sync fails has its freed room taken meanwhile. The disks are
 // the test's own writes, refused as those would be (no copy-on-write file system can be made
@@ -388,7 +388,8 @@ TEST_P(AnInPlaceSaveThatCannotPutBack, SaysTheFileMayBeDamagedAndNamesItsCopy)
     EXPECT_EQ(QFileInfo(copy).absolutePath(), job.home + QStringLiteral("/Recovery"));
     EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QStringLiteral("job.mjf."))) << copy.toStdString();
     EXPECT_EQ(contentOf(copy), old);
-    EXPECT_EQ(QFileInfo(copy.chopped(5) + QStringLiteral(".origin")).symLinkTarget(), job.file);
+    ASSERT_TRUE(copy.endsWith(QStringLiteral(".recovery"))) << copy.toStdString();
+    EXPECT_EQ(QFileInfo(copy.chopped(9) + QStringLiteral(".named")).symLinkTarget(), job.file);
     EXPECT_TRUE(job.leftCopies().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(copy));
 }
