@@ -445,8 +445,9 @@ TEST(AtomicWrite, ASaveInPlaceKilledLeavesTheFileWholeOrItsOldContentNamed)
             EXPECT_EQ(copy.original, job.file);
             EXPECT_EQ(contentOf(copy.copy), old);
         }
-        if (now != old && now != c.content)
+        if (now != old && now != c.content) {
             EXPECT_EQ(left.size(), 1) << "the file is mixed and no copy is named: " << now.left(60).constData();
+        }
         if (c.inCopy) {
             EXPECT_EQ(now, old);
             EXPECT_EQ(recoveryFiles(job.home), QStringList());
