@@ -181,7 +181,7 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 namespace {
 
 // What fails an in-place save once its content is gathered, and the system's error for it.
-enum class Fault { FullDisk, SizeLimit, SyncRefused };
+enum class Fault { FullDisk, SizeLimit, NoCopy, SyncRefused };
 struct InPlaceFault {
     const char *name;
     Fault fault;
@@ -212,10 +212,11 @@ class AnInPlaceSaveThatFails : public testing::TestWithParam<InPlaceFault> {};
 } // namespace
 
 // A save in place that the system refuses, on a disk that fills up, past the process's file-size
-// limit or at the sync, names the system's error and leaves the file byte for byte as it was,
-// with no recovery copy left: the room for the longer content is reserved before a byte is
-// overwritten, so that the full disk and the size limit refuse the save while the file is
-// untouched, its modification time included; the old bytes are put back when the sync fails.
+// limit, where its recovery copy cannot be kept (the system folder takes no new file) or at the
+// sync, names the system's error and leaves the file byte for byte as it was, with no recovery
+// copy left: the room for the longer content is reserved and the copy kept before a byte is
+// overwritten, so that the full disk, the size limit and the copy refuse the save while the file
+// is untouched, its modification time included; the old bytes are put back when the sync fails.
 // The disk is a small file system that really fills; the size limit and the refused sync hold
 // for root too.
 TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
@@ -259,11 +260,17 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
         }
         if (c.fault == Fault::SyncRefused)
             refuseNextSyncOf(file);
+        if (c.fault == Fault::NoCopy && ::chmod(QFile::encodeName(home).constData(), 0555) != 0)
+            return 10;
         const Fs::WriteResult result =
             Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(longer) == longer.size(); });
         if (result)
             return 1;
-        if (result.reason.toStdString() != std::strerror(c.error)) {
+        const QString lead = c.fault == Fault::NoCopy
+                                 ? QStringLiteral("its folder takes no new file, and its content could not first be kept in \"")
+                                       + home + QStringLiteral("/Recovery\": ")
+                                 : QString();
+        if (result.reason != lead + QString::fromLocal8Bit(std::strerror(c.error))) {
             std::fprintf(stderr, "the save said: %s\n", qPrintable(result.reason));
             return 2;
         }
@@ -290,6 +297,7 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
 INSTANTIATE_TEST_SUITE_P(AtomicWrite, AnInPlaceSaveThatFails,
                          testing::Values(InPlaceFault{"DiskFull", Fault::FullDisk, ENOSPC, true},
                                          InPlaceFault{"SizeLimitReached", Fault::SizeLimit, EFBIG, true},
+                                         InPlaceFault{"NoCopyKept", Fault::NoCopy, EACCES, true},
                                          InPlaceFault{"SyncRefused", Fault::SyncRefused, EIO, false}),
                          [](const testing::TestParamInfo<InPlaceFault> &info) { return info.param.name; });
 
