@@ -161,8 +161,9 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
         copy.remove();
         return reason.isEmpty() ? WriteResult{} : WriteResult{WriteResult::Io, reason};
     }
-    return {WriteResult::Io, QStringLiteral("%1; the file may be damaged: its content before this save is kept in \"%2\".")
-                                 .arg(reason, copy.keepForGood())};
+    return {WriteResult::Io,
+            QStringLiteral("%1; the file may be damaged: its content before this save is kept in \"%2\".")
+                .arg(reason, copy.keepForGood())};
 }
 
 WriteResult renameOver(const QByteArray &staged, const QString &target)

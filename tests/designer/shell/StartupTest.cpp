@@ -303,7 +303,8 @@ private slots:
         writeFile(whole, "<Job>old</Job>");
         writeFile(running, "<Job>new</Job>");
         const auto leave = [&](const QString &file, const char *random, const QByteArray &old, bool linked) {
-            const QString base = recovery + QLatin1Char('/') + QFileInfo(file).fileName() + QLatin1Char('.') + QLatin1String(random);
+            const QString base =
+                recovery + QLatin1Char('/') + QFileInfo(file).fileName() + QLatin1Char('.') + QLatin1String(random);
             writeFile(base + QStringLiteral(".recovery"), old);
             if (linked && !QFile::link(file, base + QStringLiteral(".origin")))
                 qFatal("cannot link %s", qPrintable(base));
@@ -322,10 +323,10 @@ private slots:
             start();
             const QString log = QString::fromUtf8(readAll(logPath));
             QCOMPARE(log.count(QStringLiteral(" -- ERROR --")), 1);
-            QVERIFY2(log.contains(QStringLiteral("A save of \"%1\" did not end, and the file may be damaged: its content before "
-                                                 "that save is kept in \"%2\".")
-                                      .arg(damaged, damagedCopy)),
-                     qPrintable(log));
+            const QString named = QStringLiteral("A save of \"%1\" did not end, and the file may be damaged: its "
+                                                 "content before that save is kept in \"%2\".")
+                                      .arg(damaged, damagedCopy);
+            QVERIFY2(log.contains(named), qPrintable(log));
             QVERIFY(m_prompts->questions().isEmpty());
             QCOMPARE(readAll(damagedCopy), QByteArray("<Job>old</Job>"));
             QVERIFY(!QFile::exists(incomplete));

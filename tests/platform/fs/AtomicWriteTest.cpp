@@ -246,7 +246,8 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
             return 10;
         if (QFile job(file); !job.open(QIODevice::WriteOnly) || job.write(old) != old.size())
             return 10;
-        if (const timespec times[2] = {longAgo, longAgo}; ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) != 0)
+        const timespec times[2] = {longAgo, longAgo};
+        if (::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) != 0)
             return 10;
         if (c.fault == Fault::FullDisk && !fillUp(disk))
             return 11;
@@ -266,10 +267,11 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
             Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(longer) == longer.size(); });
         if (result)
             return 1;
-        const QString lead = c.fault == Fault::NoCopy
-                                 ? QStringLiteral("its folder takes no new file, and its content could not first be kept in \"")
-                                       + home + QStringLiteral("/Recovery\": ")
-                                 : QString();
+        const QString lead =
+            c.fault == Fault::NoCopy
+                ? QStringLiteral("its folder takes no new file, and its content could not first be kept in \"") + home
+                      + QStringLiteral("/Recovery\": ")
+                : QString();
         if (result.reason != lead + QString::fromLocal8Bit(std::strerror(c.error))) {
             std::fprintf(stderr, "the save said: %s\n", qPrintable(result.reason));
             return 2;
@@ -281,7 +283,8 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
         if (QDir(folder).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("job.mjf")})
             return 4;
         struct stat after {};
-        if (c.untouched && (::stat(QFile::encodeName(file).constData(), &after) != 0 || after.st_mtim.tv_sec != longAgo.tv_sec))
+        if (c.untouched
+            && (::stat(QFile::encodeName(file).constData(), &after) != 0 || after.st_mtim.tv_sec != longAgo.tv_sec))
             return 5;
         return recoveryFiles(home).isEmpty() ? 0 : 6;
     };
@@ -443,7 +446,9 @@ TEST(AtomicWrite, ASaveInPlaceKilledLeavesTheFileWholeOrItsOldContentNamed)
                 killAtNextSyncOf(job.file);
             else
                 onWritesTo(c.inCopy ? job.home + QStringLiteral("/Recovery/") : job.file, Disk::KillAfter, c.bytes);
-            std::ignore = Fs::writeAtomically(job.file, [&](QIODevice &out) { return out.write(c.content) == c.content.size(); });
+            // Killed before it returns.
+            std::ignore = Fs::writeAtomically(
+                job.file, [&](QIODevice &out) { return out.write(c.content) == c.content.size(); });
             return 0;
         });
         EXPECT_EQ(code, -1) << "the save was not killed";
