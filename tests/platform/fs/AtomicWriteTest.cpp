@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <tuple>
@@ -466,6 +467,43 @@ TEST(AtomicWrite, ASaveInPlaceKilledLeavesTheFileWholeOrItsOldContentNamed)
             EXPECT_EQ(recoveryFiles(job.home), QStringList());
         }
     }
+}
+
+// Copies kept for two files of one name (two folders, or two programs saving one file) never
+// share a name; each names its own file, also for a name as long as a folder takes, and one
+// its save still holds is not listed as left.
+TEST(AtomicWrite, RecoveryCopiesOfFilesWithOneNameAreTheirOwn)
+{
+    QTemporaryDir dir;
+    const QDir root(QFileInfo(dir.path()).canonicalFilePath());
+    const HomeFor user(root.filePath(QStringLiteral("home")));
+    const QString longName = QString(251, QLatin1Char('j')) + QStringLiteral(".mjf");
+    const QStringList files = {root.filePath(QStringLiteral("a/job.mjf")), root.filePath(QStringLiteral("b/job.mjf")),
+                               root.filePath(QStringLiteral("a/job.mjf")), root.filePath(QStringLiteral("a/") + longName)};
+    {
+        std::vector<std::unique_ptr<Fs::RecoveryCopy>> left;
+        for (const QString &file : files) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile now(file);
+            ASSERT_TRUE(now.open(QIODevice::WriteOnly));
+            now.write("<new/>");
+            left.push_back(std::make_unique<Fs::RecoveryCopy>());
+            const QString refused = left.back()->keep(file, "<old>" + file.toUtf8() + "</old>");
+            ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+        }
+        EXPECT_TRUE(Fs::LeftRecoveryCopies().isEmpty()) << "held by their saves";
+    }
+    // Let go without a word, as a kill leaves them.
+    QList<Fs::LeftCopy> copies = Fs::LeftRecoveryCopies();
+    ASSERT_EQ(copies.size(), files.size());
+    QSet<QString> named;
+    for (const Fs::LeftCopy &copy : copies) {
+        named.insert(copy.copy);
+        EXPECT_EQ(contentOf(copy.copy), "<old>" + copy.original.toUtf8() + "</old>");
+        EXPECT_TRUE(QFileInfo(copy.copy).fileName().startsWith(QFileInfo(copy.original).fileName().left(200)));
+        EXPECT_TRUE(files.contains(copy.original)) << copy.original.toStdString();
+    }
+    EXPECT_EQ(named.size(), files.size());
 }
 
 // A save names its staged file so that it is told from a document, locks it while it runs, and
