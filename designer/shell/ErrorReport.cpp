@@ -1,6 +1,8 @@
 #include "designer/shell/ErrorReport.h"
 
 #include "designer/shell/AppTitle.h"
+#include "platform/com/RuntimeError.h"
+#include "platform/fs/RecoveryCopy.h"
 #include "platform/outside/ErrorLogEntry.h"
 #include "platform/outside/ErrorLogger.h"
 #include "platform/outside/ErrorReports.h"
@@ -9,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <tuple>
 
 namespace Halvane::General {
 
@@ -72,6 +76,30 @@ Com::SlotGuard guard(const QString &label, bool show, const QString &title)
         QString shown = title;
         LogError(error.description(), error.source() + handler, trapped, QString(), shown, show);
     });
+}
+
+void NameLeftRecoveryCopies()
+{
+    const QList<Fs::LeftCopy> left = Fs::LeftRecoveryCopies();
+    if (left.isEmpty())
+        return;
+    QString basePath;
+    try {
+        basePath = logBasePath();
+    } catch (const Com::ComError &) {
+        // The settings cannot be read: the program's own log takes the entries.
+    }
+    const QString source = DesignerSource + QStringLiteral(" General.NameLeftRecoveryCopies() ");
+    for (const Fs::LeftCopy &copy : left) {
+        const QString description =
+            QStringLiteral("A save of \"%1\" did not end, and the file may be damaged: its content before that save "
+                           "is kept in \"%2\".")
+                .arg(copy.original, copy.copy);
+        Com::ComError error(Com::ErrPathFileAccess, description, source);
+        Outside::ErrorLogger logger;
+        if (logger.RecordError(0, description, AppTitle(), source, error, 0, basePath, 1000000.0, 0, 0, QString(), 0))
+            std::ignore = Fs::MarkNamed(copy); // else named again at the next start
+    }
 }
 
 void ReportStartupFailure(const Com::ComError &error)

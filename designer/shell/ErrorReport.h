@@ -41,6 +41,11 @@ QString logBasePath();
 // "  General.Main() ".
 void ReportStartupFailure(const Com::ComError &error);
 
+// Names in the error log, without a box, each copy of a file's old content that a save in place
+// which never ended left in the system folder (Fs::LeftRecoveryCopies), with the file it was
+// saving; a copy once named is not named again. Never raises.
+void NameLeftRecoveryCopies();
+
 // The trap of a handler that starts work: an error that leaves the work is reported through
 // LogError with the handler's label, with its box when `show` is true, and ends the work there.
 Com::SlotGuard guard(const QString &label, bool show);

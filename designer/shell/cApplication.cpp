@@ -117,6 +117,7 @@ void cApplication::AppInit()
     Com::trail(u" cApplication.AppInit() ", [&] {
         step(1, "settings");
         auto settings = openSettings();
+        General::NameLeftRecoveryCopies();
 
         step(2, "main window");
         m_frmMain = new frmMain;

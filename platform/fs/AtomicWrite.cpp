@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicWrite.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/RecoveryCopy.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/WriteThrough.h"
 
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -79,24 +82,37 @@ QString overwrite(int fd, const QByteArray &bytes)
 }
 
 // Takes the room a longer content needs before a byte of the file is overwritten, so that a full
-// disk or the size limit refuses the save while the file is whole. A file system that cannot
-// reserve ahead leaves a failure to the put-back.
+// disk or the size limit refuses the save while the file is whole. The room is taken past the
+// file's end without lengthening it, so that the file stays as it was until it is overwritten. A
+// file system that cannot reserve ahead leaves a failure to the put-back.
 QString reserve(int fd, qint64 oldLength, qint64 newLength)
 {
     if (newLength <= oldLength)
         return {};
-    const int refused = ::posix_fallocate(fd, 0, newLength);
-    if (refused == 0 || refused == EOPNOTSUPP)
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(newLength) > limit.rlim_cur)
+        return errnoText(EFBIG);
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newLength) == 0 || errno == EOPNOTSUPP)
         return {};
-    // A reservation refused halfway may have lengthened the file.
-    (void)::ftruncate(fd, oldLength);
-    return errnoText(refused);
+    return errnoText(errno);
+}
+
+// A save refused before a byte of the file changed: the room reserved past its end is given
+// back, and its modification time is what it was.
+void leaveAsItWas(int fd, const struct stat &before, qint64 newLength)
+{
+    if (newLength > before.st_size)
+        ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, before.st_size, newLength - before.st_size);
+    const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ::futimens(fd, times);
 }
 
 // QSaveFile's direct-write fallback, for a file whose folder takes no new file beside it: the
 // content is gathered first, so that a write that fails or is refused leaves the file untouched,
-// then written over the file where it stands, cut to its length and synced. The old bytes are
-// kept, to be put back if the write, the cut or the sync fails: no save leaves a damaged file.
+// then written over the file where it stands, cut to its length and synced. Before the first
+// byte is overwritten, the old content is kept as a synced recovery copy (RecoveryCopy.h) and in
+// memory, to be put back if the write, the cut or the sync fails; the copy goes once the file is
+// whole again, new or old, and stays, named in the error, when the put-back fails too.
 WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevice &)> &write)
 {
     QBuffer content;
@@ -106,6 +122,12 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
     const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return {WriteResult::Io, errnoText(errno)};
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) {
+        const QString reason = errnoText(errno);
+        ::close(fd);
+        return {WriteResult::Io, reason};
+    }
     QFile current;
     QByteArray old;
     if (current.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
@@ -116,18 +138,32 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
         return {WriteResult::Io, reason};
     }
     current.close();
-    QString reason = reserve(fd, old.size(), content.size());
-    if (reason.isEmpty()) {
-        reason = overwrite(fd, content.data());
-        if (reason.isEmpty() && ::fsync(fd) != 0)
-            reason = errnoText(errno);
-        if (!reason.isEmpty() && overwrite(fd, old).isEmpty())
-            ::fsync(fd);
+    const qint64 length = content.size();
+    if (const QString refused = reserve(fd, old.size(), length); !refused.isEmpty()) {
+        leaveAsItWas(fd, before, length);
+        ::close(fd);
+        return {WriteResult::Io, refused};
     }
+    RecoveryCopy copy;
+    if (const QString refused = copy.keep(target, old); !refused.isEmpty()) {
+        leaveAsItWas(fd, before, length);
+        ::close(fd);
+        return {WriteResult::Io, QStringLiteral("its folder takes no new file, and its content could not first be kept "
+                                                "in \"%1\": %2")
+                                     .arg(RecoveryFolder(), refused)};
+    }
+    QString reason = overwrite(fd, content.data());
+    if (reason.isEmpty() && ::fsync(fd) != 0)
+        reason = errnoText(errno);
+    const bool whole = reason.isEmpty() || (overwrite(fd, old).isEmpty() && ::fsync(fd) == 0);
     ::close(fd);
-    if (!reason.isEmpty())
-        return {WriteResult::Io, reason};
-    return {};
+    if (whole) {
+        copy.remove();
+        return reason.isEmpty() ? WriteResult{} : WriteResult{WriteResult::Io, reason};
+    }
+    return {WriteResult::Io,
+            QStringLiteral("%1; the file may be damaged: its content before this save is kept in \"%2\".")
+                .arg(reason, copy.keepForGood())};
 }
 
 WriteResult renameOver(const QByteArray &staged, const QString &target)

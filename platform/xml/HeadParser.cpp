@@ -78,6 +78,9 @@ ParseOutcome parseHead(QFile &input, const QString &url, const QString &lastChil
         xmlFreeDoc(doc);
         outcome.error.errorCode = ErrorFileUnreadable;
         outcome.error.reason = QStringLiteral("The file \"%1\" cannot be read: %2").arg(url, input.errorString());
+    } else if (doc && state.reason.isEmpty() && !capture.failed() && !state.reached && trailsRoot(ctxt)) {
+        xmlFreeDoc(doc);
+        refuseTrailing(outcome.error, ctxt);
     } else if (doc && state.reason.isEmpty() && !capture.failed()) {
         doc->_private = nullptr;
         markUtf8(doc);

@@ -71,6 +71,24 @@ ParseError tooLarge(qint64 size, const QString &url)
     return error;
 }
 
+bool trailsRoot(xmlParserCtxtPtr ctxt)
+{
+    // The parser has skipped the white space, comments and processing instructions after the
+    // root; it stops at a NUL byte as if the input ended there.
+    const xmlParserInputPtr input = ctxt->input;
+    return input && input->cur && input->cur < input->end;
+}
+
+void refuseTrailing(ParseError &error, xmlParserCtxtPtr ctxt)
+{
+    error.errorCode = XML_ERR_DOCUMENT_END;
+    error.reason = QStringLiteral("Extra content at the end of the document: something other than white space "
+                                  "follows the root element (NUL bytes, as a write cut short leaves them); the "
+                                  "file is damaged.");
+    error.line = xmlSAX2GetLineNumber(ctxt);
+    error.linepos = xmlSAX2GetColumnNumber(ctxt);
+}
+
 void describeFailure(ParseError &error, xmlParserCtxtPtr ctxt, const Refusal &refusal, const ErrorCapture &capture)
 {
     if (!refusal.reason.isEmpty()) {
@@ -117,13 +135,17 @@ ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char
         refusal.reason = refusalOf(doc);
     // libxml2 hands back a document after some errors (a text cut at a limit, say): any error
     // fails the load, so that no partial document is ever taken for the whole.
-    if (doc && refusal.reason.isEmpty() && !capture.failed()) {
+    const bool parsed = doc && refusal.reason.isEmpty() && !capture.failed();
+    if (parsed && !trailsRoot(ctxt)) {
         doc->_private = nullptr;
         markUtf8(doc);
         outcome.doc = doc;
     } else {
         xmlFreeDoc(doc);
-        describeFailure(outcome.error, ctxt, refusal, capture);
+        if (parsed)
+            refuseTrailing(outcome.error, ctxt);
+        else
+            describeFailure(outcome.error, ctxt, refusal, capture);
     }
     xmlFreeParserCtxt(ctxt);
     return outcome;

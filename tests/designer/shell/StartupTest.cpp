@@ -35,7 +35,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QToolBar>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <tuple>
 
 using namespace Halvane;
@@ -280,6 +284,59 @@ private slots:
         const QString log = QString::fromUtf8(readAll(homeFile("test_designer_shell_startup.Log")));
         QVERIFY2(log.contains(QStringLiteral("JobDef.Atb")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral(" cApplication.AppInit() \r\n")));
+    }
+
+    // A copy of a file's old content that a save in place which never ended left (a kill, a
+    // crash) is named in the error log at the next start, with the file, and not named again; a
+    // copy never completed, or whose file holds the same bytes again, goes without a word, and the
+    // copy of a save that still runs (held by another program) is left to it.
+    void aSaveInPlaceThatDidNotEndIsNamedAtTheNextStart()
+    {
+        const QString recovery = homeFile("Recovery");
+        QVERIFY(QDir().mkpath(recovery));
+        QTemporaryDir jobs;
+        const QDir folder(QFileInfo(jobs.path()).canonicalFilePath());
+        const QString damaged = folder.filePath(QStringLiteral("damaged.mjf"));
+        const QString whole = folder.filePath(QStringLiteral("whole.mjf"));
+        const QString running = folder.filePath(QStringLiteral("running.mjf"));
+        writeFile(damaged, QByteArray("<Job>new</Job>\0\0", 16));
+        writeFile(whole, "<Job>old</Job>");
+        writeFile(running, "<Job>new</Job>");
+        const auto leave = [&](const QString &file, const char *random, const QByteArray &old, bool linked) {
+            const QString base =
+                recovery + QLatin1Char('/') + QFileInfo(file).fileName() + QLatin1Char('.') + QLatin1String(random);
+            writeFile(base + QStringLiteral(".recovery"), old);
+            if (linked && !QFile::link(file, base + QStringLiteral(".origin")))
+                qFatal("cannot link %s", qPrintable(base));
+            return base + QStringLiteral(".recovery");
+        };
+        const QString damagedCopy = leave(damaged, "k3j9x2a7q0", "<Job>old</Job>", true);
+        const QString incomplete = leave(damaged, "a0a0a0a0a0", "<Job>ol", false);
+        const QString same = leave(whole, "b1b1b1b1b1", "<Job>old</Job>", true);
+        const QString held = leave(running, "c2c2c2c2c2", "<Job>old</Job>", true);
+        const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+        const QString logPath = homeFile("test_designer_shell_startup.Log");
+        QFile::remove(logPath);
+        for (int round = 0; round < 2; ++round) {
+            start();
+            const QString log = QString::fromUtf8(readAll(logPath));
+            QCOMPARE(log.count(QStringLiteral(" -- ERROR --")), 1);
+            const QString named = QStringLiteral("A save of \"%1\" did not end, and the file may be damaged: its "
+                                                 "content before that save is kept in \"%2\".")
+                                      .arg(damaged, damagedCopy);
+            QVERIFY2(log.contains(named), qPrintable(log));
+            QVERIFY(m_prompts->questions().isEmpty());
+            QCOMPARE(readAll(damagedCopy), QByteArray("<Job>old</Job>"));
+            QVERIFY(!QFile::exists(incomplete));
+            QVERIFY(!QFile::exists(same));
+            QVERIFY(QFile::exists(held));
+            General::EndApplication();
+            QCoreApplication::processEvents();
+            QVERIFY(!app());
+        }
+        ::close(holder);
     }
 
     void aStoredLayoutArrangesTheProgramsOwnTools()

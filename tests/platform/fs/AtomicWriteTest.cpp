@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/PendingFile.h"
+#include "platform/fs/RecoveryCopy.h"
 #include "platform/fs/StagedFile.h"
 #include "tests/platform/fs/SyncedFiles.h"
 #include "tests/support/Unprivileged.h"
@@ -25,8 +26,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 using namespace FsTesting;
@@ -37,6 +40,43 @@ QByteArray contentOf(const QString &file)
 {
     QFile input(file);
     return input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray("<absent>");
+}
+
+// A system folder of the user's own beside the files a test saves as that user: the recovery
+// copies of saves in place go there.
+QString userHome(const QString &folder)
+{
+    const QString home = folder + QStringLiteral("/home");
+    return QDir().mkdir(home) && TestSupport::handOver(home) ? home : QString();
+}
+
+// Runs `work` as the user (TestSupport::runUnprivileged) with `home` as the system folder.
+int runAsUser(const QString &home, const std::function<int()> &work)
+{
+    return TestSupport::runUnprivileged([&] {
+        qputenv("ILBRAND_HOME", QFile::encodeName(home));
+        return work();
+    });
+}
+
+// The system folder `home` while it lives.
+class HomeFor {
+public:
+    explicit HomeFor(const QString &home) : m_previous(qgetenv("ILBRAND_HOME"))
+    {
+        qputenv("ILBRAND_HOME", QFile::encodeName(home));
+    }
+    ~HomeFor() { qputenv("ILBRAND_HOME", m_previous); }
+    HomeFor(const HomeFor &) = delete;
+    HomeFor &operator=(const HomeFor &) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
+QStringList recoveryFiles(const QString &home)
+{
+    return QDir(home + QStringLiteral("/Recovery")).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -99,6 +139,8 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         const QString folder = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/jobs");
         const QString file = folder + QStringLiteral("/job.mjf");
+        const QString home = userHome(QFileInfo(dir.path()).canonicalFilePath());
+        ASSERT_FALSE(home.isEmpty());
         ASSERT_TRUE(QDir().mkdir(folder));
         {
             QFile old(file);
@@ -112,7 +154,7 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
 
         // 0: written; 1: the save failed; 2: written in place but not synced.
-        const int code = TestSupport::runUnprivileged([&] {
+        const int code = runAsUser(home, [&] {
             synced.clear();
             const Fs::WriteResult result = Fs::writeAtomically(
                 file, [&](QIODevice &out) { return !c.refused && out.write(c.content) == c.content.size(); });
@@ -133,17 +175,20 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
         EXPECT_EQ(after.st_mode & 07777, c.fileMode);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(left, QStringList{QStringLiteral("job.mjf")});
+        EXPECT_EQ(recoveryFiles(home), QStringList());
     }
 }
 
 namespace {
 
 // What fails an in-place save once its content is gathered, and the system's error for it.
-enum class Fault { FullDisk, SizeLimit, SyncRefused };
+enum class Fault { FullDisk, SizeLimit, NoCopy, SyncRefused };
 struct InPlaceFault {
     const char *name;
     Fault fault;
     int error;
+    // Refused before a byte of the file changed: its modification time stays too.
+    bool untouched;
 };
 
 void PrintTo(const InPlaceFault &fault, std::ostream *out)
@@ -168,10 +213,13 @@ class AnInPlaceSaveThatFails : public testing::TestWithParam<InPlaceFault> {};
 } // namespace
 
 // A save in place that the system refuses, on a disk that fills up, past the process's file-size
-// limit or at the sync, names the system's error and leaves the file byte for byte as it was:
-// the room for the longer content is reserved before a byte is overwritten, and the old bytes
-// are put back when a write fails after. The disk is a small file system that really fills; the
-// size limit and the refused sync hold for root too.
+// limit, where its recovery copy cannot be kept (the system folder takes no new file) or at the
+// sync, names the system's error and leaves the file byte for byte as it was, with no recovery
+// copy left: the room for the longer content is reserved and the copy kept before a byte is
+// overwritten, so that the full disk, the size limit and the copy refuse the save while the file
+// is untouched, its modification time included; the old bytes are put back when the sync fails.
+// The disk is a small file system that really fills; the size limit and the refused sync hold
+// for root too.
 TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
 {
     const InPlaceFault &c = GetParam();
@@ -180,6 +228,8 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QString disk = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/disk");
+    const QString home = userHome(QFileInfo(dir.path()).canonicalFilePath());
+    ASSERT_FALSE(home.isEmpty());
     ASSERT_TRUE(QDir().mkdir(disk));
     ASSERT_TRUE(TestSupport::handOver(disk));
     const QString folder = disk + QStringLiteral("/jobs");
@@ -188,11 +238,17 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
     const QByteArray longer = "<Job><Description>" + QByteArray(5700, 'n') + "</Description></Job>";
 
     // 0: refused with the system's error, the file as it was; 1: saved; 2: another error named;
-    // 3: the file changed; 4: a file left beside it; 10: the job not laid; 11: the disk not filled.
+    // 3: the file changed; 4: a file left beside it; 5: its modification time changed; 6: a
+    // recovery copy left; 10: the job not laid; 11: the disk not filled.
+    const timespec longAgo{1000000000, 0};
     const auto save = [&] {
+        qputenv("ILBRAND_HOME", QFile::encodeName(home));
         if (!QDir().mkdir(folder))
             return 10;
         if (QFile job(file); !job.open(QIODevice::WriteOnly) || job.write(old) != old.size())
+            return 10;
+        const timespec times[2] = {longAgo, longAgo};
+        if (::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) != 0)
             return 10;
         if (c.fault == Fault::FullDisk && !fillUp(disk))
             return 11;
@@ -206,11 +262,18 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
         }
         if (c.fault == Fault::SyncRefused)
             refuseNextSyncOf(file);
+        if (c.fault == Fault::NoCopy && ::chmod(QFile::encodeName(home).constData(), 0555) != 0)
+            return 10;
         const Fs::WriteResult result =
             Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(longer) == longer.size(); });
         if (result)
             return 1;
-        if (result.reason.toStdString() != std::strerror(c.error)) {
+        const QString lead =
+            c.fault == Fault::NoCopy
+                ? QStringLiteral("its folder takes no new file, and its content could not first be kept in \"") + home
+                      + QStringLiteral("/Recovery\": ")
+                : QString();
+        if (result.reason != lead + QString::fromLocal8Bit(std::strerror(c.error))) {
             std::fprintf(stderr, "the save said: %s\n", qPrintable(result.reason));
             return 2;
         }
@@ -218,7 +281,13 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
             std::fprintf(stderr, "the file is now %lld bytes: %s\n", qlonglong(now.size()), now.left(40).constData());
             return 3;
         }
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("job.mjf")} ? 0 : 4;
+        if (QDir(folder).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("job.mjf")})
+            return 4;
+        struct stat after {};
+        if (c.untouched
+            && (::stat(QFile::encodeName(file).constData(), &after) != 0 || after.st_mtim.tv_sec != longAgo.tv_sec))
+            return 5;
+        return recoveryFiles(home).isEmpty() ? 0 : 6;
     };
     const int code = c.fault == Fault::FullDisk ? TestSupport::runOnSmallFileSystem(disk, 64 * 1024, save)
                                                 : TestSupport::runUnprivileged(save);
@@ -230,10 +299,212 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(AtomicWrite, AnInPlaceSaveThatFails,
-                         testing::Values(InPlaceFault{"DiskFull", Fault::FullDisk, ENOSPC},
-                                         InPlaceFault{"SizeLimitReached", Fault::SizeLimit, EFBIG},
-                                         InPlaceFault{"SyncRefused", Fault::SyncRefused, EIO}),
+                         testing::Values(InPlaceFault{"DiskFull", Fault::FullDisk, ENOSPC, true},
+                                         InPlaceFault{"SizeLimitReached", Fault::SizeLimit, EFBIG, true},
+                                         InPlaceFault{"NoCopyKept", Fault::NoCopy, EACCES, true},
+                                         InPlaceFault{"SyncRefused", Fault::SyncRefused, EIO, false}),
                          [](const testing::TestParamInfo<InPlaceFault> &info) { return info.param.name; });
+
+namespace {
+
+// A job in a folder that takes no new file, and a system folder, both the user's own: a save of
+// the job as that user (runAsUser) is written in place.
+class InPlaceJob {
+public:
+    explicit InPlaceJob(const QByteArray &old)
+    {
+        const QString root = QFileInfo(m_dir.path()).canonicalFilePath();
+        m_folder = root + QStringLiteral("/jobs");
+        file = m_folder + QStringLiteral("/job.mjf");
+        home = userHome(root);
+        QFile job(file);
+        laid = ::chmod(QFile::encodeName(root).constData(), 0755) == 0 && !home.isEmpty() && QDir().mkdir(m_folder)
+               && job.open(QIODevice::WriteOnly) && job.write(old) == old.size() && job.flush()
+               && TestSupport::handOver(m_folder) && ::chmod(QFile::encodeName(m_folder).constData(), 0555) == 0;
+    }
+    ~InPlaceJob() { ::chmod(QFile::encodeName(m_folder).constData(), 0755); }
+    InPlaceJob(const InPlaceJob &) = delete;
+    InPlaceJob &operator=(const InPlaceJob &) = delete;
+
+    // The copies the next start of the user's program names.
+    QList<Fs::LeftCopy> leftCopies() const
+    {
+        const HomeFor user(home);
+        return Fs::LeftRecoveryCopies();
+    }
+
+    QString file;
+    QString home;
+    bool laid = false;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+// A save whose put-back fails too: the disk, and what its new content is against the old.
+struct PutBackFault {
+    const char *name;
+    int error;
+    qsizetype oldLength;
+    qsizetype newLength;
+    std::function<void(const QString &file)> disk;
+};
+
+void PrintTo(const PutBackFault &fault, std::ostream *out)
+{
+    *out << fault.name;
+}
+
+class AnInPlaceSaveThatCannotPutBack : public testing::TestWithParam<PutBackFault> {};
+
+QByteArray jobOf(char fill, qsizetype length)
+{
+    return "<Job><Description><![CDATA[" + QByteArray(length, fill) + "]]></Description></Job>";
+}
+
+} // namespace
+
+// A save in place that fails and cannot put the old bytes back whole either says that the file
+// may be damaged and names the recovery copy that holds its old content, kept in the user's
+// system folder beside a link to the file; the next start does not name it again, nor removes it. On a full
+// copy-on-write disk rewriting a byte takes room, so the put-back meets the full disk too; a
+// shorter content cut before its sync fails has its freed room taken meanwhile. The disks are
+// the test's own writes, refused as those would be (no copy-on-write file system can be made
+// here).
+TEST_P(AnInPlaceSaveThatCannotPutBack, SaysTheFileMayBeDamagedAndNamesItsCopy)
+{
+    const PutBackFault &c = GetParam();
+    if (!TestSupport::unprivilegedUser())
+        GTEST_SKIP() << "no user \"nobody\" for root to drop to, and root may write every folder";
+    const QByteArray old = jobOf('o', c.oldLength);
+    const QByteArray content = jobOf('n', c.newLength);
+    InPlaceJob job(old);
+    ASSERT_TRUE(job.laid);
+    const QString said = job.home + QStringLiteral("/said");
+    const int code = runAsUser(job.home, [&] {
+        c.disk(job.file);
+        const Fs::WriteResult result =
+            Fs::writeAtomically(job.file, [&](QIODevice &out) { return out.write(content) == content.size(); });
+        QFile note(said);
+        return !result && note.open(QIODevice::WriteOnly) && note.write(result.reason.toUtf8()) > 0 ? 0 : 1;
+    });
+    ASSERT_EQ(code, 0);
+    const QString reason = QString::fromUtf8(contentOf(said));
+    // The injected disk did damage the file: the row shows what the copy is for.
+    EXPECT_NE(contentOf(job.file), old);
+    const QString lead = QString::fromLocal8Bit(std::strerror(c.error))
+                         + QStringLiteral("; the file may be damaged: its content before this save is kept in \"");
+    ASSERT_TRUE(reason.startsWith(lead) && reason.endsWith(QStringLiteral("\"."))) << reason.toStdString();
+    const QString copy = reason.mid(lead.size()).chopped(2);
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), job.home + QStringLiteral("/Recovery"));
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QStringLiteral("job.mjf."))) << copy.toStdString();
+    EXPECT_EQ(contentOf(copy), old);
+    ASSERT_TRUE(copy.endsWith(QStringLiteral(".recovery"))) << copy.toStdString();
+    EXPECT_EQ(QFileInfo(copy.chopped(9) + QStringLiteral(".named")).symLinkTarget(), job.file);
+    EXPECT_TRUE(job.leftCopies().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtomicWrite, AnInPlaceSaveThatCannotPutBack,
+    testing::Values(PutBackFault{"FullCopyOnWriteDisk", ENOSPC, 3000, 5700,
+                                 [](const QString &file) { onWritesTo(file, Disk::FullCopyOnWrite, 1000); }},
+                    PutBackFault{"ShorterContentWhoseSyncFails", EIO, 40000, 5000,
+                                 [](const QString &file) {
+                                     refuseNextSyncOf(file);
+                                     onWritesTo(file, Disk::NoNewRoom);
+                                 }}),
+    [](const testing::TestParamInfo<PutBackFault> &info) { return info.param.name; });
+
+// A save in place killed at any point leaves the file's old content or its new one, or a copy of
+// the old content, complete and linked to the file, that the next start names; a copy killed
+// before it was complete is removed by that start without a word, the file untouched.
+TEST(AtomicWrite, ASaveInPlaceKilledLeavesTheFileWholeOrItsOldContentNamed)
+{
+    if (!TestSupport::unprivilegedUser())
+        GTEST_SKIP() << "no user \"nobody\" for root to drop to, and root may write every folder";
+    const QByteArray old = jobOf('o', 6000);
+    struct Case {
+        const char *name;
+        QByteArray content;
+        bool inCopy;
+        qint64 bytes; // written before the kill; 0: killed at the file's sync
+    };
+    const Case cases[] = {
+        {"while its copy is written", jobOf('n', 9000), true, 100},
+        {"at the overwrite's first byte", jobOf('n', 9000), false, 1},
+        {"inside the overwrite", jobOf('n', 9000), false, 3000},
+        {"inside the overwrite of a shorter content", jobOf('n', 2000), false, 1500},
+        {"at the file's sync", jobOf('n', 2000), false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InPlaceJob job(old);
+        ASSERT_TRUE(job.laid);
+        const int code = runAsUser(job.home, [&] {
+            if (c.bytes == 0)
+                killAtNextSyncOf(job.file);
+            else
+                onWritesTo(c.inCopy ? job.home + QStringLiteral("/Recovery/") : job.file, Disk::KillAfter, c.bytes);
+            // Killed before it returns.
+            std::ignore = Fs::writeAtomically(
+                job.file, [&](QIODevice &out) { return out.write(c.content) == c.content.size(); });
+            return 0;
+        });
+        EXPECT_EQ(code, -1) << "the save was not killed";
+        const QByteArray now = contentOf(job.file);
+        const QList<Fs::LeftCopy> left = job.leftCopies();
+        for (const Fs::LeftCopy &copy : left) {
+            EXPECT_EQ(copy.original, job.file);
+            EXPECT_EQ(contentOf(copy.copy), old);
+        }
+        if (now != old && now != c.content) {
+            EXPECT_EQ(left.size(), 1) << "the file is mixed and no copy is named: " << now.left(60).constData();
+        }
+        if (c.inCopy) {
+            EXPECT_EQ(now, old);
+            EXPECT_EQ(recoveryFiles(job.home), QStringList());
+        }
+    }
+}
+
+// Copies kept for two files of one name (two folders, or two programs saving one file) never
+// share a name; each names its own file, also for a name as long as a folder takes, and one
+// its save still holds is not listed as left.
+TEST(AtomicWrite, RecoveryCopiesOfFilesWithOneNameAreTheirOwn)
+{
+    QTemporaryDir dir;
+    const QDir root(QFileInfo(dir.path()).canonicalFilePath());
+    const HomeFor user(root.filePath(QStringLiteral("home")));
+    const QString longName = QString(251, QLatin1Char('j')) + QStringLiteral(".mjf");
+    const QStringList files = {root.filePath(QStringLiteral("a/job.mjf")), root.filePath(QStringLiteral("b/job.mjf")),
+                               root.filePath(QStringLiteral("a/job.mjf")), root.filePath(QStringLiteral("a/") + longName)};
+    {
+        std::vector<std::unique_ptr<Fs::RecoveryCopy>> left;
+        for (const QString &file : files) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile now(file);
+            ASSERT_TRUE(now.open(QIODevice::WriteOnly));
+            now.write("<new/>");
+            left.push_back(std::make_unique<Fs::RecoveryCopy>());
+            const QString refused = left.back()->keep(file, "<old>" + file.toUtf8() + "</old>");
+            ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+        }
+        EXPECT_TRUE(Fs::LeftRecoveryCopies().isEmpty()) << "held by their saves";
+    }
+    // Let go without a word, as a kill leaves them.
+    QList<Fs::LeftCopy> copies = Fs::LeftRecoveryCopies();
+    ASSERT_EQ(copies.size(), files.size());
+    QSet<QString> named;
+    for (const Fs::LeftCopy &copy : copies) {
+        named.insert(copy.copy);
+        EXPECT_EQ(contentOf(copy.copy), "<old>" + copy.original.toUtf8() + "</old>");
+        EXPECT_TRUE(QFileInfo(copy.copy).fileName().startsWith(QFileInfo(copy.original).fileName().left(200)));
+        EXPECT_TRUE(files.contains(copy.original)) << copy.original.toStdString();
+    }
+    EXPECT_EQ(named.size(), files.size());
+}
 
 // A save names its staged file so that it is told from a document, locks it while it runs, and
 // removes what saves that never ended left in its folder: not what a running save holds, nor a

@@ -1,5 +1,7 @@
+#include "platform/com/ComError.h"
 #include "platform/xml/Dom.h"
 #include "platform/xml/SharedLoad.h"
+#include "platform/xml/VerifiedSave.h"
 #include "tests/support/BytesRead.h"
 #include "tests/support/UnwrittenFifo.h"
 
@@ -277,5 +279,55 @@ TEST(XmlLoad, AHeadLoadReadsOnlyAsFarAsTheChildNamed)
             EXPECT_EQ(doc.documentElement().xml(), QString::fromLatin1(c.loaded)) << c.name;
         else
             EXPECT_NE(doc.parseError().errorCode, 0) << c.name;
+    }
+}
+
+// A file with anything but white space after its root element is refused as damaged, NUL bytes
+// included (a save cut short leaves them, or the old content's tail), by every way a file is read
+// and by the check of a save, in any encoding; white space, comments and processing instructions
+// there are taken.
+TEST(XmlLoad, AFileWithAnythingButWhiteSpaceAfterItsRootIsRefusedAsDamaged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.mjf"));
+    const QByteArray utf16Nul("\xff\xfe<\0a\0/\0>\0\0\0\0\0", 14);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"NUL bytes", QByteArray("<Job><a/></Job>\0\0\0\0", 19), false},
+        {"white space, then NUL bytes and the old tail", QByteArray("<Job/>\r\n\t \0\0<Old>tail</Old>", 27), false},
+        {"a comment, then a NUL byte", QByteArray("<Job/><!-- c -->\0", 17), false},
+        {"the old content's tail", "<Job/>ld tail</Job>", false},
+        {"UTF-16 with NUL characters", utf16Nul, false},
+        {"white space", "<Job/>\r\n\t \n", true},
+        {"a comment and a processing instruction", "<Job/>\n<!-- c --><?p d?>\n", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(path, c.bytes);
+        Document doc;
+        EXPECT_EQ(doc.load(path), c.loads);
+        EXPECT_EQ(doc.loadHead(path, QStringLiteral("Absent")), c.loads);
+        Document shared;
+        EXPECT_EQ(loadShared(shared, path), c.loads);
+        if (c.bytes != utf16Nul) {
+            const QString saved = dir.filePath(QStringLiteral("saved.mjf"));
+            bool written = true;
+            try {
+                saveVerified(QString::fromUtf8(c.bytes), saved, QStringLiteral("Test"));
+            } catch (const Com::ComError &) {
+                written = false;
+            }
+            EXPECT_EQ(written, c.loads);
+        }
+        if (c.loads)
+            continue;
+        EXPECT_NE(doc.parseError().errorCode, 0);
+        EXPECT_TRUE(doc.documentElement().isNull());
+        EXPECT_TRUE(doc.parseError().reason.startsWith(QLatin1String("Extra content at the end of the document")))
+            << doc.parseError().reason.toStdString();
     }
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The old content of a file written in place (AtomicWrite.h), kept in the system folder's
+// "Recovery" folder for as long as the file may be neither the old content nor the new one.
+// Its name, "<file name>.<ten random letters or digits>.recovery", is made exclusively, so that
+// two saves never share one; beside it a link "<same>.origin" names the file it is a copy of. The
+// link is made once the copy is synced, so a copy without one was never complete and its file
+// never touched. The copy is locked (flock) while its save runs. Once the copy has been named to
+// the user (its save said the file may be damaged, or a start named it), its link is renamed
+// "<same>.named", and the copy stays until the user removes it.
+namespace Fs {
+
+class RecoveryCopy {
+public:
+    RecoveryCopy() = default;
+    ~RecoveryCopy();
+    RecoveryCopy(const RecoveryCopy &) = delete;
+    RecoveryCopy &operator=(const RecoveryCopy &) = delete;
+
+    // Keeps `content`, what `original` holds before it is overwritten, synced with its link and
+    // folder: empty once kept, else why not (nothing is then left).
+    QString keep(const QString &original, const QByteArray &content);
+    // The file is whole again (new or old): the copy goes.
+    void remove();
+    // The file may be damaged: the copy stays, marked as named; its path.
+    QString keepForGood();
+
+private:
+    void close();
+
+    int m_fd = -1;
+    QString m_base;
+};
+
+// The folder of the recovery copies in the system folder.
+QString RecoveryFolder();
+
+// A copy that a save which never ended left, and the file it holds the old content of.
+struct LeftCopy {
+    QString copy;
+    QString original;
+};
+
+// The copies left by saves that never ended, no save running holding them. A copy that was never
+// complete, or whose file holds the same bytes again, is removed rather than listed.
+QList<LeftCopy> LeftRecoveryCopies();
+
+// Marks a listed copy as named, so that it is named once; whether it was marked.
+[[nodiscard]] bool MarkNamed(const LeftCopy &left);
+
+} // namespace Fs
