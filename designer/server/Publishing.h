@@ -151,6 +151,15 @@ private:
     // Names in the error log the entries the journal holds open that no publication holds, no
     // file records and the server holds, and closes the entries settled.
     void nameUnrecorded();
+    // Whether the open entry is settled: recorded, never sent, or named now (its record set
+    // aside when it was still pending).
+    bool settleEntry(const PublishingJournal::Entry &open);
+    // The same for an entry whose record is still in its pending file.
+    bool settleLeft(const PublishingJournal::Entry &open);
+    // The tokens of the open entries of `pending` and of the record `print`.
+    QStringList entriesOf(const QString &pending, const QString &print) const;
+    // Names `entry` in the error log as recorded in no file but the held one, then sets that aside.
+    void setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source);
     // Holds the document's pending record for its upload, refusing when another program
     // published the file since this publishing first read it.
     void holdDocument();
@@ -192,8 +201,10 @@ private:
     // The server's failure kept until no record is held.
     QString m_failureDescription;
     QString m_failureSource;
-    // The journal's entries of the records settled since it was last written.
+    // The journal's entries of the records settled since it was last written, and of the left
+    // record a file is taking.
     QStringList m_settled;
+    QStringList m_taken;
     // The folders of the files put in place, synced at the end of the pass or publication.
     QSet<QString> m_passFolders;
     // The pass's job files by folder, and the pending files reserved for them.

@@ -379,7 +379,9 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
              const QString log = QString::fromUtf8(errorLog().mid(logged.size()));
              EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 (\"Job 1\"").arg(sync->Url()))) << qPrintable(log);
              EXPECT_TRUE(log.contains(QStringLiteral("renamed"))) << qPrintable(log);
-             EXPECT_EQ(recordedIn(folder, sync->Url(), true).jobs, (QList<qint32>{1, 2}));
+             // Its record is kept where the log says, and no publication takes it again.
+             EXPECT_EQ(recordedIn(folder, sync->Url(), true).jobs, QList<qint32>{2});
+             EXPECT_EQ(keptFiles(folder).size(), 1);
              EXPECT_TRUE(service.jobDefinition(1).contains(QStringLiteral("Job 1")));
          }},
         {"the job is deleted and another saved under its name", plain,
