@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Outside {
@@ -36,9 +37,14 @@ QString appendDurably(const QString &path, const QByteArray &entry)
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
     QString reason;
     if (Fs::WriteThrough(fd, [&entry](QIODevice &output) { return output.write(entry) == entry.size(); }, reason))
         reason = ::fdatasync(fd) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    // An entry not on disk is taken back, so that the one written once it can be is the only one.
+    if (!reason.isEmpty() && sized)
+        (void)::ftruncate(fd, before.st_size);
     ::close(fd);
     if (reason.isEmpty() && !existed)
         reason = Fs::SyncFolder(QFileInfo(path).absolutePath());

@@ -4,6 +4,7 @@
 // pending file beside it, the files a stopped save left are never listed, and publishing again
 // removes them and creates nothing twice.
 #include "designer/server/Publishing.h"
+#include "designer/server/PublishingJournal.h"
 #include "designer/shell/ErrorReport.h"
 #include "model/cJobCatalog.h"
 #include "model/cJobsCatalog.h"
@@ -559,8 +560,8 @@ void editJob(const QString &path, int round)
 
 // Each server entry that a stop leaves recorded in no file is named in the error log once, with
 // the file it was published from and why, whatever became of that file and however many
-// publications follow; an entry its file records is never named, and no more than one record is
-// kept aside for a file.
+// publications follow, and whichever system folder meets it; an entry its file records is never
+// named, every record kept aside stays, and the journal is left empty.
 TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
 {
     const Unrecorded rows[] = {
@@ -605,6 +606,56 @@ TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
              CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
              CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
          }, 1},
+        {"the job's folder is renamed with its hidden files, the job edited and published",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString renamed = folder.path() + QStringLiteral("-renamed");
+             ASSERT_TRUE(QDir().rename(folder.path(), renamed));
+             const QString job = QDir(renamed).filePath(QStringLiteral("Job1.mjf"));
+             editJob(job, 1);
+             CatalogPass::publishJob(sync, job);
+             CatalogPass::publishJob(sync, job);
+             EXPECT_EQ(service.jobIds(), (QList<qint32>{1, 2}));
+             EXPECT_EQ(keptFiles(QDir(renamed)).size(), 1);
+             ASSERT_TRUE(QDir().rename(renamed, folder.path()));
+         }, 1},
+        {"the job's folder is deleted with its pending file, another job is published",
+         [](const QDir &folder, const TestSupport::SyncService &, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             ASSERT_TRUE(QDir(folder).removeRecursively());
+             const QTemporaryDir other;
+             const QString job = QDir(other.path()).filePath(QStringLiteral("Job2.mjf"));
+             writeText(job, CatalogPass::jobText(2));
+             CatalogPass::publishJob(sync, job);
+             CatalogPass::publishJob(sync, job);
+             EXPECT_TRUE(errorLog().contains("Job1.mjf\") is not recorded in any file: that file is gone"));
+             ASSERT_TRUE(QDir().mkpath(folder.path()));
+         }, 1},
+        {"another system folder's publication of the job, edited, sets its record aside",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             editJob(folder.filePath(QStringLiteral("Job1.mjf")), 1);
+             {
+                 // The other user's program, with a system folder of its own: it names the entry.
+                 const TestSupport::TempSystemFolder otherHome;
+                 EXPECT_FALSE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("-")));
+                 EXPECT_EQ(namingsOfJob1(sync->Url()), 1);
+             }
+             // This one's journal closes its entry, named already, without a line of its own.
+             const QString other = folder.filePath(QStringLiteral("Job2.mjf"));
+             writeText(other, CatalogPass::jobText(2));
+             CatalogPass::publishJob(sync, other);
+             EXPECT_EQ(service.jobIds(), (QList<qint32>{1, 2, 3}));
+             EXPECT_EQ(keptFiles(folder).size(), 1);
+         }, 0},
+        {"rounds of another job saved under its name and published, stopped after its upload",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             for (int round = 2; round <= 4; ++round) {
+                 writeText(folder.filePath(QStringLiteral("Job1.mjf")), CatalogPass::jobText(round));
+                 ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1")));
+             }
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
+             // Every record set aside stays, each named where it is kept.
+             EXPECT_EQ(keptFiles(folder).size(), 3);
+             EXPECT_EQ(recordedIn(folder, sync->Url(), false).jobs, QList<qint32>{4});
+         }, 1},
         {"rounds of an update stopped after its upload, then an edit, end in an update",
          [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
              const QString job = folder.filePath(QStringLiteral("Job1.mjf"));
@@ -628,6 +679,16 @@ TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
         ASSERT_EQ(stopped.service.jobIds(), QList<qint32>{1});
         row.then(stopped.folder, stopped.service, stopped.sync);
         EXPECT_EQ(namingsOfJob1(stopped.sync->Url()), row.namings);
-        EXPECT_LE(keptFiles(stopped.folder).size(), 1);
+        // Each record kept is named in this system folder's logs (a row naming none here names it
+        // in another's), and every entry is closed.
+        const QByteArray logs = errorLog() + errorLog(QStringLiteral("publishing-pass"));
+        for (const QString &kept : row.namings > 0 ? keptFiles(stopped.folder) : QStringList()) {
+            Recorded recorded;
+            addRecorded(recorded, stopped.folder.filePath(kept), stopped.sync->Url());
+            ASSERT_EQ(recorded.jobs.size(), 1) << qPrintable(kept);
+            EXPECT_TRUE(logs.contains(QStringLiteral("job %1 on %2 ").arg(recorded.jobs.first()).arg(stopped.sync->Url()).toUtf8()))
+                << "kept unnamed: " << recorded.jobs.first();
+        }
+        EXPECT_TRUE(Halvane::PublishingJournal(stopped.sync->Url()).openEntries().isEmpty());
     }
 }
