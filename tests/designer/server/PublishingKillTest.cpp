@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <signal.h>
 #include <thread>
 #include <utility>
@@ -464,7 +465,8 @@ int roundsFrom(const char *variable, int fallback)
 
 // Two passes at once over two catalogs that share their job files, the second's uploads slow in
 // some rounds: after one more publication of each catalog, every entry the server holds is
-// recorded in its file once, each job once, and nothing is left staged. PUBLISHING_ROUNDS sets
+// recorded in its file once, each job once, nothing is left staged and the journal is empty;
+// in every other round the second pass has a system folder of its own. PUBLISHING_ROUNDS sets
 // the rounds (100 for the full run).
 TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntryOnce)
 {
@@ -485,7 +487,11 @@ TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntry
         for (const QString &catalog : catalogs)
             writeText(folder.filePath(catalog), CatalogPass::catalogText(paths));
         QList<QProcess *> passes;
+        // In some rounds the second pass is another user's, with a system folder of its own.
+        std::optional<TestSupport::TempSystemFolder> otherHome;
         for (const QString &catalog : catalogs) {
+            if (catalog != catalogs.first() && round % 2 == 1)
+                otherHome.emplace();
             auto *pass = new QProcess;
             pass->setProcessChannelMode(QProcess::MergedChannels);
             pass->start(QStringLiteral(PUBLISHING_PASS),
@@ -506,12 +512,14 @@ TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntry
         EXPECT_EQ(recorded.catalogs, service.catalogIds());
         EXPECT_EQ(service.catalogCount(), 2);
         EXPECT_EQ(stagedFiles(folder), QStringList());
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
     }
 }
 
 // Publications stopped by a kill at random steps (PUBLISHING_KILLS of them; 100 for the full
-// run): every entry the server holds is recorded in a file or a pending record, and one more
-// publication records each once and leaves nothing staged.
+// run), some in another system folder: every entry the server holds is recorded in a file or a
+// pending record, and one more publication records each once and leaves nothing staged and its
+// journal empty.
 TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
 {
     const int kills = roundsFrom("PUBLISHING_KILLS", 8);
@@ -521,16 +529,24 @@ TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
         const bool alone = random.bounded(4) == 0;
         const bool before = random.bounded(2) == 0;
         const QString step = QStringLiteral("%1:%2").arg(QLatin1String(steps[random.bounded(3)])).arg(random.bounded(1, Jobs + 3));
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(step).arg(alone).arg(before).toStdString());
+        // The stopped pass another user's, with a system folder of its own, in some rounds.
+        const bool elsewhere = random.bounded(2) == 0;
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(step).arg(alone).arg(before).arg(elsewhere).toStdString());
         TestSupport::SyncService service;
         const auto sync = connected(service);
         ASSERT_TRUE(sync);
         const PassFolder pass(sync, alone);
         if (before)
             pass.publish();
-        runPass(service, pass.folder, alone ? QStringLiteral("job") : QString::number(Jobs), step);
+        {
+            std::optional<TestSupport::TempSystemFolder> otherHome;
+            if (elsewhere)
+                otherHome.emplace();
+            runPass(service, pass.folder, alone ? QStringLiteral("job") : QString::number(Jobs), step);
+        }
         expectEveryEntryRecorded(service, pass);
         expectRecordedOnceAfterRepublishing(service, pass);
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
     }
 }
 
