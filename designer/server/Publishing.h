@@ -151,13 +151,13 @@ private:
     // Names in the error log the entries the journal holds open that no publication holds, no
     // file records and the server holds, and closes the entries settled.
     void nameUnrecorded();
-    // Whether the open entry is settled: recorded, never sent, or named now (its record set
-    // aside when it was still pending).
+    // Whether the open entry is settled and to be closed: recorded, never sent, or named now
+    // (its record set aside when it was still pending); false when left open or closed already.
     bool settleEntry(const PublishingJournal::Entry &open);
     // The same for an entry whose record is still in its pending file.
     bool settleLeft(const PublishingJournal::Entry &open);
-    // The tokens of the open entries of `pending` and of the record `print`.
-    QStringList entriesOf(const QString &pending, const QString &print) const;
+    // The tokens of the open entries of the record `print`.
+    QStringList entriesOf(const QString &print) const;
     // Names `entry` in the error log as recorded in no file but the held one, then sets that aside.
     void setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source);
     // Holds the document's pending record for its upload, refusing when another program

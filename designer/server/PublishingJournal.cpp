@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -265,23 +266,52 @@ Fs::WriteResult PublishingJournal::open(const Entry &entry) const
             QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, journal.reason())};
 }
 
-void PublishingJournal::close(const QStringList &tokens) const
+namespace {
+
+QByteArray closingLines(const QStringList &tokens)
 {
     QByteArray lines;
     for (const QString &token : tokens)
         lines += Closed + '\t' + encoded(token) + '\n';
-    if (lines.isEmpty())
+    return lines;
+}
+
+// Appends the closing lines to the journal held; emptied once every entry is closed, and an entry
+// left open for long does not let its closed neighbours pile up either.
+void appendClosing(Locked &journal, const QByteArray &lines)
+{
+    if (!journal.append(lines))
         return;
-    Locked journal(m_path, false, true, m_wait);
-    if (!journal.isOpen() || !journal.append(lines))
-        return;
-    // Emptied once every entry is closed; an entry left open for long does not let its closed
-    // neighbours pile up either.
-    const QList<Entry> open = journal.entries();
+    const QList<PublishingJournal::Entry> open = journal.entries();
     if (open.isEmpty())
         journal.empty();
     else if (journal.lines() > 4 * open.size() + 64)
         journal.compact(open);
+}
+
+} // namespace
+
+void PublishingJournal::close(const QStringList &tokens) const
+{
+    const QByteArray lines = closingLines(tokens);
+    if (lines.isEmpty())
+        return;
+    Locked journal(m_path, false, true, m_wait);
+    if (journal.isOpen())
+        appendClosing(journal, lines);
+}
+
+bool PublishingJournal::closeNamed(const QString &token, const std::function<void()> &name) const
+{
+    Locked journal(m_path, false, true, m_wait);
+    if (!journal.isOpen())
+        return false;
+    const QList<Entry> open = journal.entries();
+    if (std::none_of(open.cbegin(), open.cend(), [&](const Entry &entry) { return entry.token == token; }))
+        return false;
+    name();
+    appendClosing(journal, closingLines({token}));
+    return true;
 }
 
 QList<PublishingJournal::Entry> PublishingJournal::openEntries() const

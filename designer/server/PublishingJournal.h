@@ -46,6 +46,10 @@ public:
     // Closes the entries of these tokens, all in one line's write; one whose close is lost is
     // closed by the next publication that finds it settled.
     void close(const QStringList &tokens) const;
+    // Under the journal's lock, so that no other publication names it too: when the entry of
+    // `token` is still open, runs `name` (which may raise, leaving it open), then closes it.
+    // Whether it was open.
+    bool closeNamed(const QString &token, const std::function<void()> &name) const;
     // The entries open, in the order they were opened.
     QList<Entry> openEntries() const;
 

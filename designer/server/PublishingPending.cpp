@@ -266,11 +266,13 @@ PublishingJournal Publishing::journal() const
     });
 }
 
-QStringList Publishing::entriesOf(const QString &pending, const QString &print) const
+QStringList Publishing::entriesOf(const QString &print) const
 {
     QStringList tokens;
+    if (print.isEmpty())
+        return tokens;
     for (const PublishingJournal::Entry &entry : journal().openEntries()) {
-        if (entry.pending == pending || (!print.isEmpty() && entry.record == print))
+        if (entry.record == print)
             tokens.append(entry.token);
     }
     return tokens;
@@ -324,13 +326,14 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     if (text.isEmpty())
         return false;
     const QString pending = held.path();
-    // Its entries are those of this pending file, which no other publication holds now, and
-    // those of this record wherever it was written (its folder renamed since).
+    // Its entries are those of this record, wherever it was written (its folder renamed since);
+    // an entry whose record never reached its pending file is closed by the next look at the
+    // journal (nameUnrecorded).
     const QString print = printIn(text, url());
     const auto settled = [&] {
         if (const Fs::WriteResult result = held.clear(); !result)
             raiseUnwritten(result, pending);
-        journal().close(entriesOf(pending, print));
+        journal().close(entriesOf(print));
     };
     // A record is written whole before its upload: one that does not load was never sent.
     Xml::Document left;
@@ -343,7 +346,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     const QString target = held.target();
     if (identityOf(sent) == identityIn(target)) {
         take(sent);
-        m_taken = entriesOf(pending, print);
+        m_taken = entriesOf(print);
         return true;
     }
     // The file records the entry already (a later publication of it went through): nothing to keep.
@@ -354,7 +357,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     // Written for what the file held then, which it holds no more: named, whoever meets it and
     // whatever its journal holds, then kept where no publication takes it again.
     setAsideNamed(held, entry, target);
-    journal().close(entriesOf(pending, print));
+    journal().close(entriesOf(print));
     held = holdPending(target, create);
     return false;
 }
@@ -397,10 +400,13 @@ bool Publishing::settleEntry(const PublishingJournal::Entry &open)
         if (printIn(Fs::PendingRecordIn(kept), url()) == open.record)
             return true;
     }
-    logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3, and its record is in "
-                                 "no pending file any more.")
-                      .arg(name, open.source, whyUnrecorded(open.source)));
-    return true;
+    // Closed here once named, so that a publication looking at the journal meanwhile does not name it too.
+    journal().closeNamed(open.token, [&] {
+        logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3, and its record is "
+                                     "in no pending file any more.")
+                          .arg(name, open.source, whyUnrecorded(open.source)));
+    });
+    return false;
 }
 
 bool Publishing::settleLeft(const PublishingJournal::Entry &open)
