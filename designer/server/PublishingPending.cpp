@@ -290,7 +290,13 @@ void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, cons
 
 void Publishing::closeSettled()
 {
-    journal().close(std::exchange(m_settled, {}));
+    const QStringList settled = std::exchange(m_settled, {});
+    try {
+        journal().close(settled);
+    } catch (const WaitCancelled &) {
+        // Run as an operation ends, also on its way out: given up, the entries stay open, and the
+        // next look at the journal closes them, their files recording them.
+    }
 }
 
 Fs::PendingFile Publishing::holdPending(const QString &path, bool create)

@@ -37,6 +37,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <dlfcn.h>
@@ -1033,4 +1034,31 @@ TEST_F(PublishingTest, AJournalAnotherProgramHoldsIsWaitedForThroughTheHost)
     m_publishing.UpdateJob(false);
     EXPECT_EQ(operations(), QStringList{QStringLiteral("JobUpdate")});
     EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+}
+
+// Giving up the wait for the server's journal as a publication ends takes nothing back: the
+// document is saved, and its entry, left open, is closed without a line by the next look at the
+// journal, since the file records it.
+TEST_F(PublishingTest, GivingUpTheJournalAsAPublicationEndsLeavesItsEntryToTheNext)
+{
+    SetUpPublishing();
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    std::optional<RecordHolder> other;
+    m_service.setAnswering([&](const QString &operation) {
+        if (operation == QLatin1String("JobAdd"))
+            other.emplace(PublishingJournal(url()).path());
+    });
+    m_publishing.NewJob(false);
+    m_service.setAnswering({});
+    ASSERT_TRUE(other && other->holding());
+    EXPECT_EQ(m_waitedFor.size(), 1);
+    EXPECT_EQ(m_document->saves, 1);
+    EXPECT_EQ(m_syncJobs, 1);
+    EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
+    other.reset();
+    EXPECT_EQ(PublishingJournal(url()).openEntries().size(), 1);
+    const QByteArray logged = errorLog();
+    m_publishing.SettleDocument();
+    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    EXPECT_EQ(errorLog(), logged);
 }
