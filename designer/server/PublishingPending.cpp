@@ -383,8 +383,11 @@ bool Publishing::settleEntry(const PublishingJournal::Entry &open)
     if (open.id == 0)
         return true;
     Xml::Document file;
-    if (file.load(open.source) && namedBy(file.documentElement(), url()).id == open.id)
-        return true;
+    if (file.load(open.source)) {
+        const PublishingJournal::Entry recorded = namedBy(file.documentElement(), url());
+        if (recorded.kind == open.kind && recorded.id == open.id)
+            return true;
+    }
     // Named only when the server holds the entry as that upload sent it.
     QString held;
     if (open.kind == QLatin1String("catalog")) {
