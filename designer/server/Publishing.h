@@ -74,13 +74,16 @@ std::shared_ptr<Record> copyOf(const std::shared_ptr<Record> &record)
 // kill, a crash, a power loss) is settled by the next publication of that file to that server:
 // given to the file when the server holds the entry as that upload sent it and the file still
 // holds the job or catalog that was sent, dropped when the server does not hold it, and else kept
-// aside with an entry in the error log that names the entry it could not record. Each pending
-// record written is opened in the server's journal of publications (PublishingJournal) first,
-// and every publication to that server names in the error log, once, the entries of the journal
-// that no file records and the server holds, whatever became of their files. Whenever a
-// publication stops or fails, every entry the server holds is recorded in its file or in a
-// pending file. A record another program holds is waited for through the host, which may cancel:
-// the operation then ends with nothing changed. No box is shown while a record is held: a failure
+// aside once the error log names, on disk, the entry it could not record (a log that cannot be
+// written stops the publication). Each pending record written is opened in the server's journal
+// of publications (PublishingJournal) first, with what names its entry, and every publication to
+// that server names in the error log the entries of the journal that no file records and the
+// server holds as they were sent, whatever became of their files, closing each by its token once
+// named; one whose record another system folder kept aside, and named, is closed without a line.
+// Whenever a publication stops or fails, every entry the server holds is recorded in its file or
+// in a pending file. A record, or the server's journal, that another program holds is waited for
+// through the host, which may cancel: the operation then ends there, with nothing changed but
+// what a job pass published before. No box is shown while a record is held: a failure
 // the server reports is shown in the error box once the records are let go; any other error is
 // raised with the operation's label.
 class Publishing {
