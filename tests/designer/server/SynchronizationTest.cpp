@@ -465,6 +465,7 @@ private slots:
                 [&](QWidget *) {
                     QTRY_VERIFY(ticks >= 5);
                     shown = progress->toolTip();
+                    QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-waiting-journal")));
                     QTest::mouseClick(child<QPushButton>(dialog, "cmdClose"), Qt::LeftButton);
                 });
             QTest::mouseClick(cmdUpdate, Qt::LeftButton);
