@@ -6,10 +6,14 @@
 // also reads each job file and writes it (and the catalog) to disk before going on: written
 // beside the target, its data synced, renamed over it, and its folder synced. Publishing keeps
 // each job's file durable before its upload, so it is held to the second baseline; the first is
-// shown for information, without a target.
+// shown for information, without a target. Opening the publishing of a document with many
+// entries of gone pending files open in the journal (a stop after each of their uploads, their
+// pending files since put in place) is held to the same work done in four parts: it costs what
+// those entries do, each looked at and closed once.
 #include "bench/support/AtomicFile.h"
 #include "bench/support/Comparison.h"
 #include "designer/server/Publishing.h"
+#include "designer/server/PublishingJournal.h"
 #include "designer/shell/cDocument.h"
 #include "model/cCatalog.h"
 #include "model/cCatalogOrganizations.h"
@@ -25,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +39,7 @@
 namespace {
 
 constexpr int Jobs = 200;
+constexpr int OpenEntries = 3000;
 
 QString jobText(int number)
 {
@@ -249,6 +255,45 @@ int main(int argc, char **argv)
             }
         }
     };
+    // Journal entries of pending files put in place whose closes a stop lost, written as the
+    // journal writes them; their job file records their entry.
+    const QString recorded = QDir(home.path()).filePath(QStringLiteral("Recorded.mjf"));
+    if (!writeText(recorded, jobText(1).replace(QStringLiteral("<Servers/>"),
+                                                QStringLiteral("<Servers><Server><ServerId><![CDATA[%1]]></ServerId>"
+                                                               "<JobId>1</JobId></Server></Servers>")
+                                                    .arg(sync->Url()))))
+        return 1;
+    const QString journal = Halvane::PublishingJournal(sync->Url()).path();
+    const auto leaveEntries = [&](int count) {
+        QByteArray lines;
+        for (int i = 0; i < count; ++i)
+            lines += "+\t" + QUrl::toPercentEncoding(QDir(home.path()).filePath(QStringLiteral(".gone%1.ilbpending").arg(i)))
+                     + '\t' + QUrl::toPercentEncoding(recorded) + "\tt" + QByteArray::number(i) + "\tjob\t1\tJob%201\tp\n";
+        return QDir().mkpath(QFileInfo(journal).absolutePath()) && writeText(journal, QString::fromUtf8(lines));
+    };
+    const auto opening = [&](int parts) {
+        return [&, parts](benchmark::State &state) {
+            for (auto _ : state) {
+                for (int part = 0; part < parts; ++part) {
+                    state.PauseTiming();
+                    const bool ready = leaveEntries(OpenEntries / parts);
+                    publishing.oCatalog = published;
+                    publishing.oDocument = std::make_shared<CatalogDocument>(catalogPath, published);
+                    state.ResumeTiming();
+                    publishing.SettleDocument();
+                    if (!ready || !Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty()) {
+                        state.SkipWithError("the entries were not closed");
+                        return;
+                    }
+                }
+            }
+        };
+    };
+    Bench::compareTime(QStringLiteral("Publishing: opening with %1 open journal entries vs 4 openings with %2")
+                           .arg(OpenEntries)
+                           .arg(OpenEntries / 4)
+                           .toStdString(),
+                       1.5, opening(1), opening(4));
     Bench::compareTime(QStringLiteral("Publishing: catalog with %1 marked jobs vs %2 new-id + upload pairs")
                            .arg(Jobs)
                            .arg(Jobs + 1)

@@ -74,17 +74,20 @@ std::shared_ptr<Record> copyOf(const std::shared_ptr<Record> &record)
 // kill, a crash, a power loss) is settled by the next publication of that file to that server:
 // given to the file when the server holds the entry as that upload sent it and the file still
 // holds the job or catalog that was sent, dropped when the server does not hold it, and else kept
-// aside with an entry in the error log that names the entry it could not record; one that holds
-// no job or catalog with a record for the server, which no publication writes, is named as
-// damaged and kept aside alike. Each pending
-// record written is opened in the server's journal of publications (PublishingJournal) first,
-// and every publication to that server names in the error log, once, the entries of the journal
-// that no file records and the server holds, whatever became of their files. Whenever a
-// publication stops or fails, every entry the server holds is recorded in its file or in a
-// pending file. A record another program holds is waited for through the host until that program
-// lets it go (leaving, renaming or removing its file), or the host cancels: the operation then
-// ends with nothing changed. A file another program published since the document last read or
-// wrote it is refused before its upload. No box is shown while a record is held: a failure
+// aside once the error log names, on disk, the entry it could not record (a log that cannot be
+// written stops the publication); one that holds no job or catalog with a record for the server,
+// which no publication writes, is named as damaged and kept aside alike. Each pending record
+// written is opened in the server's journal of publications (PublishingJournal) first, with what
+// names its entry, and every publication to that server names in the error log the entries of the
+// journal that no file records and the server holds as they were sent, whatever became of their
+// files, closing each by its token once named; one whose record another system folder kept aside,
+// and named, is closed without a line. Whenever a publication stops or fails, every entry the
+// server holds is recorded in its file or in a pending file. A record, or the server's journal,
+// that another program holds is waited for through the host until that program lets it go
+// (leaving, renaming or removing its file), or the host cancels: the operation then ends there,
+// with nothing changed but what a job pass published before. A file another program published
+// since the document last read or wrote it is refused before its upload. No box is shown while a
+// record is held: a failure
 // the server reports is shown in the error box once the records are let go; any other error is
 // raised with the operation's label.
 class Publishing {
@@ -155,6 +158,15 @@ private:
     // Names in the error log the entries the journal holds open that no publication holds, no
     // file records and the server holds, and closes the entries settled.
     void nameUnrecorded();
+    // Whether the open entry is settled and to be closed: recorded, never sent, or named now
+    // (its record set aside when it was still pending); false when left open or closed already.
+    bool settleEntry(const PublishingJournal::Entry &open);
+    // The same for an entry whose record is still in its pending file.
+    bool settleLeft(const PublishingJournal::Entry &open);
+    // The tokens of the open entries of the record `print`.
+    QStringList entriesOf(const QString &print) const;
+    // Names `entry` in the error log as recorded in no file but the held one, then sets that aside.
+    void setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source);
     // Holds the document's pending record for its upload, refusing when another program
     // published the file since the document last read or wrote it.
     void holdDocument();
@@ -188,8 +200,10 @@ private:
     // The server's failure kept until no record is held.
     QString m_failureDescription;
     QString m_failureSource;
-    // The journal's entries of the records settled since it was last written.
+    // The journal's entries of the records settled since it was last written, and of the left
+    // record a file is taking.
     QStringList m_settled;
+    QStringList m_taken;
     // The folders of the files put in place, synced at the end of the pass or publication.
     QSet<QString> m_passFolders;
     // The pass's job files by folder, and the pending files reserved for them.

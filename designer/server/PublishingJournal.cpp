@@ -1,10 +1,14 @@
 #include "designer/server/PublishingJournal.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/WriteThrough.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QHash>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +27,9 @@ namespace Halvane {
 
 namespace {
 
-// "+ pending source token" opens an entry, "- token" closes it, "= pending" closes a pending
-// file's entries.
+// "+ pending source token kind id description record" opens an entry, "- token" closes it; an
+// earlier build opened one with "+ pending source token" and closed a pending file's entries with
+// "= pending".
 const QByteArray Opened = QByteArrayLiteral("+");
 const QByteArray Closed = QByteArrayLiteral("-");
 const QByteArray ClosedFor = QByteArrayLiteral("=");
@@ -46,7 +51,9 @@ QString journalError(int number = errno)
 
 QByteArray openingLine(const PublishingJournal::Entry &entry)
 {
-    return Opened + '\t' + encoded(entry.pending) + '\t' + encoded(entry.source) + '\t' + encoded(entry.token) + '\n';
+    return Opened + '\t' + encoded(entry.pending) + '\t' + encoded(entry.source) + '\t' + encoded(entry.token) + '\t'
+           + encoded(entry.kind) + '\t' + QByteArray::number(entry.id) + '\t' + encoded(entry.description) + '\t'
+           + encoded(entry.record) + '\n';
 }
 
 // The journal, opened (made when `create`) and locked (shared or not) for as long as it lives.
@@ -54,7 +61,8 @@ QByteArray openingLine(const PublishingJournal::Entry &entry)
 // journal still has its name once it holds it.
 class Locked {
 public:
-    Locked(const QString &path, bool create, bool exclusive) : m_path(path)
+    Locked(const QString &path, bool create, bool exclusive, const PublishingJournal::LockWait &wait = {})
+        : m_path(path)
     {
         const QByteArray name = QFile::encodeName(path);
         for (;;) {
@@ -69,14 +77,8 @@ public:
                     m_reason = journalError();
                 return;
             }
-            int locked;
-            do
-                locked = ::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH);
-            while (locked != 0 && errno == EINTR);
-            if (locked != 0) {
-                m_reason = journalError();
+            if (!lock(exclusive, wait))
                 return;
-            }
             struct stat opened {};
             struct stat named {};
             if (::fstat(m_fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_ino == named.st_ino
@@ -94,6 +96,32 @@ public:
     Locked &operator=(const Locked &) = delete;
 
     bool isOpen() const { return m_fd >= 0 && m_reason.isEmpty(); }
+
+    // Takes the lock; held elsewhere, waits through `wait` when given, which may raise.
+    bool lock(bool exclusive, const PublishingJournal::LockWait &wait)
+    {
+        const int kind = exclusive ? LOCK_EX : LOCK_SH;
+        const auto taken = [&](int how) {
+            int locked;
+            do
+                locked = ::flock(m_fd, kind | how);
+            while (locked != 0 && errno == EINTR);
+            return locked == 0;
+        };
+        if (taken(LOCK_NB))
+            return true;
+        if (errno == EWOULDBLOCK && !wait && taken(0))
+            return true;
+        if (errno == EWOULDBLOCK && wait) {
+            // A constructor that raises leaves its destructor unrun.
+            auto closed = qScopeGuard([this] { ::close(std::exchange(m_fd, -1)); });
+            wait(Fs::PendingHolder(m_path), [&] { return taken(LOCK_NB); });
+            closed.dismiss();
+            return true;
+        }
+        m_reason = journalError();
+        return false;
+    }
 
     // Makes the journal, its folder too when missing, with their entries on disk before a line in
     // it counts; false with the reason kept when that fails.
@@ -121,21 +149,42 @@ public:
 
     qsizetype lines() const { return all().count('\n'); }
 
-    // The open entries, in the order they were opened.
+    // The open entries, in the order they were opened, read in one pass.
     QList<PublishingJournal::Entry> entries() const
     {
         const QByteArray text = all();
-        QList<PublishingJournal::Entry> open;
+        QList<PublishingJournal::Entry> opened;
+        QList<bool> closed;
+        QHash<QString, qsizetype> byToken;
+        QHash<QString, QList<qsizetype>> byPending;
         // A line cut short by a stop is not one.
         for (const QByteArray &line : text.split('\n').mid(0, text.count('\n'))) {
             const QList<QByteArray> fields = line.split('\t');
             const QString field = decoded(fields.value(1));
-            if (fields.value(0) == Opened && fields.size() == 4)
-                open.append({field, decoded(fields.at(2)), decoded(fields.at(3))});
-            else if (fields.value(0) == Closed)
-                open.removeIf([&](const PublishingJournal::Entry &entry) { return entry.token == field; });
-            else if (fields.value(0) == ClosedFor)
-                open.removeIf([&](const PublishingJournal::Entry &entry) { return entry.pending == field; });
+            if (fields.value(0) == Opened && (fields.size() == 4 || fields.size() == 8)) {
+                PublishingJournal::Entry entry{field, decoded(fields.at(2)), decoded(fields.at(3)), {}, 0, {}, {}};
+                if (fields.size() == 8) {
+                    entry.kind = decoded(fields.at(4));
+                    entry.id = fields.at(5).toInt();
+                    entry.description = decoded(fields.at(6));
+                    entry.record = decoded(fields.at(7));
+                }
+                byToken.insert(entry.token, opened.size());
+                byPending[entry.pending].append(opened.size());
+                opened.append(entry);
+                closed.append(false);
+            } else if (fields.value(0) == Closed) {
+                if (const auto at = byToken.constFind(field); at != byToken.cend())
+                    closed[*at] = true;
+            } else if (fields.value(0) == ClosedFor) {
+                for (const qsizetype at : byPending.value(field))
+                    closed[at] = true;
+            }
+        }
+        QList<PublishingJournal::Entry> open;
+        for (qsizetype i = 0; i < opened.size(); ++i) {
+            if (!closed.at(i))
+                open.append(opened.at(i));
         }
         return open;
     }
@@ -196,60 +245,79 @@ private:
 
 } // namespace
 
-PublishingJournal::PublishingJournal(const QString &server)
+PublishingJournal::PublishingJournal(const QString &server, LockWait wait)
     : m_path(QDir(Fs::GetSpecialFolder(Fs::WindowsFolder))
                  .filePath(QStringLiteral("Publishing/%1.journal").arg(Fs::NameHash(server))))
+    , m_wait(std::move(wait))
 {
+}
+
+QString PublishingJournal::RecordPrint(const QString &record)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(record.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 Fs::WriteResult PublishingJournal::open(const Entry &entry) const
 {
-    Locked journal(m_path, true, true);
+    Locked journal(m_path, true, true, m_wait);
     if (journal.isOpen() && journal.append(openingLine(entry)) && journal.sync())
         return {};
     return {Fs::WriteResult::Io,
             QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, journal.reason())};
 }
 
-void PublishingJournal::close(const QStringList &tokens) const
+namespace {
+
+QByteArray closingLines(const QStringList &tokens)
 {
     QByteArray lines;
     for (const QString &token : tokens)
         lines += Closed + '\t' + encoded(token) + '\n';
-    append(lines);
+    return lines;
 }
 
-void PublishingJournal::closeFor(const QString &pending) const
+// Appends the closing lines to the journal held; emptied once every entry is closed, and an entry
+// left open for long does not let its closed neighbours pile up either.
+void appendClosing(Locked &journal, const QByteArray &lines)
 {
-    append(ClosedFor + '\t' + encoded(pending) + '\n');
-}
-
-void PublishingJournal::append(const QByteArray &lines) const
-{
-    if (lines.isEmpty())
+    if (!journal.append(lines))
         return;
-    Locked journal(m_path, false, true);
-    if (!journal.isOpen() || !journal.append(lines))
-        return;
-    // Emptied once every entry is closed; an entry left open for long does not let its closed
-    // neighbours pile up either.
-    const QList<Entry> open = journal.entries();
+    const QList<PublishingJournal::Entry> open = journal.entries();
     if (open.isEmpty())
         journal.empty();
     else if (journal.lines() > 4 * open.size() + 64)
         journal.compact(open);
 }
 
-QList<PublishingJournal::Entry> PublishingJournal::openEntries() const
+} // namespace
+
+void PublishingJournal::close(const QStringList &tokens) const
 {
-    const Locked journal(m_path, false, false);
-    return journal.isOpen() ? journal.entries() : QList<Entry>();
+    const QByteArray lines = closingLines(tokens);
+    if (lines.isEmpty())
+        return;
+    Locked journal(m_path, false, true, m_wait);
+    if (journal.isOpen())
+        appendClosing(journal, lines);
 }
 
-bool PublishingJournal::isOpen(const QString &pending) const
+bool PublishingJournal::closeNamed(const QString &token, const std::function<void()> &name) const
 {
-    const QList<Entry> open = openEntries();
-    return std::any_of(open.cbegin(), open.cend(), [&](const Entry &entry) { return entry.pending == pending; });
+    Locked journal(m_path, false, true, m_wait);
+    if (!journal.isOpen())
+        return false;
+    const QList<Entry> open = journal.entries();
+    if (std::none_of(open.cbegin(), open.cend(), [&](const Entry &entry) { return entry.token == token; }))
+        return false;
+    name();
+    appendClosing(journal, closingLines({token}));
+    return true;
+}
+
+QList<PublishingJournal::Entry> PublishingJournal::openEntries() const
+{
+    const Locked journal(m_path, false, false, m_wait);
+    return journal.isOpen() ? journal.entries() : QList<Entry>();
 }
 
 } // namespace Halvane

@@ -5,41 +5,57 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace Halvane {
 
 // The publications under way to one server, kept in the system folder ("Publishing/<hash of the
 // server>.journal"), so that every publication to that server sees what the others left behind,
-// whatever became of their files: a line opens an entry (a pending file and the file it was
-// written for, synced before its record is uploaded), another closes it (the record settled, or
-// named in the error log). The file is locked while it is read or written, and emptied once every
-// entry it holds is closed.
+// whatever became of their files: a line opens an entry (a pending file, the file it was written
+// for and what names the server entry its record describes, synced before that record is
+// uploaded), another closes it by its token (the record settled, or named in the error log). The
+// file is locked while it is read or written, and emptied once every entry it holds is closed.
 class PublishingJournal {
 public:
     struct Entry {
         QString pending;
         QString source;
-        // Its own among the entries of one pending file (Fs::RandomPart).
+        // Its own among all entries (Fs::RandomPart).
         QString token;
+        // The server entry: "job" or "catalog", its id, its description, and the record written
+        // for it as RecordPrint gives it. Empty (id 0) in an entry an earlier build opened.
+        QString kind;
+        qint32 id = 0;
+        QString description;
+        QString record;
     };
 
-    explicit PublishingJournal(const QString &server);
+    // Waits, with `locked` asked now and then whether this program holds the journal's lock now,
+    // while `holder` (as Fs::PendingHolder gives it) holds it; raises to give up. Unset, a lock
+    // held elsewhere is waited for without a word.
+    using LockWait = std::function<void(const QString &holder, const std::function<bool()> &locked)>;
+
+    explicit PublishingJournal(const QString &server, LockWait wait = {});
+
+    const QString &path() const { return m_path; }
+    // What stands for a record (the text of its element) in an entry.
+    static QString RecordPrint(const QString &record);
 
     // Opens an entry, synced to disk before it returns.
     [[nodiscard]] Fs::WriteResult open(const Entry &entry) const;
-    // Closes the entries of these tokens; one whose close is lost is closed by the next
-    // publication that finds it settled.
+    // Closes the entries of these tokens, all in one line's write; one whose close is lost is
+    // closed by the next publication that finds it settled.
     void close(const QStringList &tokens) const;
-    // Closes every entry of a pending file, its record settled or named.
-    void closeFor(const QString &pending) const;
+    // Under the journal's lock, so that no other publication names it too: when the entry of
+    // `token` is still open, runs `name` (which may raise, leaving it open), then closes it.
+    // Whether it was open.
+    bool closeNamed(const QString &token, const std::function<void()> &name) const;
     // The entries open, in the order they were opened.
     QList<Entry> openEntries() const;
-    bool isOpen(const QString &pending) const;
 
 private:
-    void append(const QByteArray &lines) const;
-
     QString m_path;
+    LockWait m_wait;
 };
 
 } // namespace Halvane

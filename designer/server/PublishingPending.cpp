@@ -72,11 +72,52 @@ qint32 idOf(const Castowe::cCatalogServer &record)
 }
 
 // What the log calls an entry: `job 7 on URL ("Pump"`.
+QString entryName(const QString &kind, qint32 id, const QString &url, const QString &description)
+{
+    return QStringLiteral("%1 %2 on %3 (\"%4\"").arg(kind).arg(id).arg(url, description);
+}
+
 template <class Entry>
 QString entryName(const Entry &entry, qint32 id, const QString &url)
 {
     const QString kind = std::is_same_v<Entry, Castowe::cCatalog> ? QStringLiteral("catalog") : QStringLiteral("job");
-    return QStringLiteral("%1 %2 on %3 (\"%4\"").arg(kind).arg(id).arg(url, entry.GetDefaultDescription());
+    return entryName(kind, id, url, entry.GetDefaultDescription());
+}
+
+// What names the server entry that the record for `url` in the job or catalog whose element
+// `root` is describes, as the journal keeps it; no record when it holds no such record, as in a
+// damaged one (no job or catalog, or without the parts a record is read through), which no
+// publication writes.
+PublishingJournal::Entry namedBy(const Xml::Node &root, const QString &url)
+{
+    PublishingJournal::Entry named;
+    try {
+        if (root.nodeName() == QLatin1String("Catalog")) {
+            Castowe::cCatalog catalog;
+            if (const auto record = recordIn(catalog, root, url)) {
+                named = {{}, {}, {}, QStringLiteral("catalog"), record->GetCatalogId(),
+                         catalog.GetDefaultDescription(), PublishingJournal::RecordPrint(record->GetXMLNode().xml())};
+            }
+        } else if (root.nodeName() == QLatin1String("JobDefinition")) {
+            Castowe::cJob job;
+            if (const auto record = recordIn(job, root, url)) {
+                named = {{}, {}, {}, QStringLiteral("job"), record->GetJobId(), job.GetDefaultDescription(),
+                         PublishingJournal::RecordPrint(record->GetXMLNode().xml())};
+            }
+        }
+    } catch (const Com::ComError &) {
+        named = {};
+    }
+    return named;
+}
+
+// The print of the record that the text of a pending or kept file holds for `url`; none when it
+// holds none.
+QString printIn(const QByteArray &text, const QString &url)
+{
+    Xml::Document left;
+    return !text.isEmpty() && left.loadXML(QString::fromUtf8(text)) ? namedBy(left.documentElement(), url).record
+                                                                     : QString();
 }
 
 // Whether the server holds the entry that a left record (of a job, Entry = cJob, or a catalog,
@@ -101,31 +142,6 @@ bool landed(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
     Entry entry;
     const auto heldRecord = recordIn(entry, sent.documentElement(), sync.Url());
     return heldRecord && heldRecord->GetXMLNode().xml() == record->GetXMLNode().xml();
-}
-
-// What a left record of a job (Entry = cJob) or a catalog (cCatalog) names for `url`, as the log
-// names it; none when it holds no record for `url`.
-template <class Entry>
-QString leftEntry(const Xml::Node &left, const QString &url)
-{
-    Entry staged;
-    const auto record = recordIn(staged, left, url);
-    return record ? entryName(staged, idOf(*record), url) : QString();
-}
-
-// The entry a left record names for `url`; none when it is no job or catalog with a record for
-// `url`, which no publication writes: a damaged record.
-QString namedIn(const Xml::Node &left, const QString &url)
-{
-    try {
-        if (left.nodeName() == QLatin1String("Catalog"))
-            return leftEntry<Castowe::cCatalog>(left, url);
-        if (left.nodeName() == QLatin1String("JobDefinition"))
-            return leftEntry<Castowe::cJob>(left, url);
-    } catch (const Com::ComError &) {
-        // A part that a job's or catalog's record is read through is missing.
-    }
-    return {};
 }
 
 bool landedEntry(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
@@ -207,13 +223,26 @@ std::shared_ptr<Castowe::cJob> loadJob(const QString &path)
     return job;
 }
 
-// Writes an entry in the designer's error log, with no box.
+// Writes an entry in the designer's error log, with no box, on disk before anything it names is
+// closed or set aside; a log that cannot be written stops the publication.
 void logUnrecorded(const QString &description)
 {
-    Com::ComError none(0, QString());
-    QString title;
-    General::LogError(description, QStringLiteral("Halvane frmSynchronization.SettleDocument() "), none, QString(),
-                      title, false);
+    const QString reason =
+        General::LogDurably(description, QStringLiteral("Halvane frmSynchronization.SettleDocument() "));
+    if (!reason.isEmpty())
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("The error log could not be written (%1): publishing stops until it can, "
+                                           "so that no server entry that no file records goes unnamed.")
+                                .arg(reason),
+                            QStringLiteral("Halvane"));
+}
+
+// Why a file does not record an entry published from it.
+QString whyUnrecorded(const QString &source)
+{
+    return QFileInfo::exists(source)
+               ? QStringLiteral("that file holds another job or catalog now (replaced or changed since)")
+               : QStringLiteral("that file is gone (renamed, moved or deleted since)");
 }
 
 } // namespace
@@ -231,12 +260,47 @@ QString Publishing::documentFile() const
 
 PublishingJournal Publishing::journal() const
 {
-    return PublishingJournal(url());
+    if (!m_host.waitForRecord)
+        return PublishingJournal(url());
+    // Another program's lock is waited for as its record is, the window's events running.
+    return PublishingJournal(url(), [this](const QString &holder, const std::function<bool()> &locked) {
+        const QString file = documentFile();
+        if (!m_host.waitForRecord(file.isEmpty() ? url() : file, holder, locked))
+            throw WaitCancelled{};
+    });
+}
+
+QStringList Publishing::entriesOf(const QString &print) const
+{
+    QStringList tokens;
+    if (print.isEmpty())
+        return tokens;
+    for (const PublishingJournal::Entry &entry : journal().openEntries()) {
+        if (entry.record == print)
+            tokens.append(entry.token);
+    }
+    return tokens;
+}
+
+void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source)
+{
+    logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3. Its record is set aside "
+                                 "in \"%4\", in a file ending in \".ilbkept\" that no publication takes again.")
+                      .arg(entry, source, whyUnrecorded(source), QFileInfo(held.path()).absolutePath()));
+    QString kept;
+    if (const Fs::WriteResult result = held.setAside(kept); !result)
+        raiseUnwritten(result, held.path());
 }
 
 void Publishing::closeSettled()
 {
-    journal().close(std::exchange(m_settled, {}));
+    const QStringList settled = std::exchange(m_settled, {});
+    try {
+        journal().close(settled);
+    } catch (const WaitCancelled &) {
+        // Run as an operation ends, also on its way out: given up, the entries stay open, and the
+        // next look at the journal closes them, their files recording them.
+    }
 }
 
 Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
@@ -271,12 +335,15 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
         raiseUnwritten(result, held.path());
     if (text.isEmpty())
         return false;
-    const PublishingJournal journal = this->journal();
     const QString pending = held.path();
+    // Its entries are those of this record, wherever it was written (its folder renamed since);
+    // an entry whose record never reached its pending file is closed by the next look at the
+    // journal (nameUnrecorded).
+    const QString print = printIn(text, url());
     const auto settled = [&] {
         if (const Fs::WriteResult result = held.clear(); !result)
             raiseUnwritten(result, pending);
-        journal.closeFor(pending);
+        journal().close(entriesOf(print));
     };
     // A record is written whole before its upload: one that does not load was never sent.
     Xml::Document left;
@@ -287,7 +354,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     const Xml::Node sent = left.documentElement();
     const QString target = held.target();
     QString kept;
-    if (namedIn(sent, url()).isEmpty()) {
+    if (print.isEmpty()) {
         logUnrecorded(QStringLiteral("\"%1\", the pending publishing record of \"%2\" for %3, is damaged: it holds no "
                                      "job or catalog with a record for that server. It is kept beside it, in a file "
                                      "ending in \".ilbkept\", and publishing goes on.")
@@ -304,6 +371,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     }
     if (identityOf(sent) == identityIn(target)) {
         take(sent);
+        m_taken = entriesOf(print);
         return true;
     }
     // The file records the entry already (a later publication of it went through): nothing to keep.
@@ -311,56 +379,102 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
         settled();
         return false;
     }
-    // Written for what the file held then, which it holds no more: named, unless already, then
-    // kept where no publication takes it again.
-    if (journal.isOpen(pending)) {
-        logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: its record was written "
-                                     "for what that file held when it was published, and the file holds another job "
-                                     "or catalog now (replaced or changed since). The record is kept beside it, in a "
-                                     "file ending in \".ilbkept\".")
-                          .arg(entry, target));
-        journal.closeFor(pending);
-    }
-    if (const Fs::WriteResult result = held.setAside(kept); !result)
-        raiseUnwritten(result, pending);
+    // Written for what the file held then, which it holds no more: named, whoever meets it and
+    // whatever its journal holds, then kept where no publication takes it again.
+    setAsideNamed(held, entry, target);
+    journal().close(entriesOf(print));
     held = holdPending(target, create);
     return false;
 }
 
+bool Publishing::settleEntry(const PublishingJournal::Entry &open)
+{
+    bool pendingHeld = false;
+    const QByteArray text = Fs::PendingRecordIn(open.pending, &pendingHeld);
+    // Under way in another publication.
+    if (pendingHeld)
+        return false;
+    const QString print = printIn(text, url());
+    if (!print.isEmpty() && (open.record.isEmpty() || print == open.record))
+        return settleLeft(open);
+    // Its record is in its pending file no more: put in place, settled, set aside, or never
+    // written. An entry of an earlier build has nothing else to name it by.
+    if (open.id == 0)
+        return true;
+    Xml::Document file;
+    if (file.load(open.source)) {
+        const PublishingJournal::Entry recorded = namedBy(file.documentElement(), url());
+        if (recorded.kind == open.kind && recorded.id == open.id)
+            return true;
+    }
+    // Named only when the server holds the entry as that upload sent it.
+    QString held;
+    if (open.kind == QLatin1String("catalog")) {
+        if (const auto entry = oSyncro->GetCatalogOne(open.id))
+            held = entry->GetDefinition();
+    } else if (const auto entry = oSyncro->GetJobOne(open.id)) {
+        held = entry->GetDefinition();
+    }
+    const QString name = entryName(open.kind, open.id, url(), open.description);
+    if (oSyncro->ExistsErrors())
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("Cannot tell whether %1 holds %2: %3")
+                                .arg(url(), name, oSyncro->GetErrorDescription()),
+                            Source);
+    if (printIn(held.toUtf8(), url()) != open.record)
+        return true;
+    // Set aside by a publication of another system folder, which named it.
+    for (const QString &kept : Fs::KeptRecordsOf(open.pending)) {
+        if (printIn(Fs::PendingRecordIn(kept), url()) == open.record)
+            return true;
+    }
+    // Closed here once named, so that a publication looking at the journal meanwhile does not name it too.
+    journal().closeNamed(open.token, [&] {
+        logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3, and its record is "
+                                     "in no pending file any more.")
+                          .arg(name, open.source, whyUnrecorded(open.source)));
+    });
+    return false;
+}
+
+bool Publishing::settleLeft(const PublishingJournal::Entry &open)
+{
+    // The next publication of its file settles it.
+    const QString now = identityIn(open.source);
+    Fs::PendingFile held;
+    bool elsewhere = false;
+    if (Fs::PendingFilePath(open.source, url()) != open.pending
+        || !Fs::PendingFile::hold(open.source, url(), false, held, {}, &elsewhere) || !held.isHeld())
+        return false;
+    QByteArray text;
+    if (const Fs::WriteResult result = held.read(text); !result)
+        raiseUnwritten(result, held.path());
+    Xml::Document left;
+    if (!left.loadXML(QString::fromUtf8(text)) || identityOf(left.documentElement()) == now)
+        return false;
+    const Xml::Node sent = left.documentElement();
+    QString entry;
+    if (recordsEntry(open.source, sent, url()) || !landedEntry(*oSyncro, sent, entry))
+        return true;
+    setAsideNamed(held, entry, open.source);
+    return true;
+}
+
 void Publishing::nameUnrecorded()
 {
-    const PublishingJournal journal = this->journal();
-    for (const PublishingJournal::Entry &open : journal.openEntries()) {
-        bool held = false;
-        const QByteArray text = Fs::PendingRecordIn(open.pending, &held);
-        // Under way in another publication.
-        if (held)
-            continue;
-        Xml::Document left;
-        // A damaged record is named when its file is published next.
-        if (text.isEmpty() || !left.loadXML(QString::fromUtf8(text)) || namedIn(left.documentElement(), url()).isEmpty()) {
-            journal.closeFor(open.pending);
-            continue;
+    // Each entry is looked at once, and those settled are closed in one write: after their
+    // lines are in the log, also when a later one cannot be written.
+    QStringList closing;
+    try {
+        for (const PublishingJournal::Entry &open : journal().openEntries()) {
+            if (settleEntry(open))
+                closing.append(open.token);
         }
-        const Xml::Node sent = left.documentElement();
-        const QString now = identityIn(open.source);
-        // The next publication of its file settles it.
-        if (identityOf(sent) == now)
-            continue;
-        QString entry;
-        if (recordsEntry(open.source, sent, url()) || !landedEntry(*oSyncro, sent, entry)) {
-            journal.closeFor(open.pending);
-            continue;
-        }
-        logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3. The record is kept "
-                                     "in \"%4\".")
-                          .arg(entry, open.source,
-                               now.isEmpty() ? QStringLiteral("that file is gone (renamed, moved or deleted since)")
-                                             : QStringLiteral("that file holds another job or catalog now (replaced "
-                                                              "or changed since)"),
-                               open.pending));
-        journal.closeFor(open.pending);
+    } catch (const Com::ComError &) {
+        journal().close(closing);
+        throw;
     }
+    journal().close(closing);
 }
 
 void Publishing::holdDocument()
@@ -385,8 +499,12 @@ void Publishing::stage(const Xml::Node &node)
     if (!m_held.isHeld())
         return;
     // Opened in the journal before the record is written, so that an upload of it is never unknown.
-    const QString token = Fs::RandomPart();
-    if (const Fs::WriteResult result = journal().open({m_held.path(), m_held.target(), token}); !result)
+    PublishingJournal::Entry entry = namedBy(node, url());
+    entry.pending = m_held.path();
+    entry.source = m_held.target();
+    entry.token = Fs::RandomPart();
+    const QString token = entry.token;
+    if (const Fs::WriteResult result = journal().open(entry); !result)
         raiseUnwritten(result, m_held.target());
     m_token = token;
     Xml::saveVerifiedPending(node, m_held, Source);
@@ -459,13 +577,12 @@ void Publishing::settleDocument()
         // document's own save, which may show boxes, comes after, so that its window knows it
         // saved.
         const QString target = held.target();
-        const QString pending = held.path();
         Xml::saveVerifiedPending(oCatalog ? oCatalog->GetCatalogXml() : oJob->GetJobNodeXML(), held, Source);
         if (const Fs::WriteResult result = held.putInPlace(); !result)
             raiseUnwritten(result, target);
         if (const Fs::WriteResult result = Fs::SettleFolder(folderOf(target)); !result)
             raiseUnwritten(result, target);
-        journal().closeFor(pending);
+        journal().close(std::exchange(m_taken, {}));
         oDocument->NoteFileEntries();
         m_host.saveDocument();
     }
@@ -494,7 +611,7 @@ void Publishing::openPassJob(const QString &path)
         oJob->Save(path);
         if (const Fs::WriteResult result = m_held.clear(); !result)
             raiseUnwritten(result, m_held.path());
-        journal().closeFor(m_held.path());
+        journal().close(std::exchange(m_taken, {}));
     }
 }
 

@@ -55,6 +55,20 @@ void LogError(const QString &description, const QString &source, Com::ComError &
                                            title);
 }
 
+QString LogDurably(const QString &description, const QString &source)
+{
+    QString basePath;
+    try {
+        basePath = logBasePath();
+    } catch (const Com::ComError &) {
+        // As LogError: the program's own log takes the entry.
+    }
+    Outside::ErrorLogger logger;
+    Com::ComError none(0, QString());
+    logger.RecordError(0, description, AppTitle(), source, none, 1, basePath, 0, 0, 0, QString(), 0);
+    return logger.RecordDurably(description, source, basePath, 1000000.0);
+}
+
 void LogError(const Com::ComError &error, const QString &label, bool show)
 {
     Com::ComError trapped = error;

@@ -48,6 +48,12 @@ QString pendingPathOf(const QString &target, const QString &owner)
            + QStringLiteral(".ilbpending");
 }
 
+// What the kept files of a pending file's records are named by, a random part and ".ilbkept" after it.
+QString keptStem(const QString &pending)
+{
+    return pending.left(pending.size() - qsizetype(sizeof "ilbpending" - 1));
+}
+
 // The permissions the target has, for a file that is to take its place; a new file's otherwise.
 mode_t modeFor(const QString &target)
 {
@@ -220,6 +226,17 @@ WriteResult PendingFile::write(const std::function<bool(QIODevice &)> &write)
     return {};
 }
 
+QStringList KeptRecordsOf(const QString &pending)
+{
+    const QFileInfo stem(keptStem(pending));
+    QStringList kept;
+    for (const QString &name : QDir(stem.absolutePath())
+                                   .entryList({stem.fileName() + QStringLiteral("*.ilbkept")},
+                                              QDir::Files | QDir::Hidden | QDir::System))
+        kept.append(stem.dir().filePath(name));
+    return kept;
+}
+
 WriteResult PendingFile::clear()
 {
     return ::ftruncate(m_fd, 0) == 0 ? WriteResult{} : ioFailure(systemError());
@@ -227,21 +244,14 @@ WriteResult PendingFile::clear()
 
 WriteResult PendingFile::setAside(QString &kept)
 {
-    const QString stem = m_path.left(m_path.size() - qsizetype(sizeof "ilbpending" - 1));
-    const QFileInfo pending(m_path);
-    const QStringList before = QDir(pending.absolutePath())
-                                   .entryList({QFileInfo(stem).fileName() + QStringLiteral("*.ilbkept")},
-                                              QDir::Files | QDir::Hidden | QDir::System);
+    const QString stem = keptStem(m_path);
     for (int attempt = 0; attempt < 64; ++attempt) {
         kept = stem + RandomPart() + QStringLiteral(".ilbkept");
-        // Never over another kept file.
+        // Never over another kept file: each was named in the error log as kept, and stays.
         if (::renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD,
                         QFile::encodeName(kept).constData(), RENAME_NOREPLACE)
             == 0) {
             m_path = kept;
-            // Each kept record was named in the error log when it was kept: the last one stays.
-            for (const QString &name : before)
-                ::unlink(QFile::encodeName(pending.dir().filePath(name)).constData());
             return {};
         }
         if (errno != EEXIST)

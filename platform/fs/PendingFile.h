@@ -53,8 +53,8 @@ public:
     // Its record settled: emptied.
     [[nodiscard]] WriteResult clear();
     // Renamed, still held, to a kept file of its own (".<hashes>.<random>.ilbkept") that no
-    // publication takes again, in place of those kept before for the same file and owner, so
-    // that one stays at most; `kept` receives its path.
+    // publication takes again, beside those kept before for the same file and owner, which all
+    // stay; `kept` receives its path.
     [[nodiscard]] WriteResult setAside(QString &kept);
     // Renamed over its target, as writeAtomically puts its staged file but leaving the folder's
     // sync to the caller (SettleFolder); kept as it is when that fails.
@@ -79,6 +79,9 @@ QString PendingFilePath(const QString &target, const QString &owner);
                                          PendingReservations &reserved);
 // Removes the reserved pending files that are still as reserved: empty and held by no one.
 void dropReserved(const PendingReservations &reserved);
+
+// The kept files (PendingFile::setAside) of the pending file at `pending`, as paths.
+QStringList KeptRecordsOf(const QString &pending);
 
 // Who holds the pending file at `path` locked, as the system lists it (/proc/locks): "PID <number>,
 // <program>"; empty when it cannot tell.

@@ -1,6 +1,8 @@
 #include "platform/outside/ErrorLogEntry.h"
 
+#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/WriteThrough.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,6 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Outside {
 
@@ -19,6 +27,28 @@ bool append(const QString &path, const QByteArray &entry)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     return file.write(entry) == entry.size() && file.flush();
+}
+
+// Appends the entry and syncs it: the system's reason why not, empty once on disk.
+QString appendDurably(const QString &path, const QByteArray &entry)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const bool existed = QFileInfo::exists(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
+    QString reason;
+    if (Fs::WriteThrough(fd, [&entry](QIODevice &output) { return output.write(entry) == entry.size(); }, reason))
+        reason = ::fdatasync(fd) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    // An entry not on disk is taken back, so that the one written once it can be is the only one.
+    if (!reason.isEmpty() && sized)
+        (void)::ftruncate(fd, before.st_size);
+    ::close(fd);
+    if (reason.isEmpty() && !existed)
+        reason = Fs::SyncFolder(QFileInfo(path).absolutePath());
+    return reason;
 }
 
 } // namespace
@@ -56,6 +86,19 @@ bool appendErrorLog(const QString &logPath, qint32 number, const QString &source
         return true;
     const QString fallback = QDir(Fs::GetSpecialFolder(Fs::WindowsFolder)).filePath(QFileInfo(logPath).fileName());
     return QDir().mkpath(QFileInfo(fallback).path()) && append(fallback, entry);
+}
+
+QString appendErrorLogDurably(const QString &logPath, qint32 number, const QString &source, const QString &label,
+                              const QString &description)
+{
+    const QByteArray entry = errorLogEntry(number, source, label, description).toUtf8();
+    const QString reason = appendDurably(logPath, entry);
+    if (reason.isEmpty())
+        return {};
+    const QString fallback = QDir(Fs::GetSpecialFolder(Fs::WindowsFolder)).filePath(QFileInfo(logPath).fileName());
+    if (fallback == logPath || !QDir().mkpath(QFileInfo(fallback).path()))
+        return reason;
+    return appendDurably(fallback, entry);
 }
 
 } // namespace Outside

@@ -24,4 +24,10 @@ QString programLogPath();
 [[nodiscard]] bool appendErrorLog(const QString &logPath, qint32 number, const QString &source,
                                   const QString &label, const QString &description);
 
+// The same, each entry on disk (the log's data, and its name when it was made) before it returns:
+// the system's reason why it could not be written there nor in the system folder's log, empty
+// once it is.
+[[nodiscard]] QString appendErrorLogDurably(const QString &logPath, qint32 number, const QString &source,
+                                            const QString &label, const QString &description);
+
 } // namespace Outside

@@ -48,6 +48,14 @@ bool ErrorLogger::RecordError(qint32, const QString &pDescription, const QString
     return appendErrorLog(path, pError.number(), pSource, QString(), description);
 }
 
+QString ErrorLogger::RecordDurably(const QString &pDescription, const QString &pSource, const QString &pLogBasePath,
+                                   double pMaxLogBytes)
+{
+    const QString path = logPath(pLogBasePath);
+    moveAsideWhenFull(path, pMaxLogBytes);
+    return appendErrorLogDurably(path, 0, pSource, QString(), pDescription);
+}
+
 QString ErrorLogger::logPath(const QString &logBasePath)
 {
     if (logBasePath.isEmpty())

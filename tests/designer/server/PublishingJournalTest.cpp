@@ -1,11 +1,15 @@
 // The journal of publications under way to a server, in the system folder.
 #include "designer/server/PublishingJournal.h"
+#include "tests/designer/server/RecordHolder.h"
 #include "tests/support/TempSystemFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 using Halvane::PublishingJournal;
 
@@ -25,41 +29,99 @@ QStringList pendingOf(const QList<PublishingJournal::Entry> &entries)
     return pending;
 }
 
+PublishingJournal::Entry entry(const QString &pending, const QString &source, const QString &token)
+{
+    return {pending, source, token, QStringLiteral("job"), 7, QStringLiteral("Pump"), QStringLiteral("print")};
+}
+
 } // namespace
 
-TEST(PublishingJournalTest, EntriesAreOpenUntilClosedByTheirTokenOrTheirPendingFileThenTheJournalIsEmptied)
+TEST(PublishingJournalTest, EntriesAreOpenUntilClosedByTheirOwnTokenThenTheJournalIsEmptied)
 {
     const TestSupport::TempSystemFolder home;
     const PublishingJournal journal(QStringLiteral("http://server/a"));
     EXPECT_TRUE(journal.openEntries().isEmpty());
     // Odd names (a tab, a line break) stay whole.
-    ASSERT_TRUE(journal.open({QStringLiteral("/f/.a\t1.ilbpending"), QStringLiteral("/f/A\nB.mjf"), QStringLiteral("t1")}));
-    ASSERT_TRUE(journal.open({QStringLiteral("/f/.b.ilbpending"), QStringLiteral("/f/B.mjf"), QStringLiteral("t2")}));
-    ASSERT_TRUE(journal.open({QStringLiteral("/f/.b.ilbpending"), QStringLiteral("/f/B.mjf"), QStringLiteral("t3")}));
-    EXPECT_EQ(journal.openEntries().first().source, QStringLiteral("/f/A\nB.mjf"));
+    ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.a\t1.ilbpending"), QStringLiteral("/f/A\nB.mjf"), QStringLiteral("t1"))));
+    ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.b.ilbpending"), QStringLiteral("/f/B.mjf"), QStringLiteral("t2"))));
+    ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.b.ilbpending"), QStringLiteral("/f/B.mjf"), QStringLiteral("t3"))));
+    const PublishingJournal::Entry first = journal.openEntries().first();
+    EXPECT_EQ(first.source, QStringLiteral("/f/A\nB.mjf"));
+    // What names its server entry when its files are gone.
+    EXPECT_EQ(first.kind, QStringLiteral("job"));
+    EXPECT_EQ(first.id, 7);
+    EXPECT_EQ(first.description, QStringLiteral("Pump"));
+    EXPECT_EQ(first.record, QStringLiteral("print"));
     // Another server's journal is its own.
     EXPECT_TRUE(PublishingJournal(QStringLiteral("http://server/b")).openEntries().isEmpty());
 
+    // Closing one entry of a pending file leaves the others of that file open.
     journal.close({QStringLiteral("t2")});
     EXPECT_EQ(pendingOf(journal.openEntries()),
               (QStringList{QStringLiteral("/f/.a\t1.ilbpending"), QStringLiteral("/f/.b.ilbpending")}));
-    EXPECT_TRUE(journal.isOpen(QStringLiteral("/f/.b.ilbpending")));
-    journal.closeFor(QStringLiteral("/f/.b.ilbpending"));
-    EXPECT_FALSE(journal.isOpen(QStringLiteral("/f/.b.ilbpending")));
-    journal.close({QStringLiteral("t1")});
+    journal.close({QStringLiteral("t1"), QStringLiteral("t3")});
     EXPECT_TRUE(journal.openEntries().isEmpty());
     EXPECT_EQ(QFileInfo(journalFile(home)).size(), 0);
 }
 
+TEST(PublishingJournalTest, AJournalAnEarlierBuildLeftIsRead)
+{
+    const TestSupport::TempSystemFolder home;
+    const PublishingJournal journal(QStringLiteral("http://server/a"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(journal.path()).absolutePath()));
+    QFile file(journal.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("+\t%2Ff%2F.old.ilbpending\t%2Ff%2FOld.mjf\told\n"
+               "+\t%2Ff%2F.gone.ilbpending\t%2Ff%2FGone.mjf\tgone\n"
+               "=\t%2Ff%2F.gone.ilbpending\n");
+    file.close();
+    ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.new.ilbpending"), QStringLiteral("/f/New.mjf"), QStringLiteral("new"))));
+    const QList<PublishingJournal::Entry> open = journal.openEntries();
+    EXPECT_EQ(pendingOf(open), (QStringList{QStringLiteral("/f/.old.ilbpending"), QStringLiteral("/f/.new.ilbpending")}));
+    EXPECT_EQ(open.first().source, QStringLiteral("/f/Old.mjf"));
+    EXPECT_EQ(open.first().id, 0);
+    EXPECT_EQ(open.last().id, 7);
+    journal.close({QStringLiteral("old"), QStringLiteral("new")});
+    EXPECT_TRUE(journal.openEntries().isEmpty());
+}
+
+TEST(PublishingJournalTest, ALockHeldElsewhereIsWaitedForThroughTheWaitGiven)
+{
+    const TestSupport::TempSystemFolder home;
+    QStringList holders;
+    const auto waitFor = [&](const std::function<bool()> &until) {
+        return [&holders, until](const QString &holder, const std::function<bool()> &locked) {
+            holders.append(holder);
+            if (!until())
+                throw std::runtime_error("cancelled");
+            while (!locked()) {
+            }
+        };
+    };
+    const PublishingJournal plain(QStringLiteral("http://server/a"));
+    ASSERT_TRUE(plain.open(entry(QStringLiteral("/f/.a.ilbpending"), QStringLiteral("/f/A.mjf"), QStringLiteral("t1"))));
+    RecordHolder other(plain.path());
+    ASSERT_TRUE(other.holding());
+    const PublishingJournal cancelled(QStringLiteral("http://server/a"), waitFor([] { return false; }));
+    EXPECT_THROW((void)cancelled.openEntries(), std::runtime_error);
+    ASSERT_EQ(holders.size(), 1);
+    EXPECT_TRUE(holders.first().startsWith(QStringLiteral("PID %1").arg(other.pid()))) << qPrintable(holders.first());
+    const PublishingJournal waiting(QStringLiteral("http://server/a"), waitFor([&] {
+        other.release();
+        return true;
+    }));
+    EXPECT_EQ(waiting.openEntries().size(), 1);
+    EXPECT_EQ(holders.size(), 2);
+}
 TEST(PublishingJournalTest, AnEntryLeftOpenKeepsTheJournalSmallAndALineCutShortIsNone)
 {
     const TestSupport::TempSystemFolder home;
     const PublishingJournal journal(QStringLiteral("http://server/a"));
-    ASSERT_TRUE(journal.open({QStringLiteral("/f/.left.ilbpending"), QStringLiteral("/f/Left.mjf"), QStringLiteral("left")}));
+    ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.left.ilbpending"), QStringLiteral("/f/Left.mjf"), QStringLiteral("left"))));
     qint64 largest = 0;
     for (int i = 0; i < 1000; ++i) {
         const QString token = QString::number(i);
-        ASSERT_TRUE(journal.open({QStringLiteral("/f/.j.ilbpending"), QStringLiteral("/f/J.mjf"), token}));
+        ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.j.ilbpending"), QStringLiteral("/f/J.mjf"), token)));
         journal.close({token});
         largest = qMax(largest, QFileInfo(journalFile(home)).size());
     }
@@ -72,7 +134,7 @@ TEST(PublishingJournalTest, AnEntryLeftOpenKeepsTheJournalSmallAndALineCutShortI
     file.close();
     EXPECT_EQ(pendingOf(journal.openEntries()), QStringList{QStringLiteral("/f/.left.ilbpending")});
     // The next line is whole all the same.
-    ASSERT_TRUE(journal.open({QStringLiteral("/f/.next.ilbpending"), QStringLiteral("/f/Next.mjf"), QStringLiteral("next")}));
+    ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.next.ilbpending"), QStringLiteral("/f/Next.mjf"), QStringLiteral("next"))));
     EXPECT_EQ(pendingOf(journal.openEntries()),
               (QStringList{QStringLiteral("/f/.left.ilbpending"), QStringLiteral("/f/.next.ilbpending")}));
 }

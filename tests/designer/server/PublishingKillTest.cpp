@@ -4,6 +4,7 @@
 // pending file beside it, the files a stopped save left are never listed, and publishing again
 // removes them and creates nothing twice.
 #include "designer/server/Publishing.h"
+#include "designer/server/PublishingJournal.h"
 #include "designer/shell/ErrorReport.h"
 #include "model/cJobCatalog.h"
 #include "model/cJobsCatalog.h"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <signal.h>
 #include <thread>
 #include <utility>
@@ -381,7 +383,9 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
              const QString log = QString::fromUtf8(errorLog().mid(logged.size()));
              EXPECT_TRUE(log.contains(QStringLiteral("job 1 on %1 (\"Job 1\"").arg(sync->Url()))) << qPrintable(log);
              EXPECT_TRUE(log.contains(QStringLiteral("renamed"))) << qPrintable(log);
-             EXPECT_EQ(recordedIn(folder, sync->Url(), true).jobs, (QList<qint32>{1, 2}));
+             // Its record is kept where the log says, and no publication takes it again.
+             EXPECT_EQ(recordedIn(folder, sync->Url(), true).jobs, QList<qint32>{2});
+             EXPECT_EQ(keptFiles(folder).size(), 1);
              EXPECT_TRUE(service.jobDefinition(1).contains(QStringLiteral("Job 1")));
          }},
         {"the job is deleted and another saved under its name", plain,
@@ -463,7 +467,8 @@ int roundsFrom(const char *variable, int fallback)
 
 // Two passes at once over two catalogs that share their job files, the second's uploads slow in
 // some rounds: after one more publication of each catalog, every entry the server holds is
-// recorded in its file once, each job once, and nothing is left staged. PUBLISHING_ROUNDS sets
+// recorded in its file once, each job once, nothing is left staged and the journal is empty;
+// in every other round the second pass has a system folder of its own. PUBLISHING_ROUNDS sets
 // the rounds (100 for the full run).
 TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntryOnce)
 {
@@ -484,7 +489,11 @@ TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntry
         for (const QString &catalog : catalogs)
             writeText(folder.filePath(catalog), CatalogPass::catalogText(paths));
         QList<QProcess *> passes;
+        // In some rounds the second pass is another user's, with a system folder of its own.
+        std::optional<TestSupport::TempSystemFolder> otherHome;
         for (const QString &catalog : catalogs) {
+            if (catalog != catalogs.first() && round % 2 == 1)
+                otherHome.emplace();
             auto *pass = new QProcess;
             pass->setProcessChannelMode(QProcess::MergedChannels);
             pass->start(QStringLiteral(PUBLISHING_PASS),
@@ -505,12 +514,14 @@ TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntry
         EXPECT_EQ(recorded.catalogs, service.catalogIds());
         EXPECT_EQ(service.catalogCount(), 2);
         EXPECT_EQ(stagedFiles(folder), QStringList());
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
     }
 }
 
 // Publications stopped by a kill at random steps (PUBLISHING_KILLS of them; 100 for the full
-// run): every entry the server holds is recorded in a file or a pending record, and one more
-// publication records each once and leaves nothing staged.
+// run), some in another system folder: every entry the server holds is recorded in a file or a
+// pending record, and one more publication records each once and leaves nothing staged and its
+// journal empty.
 TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
 {
     const int kills = roundsFrom("PUBLISHING_KILLS", 8);
@@ -520,16 +531,24 @@ TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
         const bool alone = random.bounded(4) == 0;
         const bool before = random.bounded(2) == 0;
         const QString step = QStringLiteral("%1:%2").arg(QLatin1String(steps[random.bounded(3)])).arg(random.bounded(1, Jobs + 3));
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(step).arg(alone).arg(before).toStdString());
+        // The stopped pass another user's, with a system folder of its own, in some rounds.
+        const bool elsewhere = random.bounded(2) == 0;
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(step).arg(alone).arg(before).arg(elsewhere).toStdString());
         TestSupport::SyncService service;
         const auto sync = connected(service);
         ASSERT_TRUE(sync);
         const PassFolder pass(sync, alone);
         if (before)
             pass.publish();
-        runPass(service, pass.folder, alone ? QStringLiteral("job") : QString::number(Jobs), step);
+        {
+            std::optional<TestSupport::TempSystemFolder> otherHome;
+            if (elsewhere)
+                otherHome.emplace();
+            runPass(service, pass.folder, alone ? QStringLiteral("job") : QString::number(Jobs), step);
+        }
         expectEveryEntryRecorded(service, pass);
         expectRecordedOnceAfterRepublishing(service, pass);
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
     }
 }
 
@@ -624,8 +643,8 @@ TEST_F(PublishingKillTest, AWindowlessPublicationGoesOnByItselfWhenTheOtherProgr
 
 // Each server entry that a stop leaves recorded in no file is named in the error log once, with
 // the file it was published from and why, whatever became of that file and however many
-// publications follow; an entry its file records is never named, and no more than one record is
-// kept aside for a file.
+// publications follow, and whichever system folder meets it; an entry its file records is never
+// named, every record kept aside stays, and the journal is left empty.
 TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
 {
     const Unrecorded rows[] = {
@@ -670,6 +689,56 @@ TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
              CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
              CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
          }, 1},
+        {"the job's folder is renamed with its hidden files, the job edited and published",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             const QString renamed = folder.path() + QStringLiteral("-renamed");
+             ASSERT_TRUE(QDir().rename(folder.path(), renamed));
+             const QString job = QDir(renamed).filePath(QStringLiteral("Job1.mjf"));
+             editJob(job, 1);
+             CatalogPass::publishJob(sync, job);
+             CatalogPass::publishJob(sync, job);
+             EXPECT_EQ(service.jobIds(), (QList<qint32>{1, 2}));
+             EXPECT_EQ(keptFiles(QDir(renamed)).size(), 1);
+             ASSERT_TRUE(QDir().rename(renamed, folder.path()));
+         }, 1},
+        {"the job's folder is deleted with its pending file, another job is published",
+         [](const QDir &folder, const TestSupport::SyncService &, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             ASSERT_TRUE(QDir(folder).removeRecursively());
+             const QTemporaryDir other;
+             const QString job = QDir(other.path()).filePath(QStringLiteral("Job2.mjf"));
+             writeText(job, CatalogPass::jobText(2));
+             CatalogPass::publishJob(sync, job);
+             CatalogPass::publishJob(sync, job);
+             EXPECT_TRUE(errorLog().contains("Job1.mjf\") is not recorded in any file: that file is gone"));
+             ASSERT_TRUE(QDir().mkpath(folder.path()));
+         }, 1},
+        {"another system folder's publication of the job, edited, sets its record aside",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             editJob(folder.filePath(QStringLiteral("Job1.mjf")), 1);
+             {
+                 // The other user's program, with a system folder of its own: it names the entry.
+                 const TestSupport::TempSystemFolder otherHome;
+                 EXPECT_FALSE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("-")));
+                 EXPECT_EQ(namingsOfJob1(sync->Url()), 1);
+             }
+             // This one's journal closes its entry, named already, without a line of its own.
+             const QString other = folder.filePath(QStringLiteral("Job2.mjf"));
+             writeText(other, CatalogPass::jobText(2));
+             CatalogPass::publishJob(sync, other);
+             EXPECT_EQ(service.jobIds(), (QList<qint32>{1, 2, 3}));
+             EXPECT_EQ(keptFiles(folder).size(), 1);
+         }, 0},
+        {"rounds of another job saved under its name and published, stopped after its upload",
+         [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
+             for (int round = 2; round <= 4; ++round) {
+                 writeText(folder.filePath(QStringLiteral("Job1.mjf")), CatalogPass::jobText(round));
+                 ASSERT_TRUE(runPass(service, folder, QStringLiteral("job"), QStringLiteral("rename:1")));
+             }
+             CatalogPass::publishJob(sync, folder.filePath(QStringLiteral("Job1.mjf")));
+             // Every record set aside stays, each named where it is kept.
+             EXPECT_EQ(keptFiles(folder).size(), 3);
+             EXPECT_EQ(recordedIn(folder, sync->Url(), false).jobs, QList<qint32>{4});
+         }, 1},
         {"rounds of an update stopped after its upload, then an edit, end in an update",
          [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
              const QString job = folder.filePath(QStringLiteral("Job1.mjf"));
@@ -693,6 +762,16 @@ TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
         ASSERT_EQ(stopped.service.jobIds(), QList<qint32>{1});
         row.then(stopped.folder, stopped.service, stopped.sync);
         EXPECT_EQ(namingsOfJob1(stopped.sync->Url()), row.namings);
-        EXPECT_LE(keptFiles(stopped.folder).size(), 1);
+        // Each record kept is named in this system folder's logs (a row naming none here names it
+        // in another's), and every entry is closed.
+        const QByteArray logs = errorLog() + errorLog(QStringLiteral("publishing-pass"));
+        for (const QString &kept : row.namings > 0 ? keptFiles(stopped.folder) : QStringList()) {
+            Recorded recorded;
+            addRecorded(recorded, stopped.folder.filePath(kept), stopped.sync->Url());
+            ASSERT_EQ(recorded.jobs.size(), 1) << qPrintable(kept);
+            EXPECT_TRUE(logs.contains(QStringLiteral("job %1 on %2 ").arg(recorded.jobs.first()).arg(stopped.sync->Url()).toUtf8()))
+                << "kept unnamed: " << recorded.jobs.first();
+        }
+        EXPECT_TRUE(Halvane::PublishingJournal(stopped.sync->Url()).openEntries().isEmpty());
     }
 }

@@ -1,5 +1,7 @@
 // The publishing operations against the real synchronization service, without a window.
 #include "designer/server/Publishing.h"
+#include "designer/server/PublishingJournal.h"
+#include "designer/shell/ErrorReport.h"
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/DateTimeParts.h"
 #include "designer/shell/ErrorReport.h"
@@ -38,6 +40,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +59,16 @@ namespace {
 // (0 for none). Taken by the first such call once set.
 std::atomic<int> failRename{0};
 std::atomic<int> failDataSync{0};
+// The same for every data sync of an error log (a file ending in ".Log") for as long as it is set.
+std::atomic<int> failLogSync{0};
+
+bool isErrorLog(int fd)
+{
+    char link[PATH_MAX] = {};
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(fdPath.c_str(), link, sizeof link - 1);
+    return length > 4 && std::string_view(link, size_t(length)).ends_with(".Log");
+}
 
 } // namespace
 
@@ -70,6 +86,10 @@ extern "C" int fdatasync(int fd)
 {
     static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
     if (const int error = failDataSync.exchange(0)) {
+        errno = error;
+        return -1;
+    }
+    if (const int error = failLogSync.load(); error != 0 && isErrorLog(fd)) {
         errno = error;
         return -1;
     }
@@ -109,19 +129,17 @@ void writeFile(const QString &path, const QString &text)
     file.write(text.toUtf8());
 }
 
+QByteArray errorLog()
+{
+    return readAll(Outside::ErrorLogger::logPath(General::logBasePath()));
+}
+
 Xml::Node rootOf(const QString &path)
 {
     Xml::Document document;
     if (!document.load(path))
         return {};
     return document.documentElement();
-}
-
-// This program's error log.
-QByteArray errorLog()
-{
-    QFile log(Outside::ErrorLogger::logPath(General::logBasePath()));
-    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
 
 // Asks `ready` until it is true, for at most 10 s; whether it came true.
@@ -1143,3 +1161,111 @@ TEST_F(PublishingTest, APendingRecordWithoutAServerRecordIsNamedAsDamagedAndSetA
 }
 
 } // namespace
+
+// A record a stop left pending for a file that holds another job now is named in the error log,
+// on disk, before it is set aside. When the log cannot be written (its disk full), the
+// publication stops before its upload with the system's reason, and nothing is set aside or
+// closed; once it can, the entry is named once and its record kept.
+TEST_F(PublishingTest, ALeftRecordIsNamedOnDiskBeforeItIsSetAsideAndALogThatCannotBeWrittenStopsThePublication)
+{
+    SetUpPublishing();
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    failRename = EIO;
+    EXPECT_THROW(m_publishing.NewJob(false), Com::ComError);
+    failRename = 0;
+    const QString pending = Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url());
+    const QByteArray left = readAll(pending);
+    ASSERT_TRUE(left.contains("<JobId>1</JobId>"));
+    const QByteArray name = QStringLiteral("job 1 on %1 (\"Disk check\"").arg(url()).toUtf8();
+
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Pump check"));
+    m_service.clearRecords();
+    failLogSync = ENOSPC;
+    try {
+        m_publishing.NewJob(false);
+        ADD_FAILURE() << "published";
+    } catch (const Com::ComError &error) {
+        EXPECT_TRUE(error.description().contains(QLatin1String("No space left on device"))) << qPrintable(error.description());
+    }
+    failLogSync = 0;
+    EXPECT_FALSE(operations().contains(QStringLiteral("JobAdd")));
+    EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
+    EXPECT_EQ(readAll(pending), left);
+    EXPECT_EQ(PublishingJournal(url()).openEntries().size(), 1);
+
+    m_publishing.NewJob(false);
+    EXPECT_EQ(m_service.jobIds(), (QList<qint32>{1, 2}));
+    EXPECT_EQ(errorLog().count(name), 1);
+    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    QStringList kept = QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden);
+    kept.removeIf([](const QString &file) { return !file.endsWith(QLatin1String(".ilbkept")); });
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readAll(path(kept.first())), left);
+}
+
+// Another program holding the journal of publications to the server is waited for as a record
+// is, through the host (the window's events running): the dialog's opening and an update never
+// block on it, and cancelling leaves everything as it was.
+TEST_F(PublishingTest, AJournalAnotherProgramHoldsIsWaitedForThroughTheHost)
+{
+    SetUpPublishing();
+    const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    m_publishing.NewJob(false);
+    const QByteArray file = readAll(path(QStringLiteral("Disk.mjf")));
+    RecordHolder other(PublishingJournal(url()).path());
+    ASSERT_TRUE(other.holding());
+    const struct {
+        const char *what;
+        std::function<void()> run;
+    } cases[] = {
+        {"the dialog's opening", [&] { m_publishing.SettleDocument(); }},
+        {"an update", [&] { m_publishing.UpdateJob(false); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_service.clearRecords();
+        m_waitedFor.clear();
+        m_holders.clear();
+        c.run();
+        EXPECT_EQ(m_waitedFor, QStringList{path(QStringLiteral("Disk.mjf"))});
+        EXPECT_TRUE(m_holders.value(0).startsWith(QStringLiteral("PID %1").arg(other.pid()))) << qPrintable(m_holders.value(0));
+        EXPECT_EQ(operations(), QStringList());
+        EXPECT_EQ(readAll(path(QStringLiteral("Disk.mjf"))), file);
+        EXPECT_FALSE(m_busy);
+    }
+    m_waitForRecord = [&](const std::function<bool()> &held) {
+        other.release();
+        return held();
+    };
+    m_service.clearRecords();
+    m_publishing.UpdateJob(false);
+    EXPECT_EQ(operations(), QStringList{QStringLiteral("JobUpdate")});
+    EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+}
+
+// Giving up the wait for the server's journal as a publication ends takes nothing back: the
+// document is saved, and its entry, left open, is closed without a line by the next look at the
+// journal, since the file records it.
+TEST_F(PublishingTest, GivingUpTheJournalAsAPublicationEndsLeavesItsEntryToTheNext)
+{
+    SetUpPublishing();
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    std::optional<RecordHolder> other;
+    m_service.setAnswering([&](const QString &operation) {
+        if (operation == QLatin1String("JobAdd"))
+            other.emplace(PublishingJournal(url()).path());
+    });
+    m_publishing.NewJob(false);
+    m_service.setAnswering({});
+    ASSERT_TRUE(other && other->holding());
+    EXPECT_EQ(m_waitedFor.size(), 1);
+    EXPECT_EQ(m_document->saves, 1);
+    EXPECT_EQ(m_syncJobs, 1);
+    EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
+    other.reset();
+    EXPECT_EQ(PublishingJournal(url()).openEntries().size(), 1);
+    const QByteArray logged = errorLog();
+    m_publishing.SettleDocument();
+    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    EXPECT_EQ(errorLog(), logged);
+}

@@ -2,6 +2,7 @@
 // synchronization service.
 #include "designer/catalog/CatalogEditorWindow.h"
 #include "designer/server/InstallSynchronization.h"
+#include "designer/server/PublishingJournal.h"
 #include "designer/server/frmSyncOrganizations.h"
 #include "designer/server/frmSynchronization.h"
 #include "designer/shell/CommandLine.h"
@@ -576,6 +577,47 @@ private slots:
             QVERIFY(dialog->isEnabled());
             QVERIFY(cmdUpdate->isEnabled());
             QVERIFY(!QApplication::overrideCursor());
+        });
+    }
+
+    // Another program holds the journal of publications to the server (stopped, say): Update waits
+    // for it with the window's events running, names the holder, and Close cancels.
+    void theServersJournalHeldElsewhereKeepsTheDialogRunning()
+    {
+        const QString path = file(QStringLiteral("night.mjf"));
+        const auto doc = openNightRun(path);
+        QVERIFY(doc);
+        synchronize([&](frmSynchronization *dialog) {
+            auto *cmdUpdate = child<QToolButton>(dialog, "cmdUpdate");
+            auto *progress = child<QProgressBar>(dialog, "panelProgress");
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+            const QByteArray saved = readAll(path);
+            RecordHolder other(Halvane::PublishingJournal(url()).path());
+            QVERIFY(other.holding());
+            m_service->clearRecords();
+            int ticks = 0;
+            QTimer ticking;
+            ticking.setInterval(10);
+            connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+            ticking.start();
+            QString shown;
+            TestSupport::pollModal(
+                dialog, "the wait for the server's journal",
+                [&](QWidget *) { return !progress->toolTip().isEmpty(); },
+                [&](QWidget *) {
+                    QTRY_VERIFY(ticks >= 5);
+                    shown = progress->toolTip();
+                    QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-waiting-journal")));
+                    QTest::mouseClick(child<QPushButton>(dialog, "cmdClose"), Qt::LeftButton);
+                });
+            QTest::mouseClick(cmdUpdate, Qt::LeftButton);
+            QVERIFY2(shown.contains(QStringLiteral("(PID %1").arg(other.pid())), qPrintable(shown));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(operations(), QStringList());
+            QCOMPARE(readAll(path), saved);
+            other.release();
+            QTest::mouseClick(cmdUpdate, Qt::LeftButton);
+            QCOMPARE(operations(), QStringList{QStringLiteral("JobUpdate")});
         });
     }
 

@@ -105,3 +105,22 @@ TEST(ErrorLogger, UnwritableLogFallsBackAndNeverRaises)
                                     0, 0, QString(), 0));
     qputenv("ILBRAND_HOME", home);
 }
+
+TEST(ErrorLogger, ADurableEntryIsWrittenOnceOrNamesWhyNot)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("Halvane"));
+    ErrorLogger logger;
+    EXPECT_EQ(logger.RecordDurably(QStringLiteral("job 7 is recorded in no file"), QStringLiteral(" s "), base, 1000000.0),
+              QString());
+    EXPECT_EQ(readAll(base + QStringLiteral(".Log")).count("job 7 is recorded in no file"), 1);
+
+    // Neither the log nor the system folder's can be made: the system's reason.
+    const QByteArray home = qgetenv("ILBRAND_HOME");
+    qputenv("ILBRAND_HOME", dir.filePath(QStringLiteral("file-not-folder")).toUtf8());
+    QFile(dir.filePath(QStringLiteral("file-not-folder"))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(logger.RecordDurably(QStringLiteral("job 8"), QStringLiteral(" s "),
+                                   dir.filePath(QStringLiteral("missing/folder/Halvane")), 1000000.0),
+              QStringLiteral("No such file or directory"));
+    qputenv("ILBRAND_HOME", home);
+}
