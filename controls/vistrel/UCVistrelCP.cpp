@@ -89,14 +89,14 @@ private:
 
 UCVistrelCP::UCVistrelCP(QWidget *parent)
     : NodeExchangeControlBase(general(),
-                     {.className = QStringLiteral("UCVistrelCP"),
-                      .caption = caption,
-                      .identity = {QStringLiteral("VISTREL"), QStringLiteral("CONTROLPANEL"), QStringLiteral("VISTREL")},
-                      .modelElement = QStringLiteral("VistrelControlPanel"),
-                      .initDataLabel = QStringLiteral(" UCVistrelCP.InitDataToProcess() "),
-                      .setDataTrail = false,
-                      .validateTrail = true},
-                     parent),
+                             {.className = QStringLiteral("UCVistrelCP"),
+                              .caption = caption,
+                              .identity = {QStringLiteral("VISTREL"), QStringLiteral("CONTROLPANEL"), QStringLiteral("VISTREL")},
+                              .modelElement = QStringLiteral("VistrelControlPanel"),
+                              .initDataLabel = QStringLiteral(" UCVistrelCP.InitDataToProcess() "),
+                              .setDataTrail = false,
+                              .validateTrail = true},
+                             parent),
       MsgTextCut(Com::defaultCutNote())
 {
     buildWindow();
