@@ -8,7 +8,9 @@
 // Then the save alone of a 20 MB sensor job open in its window (the control's data taken back and
 // the file written) against the model's own save of the same job. Last, jobs whose one text is
 // long and on one line (a sensor job's description, a control panel's activity text: 20 MB and
-// 50 MB, 2 MB and 5 MB briefly), saved from their windows against opening the same file there.
+// 50 MB, 2 MB and 5 MB briefly), saved from their windows against opening the same file there;
+// and a control panel job with a 20 MB activity text (2 MB briefly) opened into its window,
+// against the job document's own read of the file.
 #include "bench/support/Comparison.h"
 #include "bench/support/PlainScriptWindow.h"
 #include "designer/shell/Main.h"
@@ -170,6 +172,28 @@ Bench::Side opening(const QString &path)
     });
 }
 
+// The job document's own read of `path`, without its window; the close is not timed.
+Bench::Side reading(const QString &path)
+{
+    return Bench::Side::manualTime([path](benchmark::State &state) {
+        for (auto _ : state) {
+            Halvane::cApplication *app = Halvane::General::App();
+            QElapsedTimer timer;
+            timer.start();
+            const std::shared_ptr<Halvane::cDocument> doc = Halvane::cObjectFactory::GetDocument(QStringLiteral("Job"));
+            doc->setONotifier(app->oNotifier());
+            const bool read = doc->DocLoad(app->GetNextDocId(), path);
+            state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+            if (!read) {
+                state.SkipWithError("the job was not read");
+                break;
+            }
+            doc->DocClose(true);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    });
+}
+
 // The save from its window of a job whose one text is long, against the open of the same file;
 // the job is written first as its window saves it, so that both sides read and write the same.
 bool compareLongTextSave(const std::string &name, const QString &path, const QByteArray &job,
@@ -239,6 +263,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "a job with a long text does not open and save\n");
         return 1;
     }
+    const qsizetype shown = qsizetype(full ? 20 : 2) << 20;
+    const QString shownJob = home.filePath(QStringLiteral("open-activity.mjf"));
+    if (!writeFile(shownJob, controlPanelJob(longLine(shown)))) {
+        std::fprintf(stderr, "the control panel job cannot be written\n");
+        return 1;
+    }
+    Bench::compareTime(std::to_string(shown >> 20) + " MB activity text on one line: control panel job opened into "
+                           "its window, against the job document's own read of it",
+                       2.0, opening(shownJob), reading(shownJob));
     const int result = Bench::run(argc, argv);
     for (const std::shared_ptr<Halvane::cDocument> &doc : longTextDocs)
         doc->DocClose(true);

@@ -3,6 +3,8 @@
 #include "platform/com/RuntimeError.h"
 #include "platform/com/SlotGuard.h"
 
+#include <QScopedValueRollback>
+
 namespace Controls {
 
 namespace {
@@ -94,7 +96,10 @@ void ControlContract::ShowData(const std::function<void(const QString &languageI
 {
     if (!m_bShowPending)
         return;
-    show(m_oDataExchange.GetLanguage());
+    {
+        const QScopedValueRollback filling(m_bFilling, true);
+        show(m_oDataExchange.GetLanguage());
+    }
     m_bShowPending = false;
 }
 
@@ -118,7 +123,8 @@ void ControlContract::InitControl(JobControl::FormEventNotifier *pNotifier, cons
 
 void ControlContract::FormModified() const
 {
-    if (m_oEventNotifier)
+    // The window filled from the job is no change of the user's, whichever handlers it runs.
+    if (m_oEventNotifier && !m_bFilling)
         m_oEventNotifier->FormModified();
 }
 

@@ -47,7 +47,8 @@ public:
     Xml::Node GetDataNode(const Xml::Node &model);
     // ShowData: only while pending (from InitControl on), `show` runs with the exchange's language
     // (the control's texts, then its model and window); pending ends when it returns, so a
-    // failure lets the next ShowData try again.
+    // failure lets the next ShowData try again. What `show` raises through FormModified is
+    // the filling's own and reaches no one.
     void ShowData(const std::function<void(const QString &languageId)> &show);
     // InitControl: keeps the skin, the notifier, a copy of the languages and the exchange's
     // language, marks the data pending, then runs the control's own steps. Each step that fails
@@ -60,7 +61,8 @@ public:
     // The description languages, kept as given.
     void setLanguages(const Xml::Node &pLanguages) { m_oLanguages = pLanguages; }
 
-    // Tells the host that the user changed the job (nothing before InitControl).
+    // Tells the host that the user changed the job (nothing before InitControl, nor while
+    // ShowData fills the window).
     void FormModified() const;
 
     General &general() const { return m_general; }
@@ -85,6 +87,7 @@ private:
     JobIdentity m_identity;
     QPointer<JobControl::FormEventNotifier> m_oEventNotifier;
     bool m_bShowPending = false;
+    bool m_bFilling = false;
     Xml::Node m_oExchangeFreeDefinition;
     cJob m_oJob;
     JobControl::JobDataExchange m_oDataExchange;

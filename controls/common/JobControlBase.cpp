@@ -91,7 +91,7 @@ QString JobControlBase::GetData()
 
 Xml::Node JobControlBase::GetDataNodeBody()
 {
-    return Com::trail(engineLabel("GetData"), [&] { return m_contract.GetDataNode(modelXml()); });
+    return Com::trail(engineLabel("GetData"), [&] { return completeDataNode(m_contract.GetDataNode(modelXml())); });
 }
 
 bool JobControlBase::Validate()

@@ -121,6 +121,9 @@ protected:
     virtual void UpdateLanguagesOwn(const Xml::Node &) {}
     // GetData's answer from the exchange's text, which is its own; as it is by default.
     virtual QString completeData(QString exchange) { return exchange; }
+    // The same for GetDataNode's answer, the root of a document of its own: what completeData
+    // adds to the text, added to the DOM.
+    virtual Xml::Node completeDataNode(Xml::Node exchange) { return exchange; }
 
     // SetData and GetData with the exchange as a DOM, for the controls that offer NodeExchange.
     void SetDataNodeBody(const Xml::Node &pData);

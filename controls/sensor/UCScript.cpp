@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace Tressik {
@@ -124,7 +123,6 @@ bool UCScript::ValidateOwn()
 
 void UCScript::fillWindow(qint32)
 {
-    const QScopedValueRollback filling(m_bFilling, true);
     for (QComboBox *list : {cmbLanguageScriptDanger, cmbLanguageScriptWarning, cmbLanguageScriptGood, cmbLanguageScript})
         list->setCurrentIndex(0);
 
@@ -154,8 +152,7 @@ void UCScript::fillWindow(qint32)
 
 void UCScript::FormModified()
 {
-    if (!m_bFilling)
-        contract().FormModified();
+    contract().FormModified();
 }
 
 std::array<UCScript::Level, 3> UCScript::levels() const

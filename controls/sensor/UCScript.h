@@ -118,8 +118,6 @@ private:
     QString m_sMsgNoEvaluate;
     cSensor m_oSensor;
     Script::ScriptHost m_ScriptControl;
-    // Filling the window is no change of the user's.
-    bool m_bFilling = false;
 
     // Controls of the window, named as their objectName.
     Widgets::ToolBarView *ssToolBarJob = nullptr;

@@ -1,5 +1,8 @@
 #include "controls/vistrel/ChangeList.h"
 
+#include "platform/com/ComError.h"
+#include "platform/com/RuntimeError.h"
+
 namespace Wrenfal::ChangeList {
 
 namespace {
@@ -29,6 +32,17 @@ QString WithItemsChange(QString exchangeText, const QString &changes)
     exchangeText.chop(tail.size());
     exchangeText += QStringLiteral("</FreeDefinition><ItemsChange>") + changes + QStringLiteral("</ItemsChange></DataExchange>");
     return exchangeText;
+}
+
+void AppendItemsChange(Xml::Node exchange, const QString &changes)
+{
+    const QString element = QStringLiteral("ItemsChange");
+    Xml::Document list;
+    if (!list.loadXML(QLatin1Char('<') + element + QLatin1Char('>') + changes + QStringLiteral("</") + element
+                      + QLatin1Char('>')))
+        throw Com::ComError(Com::ErrInvalidCall, QStringLiteral("The change list is no list of elements."),
+                            QStringLiteral("Wrenfal"));
+    exchange.appendChild(exchange.ownerDocument().importNode(list.documentElement(), true));
 }
 
 } // namespace Wrenfal::ChangeList

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xml/Dom.h"
+
 #include <QString>
 
 // The change list a control panel hands back with its job: one Data entry per change of an
@@ -15,5 +17,10 @@ QString Entry(const QString &id, bool traceTime, bool activityTime, bool countIn
 // "</FreeDefinition><ItemsChange>" + list + "</ItemsChange></DataExchange>". A text that does
 // not end so comes back as it is.
 QString WithItemsChange(QString exchangeText, const QString &changes);
+
+// The same for an exchange as a DOM: the list as an ItemsChange element after its last child,
+// the FreeDefinition, so that its text is WithItemsChange's. 5 for entries that are not a list
+// of elements.
+void AppendItemsChange(Xml::Node exchange, const QString &changes);
 
 } // namespace Wrenfal::ChangeList

@@ -88,15 +88,15 @@ private:
 } // namespace
 
 UCVistrelCP::UCVistrelCP(QWidget *parent)
-    : JobControlBase(general(),
-                     {.className = QStringLiteral("UCVistrelCP"),
-                      .caption = caption,
-                      .identity = {QStringLiteral("VISTREL"), QStringLiteral("CONTROLPANEL"), QStringLiteral("VISTREL")},
-                      .modelElement = QStringLiteral("VistrelControlPanel"),
-                      .initDataLabel = QStringLiteral(" UCVistrelCP.InitDataToProcess() "),
-                      .setDataTrail = false,
-                      .validateTrail = true},
-                     parent),
+    : NodeExchangeControlBase(general(),
+                             {.className = QStringLiteral("UCVistrelCP"),
+                              .caption = caption,
+                              .identity = {QStringLiteral("VISTREL"), QStringLiteral("CONTROLPANEL"), QStringLiteral("VISTREL")},
+                              .modelElement = QStringLiteral("VistrelControlPanel"),
+                              .initDataLabel = QStringLiteral(" UCVistrelCP.InitDataToProcess() "),
+                              .setDataTrail = false,
+                              .validateTrail = true},
+                             parent),
       MsgTextCut(Com::defaultCutNote())
 {
     buildWindow();
@@ -266,6 +266,14 @@ QString UCVistrelCP::completeData(QString exchange)
     return exchange;
 }
 
+Xml::Node UCVistrelCP::completeDataNode(Xml::Node exchange)
+{
+    if (!m_bProcessReplaced)
+        ChangeList::AppendItemsChange(exchange, m_mszModify);
+    m_mszModify.clear();
+    return exchange;
+}
+
 void UCVistrelCP::setToolPictures()
 {
     for (const QString &id : toolIds)
@@ -382,9 +390,9 @@ void UCVistrelCP::showActivities(const ActivityList &activities, const StoredFla
         const QString type = activity.ActType();
         // A type without a picture of its own is shown without one.
         // The cell shows what can be laid out and keeps the whole description.
-        auto *description = new QTableWidgetItem(picture(QStringLiteral("Type") + type),
-                                                 Com::shownLine(activity.ActDescription(), MsgTextCut));
-        description->setData(WholeText, activity.ActDescription());
+        const QString whole = activity.ActDescription();
+        auto *description = new QTableWidgetItem(picture(QStringLiteral("Type") + type), Com::shownLine(whole, MsgTextCut));
+        description->setData(WholeText, whole);
         description->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         auto *typeItem = new QTableWidgetItem(type);
         typeItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

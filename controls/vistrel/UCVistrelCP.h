@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/common/JobControlBase.h"
+#include "controls/common/NodeExchangeControlBase.h"
 #include "controls/vistrel/cVistrel.h"
 
 #include <QHash>
@@ -33,8 +33,10 @@ namespace Wrenfal {
 // process are watched and how. The grid lists the controllable activities of the stored process
 // with three check columns; the user's choices reach the panel at Validate, and every change of
 // an activity's flags is kept in the change list (mszModify) that GetData hands back after the
-// job, so the designer can apply just those changes.
-class UCVistrelCP : public Controls::JobControlBase {
+// job, so the designer can apply just those changes. It takes and gives the exchange as a DOM
+// too, so that a process with long texts reaches the window without being written out and read
+// again.
+class UCVistrelCP : public Controls::NodeExchangeControlBase {
     Q_OBJECT
     Q_PROPERTY(QString mszModify READ mszModify WRITE setMszModify)
 
@@ -57,6 +59,7 @@ private:
     bool ValidateOwn() override;
     // GetData's text carries the change list after the job, and the list starts again.
     QString completeData(QString exchange) override;
+    Xml::Node completeDataNode(Xml::Node exchange) override;
     void setToolPictures() override;
 
     // The stored flags of each identifier: a row of the process shows the flags stored for it.

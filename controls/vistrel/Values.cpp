@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <cmath>
+#include <utility>
 
 namespace Wrenfal::Values {
 
@@ -81,9 +82,9 @@ qint32 wholeOrZero(const QString &text)
     return Com::roundToLong(value, QStringLiteral("Wrenfal"));
 }
 
-QString trimmed(const QString &text)
+QString trimmed(QString text)
 {
-    return Com::vbTrim(text);
+    return Com::vbTrim(std::move(text));
 }
 
 } // namespace Wrenfal::Values

@@ -17,7 +17,7 @@ bool numericFlag(const QString &text);
 bool roundedFlag(const QString &text);
 // The text rounded to a whole number (halves to even); 0 when it is no number.
 qint32 wholeOrZero(const QString &text);
-// Blanks around the text removed.
-QString trimmed(const QString &text);
+// Blanks around the text removed (in place when the text is a temporary).
+QString trimmed(QString text);
 
 } // namespace Wrenfal::Values

@@ -51,10 +51,20 @@ QString cActivity::ActType() const
 
 void cActivity::setActDescription(const QString &pData)
 {
+    newDescription().setText(pData);
+}
+
+void cActivity::setActDescriptionOf(const Xml::Node &pText)
+{
+    newDescription().setTextOf(pText);
+}
+
+Xml::Node cActivity::newDescription()
+{
     Xml::Node description = child(QStringLiteral("ActDescription"));
     if (description.hasChildNodes())
         description.removeChild(description.firstChild());
-    description.appendChild(description.ownerDocument().createCDATASection(pData));
+    return description.appendChild(description.ownerDocument().createCDATASection(QString()));
 }
 
 QString cActivity::ActDescription() const

@@ -22,6 +22,8 @@ public:
     void setActType(const QString &pData);
     QString ActType() const;
     void setActDescription(const QString &pData);
+    // setActDescription with the text of a node as it is stored: a long text is not converted.
+    void setActDescriptionOf(const Xml::Node &pText);
     QString ActDescription() const;
     void setTraceTime(bool pData);
     void setActivityTime(bool pData);
@@ -32,6 +34,8 @@ public:
 
 private:
     Xml::Node child(const QString &path) const;
+    // The first child of ActDescription replaced by an empty CDATA section, which it returns.
+    Xml::Node newDescription();
 
     Xml::Node m_activity;
 };

@@ -31,7 +31,7 @@ void addKeyed(ActivityList &list, QSet<qint32> &keys, std::shared_ptr<cActivity>
 
 // The description of the activity's language marked Default 1 (as a number), as the path
 // "Description/Languages/Language[Default=1]/Description" selects it; 91 when there is none.
-QString defaultDescription(const Xml::Node &activity)
+Xml::Node defaultDescription(const Xml::Node &activity)
 {
     const Xml::Node languages = Values::required(activity, QStringLiteral("Description/Languages"));
     for (Xml::Node language = languages.firstChild(); !language.isNull(); language = language.nextSibling()) {
@@ -48,9 +48,9 @@ QString defaultDescription(const Xml::Node &activity)
                 description = child;
         }
         if (isDefault && !description.isNull())
-            return description.text();
+            return description;
     }
-    return Values::required(activity, QStringLiteral("Description/Languages/Language[Default=1]/Description")).text();
+    return Values::required(activity, QStringLiteral("Description/Languages/Language[Default=1]/Description"));
 }
 
 } // namespace
@@ -298,7 +298,8 @@ ActivityList cVistrel::activitiesOf(const Xml::NodeList &found, const QString &p
     for (const Xml::Node &source : found) {
         auto activity = std::make_shared<cActivity>();
         activity->SetActivityXML(pattern.cloneNode(true));
-        activity->setActDescription(defaultDescription(source));
+        // The text as the process stores it: it may run to megabytes.
+        activity->setActDescriptionOf(defaultDescription(source));
         activity->setActId(Com::cvLong(Values::required(source, QStringLiteral("ActId")).text(), QStringLiteral("Wrenfal")));
         activity->setActType(Values::trimmed(Values::required(source, QStringLiteral("Type")).text()));
         activity->setActivityTime(false);

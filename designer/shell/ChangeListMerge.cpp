@@ -49,8 +49,9 @@ Xml::Document load(const QString &text, const QString &what)
 
 Xml::Node Merge(const Xml::Node &freeDefinition, const QString &storedFile, const QString &changeList)
 {
+    // Read only: the definition may hold a process of many megabytes, so it is not copied.
     const Xml::NodeList activities =
-        freeDefinition.cloneNode(true).selectNodes(QStringLiteral("VistrelControlPanel/BusinessProcess/Activities/Activity"));
+        freeDefinition.selectNodes(QStringLiteral("VistrelControlPanel/BusinessProcess/Activities/Activity"));
     Xml::Document stored;
     if (!stored.load(storedFile))
         throw Com::ComError(stored.parseError().errorCode,
@@ -77,7 +78,10 @@ Xml::Node Merge(const Xml::Node &freeDefinition, const QString &storedFile, cons
         child(stored, AllControl + name).setText(QStringLiteral("0"));
     if (storedActivities.length() == 0)
         return {};
-    return child(stored, QStringLiteral("JobDefinition/FreeDefinition")).cloneNode(true);
+    // The stored document is ours alone: its definition leaves it without a copy.
+    Xml::Node merged = child(stored, QStringLiteral("JobDefinition/FreeDefinition"));
+    merged.parentNode().removeChild(merged);
+    return merged;
 }
 
 QString Append(const QString &pending, const QString &latest)

@@ -163,9 +163,18 @@ qint32 hexToLong(const QString &text, const QString &source)
     throw runtimeError(ErrTypeMismatch, source);
 }
 
-QString vbTrim(const QString &text)
+QString vbTrim(QString text)
 {
-    return vbRTrim(vbLTrim(text));
+    // The text may run to megabytes.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    text.remove(0, begin);
+    return text;
 }
 
 QString vbLTrim(const QString &text)

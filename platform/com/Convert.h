@@ -38,8 +38,9 @@ qint32 roundToLong(double value, const QString &source = {});
 // pattern: "FFFFFFFF" is -1, "0000FF" is 255. 13 when it is no such number, 6 beyond 32 bits.
 qint32 hexToLong(const QString &text, const QString &source = {});
 
-// Trims the space character only: tabs and line breaks stay.
-QString vbTrim(const QString &text);
+// Trims the space character only: tabs and line breaks stay. A text of its own (a temporary)
+// is trimmed where it stands, and one with nothing to trim comes back shared, never copied.
+QString vbTrim(QString text);
 QString vbLTrim(const QString &text);
 QString vbRTrim(const QString &text);
 

@@ -210,8 +210,15 @@ QString JobDataExchange::TextWithJob(const Xml::Node &pJobDefinition) const
         const qsizetype at = text.lastIndexOf(empty);
         if (at < 0)
             throw Com::ComError(Com::ErrInvalidCall, QStringLiteral("The data-exchange text has no empty FreeDefinition element."));
-        return text.left(at) + QStringLiteral("<FreeDefinition>") + pJobDefinition.xml()
-            + QStringLiteral("</FreeDefinition>") + text.mid(at + empty.size());
+        // Put together once: the job's text may run to megabytes.
+        const QString job = pJobDefinition.xml();
+        const QString open = QStringLiteral("<FreeDefinition>");
+        const QString close = QStringLiteral("</FreeDefinition>");
+        const QStringView tail = QStringView(text).mid(at + empty.size());
+        QString whole;
+        whole.reserve(at + open.size() + job.size() + close.size() + tail.size());
+        whole.append(QStringView(text).left(at)).append(open).append(job).append(close).append(tail);
+        return whole;
     });
 }
 

@@ -49,6 +49,9 @@ public:
     // On a text, CDATA or comment node changes that node; on an element replaces
     // every child by one text node.
     void setText(const QString &text);
+    // setText with the text of `source` (a node of any document, this one too), taken as it is
+    // stored: a long text costs one copy and no conversion.
+    void setTextOf(const Node &source);
     // The node serialised (UTF-8 markup, no declaration, no added indentation).
     QString xml() const;
 

@@ -408,16 +408,12 @@ QString Node::text() const
     }
 }
 
-void Node::setText(const QString &text)
+namespace {
+
+// The text of the node (as Node::setText) from its UTF-8 bytes.
+void setTextBytes(NodeRef &self, const QByteArray &value)
 {
-    NodeRef &self = NodeRef::of(*this);
     xmlNodePtr node = self.node;
-    // A text given what it holds stays untouched: a long unedited script, saved again, is then
-    // neither converted nor copied.
-    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content
-        && QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char *>(node->content)), text))
-        return;
-    const QByteArray value = text.toUtf8();
     const bool staysLoadable = self.owner->knownLoadable()
         && (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && detail::loadableText(value);
     self.owner->changed();
@@ -442,6 +438,41 @@ void Node::setText(const QString &text)
     default:
         raiseInvalid(QStringLiteral("The text of a %1 cannot be set.").arg(typeName(node)));
     }
+}
+
+} // namespace
+
+void Node::setText(const QString &text)
+{
+    NodeRef &self = NodeRef::of(*this);
+    xmlNodePtr node = self.node;
+    // A text given what it holds stays untouched: a long unedited script, saved again, is then
+    // neither converted nor copied.
+    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content
+        && QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char *>(node->content)), text))
+        return;
+    setTextBytes(self, text.toUtf8());
+}
+
+void Node::setTextOf(const Node &source)
+{
+    // A copy of the bytes, also when the source is this node, whose content the setting frees.
+    xmlNodePtr from = NodeRef::of(source).node;
+    QByteArray value;
+    switch (from->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        value = QByteArray(reinterpret_cast<const char *>(from->content));
+        break;
+    case XML_ATTRIBUTE_NODE:
+        value = attributeValue(reinterpret_cast<xmlAttrPtr>(from)).toUtf8();
+        break;
+    default:
+        appendDescendantText(from, value);
+    }
+    setTextBytes(NodeRef::of(*this), value);
 }
 
 QString Node::xml() const

@@ -75,8 +75,11 @@ TEST_F(AnalysisControl, LoadedJobFillsEveryControlAndRoundTrips)
     EXPECT_TRUE(text->currentText().isEmpty());
     EXPECT_EQ(find<QComboBox>("cmbColumnStyle")->currentIndex(), 2);
     EXPECT_EQ(find<QComboBox>("cmbCursorStyle")->currentIndex(), 1);
-    // Filling the boxes runs their change handling, as typing would: the job shows as modified.
-    EXPECT_GT(modified.count(), 0);
+    // Filling the boxes runs their change handling, as typing would, but the job is not changed by it.
+    EXPECT_EQ(modified.count(), 0);
+    find<QCheckBox>("chkActive")->click();
+    EXPECT_EQ(modified.count(), 1);
+    find<QCheckBox>("chkActive")->click();
 
     ASSERT_TRUE(engine->Validate());
     const QString saved = engine->GetData();

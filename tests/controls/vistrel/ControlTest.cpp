@@ -1,6 +1,7 @@
 #include "editors/cProperties.h"
 #include "platform/com/ComError.h"
 #include "platform/jobcontrol/JobDataExchange.h"
+#include "platform/jobcontrol/NodeExchange.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "settings/cSettings.h"
 #include "settings/cSkin.h"
@@ -271,17 +272,47 @@ TEST(VistrelControl, StoredJobRoundTripWithItsChangeList)
               QStringLiteral("<Version>2.001.104</Version>"));
 }
 
-// Showing a job whose switches are set runs the boxes' click behaviour, as the user's clicks would.
-TEST(VistrelControl, ShowingSetSwitchesMarksTheJobModified)
+// The exchange taken and given as a DOM is the text's: the same job with the same change list,
+// and none once the process was replaced.
+TEST(VistrelControl, TheExchangeAsADomIsTheText)
+{
+    const QString data = exchange(1, QStringLiteral("ENG"), storedPanel(QStringLiteral("Process.mbp"), stored(1, "100")));
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced);
+        QStringList answers;
+        for (const bool asDom : {false, true}) {
+            Hosted host;
+            host.open(data);
+            if (replaced) {
+                host.prompts->answerMsgBox(Outside::vbYes);
+                host.load(fixtures + QStringLiteral("/Process2.mbp"));
+            }
+            QTest::mouseClick(host.find<QCheckBox>(QStringLiteral("chkTraceTime")), Qt::LeftButton);
+            ASSERT_TRUE(host.engine().Validate());
+            auto *nodes = qobject_cast<JobControl::NodeExchange *>(host.widget());
+            ASSERT_TRUE(nodes);
+            answers.append(asDom ? nodes->GetDataNode().xml() : host.engine().GetData());
+            EXPECT_EQ(host.changes(), QString());
+        }
+        EXPECT_EQ(answers.at(1), answers.at(0));
+        EXPECT_EQ(answers.at(0).contains(QStringLiteral("<ItemsChange><Data><id>1</id>")), !replaced);
+    }
+}
+
+// Showing a job whose switches are set runs the boxes' click behaviour, as the user's clicks
+// would, but marks nothing modified: the window only shows the job.
+TEST(VistrelControl, ShowingSetSwitchesRunsTheirBehaviourAndMarksNothing)
 {
     Hosted host;
     host.open(exchange(1, QStringLiteral("XXX"), storedPanel(QStringLiteral("Process2.mbp"), stored(2, "000"), QStringLiteral("1"),
                                                             QStringLiteral("1"))));
     EXPECT_EQ(host.changes(), entry(2, 1, 0, 0) + entry(3, 1, 0, 0) + entry(7, 1, 0, 0));
-    EXPECT_EQ(host.modified.count(), 2); // Active, then Trace Time
+    EXPECT_EQ(host.modified.count(), 0);
     EXPECT_TRUE(host.find<QCheckBox>(QStringLiteral("chkTraceTime"))->isChecked());
     host.engine().ShowData(); // a second one does nothing
-    EXPECT_EQ(host.modified.count(), 2);
+    EXPECT_EQ(host.modified.count(), 0);
+    host.find<QCheckBox>(QStringLiteral("chkActive"))->click();
+    EXPECT_EQ(host.modified.count(), 1);
 
     // The activity template gone: Validate reports and refuses.
     ASSERT_TRUE(QFile::remove(host.jobTypeFolder() + QStringLiteral("/Activity.xml")));

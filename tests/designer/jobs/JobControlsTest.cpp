@@ -1,5 +1,7 @@
 #include "designer/catalog/CatalogEditorWindow.h"
+#include "designer/catalog/frmCatalog.h"
 #include "designer/shell/CommandLine.h"
+#include "designer/shell/DocumentBase.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/cDocJob.h"
@@ -526,6 +528,90 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->toPlainText(), QStringLiteral("SELECT * FROM sales WHERE Amount > 0"));
         QVERIFY(!controlWidget<QCheckBox>(opened, "chkActive")->isChecked());
+    }
+
+    // Opening a job of each kind, or a catalog, and closing it at once asks nothing: filling the
+    // window from the file is no change, whatever handlers its boxes run (the files set every box
+    // that the window fills: active, on line, all activities traced, a query). A real edit then
+    // makes the close ask whether to save.
+    void openingMarksNothingModified_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("sensor") << QStringLiteral("sensor.mjf") << QStringLiteral("chkActive");
+        QTest::newRow("analysis") << QStringLiteral("sales.mjf") << QStringLiteral("chkActive");
+        QTest::newRow("control panel") << QStringLiteral("panel.mjf") << QStringLiteral("chkActive");
+        QTest::newRow("catalog") << QStringLiteral("names.mcf") << QStringLiteral("ID_RefreshJobs");
+    }
+
+    void openingMarksNothingModified()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, edited);
+        const QString templates = file(QStringLiteral("Jobs"));
+        const QByteArray sensor = readAll(templates + QStringLiteral("/Sensor/Tressik.xml"))
+                                      .replace("<Evaluation>0</Evaluation>", "<Evaluation>1</Evaluation>")
+                                      .replace("<ViewInMarquee>0</ViewInMarquee>", "<ViewInMarquee>1</ViewInMarquee>")
+                                      .replace("<EvalCode></EvalCode>", "<EvalCode><![CDATA[Main = 1]]></EvalCode>");
+        writeFile(file(QStringLiteral("sensor.mjf")), jobOfType("SENSOR", "SCRIPT", sensor));
+        writeFile(file(QStringLiteral("sales.mjf")), analysisJob(templates + QStringLiteral("/Analysis/Demo.db")));
+        QByteArray panel = readAll(templates + QStringLiteral("/Vistrel/Wrenfal.xml"));
+        // Active, on line and every activity traced, timed and counted.
+        panel.replace(">0</", ">1</")
+            .replace("<Definition/>", "<Definition>" + readAll(templates + QStringLiteral("/Vistrel/Demo.mbp")) + "</Definition>");
+        writeFile(file(QStringLiteral("panel.mjf")), jobOfType("VISTREL", "CONTROLPANEL", panel));
+        writeFile(file(QStringLiteral("names.mcf")),
+                  catalogNaming(file(QStringLiteral("sensor.mjf")))
+                      .replace("<Profiles/>", "<Profiles><Profile><PrfId><![CDATA[Sales]]></PrfId><Documentation>"
+                                              "<Languages/></Documentation><MenuItems/></Profile></Profiles>"));
+        const QString path = file(name);
+        const QString question = QStringLiteral("Do you want to save the changes to '%1' ?").arg(path);
+
+        // Opened whole, its window filled, then closed.
+        const auto open = [&] {
+            m_prompts->clear();
+            app()->AppDocOpenByParameter(path);
+            const auto doc = std::dynamic_pointer_cast<DocumentBase>(app()->ActiveDocument());
+            if (!doc || doc->Caption() != path)
+                return std::shared_ptr<DocumentBase>();
+            if (doc->GetDocumentType() == QLatin1String("Catalog")) {
+                QTableWidget *jobs = nullptr;
+                if (!QTest::qWaitFor([&] {
+                        jobs = app()->ofrmMain()->findChild<QTableWidget *>(QStringLiteral("dtJobs"));
+                        return jobs && jobs->rowCount() == 1;
+                    }))
+                    return std::shared_ptr<DocumentBase>();
+            }
+            return doc;
+        };
+        const auto close = [&] {
+            m_prompts->answerMsgBox(Outside::vbNo);
+            app()->oToolMain_ToolClick(QStringLiteral("ID_Close"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return app()->Documents().Count() == 0;
+        };
+
+        std::shared_ptr<DocumentBase> doc = open();
+        QVERIFY(doc);
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        QVERIFY(!doc->Modified());
+        QVERIFY(close());
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+
+        doc = open();
+        QVERIFY(doc);
+        if (auto *frame = app()->ofrmMain()->mdiArea()->activeSubWindow()->findChild<frmCatalog *>()) {
+            frame->findChild<QTableWidget *>(QStringLiteral("dtJobs"))->selectRow(0);
+            frame->ssToolCatalog()->action(edited)->trigger();
+        } else {
+            auto *box = controlWidget<QCheckBox>(std::dynamic_pointer_cast<cDocJob>(doc), qPrintable(edited));
+            QVERIFY(box);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        }
+        QVERIFY(doc->Modified());
+        QVERIFY(close());
+        QCOMPARE(boxes(), QStringList{question});
     }
 
     // A file nested far deeper than any job (100,000 levels, within the control's own data) is

@@ -69,6 +69,28 @@ TEST(XmlTree, SetTextChangesTheNodeOrReplacesAnElementsChildren)
     EXPECT_EQ(again.documentElement().childNodes().item(1).text(), QStringLiteral("new ]]> end"));
 }
 
+// setTextOf gives a node the text that the source's text() reads, from any document and from
+// itself, as setText would.
+TEST(XmlTree, SetTextOfCopiesTheSourcesText)
+{
+    Document from = parsed(QStringLiteral("<s><t>x <![CDATA[ <y> ]]>\u00e9 \U0001F600</t></s>"));
+    const Node text = from.selectSingleNode(QStringLiteral("/s/t"));
+    Document to = parsed(QStringLiteral("<a><b>old<c/></b><![CDATA[cd]]></a>"));
+    Node b = to.documentElement().firstChild();
+    Node cdata = to.documentElement().lastChild();
+    const std::pair<Node, Node> cases[] = {{b, text}, {cdata, text}, {cdata, text.firstChild()},
+                                           {cdata, cdata}, {b, from.documentElement()}};
+    for (const auto &[target, source] : cases) {
+        const QString expected = source.text();
+        Node changed = target;
+        changed.setTextOf(source);
+        EXPECT_EQ(changed.text(), expected);
+    }
+    EXPECT_EQ(b.childNodes().length(), 1);
+    EXPECT_EQ(cdata.nodeType(), NodeType::CData);
+    EXPECT_EQ(parsed(to.documentElement().xml()).documentElement().lastChild().text(), cdata.text());
+}
+
 TEST(XmlTree, XmlIsUtf8MarkupWithoutDeclaration)
 {
     Document doc = parsed(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
