@@ -8,8 +8,10 @@
 #include "designer/shell/cApplication.h"
 #include "designer/shell/frmInputDialog.h"
 #include "designer/shell/frmMain.h"
+#include "platform/com/ShownText.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/QtPrompts.h"
 #include "settings/cSettings.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -60,6 +63,27 @@ private:
 
     cApplication *app() { return General::App(); }
     QString settingsFile() const { return m_home->filePath(QStringLiteral("Ilbrand.xml")); }
+    // The captions of the buttons of the program's own message boxes: one with Yes, No and
+    // Cancel, one with OK.
+    QStringList boxButtons(const QString &screenshot)
+    {
+        QStringList captions;
+        Outside::QtPrompts prompts;
+        for (const qint32 buttons : {Outside::vbYesNoCancel, Outside::vbOKOnly}) {
+            whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+                for (const QMessageBox::StandardButton each :
+                     {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok}) {
+                    if (QAbstractButton *button = box->button(each))
+                        captions.append(button->text());
+                }
+                if (buttons == Outside::vbYesNoCancel)
+                    QVERIFY(TestSupport::saveScreenshot(box, QStringLiteral("designer-msgbox-") + screenshot));
+                box->buttons().constFirst()->click();
+            });
+            (void)prompts.MsgBox(QStringLiteral("Question"), buttons, QStringLiteral("Halvane"));
+        }
+        return captions;
+    }
     QString statusText() { return app()->ofrmMain()->findChild<QLabel *>(QStringLiteral("Connect"))->text(); }
 
     void start()
@@ -193,6 +217,56 @@ private slots:
                                                          .arg(applied.height())));
         QCOMPARE(applied.top(), opened.top());
         QVERIFY(applied.left() == opened.left() || applied.right() == room.right());
+    }
+
+    // What Qt writes itself follows the interface language, at start and once another is applied:
+    // the buttons of a message box and the length in the note before a cut text.
+    void qtsOwnTextsFollowTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QStringList>("otherButtons");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("otherLength");
+        const QStringList english = {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel"),
+                                     QStringLiteral("OK")};
+        const QStringList spanish = {QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("Cancelar"),
+                                     QStringLiteral("Aceptar")};
+        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("ESP") << english << spanish
+                             << QStringLiteral("75,000") << QStringLiteral("75.000");
+        QTest::newRow("ESP") << QStringLiteral("ESP") << QStringLiteral("ENG") << spanish << english
+                             << QStringLiteral("75.000") << QStringLiteral("75,000");
+    }
+
+    void qtsOwnTextsFollowTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, other);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, otherButtons);
+        QFETCH(QString, length);
+        QFETCH(QString, otherLength);
+        const QString cut(75000, QLatin1Char('x'));
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        start();
+        QCOMPARE(boxButtons(QStringLiteral("qt-buttons-") + language), buttons);
+        QVERIFY2(Com::shownLine(cut, Com::defaultCutNote()).contains(QLatin1Char(' ') + length + QLatin1Char(' ')),
+                 qPrintable(Com::shownLine(cut, Com::defaultCutNote()).left(40)));
+
+        whenModal<frmOptions>(this, [this, &other](frmOptions *dialog) {
+            ++m_driven;
+            dialog->findChild<QTabWidget *>(QStringLiteral("ssOptions"))->setCurrentIndex(1);
+            auto *languages = dialog->findChild<QTableWidget *>(QStringLiteral("dtLanguages"));
+            languages->setCurrentItem(languages->findItems(other, Qt::MatchExactly).first());
+            click(dialog, "cmdSelectLanguage");
+            click(dialog, "cmdApplyLanguage");
+            click(dialog, "cmdOk");
+        });
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Options"));
+        QCOMPARE(m_driven, 1);
+        QCOMPARE(boxButtons(QStringLiteral("qt-buttons-applied-") + other), otherButtons);
+        QVERIFY(Com::shownLine(cut, Com::defaultCutNote()).contains(QLatin1Char(' ') + otherLength + QLatin1Char(' ')));
     }
 
     void theLanguageEditorWritesOnlyWhenAccepted()
