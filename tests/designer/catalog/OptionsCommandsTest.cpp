@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -63,8 +64,8 @@ private:
 
     cApplication *app() { return General::App(); }
     QString settingsFile() const { return m_home->filePath(QStringLiteral("Ilbrand.xml")); }
-    // The captions of the buttons of the program's own message boxes: one with Yes, No and
-    // Cancel, one with OK.
+    // The captions of the buttons of the program's own message boxes (one with Yes, No and
+    // Cancel, one with OK) and the length that the note before a cut text gives, joined by "|".
     QStringList boxButtons(const QString &screenshot)
     {
         QStringList captions;
@@ -83,6 +84,12 @@ private:
             (void)prompts.MsgBox(QStringLiteral("Question"), buttons, QStringLiteral("Halvane"));
         }
         return captions;
+    }
+    QString writtenByQt(const QString &screenshot)
+    {
+        const QString note = Com::shownLine(QString(75000, QLatin1Char('x')), Com::defaultCutNote());
+        const QString length = QRegularExpression(QStringLiteral("\\d[\\d.,]*\\d")).match(note).captured();
+        return (boxButtons(screenshot) << length).join(QLatin1Char('|'));
     }
     QString statusText() { return app()->ofrmMain()->findChild<QLabel *>(QStringLiteral("Connect"))->text(); }
 
@@ -225,34 +232,23 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("other");
-        QTest::addColumn<QStringList>("buttons");
-        QTest::addColumn<QStringList>("otherButtons");
-        QTest::addColumn<QString>("length");
-        QTest::addColumn<QString>("otherLength");
-        const QStringList english = {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel"),
-                                     QStringLiteral("OK")};
-        const QStringList spanish = {QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("Cancelar"),
-                                     QStringLiteral("Aceptar")};
-        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("ESP") << english << spanish
-                             << QStringLiteral("75,000") << QStringLiteral("75.000");
-        QTest::newRow("ESP") << QStringLiteral("ESP") << QStringLiteral("ENG") << spanish << english
-                             << QStringLiteral("75.000") << QStringLiteral("75,000");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("otherShown");
+        const QString english = QStringLiteral("&Yes|&No|Cancel|OK|75,000");
+        const QString spanish = QStringLiteral("&Sí|&No|Cancelar|Aceptar|75.000");
+        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("ESP") << english << spanish;
+        QTest::newRow("ESP") << QStringLiteral("ESP") << QStringLiteral("ENG") << spanish << english;
     }
 
     void qtsOwnTextsFollowTheInterfaceLanguage()
     {
         QFETCH(QString, language);
         QFETCH(QString, other);
-        QFETCH(QStringList, buttons);
-        QFETCH(QStringList, otherButtons);
-        QFETCH(QString, length);
-        QFETCH(QString, otherLength);
-        const QString cut(75000, QLatin1Char('x'));
+        QFETCH(QString, shown);
+        QFETCH(QString, otherShown);
         Ilbrand::cSettings().SetCurrentLanguage(language);
         start();
-        QCOMPARE(boxButtons(QStringLiteral("qt-buttons-") + language), buttons);
-        QVERIFY2(Com::shownLine(cut, Com::defaultCutNote()).contains(QLatin1Char(' ') + length + QLatin1Char(' ')),
-                 qPrintable(Com::shownLine(cut, Com::defaultCutNote()).left(40)));
+        QCOMPARE(writtenByQt(language), shown);
 
         whenModal<frmOptions>(this, [this, &other](frmOptions *dialog) {
             ++m_driven;
@@ -265,8 +261,7 @@ private slots:
         });
         app()->oToolMain_ToolClick(QStringLiteral("ID_Options"));
         QCOMPARE(m_driven, 1);
-        QCOMPARE(boxButtons(QStringLiteral("qt-buttons-applied-") + other), otherButtons);
-        QVERIFY(Com::shownLine(cut, Com::defaultCutNote()).contains(QLatin1Char(' ') + otherLength + QLatin1Char(' ')));
+        QCOMPARE(writtenByQt(QStringLiteral("applied-") + other), otherShown);
     }
 
     void theLanguageEditorWritesOnlyWhenAccepted()
