@@ -146,10 +146,45 @@ QStringList entriesOf(const QString &listing)
     return listing.isEmpty() ? QStringList() : listing.split(QLatin1Char('|'));
 }
 
-// Wide enough that every tab caption shows whole, in whichever language the captions came.
+// The texts of an installed language, or nothing when its file does not load.
+std::unique_ptr<Outside::LanguageManager> languageTexts(const QString &language, const QString &folder)
+{
+    auto texts = std::make_unique<Outside::LanguageManager>();
+    try {
+        if (texts->LoadLanguage(language, folder))
+            return texts;
+    } catch (const Com::ComError &) {
+        // Applying that language keeps the built-in captions, which the tab bar measures already.
+    }
+    return nullptr;
+}
+
+// Wide enough that every tab caption shows whole in each installed language. Taken before the
+// dialog shows: a shown window that grows when another language is applied sends the window
+// manager a place with its size, and where Qt has not yet learnt where the window manager put it,
+// that place is the screen's corner.
 void widenForTabs(QWidget &window, QTabWidget &tabs)
 {
-    const int needed = window.width() - tabs.width() + tabs.tabBar()->sizeHint().width() + 8;
+    QTabBar *bar = tabs.tabBar();
+    QStringList shown;
+    for (int i = 0; i < tabs.count(); ++i)
+        shown.append(tabs.tabText(i));
+    int widest = bar->sizeHint().width();
+    const Ilbrand::cSettings settings;
+    const QString folder = settings.GetPathLanguages();
+    for (const QString &language : entriesOf(settings.GetLanguagesInstalled(QStringLiteral("|")))) {
+        const std::unique_ptr<Outside::LanguageManager> texts = languageTexts(language, folder);
+        if (!texts)
+            continue;
+        for (int i = 0; i < tabs.count(); ++i) {
+            const QString key = QStringLiteral("ssOptionsTab") + QLatin1String(Tabs[i].key);
+            bar->setTabText(i, texts->FindText(Section, key).value_or(QLatin1String(Tabs[i].caption)));
+        }
+        widest = qMax(widest, bar->sizeHint().width());
+    }
+    for (int i = 0; i < tabs.count(); ++i)
+        bar->setTabText(i, shown.at(i));
+    const int needed = window.width() - tabs.width() + widest + 8;
     if (window.width() < needed)
         window.resize(needed, window.height());
 }
@@ -315,13 +350,15 @@ frmOptions::frmOptions(QWidget *parent) : Widgets::BorderlessDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::reject);
 }
 
-void frmOptions::showEvent(QShowEvent *event)
+void frmOptions::setVisible(bool visible)
 {
-    if (!m_loaded) {
+    // Loaded, and so sized, before its window is made and placed: a window resized or moved
+    // once it is made may stand elsewhere for the window manager than for Qt.
+    if (visible && !m_loaded) {
         m_loaded = true;
         Form_Load();
     }
-    Widgets::BorderlessDialog::showEvent(event);
+    Widgets::BorderlessDialog::setVisible(visible);
 }
 
 bool frmOptions::eventFilter(QObject *watched, QEvent *event)
@@ -517,7 +554,6 @@ void frmOptions::cmdApplyLanguage_Click()
     Ilbrand::cSettings().SetCurrentLanguage(mLanguageSelected);
     mLanguageApplied = mLanguageSelected;
     ChangeLanguage();
-    widenForTabs(*this, *ssOptions);
     update();
     if (m_oNotifier)
         Q_EMIT m_oNotifier->ChangeLanguageNow();

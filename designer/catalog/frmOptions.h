@@ -40,8 +40,9 @@ public:
     // Cancel: see cmdCancel_Click.
     void reject() override;
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
@@ -176,7 +177,9 @@ private slots:
     }
 
     // The dialog is made over the designer, where it then shows, and applying the other
-    // language leaves it there, in either language.
+    // language leaves it there, the same size, in either language. Under a window manager
+    // (scripts/under-window-manager) the window manager must keep it there as well: a shown
+    // window that is resized is placed anew.
     void theDialogStaysWhereItOpened_data() { TestSupport::addInterfaceLanguages(); }
 
     void theDialogStaysWhereItOpened()
@@ -187,20 +190,26 @@ private slots:
         start();
         QWidget *main = app()->ofrmMain();
         main->setGeometry(40, 30, 740, 540);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
         const TestSupport::WindowsMade made;
         QRect madeAt;
-        QRect opened;
+        QRect placed;
         QRect applied;
         whenModal<frmOptions>(this, [&](frmOptions *dialog) {
             ++m_driven;
+            // Closed whatever the checks find, so that the case ends.
+            const auto closing = qScopeGuard([&] { click(dialog, "cmdCancel"); });
             madeAt = made.madeAt(dialog);
-            opened = dialog->frameGeometry();
+            // Where the dialog put itself before it showed.
+            placed = dialog->frameGeometry();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QTRY_COMPARE(dialog->frameGeometry(), placed);
             dialog->findChild<QTabWidget *>(QStringLiteral("ssOptions"))->setCurrentIndex(1);
             auto *languages = dialog->findChild<QTableWidget *>(QStringLiteral("dtLanguages"));
             languages->setCurrentItem(languages->findItems(other, Qt::MatchExactly).first());
             click(dialog, "cmdSelectLanguage");
             click(dialog, "cmdApplyLanguage");
-            QCoreApplication::processEvents();
+            QTRY_COMPARE(dialog->frameGeometry(), placed);
             applied = dialog->frameGeometry();
             const QRect screen = main->frameGeometry() | applied;
             QPixmap shown(screen.size());
@@ -209,21 +218,18 @@ private slots:
             painter.drawPixmap(applied.topLeft() - screen.topLeft(), dialog->grab());
             painter.end();
             QVERIFY(TestSupport::saveScreenshot(shown, QStringLiteral("designer-frmOptions-applied-over-") + language));
-            click(dialog, "cmdCancel");
         });
         app()->oToolMain_ToolClick(QStringLiteral("ID_Options"));
         QCOMPARE(m_driven, 1);
-        QVERIFY2(main->frameGeometry().contains(madeAt.topLeft()),
+        QVERIFY2(main->frameGeometry().contains(madeAt.center()),
                  qPrintable(QStringLiteral("made at %1,%2").arg(madeAt.x()).arg(madeAt.y())));
-        // Where it opened, or moved in only as far as its grown size needs to stay on its screen.
-        const QRect room = main->screen()->availableGeometry();
-        QVERIFY2(room.contains(applied), qPrintable(QStringLiteral("%1,%2 %3x%4 off the screen")
-                                                         .arg(applied.x())
-                                                         .arg(applied.y())
-                                                         .arg(applied.width())
-                                                         .arg(applied.height())));
-        QCOMPARE(applied.top(), opened.top());
-        QVERIFY(applied.left() == opened.left() || applied.right() == room.right());
+        QVERIFY2(main->screen()->availableGeometry().contains(applied),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 off the screen")
+                                .arg(applied.x())
+                                .arg(applied.y())
+                                .arg(applied.width())
+                                .arg(applied.height())));
+        QCOMPARE(applied, placed);
     }
 
     // What Qt writes itself follows the interface language, at start and once another is applied:
