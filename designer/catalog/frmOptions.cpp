@@ -55,6 +55,19 @@ constexpr Tab Tabs[] = {
     {"Connection", "Connection Settings"},
 };
 
+// The roots of treePaths in order: key (the language file's key is "treePaths." and the key),
+// built-in caption and picture. Each holds one folder, keyed "PATH" and the root's key.
+struct Root {
+    const char *key;
+    const char *caption;
+    const char *picture;
+};
+constexpr Root Roots[] = {
+    {"LANGUAGES", "Application Languages", "LANGUAGES"},
+    {"SKINS", "Skins", "Skin"},
+    {"TEMPLATES", "Templates", "TEMPLATES"},
+};
+
 template <class W>
 W *named(W *widget, const char *name)
 {
@@ -133,10 +146,45 @@ QStringList entriesOf(const QString &listing)
     return listing.isEmpty() ? QStringList() : listing.split(QLatin1Char('|'));
 }
 
-// Wide enough that every tab caption shows whole, in whichever language the captions came.
+// The texts of an installed language, or nothing when its file does not load.
+std::unique_ptr<Outside::LanguageManager> languageTexts(const QString &language, const QString &folder)
+{
+    auto texts = std::make_unique<Outside::LanguageManager>();
+    try {
+        if (texts->LoadLanguage(language, folder))
+            return texts;
+    } catch (const Com::ComError &) {
+        // Applying that language keeps the built-in captions, which the tab bar measures already.
+    }
+    return nullptr;
+}
+
+// Wide enough that every tab caption shows whole in each installed language. Taken before the
+// dialog shows: a shown window that grows when another language is applied sends the window
+// manager a place with its size, and where Qt has not yet learnt where the window manager put it,
+// that place is the screen's corner.
 void widenForTabs(QWidget &window, QTabWidget &tabs)
 {
-    const int needed = window.width() - tabs.width() + tabs.tabBar()->sizeHint().width() + 8;
+    QTabBar *bar = tabs.tabBar();
+    QStringList shown;
+    for (int i = 0; i < tabs.count(); ++i)
+        shown.append(tabs.tabText(i));
+    int widest = bar->sizeHint().width();
+    const Ilbrand::cSettings settings;
+    const QString folder = settings.GetPathLanguages();
+    for (const QString &language : entriesOf(settings.GetLanguagesInstalled(QStringLiteral("|")))) {
+        const std::unique_ptr<Outside::LanguageManager> texts = languageTexts(language, folder);
+        if (!texts)
+            continue;
+        for (int i = 0; i < tabs.count(); ++i) {
+            const QString key = QStringLiteral("ssOptionsTab") + QLatin1String(Tabs[i].key);
+            bar->setTabText(i, texts->FindText(Section, key).value_or(QLatin1String(Tabs[i].caption)));
+        }
+        widest = qMax(widest, bar->sizeHint().width());
+    }
+    for (int i = 0; i < tabs.count(); ++i)
+        bar->setTabText(i, shown.at(i));
+    const int needed = window.width() - tabs.width() + widest + 8;
     if (window.width() < needed)
         window.resize(needed, window.height());
 }
@@ -302,13 +350,15 @@ frmOptions::frmOptions(QWidget *parent) : Widgets::BorderlessDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::reject);
 }
 
-void frmOptions::showEvent(QShowEvent *event)
+void frmOptions::setVisible(bool visible)
 {
-    if (!m_loaded) {
+    // Loaded, and so sized, before its window is made and placed: a window resized or moved
+    // once it is made may stand elsewhere for the window manager than for Qt.
+    if (visible && !m_loaded) {
         m_loaded = true;
         Form_Load();
     }
-    Widgets::BorderlessDialog::showEvent(event);
+    Widgets::BorderlessDialog::setVisible(visible);
 }
 
 bool frmOptions::eventFilter(QObject *watched, QEvent *event)
@@ -370,6 +420,15 @@ void frmOptions::ChangeLanguage()
         const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
         Widgets::applyTexts(this, texts, QStringLiteral(" "));
         Widgets::readTexts(texts, {{u"MsgDeleteServer", &msgDeleteServer}, {u"MsgDeleteMRU", &msgDeleteMRU}});
+        for (const Root &root : Roots) {
+            const QString key = QLatin1String(root.key);
+            if (const std::optional<QString> text = texts(QStringLiteral("treePaths.") + key))
+                m_rootTexts.insert(key, *text);
+        }
+        for (int i = 0; i < treePaths->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *shown = treePaths->topLevelItem(i);
+            shown->setText(0, m_rootTexts.value(shown->data(0, KeyRole).toString(), shown->text(0)));
+        }
     });
 }
 
@@ -400,23 +459,18 @@ void frmOptions::FillPaths()
 {
     Com::trail(u" frmOptions.FillPaths() ", [&] {
         const Ilbrand::cSettings settings;
+        const QString folders[] = {settings.GetPathLanguages(), settings.GetPathSkins(), settings.GetPathTemplates()};
         treePaths->clear();
-        auto add = [&](const QString &key, const QString &text, const QString &picture, const QString &childKey,
-                       const QString &folder) {
-            auto *root = new QTreeWidgetItem(treePaths, {text});
+        for (std::size_t i = 0; i < std::size(Roots); ++i) {
+            const QString key = QLatin1String(Roots[i].key);
+            auto *root = new QTreeWidgetItem(treePaths, {m_rootTexts.value(key, QLatin1String(Roots[i].caption))});
             root->setData(0, KeyRole, key);
-            root->setIcon(0, Pictures::picture(picture));
-            auto *child = new QTreeWidgetItem(root, {folder});
-            child->setData(0, KeyRole, childKey);
+            root->setIcon(0, Pictures::picture(QLatin1String(Roots[i].picture)));
+            auto *child = new QTreeWidgetItem(root, {folders[i]});
+            child->setData(0, KeyRole, QStringLiteral("PATH") + key);
             child->setIcon(0, Pictures::picture(QStringLiteral("PATH")));
             child->setFlags(child->flags() | Qt::ItemIsEditable);
-        };
-        add(QStringLiteral("LANGUAGES"), QStringLiteral("Application Languages"), QStringLiteral("LANGUAGES"),
-            QStringLiteral("PATHLANGUAGES"), settings.GetPathLanguages());
-        add(QStringLiteral("SKINS"), QStringLiteral("Skins"), QStringLiteral("Skin"), QStringLiteral("PATHSKINS"),
-            settings.GetPathSkins());
-        add(QStringLiteral("TEMPLATES"), QStringLiteral("Templates"), QStringLiteral("TEMPLATES"),
-            QStringLiteral("PATHTEMPLATES"), settings.GetPathTemplates());
+        }
     });
 }
 
@@ -500,7 +554,6 @@ void frmOptions::cmdApplyLanguage_Click()
     Ilbrand::cSettings().SetCurrentLanguage(mLanguageSelected);
     mLanguageApplied = mLanguageSelected;
     ChangeLanguage();
-    widenForTabs(*this, *ssOptions);
     update();
     if (m_oNotifier)
         Q_EMIT m_oNotifier->ChangeLanguageNow();

@@ -3,6 +3,7 @@
 #include "designer/catalog/OptionsPages.h"
 #include "platform/widgets/BorderlessDialog.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -39,8 +40,9 @@ public:
     // Cancel: see cmdCancel_Click.
     void reject() override;
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -74,6 +76,8 @@ private:
     QString mSkinSelected;
     QString msgDeleteServer;
     QString msgDeleteMRU;
+    // The roots' captions of treePaths that the language gave, by key.
+    QHash<QString, QString> m_rootTexts;
     bool m_loaded = false;
 
     QTabWidget *ssOptions;

@@ -15,6 +15,7 @@
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/InterfaceLocale.h"
 #include "platform/outside/Prompts.h"
 #include "platform/toolbar/Arrangement.h"
 #include "platform/toolbar/ToolBar.h"
@@ -273,6 +274,7 @@ void cApplication::ChangeLanguageApplication()
 {
     Com::trail(u" cApplication.ChangeLanguageApplication() ", [&] {
         const auto language = General::CurrentLanguage();
+        Outside::followInterfaceLanguage(language.get());
         if (!language)
             return;
         const QString main = QStringLiteral("frmMain");

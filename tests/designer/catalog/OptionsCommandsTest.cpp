@@ -8,8 +8,10 @@
 #include "designer/shell/cApplication.h"
 #include "designer/shell/frmInputDialog.h"
 #include "designer/shell/frmMain.h"
+#include "platform/com/ShownText.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/QtPrompts.h"
 #include "settings/cSettings.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
@@ -23,9 +25,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -60,6 +65,33 @@ private:
 
     cApplication *app() { return General::App(); }
     QString settingsFile() const { return m_home->filePath(QStringLiteral("Ilbrand.xml")); }
+    // The captions of the buttons of the program's own message boxes (one with Yes, No and
+    // Cancel, one with OK) and the length that the note before a cut text gives, joined by "|".
+    QStringList boxButtons(const QString &screenshot)
+    {
+        QStringList captions;
+        Outside::QtPrompts prompts;
+        for (const qint32 buttons : {Outside::vbYesNoCancel, Outside::vbOKOnly}) {
+            whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+                for (const QMessageBox::StandardButton each :
+                     {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok}) {
+                    if (QAbstractButton *button = box->button(each))
+                        captions.append(button->text());
+                }
+                if (buttons == Outside::vbYesNoCancel)
+                    QVERIFY(TestSupport::saveScreenshot(box, QStringLiteral("designer-msgbox-") + screenshot));
+                box->buttons().constFirst()->click();
+            });
+            (void)prompts.MsgBox(QStringLiteral("Question"), buttons, QStringLiteral("Halvane"));
+        }
+        return captions;
+    }
+    QString writtenByQt(const QString &screenshot)
+    {
+        const QString note = Com::shownLine(QString(75000, QLatin1Char('x')), Com::defaultCutNote());
+        const QString length = QRegularExpression(QStringLiteral("\\d[\\d.,]*\\d")).match(note).captured();
+        return (boxButtons(screenshot) << length).join(QLatin1Char('|'));
+    }
     QString statusText() { return app()->ofrmMain()->findChild<QLabel *>(QStringLiteral("Connect"))->text(); }
 
     void start()
@@ -145,7 +177,9 @@ private slots:
     }
 
     // The dialog is made over the designer, where it then shows, and applying the other
-    // language leaves it there, in either language.
+    // language leaves it there, the same size, in either language. Under a window manager
+    // (scripts/under-window-manager) the window manager must keep it there as well: a shown
+    // window that is resized is placed anew.
     void theDialogStaysWhereItOpened_data() { TestSupport::addInterfaceLanguages(); }
 
     void theDialogStaysWhereItOpened()
@@ -156,20 +190,26 @@ private slots:
         start();
         QWidget *main = app()->ofrmMain();
         main->setGeometry(40, 30, 740, 540);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
         const TestSupport::WindowsMade made;
         QRect madeAt;
-        QRect opened;
+        QRect placed;
         QRect applied;
         whenModal<frmOptions>(this, [&](frmOptions *dialog) {
             ++m_driven;
+            // Closed whatever the checks find, so that the case ends.
+            const auto closing = qScopeGuard([&] { click(dialog, "cmdCancel"); });
             madeAt = made.madeAt(dialog);
-            opened = dialog->frameGeometry();
+            // Where the dialog put itself before it showed.
+            placed = dialog->frameGeometry();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QTRY_COMPARE(dialog->frameGeometry(), placed);
             dialog->findChild<QTabWidget *>(QStringLiteral("ssOptions"))->setCurrentIndex(1);
             auto *languages = dialog->findChild<QTableWidget *>(QStringLiteral("dtLanguages"));
             languages->setCurrentItem(languages->findItems(other, Qt::MatchExactly).first());
             click(dialog, "cmdSelectLanguage");
             click(dialog, "cmdApplyLanguage");
-            QCoreApplication::processEvents();
+            QTRY_COMPARE(dialog->frameGeometry(), placed);
             applied = dialog->frameGeometry();
             const QRect screen = main->frameGeometry() | applied;
             QPixmap shown(screen.size());
@@ -178,21 +218,56 @@ private slots:
             painter.drawPixmap(applied.topLeft() - screen.topLeft(), dialog->grab());
             painter.end();
             QVERIFY(TestSupport::saveScreenshot(shown, QStringLiteral("designer-frmOptions-applied-over-") + language));
-            click(dialog, "cmdCancel");
         });
         app()->oToolMain_ToolClick(QStringLiteral("ID_Options"));
         QCOMPARE(m_driven, 1);
-        QVERIFY2(main->frameGeometry().contains(madeAt.topLeft()),
+        QVERIFY2(main->frameGeometry().contains(madeAt.center()),
                  qPrintable(QStringLiteral("made at %1,%2").arg(madeAt.x()).arg(madeAt.y())));
-        // Where it opened, or moved in only as far as its grown size needs to stay on its screen.
-        const QRect room = main->screen()->availableGeometry();
-        QVERIFY2(room.contains(applied), qPrintable(QStringLiteral("%1,%2 %3x%4 off the screen")
-                                                         .arg(applied.x())
-                                                         .arg(applied.y())
-                                                         .arg(applied.width())
-                                                         .arg(applied.height())));
-        QCOMPARE(applied.top(), opened.top());
-        QVERIFY(applied.left() == opened.left() || applied.right() == room.right());
+        QVERIFY2(main->screen()->availableGeometry().contains(applied),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 off the screen")
+                                .arg(applied.x())
+                                .arg(applied.y())
+                                .arg(applied.width())
+                                .arg(applied.height())));
+        QCOMPARE(applied, placed);
+    }
+
+    // What Qt writes itself follows the interface language, at start and once another is applied:
+    // the buttons of a message box and the length in the note before a cut text.
+    void qtsOwnTextsFollowTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("otherShown");
+        const QString english = QStringLiteral("&Yes|&No|Cancel|OK|75,000");
+        const QString spanish = QStringLiteral("&Sí|&No|Cancelar|Aceptar|75.000");
+        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("ESP") << english << spanish;
+        QTest::newRow("ESP") << QStringLiteral("ESP") << QStringLiteral("ENG") << spanish << english;
+    }
+
+    void qtsOwnTextsFollowTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, other);
+        QFETCH(QString, shown);
+        QFETCH(QString, otherShown);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        start();
+        QCOMPARE(writtenByQt(language), shown);
+
+        whenModal<frmOptions>(this, [this, &other](frmOptions *dialog) {
+            ++m_driven;
+            dialog->findChild<QTabWidget *>(QStringLiteral("ssOptions"))->setCurrentIndex(1);
+            auto *languages = dialog->findChild<QTableWidget *>(QStringLiteral("dtLanguages"));
+            languages->setCurrentItem(languages->findItems(other, Qt::MatchExactly).first());
+            click(dialog, "cmdSelectLanguage");
+            click(dialog, "cmdApplyLanguage");
+            click(dialog, "cmdOk");
+        });
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Options"));
+        QCOMPARE(m_driven, 1);
+        QCOMPARE(writtenByQt(QStringLiteral("applied-") + other), otherShown);
     }
 
     void theLanguageEditorWritesOnlyWhenAccepted()

@@ -296,6 +296,49 @@ private slots:
         }
     }
 
+    // The roots of the folders tree are written in the interface language it opened in, and
+    // change with the language applied.
+    void thePathsTreeSpeaksTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("roots");
+        QTest::addColumn<QStringList>("otherRoots");
+        const QStringList english = {QStringLiteral("Application Languages"), QStringLiteral("Skins"),
+                                     QStringLiteral("Templates")};
+        const QStringList spanish = {QStringLiteral("Idiomas de la aplicación"), QStringLiteral("Apariencias"),
+                                     QStringLiteral("Plantillas")};
+        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("ESP") << english << spanish;
+        QTest::newRow("ESP") << QStringLiteral("ESP") << QStringLiteral("ENG") << spanish << english;
+    }
+
+    void thePathsTreeSpeaksTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, other);
+        QFETCH(QStringList, roots);
+        QFETCH(QStringList, otherRoots);
+        auto shownRoots = [this] {
+            QStringList shown;
+            for (int i = 0; i < 3; ++i)
+                shown.append(pathNode(i)->text(0));
+            return shown;
+        };
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        open();
+        QCOMPARE(shownRoots(), roots);
+        for (int i = 0; i < 3; ++i)
+            pathNode(i)->setExpanded(true);
+        QVERIFY(TestSupport::saveScreenshot(m_dialog.get(), QStringLiteral("designer-frmOptions-paths-") + language));
+
+        selectRow("dtLanguages", other);
+        click("cmdSelectLanguage");
+        click("cmdApplyLanguage");
+        QCOMPARE(shownRoots(), otherRoots);
+        // The folders under them are the settings' own, whatever the language.
+        QCOMPARE(pathNode(0, 0)->text(0), Ilbrand::cSettings().GetPathLanguages());
+    }
+
     // Without a mouse: Tab reaches every control of every page, and no two captions shown
     // together share a mnemonic, in either language.
     void everyPageIsUsedFromTheKeyboard_data() { TestSupport::addInterfaceLanguages(); }
