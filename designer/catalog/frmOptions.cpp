@@ -55,19 +55,6 @@ constexpr Tab Tabs[] = {
     {"Connection", "Connection Settings"},
 };
 
-// The roots of treePaths in order: key (the language file's key is "treePaths." and the key),
-// built-in caption and picture. Each holds one folder, keyed "PATH" and the root's key.
-struct Root {
-    const char *key;
-    const char *caption;
-    const char *picture;
-};
-constexpr Root Roots[] = {
-    {"LANGUAGES", "Application Languages", "LANGUAGES"},
-    {"SKINS", "Skins", "Skin"},
-    {"TEMPLATES", "Templates", "TEMPLATES"},
-};
-
 template <class W>
 W *named(W *widget, const char *name)
 {
@@ -420,15 +407,6 @@ void frmOptions::ChangeLanguage()
         const Widgets::TextLookup texts = Widgets::sectionTexts(*language, Section);
         Widgets::applyTexts(this, texts, QStringLiteral(" "));
         Widgets::readTexts(texts, {{u"MsgDeleteServer", &msgDeleteServer}, {u"MsgDeleteMRU", &msgDeleteMRU}});
-        for (const Root &root : Roots) {
-            const QString key = QLatin1String(root.key);
-            if (const std::optional<QString> text = texts(QStringLiteral("treePaths.") + key))
-                m_rootTexts.insert(key, *text);
-        }
-        for (int i = 0; i < treePaths->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *shown = treePaths->topLevelItem(i);
-            shown->setText(0, m_rootTexts.value(shown->data(0, KeyRole).toString(), shown->text(0)));
-        }
     });
 }
 
@@ -459,18 +437,23 @@ void frmOptions::FillPaths()
 {
     Com::trail(u" frmOptions.FillPaths() ", [&] {
         const Ilbrand::cSettings settings;
-        const QString folders[] = {settings.GetPathLanguages(), settings.GetPathSkins(), settings.GetPathTemplates()};
         treePaths->clear();
-        for (std::size_t i = 0; i < std::size(Roots); ++i) {
-            const QString key = QLatin1String(Roots[i].key);
-            auto *root = new QTreeWidgetItem(treePaths, {m_rootTexts.value(key, QLatin1String(Roots[i].caption))});
+        auto add = [&](const QString &key, const QString &text, const QString &picture, const QString &childKey,
+                       const QString &folder) {
+            auto *root = new QTreeWidgetItem(treePaths, {text});
             root->setData(0, KeyRole, key);
-            root->setIcon(0, Pictures::picture(QLatin1String(Roots[i].picture)));
-            auto *child = new QTreeWidgetItem(root, {folders[i]});
-            child->setData(0, KeyRole, QStringLiteral("PATH") + key);
+            root->setIcon(0, Pictures::picture(picture));
+            auto *child = new QTreeWidgetItem(root, {folder});
+            child->setData(0, KeyRole, childKey);
             child->setIcon(0, Pictures::picture(QStringLiteral("PATH")));
             child->setFlags(child->flags() | Qt::ItemIsEditable);
-        }
+        };
+        add(QStringLiteral("LANGUAGES"), QStringLiteral("Application Languages"), QStringLiteral("LANGUAGES"),
+            QStringLiteral("PATHLANGUAGES"), settings.GetPathLanguages());
+        add(QStringLiteral("SKINS"), QStringLiteral("Skins"), QStringLiteral("Skin"), QStringLiteral("PATHSKINS"),
+            settings.GetPathSkins());
+        add(QStringLiteral("TEMPLATES"), QStringLiteral("Templates"), QStringLiteral("TEMPLATES"),
+            QStringLiteral("PATHTEMPLATES"), settings.GetPathTemplates());
     });
 }
 

@@ -3,7 +3,6 @@
 #include "designer/catalog/OptionsPages.h"
 #include "platform/widgets/BorderlessDialog.h"
 
-#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -76,8 +75,6 @@ private:
     QString mSkinSelected;
     QString msgDeleteServer;
     QString msgDeleteMRU;
-    // The roots' captions of treePaths that the language gave, by key.
-    QHash<QString, QString> m_rootTexts;
     bool m_loaded = false;
 
     QTabWidget *ssOptions;

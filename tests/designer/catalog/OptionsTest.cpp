@@ -296,28 +296,22 @@ private slots:
         }
     }
 
-    // The roots of the folders tree are written in the interface language it opened in, and
-    // change with the language applied.
-    void thePathsTreeSpeaksTheInterfaceLanguage_data()
+    // The roots of the folders tree are fixed texts, whatever the interface language it opened
+    // in or the one applied; the folders under them are the settings' own.
+    void thePathsTreeKeepsItsFixedRoots_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("other");
-        QTest::addColumn<QStringList>("roots");
-        QTest::addColumn<QStringList>("otherRoots");
-        const QStringList english = {QStringLiteral("Application Languages"), QStringLiteral("Skins"),
-                                     QStringLiteral("Templates")};
-        const QStringList spanish = {QStringLiteral("Idiomas de la aplicación"), QStringLiteral("Apariencias"),
-                                     QStringLiteral("Plantillas")};
-        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("ESP") << english << spanish;
-        QTest::newRow("ESP") << QStringLiteral("ESP") << QStringLiteral("ENG") << spanish << english;
+        QTest::newRow("ENG") << QStringLiteral("ENG") << QStringLiteral("ESP");
+        QTest::newRow("ESP") << QStringLiteral("ESP") << QStringLiteral("ENG");
     }
 
-    void thePathsTreeSpeaksTheInterfaceLanguage()
+    void thePathsTreeKeepsItsFixedRoots()
     {
         QFETCH(QString, language);
         QFETCH(QString, other);
-        QFETCH(QStringList, roots);
-        QFETCH(QStringList, otherRoots);
+        const QStringList roots = {QStringLiteral("Application Languages"), QStringLiteral("Skins"),
+                                   QStringLiteral("Templates")};
         auto shownRoots = [this] {
             QStringList shown;
             for (int i = 0; i < 3; ++i)
@@ -334,8 +328,7 @@ private slots:
         selectRow("dtLanguages", other);
         click("cmdSelectLanguage");
         click("cmdApplyLanguage");
-        QCOMPARE(shownRoots(), otherRoots);
-        // The folders under them are the settings' own, whatever the language.
+        QCOMPARE(shownRoots(), roots);
         QCOMPARE(pathNode(0, 0)->text(0), Ilbrand::cSettings().GetPathLanguages());
     }
 
