@@ -581,19 +581,11 @@ void editJob(const QString &path, int round)
 // it. Every entry is then recorded once, in its own file.
 TEST_F(PublishingKillTest, AWindowlessPublicationGoesOnByItselfWhenTheOtherProgramEnds)
 {
-    const struct {
-        const char *ending;
-        RecordHolder::Ending how;
-    } endings[] = {
-        {"lets go, leaving its file", RecordHolder::Ending::LetGo},
-        {"renames its file over the job", RecordHolder::Ending::RenameOver},
-        {"removes its file", RecordHolder::Ending::Remove},
-    };
     for (const bool alone : {true, false}) {
-        for (const auto &ending : endings) {
+        for (const auto &ending : RecordHolder::Endings) {
             SCOPED_TRACE(QStringLiteral("%1, the other program %2")
                              .arg(alone ? QStringLiteral("a job alone") : QStringLiteral("a catalog's job pass"),
-                                  QLatin1String(ending.ending))
+                                  QLatin1String(ending.name))
                              .toStdString());
             TestSupport::SyncService service;
             const auto sync = connected(service);

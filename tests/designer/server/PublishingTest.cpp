@@ -982,22 +982,14 @@ TEST_F(PublishingTest, AWaitForAnotherProgramsRecordEndsByItselfWhenTheOtherProg
     // Another user writes the folder where its record is.
     ASSERT_TRUE(TestSupport::handOver(m_home.path()));
     const struct {
-        const char *ending;
-        RecordHolder::Ending how;
-    } endings[] = {
-        {"lets go, leaving its file", RecordHolder::Ending::LetGo},
-        {"renames its file over the job", RecordHolder::Ending::RenameOver},
-        {"removes its file", RecordHolder::Ending::Remove},
-    };
-    const struct {
         const char *what;
         bool update;
     } waits[] = {{"an update", true}, {"the dialog's opening", false}};
     int file = 0;
     for (const bool otherUser : {false, true}) {
-        for (const auto &ending : endings) {
+        for (const auto &ending : RecordHolder::Endings) {
             for (const auto &wait : waits) {
-                SCOPED_TRACE(QStringLiteral("%1, %2 %3").arg(QLatin1String(wait.what), QLatin1String(ending.ending),
+                SCOPED_TRACE(QStringLiteral("%1, %2 %3").arg(QLatin1String(wait.what), QLatin1String(ending.name),
                                                               otherUser ? QStringLiteral("as another user")
                                                                         : QString())
                                  .toStdString());

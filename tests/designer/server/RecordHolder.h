@@ -28,6 +28,17 @@ public:
     // whether the child did it.
     bool end(Ending how, const QString &target = {});
 
+    // Each ending, with what a test row calls it.
+    struct NamedEnding {
+        const char *name;
+        Ending how;
+    };
+    static constexpr NamedEnding Endings[] = {
+        {"lets go, leaving its file", Ending::LetGo},
+        {"renames its file over the job", Ending::RenameOver},
+        {"removes its file", Ending::Remove},
+    };
+
 private:
     pid_t m_child = -1;
     int m_orders = -1;

@@ -512,9 +512,8 @@ private slots:
     void aWaitForAnotherProgramEndsByItselfWhenItEnds_data()
     {
         QTest::addColumn<int>("ending");
-        QTest::newRow("lets go, leaving its file") << int(RecordHolder::Ending::LetGo);
-        QTest::newRow("renames its file over the job") << int(RecordHolder::Ending::RenameOver);
-        QTest::newRow("removes its file") << int(RecordHolder::Ending::Remove);
+        for (const auto &ending : RecordHolder::Endings)
+            QTest::newRow(ending.name) << int(ending.how);
     }
 
     void aWaitForAnotherProgramEndsByItselfWhenItEnds()
