@@ -106,6 +106,7 @@ PublishingJournal::Entry namedBy(const Xml::Node &root, const QString &url)
             }
         }
     } catch (const Com::ComError &) {
+        // A part a record is read through is missing: a damaged record, named as such by its caller.
         named = {};
     }
     return named;
@@ -170,24 +171,11 @@ QString identityIn(const QString &path)
     return file.load(path) ? identityOf(file.documentElement()) : QString();
 }
 
-// The id the job or catalog whose element `root` is records for `url`; 0 for none.
-qint32 idRecordedBy(const Xml::Node &root, const QString &url)
-{
-    if (root.nodeName() == QLatin1String("Catalog")) {
-        Castowe::cCatalog catalog;
-        const auto record = recordIn(catalog, root, url);
-        return record ? record->GetCatalogId() : 0;
-    }
-    Castowe::cJob job;
-    const auto record = recordIn(job, root, url);
-    return record ? record->GetJobId() : 0;
-}
-
 // The id that the job or catalog file at `path` records for `url`; 0 for none or no such file.
 qint32 idRecordedIn(const QString &path, const QString &url)
 {
     Xml::Document file;
-    return file.load(path) ? idRecordedBy(file.documentElement(), url) : 0;
+    return file.load(path) ? namedBy(file.documentElement(), url).id : 0;
 }
 
 // Whether the file at `path` records the entry that the left record `sent` (which has one for
@@ -196,7 +184,7 @@ bool recordsEntry(const QString &path, const Xml::Node &sent, const QString &url
 {
     Xml::Document file;
     return file.load(path) && file.documentElement().nodeName() == sent.nodeName()
-           && idRecordedBy(file.documentElement(), url) == idRecordedBy(sent, url);
+           && namedBy(file.documentElement(), url).id == namedBy(sent, url).id;
 }
 
 // Gives `servers` a copy of a left record in place of the one they hold for its server.

@@ -36,15 +36,25 @@ QString logBasePath()
     return Ilbrand::cSettings().GetPathApplication() + QLatin1Char('\\') + programName();
 }
 
+namespace {
+
+// The log's base path, or none when the settings cannot be read: the program's own log then
+// takes the entry.
+QString logBasePathOrNone()
+{
+    try {
+        return logBasePath();
+    } catch (const Com::ComError &) {
+        return {};
+    }
+}
+
+} // namespace
+
 void LogError(const QString &description, const QString &source, Com::ComError &error, const QString &extra,
               QString &title, bool show)
 {
-    QString basePath;
-    try {
-        basePath = logBasePath();
-    } catch (const Com::ComError &) {
-        // The settings cannot be read: the program's own log takes the entry.
-    }
+    const QString basePath = logBasePathOrNone();
     if (title.isEmpty())
         title = AppTitle();
     Outside::ErrorLogger logger;
@@ -57,12 +67,7 @@ void LogError(const QString &description, const QString &source, Com::ComError &
 
 QString LogDurably(const QString &description, const QString &source)
 {
-    QString basePath;
-    try {
-        basePath = logBasePath();
-    } catch (const Com::ComError &) {
-        // As LogError: the program's own log takes the entry.
-    }
+    const QString basePath = logBasePathOrNone();
     Outside::ErrorLogger logger;
     Com::ComError none(0, QString());
     logger.RecordError(0, description, AppTitle(), source, none, 1, basePath, 0, 0, 0, QString(), 0);
@@ -97,12 +102,7 @@ void NameLeftRecoveryCopies()
     const QList<Fs::LeftCopy> left = Fs::LeftRecoveryCopies();
     if (left.isEmpty())
         return;
-    QString basePath;
-    try {
-        basePath = logBasePath();
-    } catch (const Com::ComError &) {
-        // The settings cannot be read: the program's own log takes the entries.
-    }
+    const QString basePath = logBasePathOrNone();
     const QString source = DesignerSource + QStringLiteral(" General.NameLeftRecoveryCopies() ");
     for (const Fs::LeftCopy &copy : left) {
         const QString description =

@@ -18,21 +18,25 @@ namespace Halvane {
 
 namespace {
 
-// The entry id of each server record of a job or catalog, by the server's URL.
-QHash<QString, qint32> entriesOf(const DocumentObject &object)
+// The entry id of each server record of the job or catalog whose element `root` is, by the
+// server's URL.
+QHash<QString, qint32> entriesOf(const Xml::Node &root)
 {
     QHash<QString, qint32> entries;
     try {
-        if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&object); job && *job) {
-            for (const auto &record : (*job)->oJobServers()->GetServersAsCollection())
-                entries.insert(record->GetServerId(), record->GetJobId());
-        } else if (const auto *catalog = std::get_if<std::shared_ptr<Castowe::cCatalog>>(&object);
-                   catalog && *catalog) {
-            for (const auto &record : (*catalog)->oCatalogServers()->GetServersAsCollection())
+        if (root.nodeName() == QLatin1String("Catalog")) {
+            Castowe::cCatalog catalog;
+            catalog.SetCatalogXml(root);
+            for (const auto &record : catalog.oCatalogServers()->GetServersAsCollection())
                 entries.insert(record->GetServerId(), record->GetCatalogId());
+        } else {
+            Castowe::cJob job;
+            job.SetJobNodeXML(root);
+            for (const auto &record : job.oJobServers()->GetServersAsCollection())
+                entries.insert(record->GetServerId(), record->GetJobId());
         }
     } catch (const Com::ComError &) {
-        // A file without a list of records (or with one unreadable) records no entry; its
+        // Without a list of records (or with one unreadable) it records no entry; its
         // publication says what is missing.
         entries.clear();
     }
@@ -43,22 +47,7 @@ QHash<QString, qint32> entriesOf(const DocumentObject &object)
 QHash<QString, qint32> entriesIn(const QString &path)
 {
     Xml::Document file;
-    if (!file.load(path))
-        return {};
-    const Xml::Node root = file.documentElement();
-    try {
-        if (root.nodeName() == QLatin1String("Catalog")) {
-            auto catalog = std::make_shared<Castowe::cCatalog>();
-            catalog->SetCatalogXml(root);
-            return entriesOf(catalog);
-        }
-        auto job = std::make_shared<Castowe::cJob>();
-        job->SetJobNodeXML(root);
-        return entriesOf(job);
-    } catch (const Com::ComError &) {
-        // Neither a job nor a catalog: no record of another program's publication.
-        return {};
-    }
+    return file.load(path) ? entriesOf(file.documentElement()) : QHash<QString, qint32>();
 }
 
 } // namespace
@@ -70,7 +59,13 @@ void cDocument::NoteFileEntries()
 
 void cDocument::NoteFileEntries(const std::optional<Fs::FileStamp> &beforeRead)
 {
-    m_fileEntries = entriesOf(GetObject());
+    const DocumentObject object = GetObject();
+    if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&object); job && *job)
+        m_fileEntries = entriesOf((*job)->GetJobNodeXML());
+    else if (const auto *catalog = std::get_if<std::shared_ptr<Castowe::cCatalog>>(&object); catalog && *catalog)
+        m_fileEntries = entriesOf((*catalog)->GetCatalogXml());
+    else
+        m_fileEntries.clear();
     m_fileStamp = beforeRead;
 }
 

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,22 +21,17 @@ namespace Fs {
 
 namespace {
 
-QString errnoText(int number)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
-
 // The rename is an entry of the folder: until the folder reaches the disk, a power loss can
 // undo it. Empty when synced; a file system that cannot sync folders (EINVAL) counts as synced.
 QString syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return errnoText(errno);
+        return SystemReason(errno);
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
     const int syncErrno = errno;
     ::close(fd);
-    return synced ? QString() : errnoText(syncErrno);
+    return synced ? QString() : SystemReason(syncErrno);
 }
 
 // Where a write to `file` lands: a link is followed to the file it names, as a replacement
@@ -65,7 +59,7 @@ WriteResult fill(int fd, const QByteArray &staged, const std::function<bool(QIOD
     if (!WriteThrough(fd, write, reason))
         return fail(reason);
     if (::fdatasync(fd) != 0)
-        return fail(errnoText(errno));
+        return fail(SystemReason(errno));
     return {};
 }
 
@@ -74,11 +68,11 @@ WriteResult fill(int fd, const QByteArray &staged, const std::function<bool(QIOD
 QString overwrite(int fd, const QByteArray &bytes)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        return errnoText(errno);
+        return SystemReason(errno);
     QString reason;
     if (!WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); }, reason))
         return reason;
-    return ::ftruncate(fd, bytes.size()) == 0 ? QString() : errnoText(errno);
+    return ::ftruncate(fd, bytes.size()) == 0 ? QString() : SystemReason(errno);
 }
 
 // Takes the room a longer content needs before a byte of the file is overwritten, so that a full
@@ -91,10 +85,10 @@ QString reserve(int fd, qint64 oldLength, qint64 newLength)
         return {};
     rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(newLength) > limit.rlim_cur)
-        return errnoText(EFBIG);
+        return SystemReason(EFBIG);
     if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newLength) == 0 || errno == EOPNOTSUPP)
         return {};
-    return errnoText(errno);
+    return SystemReason(errno);
 }
 
 // A save refused before a byte of the file changed: the room reserved past its end is given
@@ -121,10 +115,10 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
         return {WriteResult::Io, content.errorString()};
     const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return {WriteResult::Io, errnoText(errno)};
+        return {WriteResult::Io, SystemReason(errno)};
     struct stat before {};
     if (::fstat(fd, &before) != 0) {
-        const QString reason = errnoText(errno);
+        const QString reason = SystemReason(errno);
         ::close(fd);
         return {WriteResult::Io, reason};
     }
@@ -154,7 +148,7 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
     }
     QString reason = overwrite(fd, content.data());
     if (reason.isEmpty() && ::fsync(fd) != 0)
-        reason = errnoText(errno);
+        reason = SystemReason(errno);
     const bool whole = reason.isEmpty() || (overwrite(fd, old).isEmpty() && ::fsync(fd) == 0);
     ::close(fd);
     if (whole) {
@@ -170,7 +164,7 @@ WriteResult renameOver(const QByteArray &staged, const QString &target)
 {
     if (::rename(staged.constData(), QFile::encodeName(target).constData()) == 0)
         return {};
-    const QString reason = errnoText(errno);
+    const QString reason = SystemReason(errno);
     ::unlink(staged.constData());
     return {WriteResult::Io, QStringLiteral("\"%1\" could not be replaced: %2").arg(target, reason)};
 }
@@ -200,7 +194,7 @@ WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> 
         const int createErrno = errno;
         if ((createErrno == EACCES || createErrno == EPERM) && QFileInfo(target).isFile())
             return writeInPlace(target, write);
-        return {WriteResult::Io, errnoText(createErrno)};
+        return {WriteResult::Io, SystemReason(createErrno)};
     }
     const QByteArray stagedName = QFile::encodeName(staged);
     if (WriteResult filled = fill(fd, stagedName, write); !filled)

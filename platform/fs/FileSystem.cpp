@@ -6,10 +6,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Fs {
+
+QString SystemReason(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
 
 QString nativePath(const QString &path)
 {

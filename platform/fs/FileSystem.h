@@ -14,6 +14,9 @@ QString nativePath(const QString &path);
 // starting with two backslashes keeps the Windows form ("/" becomes "\"); any other takes "/".
 QString validPath(const QString &path);
 
+// The system's text for an error number (errno), as the user is told why.
+QString SystemReason(int number);
+
 // True for an existing regular file only (a folder does not count).
 bool FileExists(const QString &path);
 bool FolderExists(const QString &path);

@@ -10,7 +10,6 @@
 #include <QSet>
 
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,11 +21,6 @@
 namespace Fs {
 
 namespace {
-
-QString systemError(int number = errno)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
 
 WriteResult ioFailure(const QString &reason)
 {
@@ -146,7 +140,7 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
             const int openErrno = errno;
             struct stat there {};
             const bool regular = ::lstat(name.constData(), &there) != 0 || S_ISREG(there.st_mode);
-            return ioFailure(regular ? systemError(openErrno) : notRegular(path));
+            return ioFailure(regular ? SystemReason(openErrno) : notRegular(path));
         }
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -165,7 +159,7 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
                 *heldElsewhere = true;
                 return {};
             }
-            return ioFailure(systemError(lockErrno));
+            return ioFailure(SystemReason(lockErrno));
         }
         if (::lstat(name.constData(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
             ::close(fd);
@@ -185,7 +179,7 @@ WriteResult PendingFile::read(QByteArray &record) const
     record.clear();
     struct stat status {};
     if (::fstat(m_fd, &status) != 0)
-        return ioFailure(systemError());
+        return ioFailure(SystemReason(errno));
     record.resize(qsizetype(status.st_size));
     qsizetype at = 0;
     while (at < record.size()) {
@@ -193,7 +187,7 @@ WriteResult PendingFile::read(QByteArray &record) const
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return ioFailure(got < 0 ? systemError() : QStringLiteral("\"%1\" ended early.").arg(m_path));
+            return ioFailure(got < 0 ? SystemReason(errno) : QStringLiteral("\"%1\" ended early.").arg(m_path));
         at += got;
     }
     return {};
@@ -204,12 +198,12 @@ WriteResult PendingFile::write(const std::function<bool(QIODevice &)> &write)
     if (FileReadOnly(m_target))
         return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
     if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
-        return ioFailure(systemError());
+        return ioFailure(SystemReason(errno));
     QString reason;
     bool written = WriteThrough(m_fd, write, reason);
     if (written && ::fdatasync(m_fd) != 0) {
         written = false;
-        reason = systemError();
+        reason = SystemReason(errno);
     }
     if (written && !m_entrySynced) {
         reason = SyncFolder(QFileInfo(m_path).absolutePath());
@@ -239,7 +233,7 @@ QStringList KeptRecordsOf(const QString &pending)
 
 WriteResult PendingFile::clear()
 {
-    return ::ftruncate(m_fd, 0) == 0 ? WriteResult{} : ioFailure(systemError());
+    return ::ftruncate(m_fd, 0) == 0 ? WriteResult{} : ioFailure(SystemReason(errno));
 }
 
 WriteResult PendingFile::setAside(QString &kept)
@@ -255,9 +249,9 @@ WriteResult PendingFile::setAside(QString &kept)
             return {};
         }
         if (errno != EEXIST)
-            return ioFailure(systemError());
+            return ioFailure(SystemReason(errno));
     }
-    return ioFailure(systemError(EEXIST));
+    return ioFailure(SystemReason(EEXIST));
 }
 
 WriteResult PendingFile::putInPlace()
@@ -265,7 +259,7 @@ WriteResult PendingFile::putInPlace()
     if (FileReadOnly(m_target))
         return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return ioFailure(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, systemError()));
+        return ioFailure(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, SystemReason(errno)));
     // The lock goes with the descriptor; the name is the target's now.
     ::close(std::exchange(m_fd, -1));
     return {};
@@ -306,7 +300,7 @@ WriteResult reservePending(const QStringList &targets, const QString &owner, Pen
             continue;
         struct stat status {};
         if (fd < 0 || ::fstat(fd, &status) != 0) {
-            const QString reason = systemError();
+            const QString reason = SystemReason(errno);
             if (fd >= 0)
                 ::close(fd);
             return fail(reason);

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,11 +26,6 @@ const QLatin1String OriginEnding(".origin");
 const QLatin1String NamedEnding(".named");
 // Room left in a name of 255 bytes for the random part and the longest ending.
 constexpr qsizetype CopyNameBytes = 200;
-
-QString systemReason(int number)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
 
 QByteArray encodedPath(const QString &path)
 {
@@ -62,7 +56,7 @@ QString makeRecoveryFolder(const QString &folder)
     const QByteArray name = encodedPath(folder);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
         if (errno != ENOENT || !QDir().mkpath(parent) || (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST))
-            return systemReason(errno);
+            return SystemReason(errno);
     }
     return SyncFolder(parent);
 }
@@ -110,7 +104,7 @@ QString RecoveryCopy::keep(const QString &original, const QByteArray &content)
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
-            return systemReason(errno);
+            return SystemReason(errno);
         // A start-up's sweep may take the copy between its creation and its lock: then another name.
         struct stat created {};
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &created) != 0 || created.st_nlink == 0) {
@@ -128,14 +122,14 @@ QString RecoveryCopy::keep(const QString &original, const QByteArray &content)
                           reason))
             return fail(reason);
         if (::fdatasync(fd) != 0)
-            return fail(systemReason(errno));
+            return fail(SystemReason(errno));
         // The link says the copy is whole.
         if (::symlink(target.constData(), origin.constData()) != 0) {
             const int linkErrno = errno;
             fail(QString());
             if (linkErrno == EEXIST)
                 continue;
-            return systemReason(linkErrno);
+            return SystemReason(linkErrno);
         }
         if (const QString unsynced = SyncFolder(folder); !unsynced.isEmpty())
             return fail(unsynced);
@@ -143,7 +137,7 @@ QString RecoveryCopy::keep(const QString &original, const QByteArray &content)
         m_base = base;
         return {};
     }
-    return systemReason(EEXIST);
+    return SystemReason(EEXIST);
 }
 
 void RecoveryCopy::remove()

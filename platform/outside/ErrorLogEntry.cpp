@@ -12,7 +12,6 @@
 #include <QLocale>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,12 +35,12 @@ QString appendDurably(const QString &path, const QByteArray &entry)
     const bool existed = QFileInfo::exists(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return Fs::SystemReason(errno);
     struct stat before {};
     const bool sized = ::fstat(fd, &before) == 0;
     QString reason;
     if (Fs::WriteThrough(fd, [&entry](QIODevice &output) { return output.write(entry) == entry.size(); }, reason))
-        reason = ::fdatasync(fd) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+        reason = ::fdatasync(fd) == 0 ? QString() : Fs::SystemReason(errno);
     // An entry not on disk is taken back, so that the one written once it can be is the only one.
     if (!reason.isEmpty() && sized)
         (void)::ftruncate(fd, before.st_size);
@@ -49,6 +48,12 @@ QString appendDurably(const QString &path, const QByteArray &entry)
     if (reason.isEmpty() && !existed)
         reason = Fs::SyncFolder(QFileInfo(path).absolutePath());
     return reason;
+}
+
+// Where an entry goes when its log cannot take it: a log of that name in the system folder.
+QString fallbackOf(const QString &logPath)
+{
+    return QDir(Fs::GetSpecialFolder(Fs::WindowsFolder)).filePath(QFileInfo(logPath).fileName());
 }
 
 } // namespace
@@ -84,7 +89,7 @@ bool appendErrorLog(const QString &logPath, qint32 number, const QString &source
     const QByteArray entry = errorLogEntry(number, source, label, description).toUtf8();
     if (append(logPath, entry))
         return true;
-    const QString fallback = QDir(Fs::GetSpecialFolder(Fs::WindowsFolder)).filePath(QFileInfo(logPath).fileName());
+    const QString fallback = fallbackOf(logPath);
     return QDir().mkpath(QFileInfo(fallback).path()) && append(fallback, entry);
 }
 
@@ -95,7 +100,7 @@ QString appendErrorLogDurably(const QString &logPath, qint32 number, const QStri
     const QString reason = appendDurably(logPath, entry);
     if (reason.isEmpty())
         return {};
-    const QString fallback = QDir(Fs::GetSpecialFolder(Fs::WindowsFolder)).filePath(QFileInfo(logPath).fileName());
+    const QString fallback = fallbackOf(logPath);
     if (fallback == logPath || !QDir().mkpath(QFileInfo(fallback).path()))
         return reason;
     return appendDurably(fallback, entry);

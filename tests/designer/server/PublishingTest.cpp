@@ -1173,12 +1173,8 @@ TEST_F(PublishingTest, ALeftRecordIsNamedOnDiskBeforeItIsSetAsideAndALogThatCann
     openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Pump check"));
     m_service.clearRecords();
     failLogSync = ENOSPC;
-    try {
-        m_publishing.NewJob(false);
-        ADD_FAILURE() << "published";
-    } catch (const Com::ComError &error) {
-        EXPECT_TRUE(error.description().contains(QLatin1String("No space left on device"))) << qPrintable(error.description());
-    }
+    const Com::ComError error = TestSupport::errorOf([&] { m_publishing.NewJob(false); });
+    EXPECT_TRUE(error.description().contains(QLatin1String("No space left on device"))) << qPrintable(error.description());
     failLogSync = 0;
     EXPECT_FALSE(operations().contains(QStringLiteral("JobAdd")));
     EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});

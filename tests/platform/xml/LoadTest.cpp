@@ -3,6 +3,7 @@
 #include "platform/xml/SharedLoad.h"
 #include "platform/xml/VerifiedSave.h"
 #include "tests/support/BytesRead.h"
+#include "tests/support/ComErrorTesting.h"
 #include "tests/support/UnwrittenFifo.h"
 
 #include <QDir>
@@ -315,13 +316,9 @@ TEST(XmlLoad, AFileWithAnythingButWhiteSpaceAfterItsRootIsRefusedAsDamaged)
         EXPECT_EQ(loadShared(shared, path), c.loads);
         if (c.bytes != utf16Nul) {
             const QString saved = dir.filePath(QStringLiteral("saved.mjf"));
-            bool written = true;
-            try {
-                saveVerified(QString::fromUtf8(c.bytes), saved, QStringLiteral("Test"));
-            } catch (const Com::ComError &) {
-                written = false;
-            }
-            EXPECT_EQ(written, c.loads);
+            const Com::ComError refused = TestSupport::errorIfAny(
+                [&] { saveVerified(QString::fromUtf8(c.bytes), saved, QStringLiteral("Test")); });
+            EXPECT_EQ(refused.number() == 0, c.loads);
         }
         if (c.loads)
             continue;
