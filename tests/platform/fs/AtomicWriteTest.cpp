@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -363,6 +364,17 @@ QByteArray jobOf(char fill, qsizetype length)
     return "<Job><Description><![CDATA[" + QByteArray(length, fill) + "]]></Description></Job>";
 }
 
+// Saves `content` over `file`: 0 when saved, 1 when not and its reason is written to `said`.
+int saveOver(const QString &file, const QByteArray &content, const QString &said)
+{
+    const Fs::WriteResult result =
+        Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); });
+    if (result)
+        return 0;
+    QFile note(said);
+    return note.open(QIODevice::WriteOnly) && note.write(result.reason.toUtf8()) > 0 ? 1 : 2;
+}
+
 } // namespace
 
 // A save in place that fails and cannot put the old bytes back whole either says that the file
@@ -466,6 +478,55 @@ TEST(AtomicWrite, ASaveInPlaceKilledLeavesTheFileWholeOrItsOldContentNamed)
             EXPECT_EQ(now, old);
             EXPECT_EQ(recoveryFiles(job.home), QStringList());
         }
+    }
+}
+
+// Two programs saving one file in place never write over one another: while the first is between
+// writing its content over the file and cutting it to its length, the second is refused with a
+// reason that says so, and leaves the file and the copies to the first; once the first ended,
+// however it ended, the second saves. Both saving at once, the first one's cut would lengthen the
+// second one's content with NUL bytes, and both would say they saved.
+TEST(AtomicWrite, TwoSavesInPlaceOfOneFileNeverWriteOverOneAnother)
+{
+    if (!TestSupport::unprivilegedUser())
+        GTEST_SKIP() << "no user \"nobody\" for root to drop to, and root may write every folder";
+    const QByteArray old = jobOf('o', 3000);
+    const QByteArray first = jobOf('a', 6000);
+    const QByteArray second = jobOf('b', 100);
+    const struct {
+        const char *name;
+        int ending; // the signal that ends the first save's stop
+    } cases[] = {{"the first save goes on", SIGCONT}, {"the first save dies", SIGKILL}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        InPlaceJob job(old);
+        ASSERT_TRUE(job.laid);
+        const QString said = job.home + QStringLiteral("/said");
+        const pid_t firstSave = TestSupport::startUnprivileged([&] {
+            qputenv("ILBRAND_HOME", QFile::encodeName(job.home));
+            onWritesTo(job.file, Disk::StopAfter, first.size());
+            return saveOver(job.file, first, said);
+        });
+        ASSERT_GT(firstSave, 0);
+        int status = 0;
+        while (::waitpid(firstSave, &status, WUNTRACED) < 0 && errno == EINTR) {
+        }
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the first save ended before its cut";
+        EXPECT_EQ(contentOf(job.file).left(first.size()), first);
+
+        const int secondCode = runAsUser(job.home, [&] { return saveOver(job.file, second, said); });
+        EXPECT_EQ(secondCode, 1);
+        EXPECT_EQ(QString::fromUtf8(contentOf(said)).toStdString(),
+                  "another program is saving it; save again once that save is done.");
+        EXPECT_EQ(recoveryFiles(job.home).size(), 2) << "the first save's copy and its link alone";
+        ::kill(firstSave, c.ending);
+        EXPECT_EQ(TestSupport::finish(firstSave), c.ending == SIGCONT ? 0 : -1);
+        if (c.ending == SIGCONT) {
+            EXPECT_EQ(contentOf(job.file), first);
+            EXPECT_EQ(recoveryFiles(job.home), QStringList());
+        }
+        EXPECT_EQ(runAsUser(job.home, [&] { return saveOver(job.file, second, said); }), 0);
+        EXPECT_EQ(contentOf(job.file), second);
     }
 }
 
