@@ -143,13 +143,27 @@ int openHeld(const QString &target, struct stat &before, QByteArray &old, QStrin
     return -1;
 }
 
+// After a failed write of the new content: whether the file holds its old bytes again, synced. A
+// put-back that fails may have had nothing to put back (a full disk that took no byte of the new
+// content either): the file's bytes then tell.
+bool putBack(int fd, const QByteArray &old)
+{
+    if (!overwrite(fd, old).isEmpty()) {
+        QByteArray now;
+        if (!readWhole(fd, now).isEmpty() || now != old)
+            return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
 // QSaveFile's direct-write fallback, for a file whose folder takes no new file beside it: the
 // content is gathered first, so that a write that fails or is refused leaves the file untouched,
 // then written over the file where it stands, cut to its length and synced, the file held against
 // another program's save in place throughout. Before the first byte is overwritten, the old
 // content is kept as a synced recovery copy (RecoveryCopy.h) and in memory, to be put back if the
 // write, the cut or the sync fails; the copy goes once the file is whole again, new or old, and
-// stays, named in the error, when the put-back fails too.
+// stays, named in the error, when the file may hold neither. A save that leaves the old bytes is
+// a refusal, whatever step failed: the file is left as it was, its time included.
 WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevice &)> &write)
 {
     QBuffer content;
@@ -179,7 +193,9 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
     reason = overwrite(fd, content.data());
     if (reason.isEmpty() && ::fsync(fd) != 0)
         reason = SystemReason(errno);
-    const bool whole = reason.isEmpty() || (overwrite(fd, old).isEmpty() && ::fsync(fd) == 0);
+    const bool whole = reason.isEmpty() || putBack(fd, old);
+    if (!reason.isEmpty() && whole)
+        leaveAsItWas(fd, before, length);
     ::close(fd);
     if (whole) {
         copy.remove();

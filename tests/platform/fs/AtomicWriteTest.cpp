@@ -188,8 +188,6 @@ struct InPlaceFault {
     const char *name;
     Fault fault;
     int error;
-    // Refused before a byte of the file changed: its modification time stays too.
-    bool untouched;
 };
 
 void PrintTo(const InPlaceFault &fault, std::ostream *out)
@@ -216,9 +214,10 @@ class AnInPlaceSaveThatFails : public testing::TestWithParam<InPlaceFault> {};
 // A save in place that the system refuses, on a disk that fills up, past the process's file-size
 // limit, where its recovery copy cannot be kept (the system folder takes no new file) or at the
 // sync, names the system's error and leaves the file byte for byte as it was, with no recovery
-// copy left: the room for the longer content is reserved and the copy kept before a byte is
-// overwritten, so that the full disk, the size limit and the copy refuse the save while the file
-// is untouched, its modification time included; the old bytes are put back when the sync fails.
+// copy left, its modification time included: the room for the longer content is reserved and the
+// copy kept before a byte is overwritten, so that the full disk, the size limit and the copy
+// refuse the save while the file is untouched; the old bytes and the time are put back when the
+// sync fails.
 // The disk is a small file system that really fills; the size limit and the refused sync hold
 // for root too.
 TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
@@ -285,8 +284,7 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
         if (QDir(folder).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("job.mjf")})
             return 4;
         struct stat after {};
-        if (c.untouched
-            && (::stat(QFile::encodeName(file).constData(), &after) != 0 || after.st_mtim.tv_sec != longAgo.tv_sec))
+        if (::stat(QFile::encodeName(file).constData(), &after) != 0 || after.st_mtim.tv_sec != longAgo.tv_sec)
             return 5;
         return recoveryFiles(home).isEmpty() ? 0 : 6;
     };
@@ -300,10 +298,10 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(AtomicWrite, AnInPlaceSaveThatFails,
-                         testing::Values(InPlaceFault{"DiskFull", Fault::FullDisk, ENOSPC, true},
-                                         InPlaceFault{"SizeLimitReached", Fault::SizeLimit, EFBIG, true},
-                                         InPlaceFault{"NoCopyKept", Fault::NoCopy, EACCES, true},
-                                         InPlaceFault{"SyncRefused", Fault::SyncRefused, EIO, false}),
+                         testing::Values(InPlaceFault{"DiskFull", Fault::FullDisk, ENOSPC},
+                                         InPlaceFault{"SizeLimitReached", Fault::SizeLimit, EFBIG},
+                                         InPlaceFault{"NoCopyKept", Fault::NoCopy, EACCES},
+                                         InPlaceFault{"SyncRefused", Fault::SyncRefused, EIO}),
                          [](const testing::TestParamInfo<InPlaceFault> &info) { return info.param.name; });
 
 namespace {
@@ -343,13 +341,15 @@ private:
     QString m_folder;
 };
 
-// A save whose put-back fails too: the disk, and what its new content is against the old.
+// A save whose put-back fails too: the disk, what its new content is against the old, and
+// whether the failed writes changed the file's bytes.
 struct PutBackFault {
     const char *name;
     int error;
     qsizetype oldLength;
     qsizetype newLength;
     std::function<void(const QString &file)> disk;
+    bool damages = true;
 };
 
 void PrintTo(const PutBackFault &fault, std::ostream *out)
@@ -357,7 +357,7 @@ void PrintTo(const PutBackFault &fault, std::ostream *out)
     *out << fault.name;
 }
 
-class AnInPlaceSaveThatCannotPutBack : public testing::TestWithParam<PutBackFault> {};
+class AnInPlaceSaveWhosePutBackFails : public testing::TestWithParam<PutBackFault> {};
 
 QByteArray jobOf(char fill, qsizetype length)
 {
@@ -381,10 +381,12 @@ int saveOver(const QString &file, const QByteArray &content, const QString &said
 // may be damaged and names the recovery copy that holds its old content, kept in the user's
 // system folder beside a link to the file; the next start does not name it again, nor removes it. On a full
 // copy-on-write disk rewriting a byte takes room, so the put-back meets the full disk too; a
-// shorter content cut before its sync fails has its freed room taken meanwhile. The disks are
-// the test's own writes, refused as those would be (no copy-on-write file system can be made
-// here).
-TEST_P(AnInPlaceSaveThatCannotPutBack, SaysTheFileMayBeDamagedAndNamesItsCopy)
+// shorter content cut before its sync fails has its freed room taken meanwhile. A disk full
+// before the first byte of the new content leaves nothing to put back: the file holds its old
+// bytes, and the save is a refusal that names the system's reason alone, its copy removed. The
+// disks are the test's own writes, refused as those would be (no copy-on-write file system can
+// be made here).
+TEST_P(AnInPlaceSaveWhosePutBackFails, SaysTheFileMayBeDamagedOnlyWhenItChanged)
 {
     const PutBackFault &c = GetParam();
     if (!TestSupport::unprivilegedUser())
@@ -396,13 +398,16 @@ TEST_P(AnInPlaceSaveThatCannotPutBack, SaysTheFileMayBeDamagedAndNamesItsCopy)
     const QString said = job.home + QStringLiteral("/said");
     const int code = runAsUser(job.home, [&] {
         c.disk(job.file);
-        const Fs::WriteResult result =
-            Fs::writeAtomically(job.file, [&](QIODevice &out) { return out.write(content) == content.size(); });
-        QFile note(said);
-        return !result && note.open(QIODevice::WriteOnly) && note.write(result.reason.toUtf8()) > 0 ? 0 : 1;
+        return saveOver(job.file, content, said);
     });
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(code, 1);
     const QString reason = QString::fromUtf8(contentOf(said));
+    if (!c.damages) {
+        EXPECT_EQ(reason.toStdString(), std::strerror(c.error));
+        EXPECT_EQ(contentOf(job.file), old);
+        EXPECT_EQ(recoveryFiles(job.home), QStringList());
+        return;
+    }
     // The injected disk did damage the file: the row shows what the copy is for.
     EXPECT_NE(contentOf(job.file), old);
     const QString lead = QString::fromLocal8Bit(std::strerror(c.error))
@@ -419,9 +424,11 @@ TEST_P(AnInPlaceSaveThatCannotPutBack, SaysTheFileMayBeDamagedAndNamesItsCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AtomicWrite, AnInPlaceSaveThatCannotPutBack,
+    AtomicWrite, AnInPlaceSaveWhosePutBackFails,
     testing::Values(PutBackFault{"FullCopyOnWriteDisk", ENOSPC, 3000, 5700,
                                  [](const QString &file) { onWritesTo(file, Disk::FullCopyOnWrite, 1000); }},
+                    PutBackFault{"FullCopyOnWriteDiskThatTookNoByte", ENOSPC, 3000, 5700,
+                                 [](const QString &file) { onWritesTo(file, Disk::FullCopyOnWrite, 0); }, false},
                     PutBackFault{"ShorterContentWhoseSyncFails", EIO, 40000, 5000,
                                  [](const QString &file) {
                                      refuseNextSyncOf(file);
