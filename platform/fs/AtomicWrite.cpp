@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,37 +102,80 @@ void leaveAsItWas(int fd, const struct stat &before, qint64 newLength)
     ::futimens(fd, times);
 }
 
+// The file's bytes from its start, read through `fd` (left open): empty when read, else why not.
+QString readWhole(int fd, QByteArray &bytes)
+{
+    QFile file;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && file.seek(0))
+        bytes = file.readAll();
+    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+}
+
+// Holds the file against another program's save in place until `fd` is closed: two such saves
+// would write over one another, and the cut of the one would lengthen the other's content. A
+// save that another program runs is not waited for, as a window thread waits on no lock another
+// program holds: this one is refused, the file untouched.
+QString holdAgainstOtherSaves(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return {};
+    return errno == EWOULDBLOCK ? QStringLiteral("another program is saving it; save again once that save is done.")
+                                : SystemReason(errno);
+}
+
+// Opens the file to be written in place, held (holdAgainstOtherSaves), with its status and its
+// bytes: its descriptor, or -1 with `reason` set.
+int openHeld(const QString &target, struct stat &before, QByteArray &old, QString &reason)
+{
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        reason = SystemReason(errno);
+        return -1;
+    }
+    reason = holdAgainstOtherSaves(fd);
+    if (reason.isEmpty() && ::fstat(fd, &before) != 0)
+        reason = SystemReason(errno);
+    if (reason.isEmpty())
+        reason = readWhole(fd, old);
+    if (reason.isEmpty())
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// After a failed write of the new content: whether the file holds its old bytes again, synced. A
+// put-back that fails may have had nothing to put back (a full disk that took no byte of the new
+// content either): the file's bytes then tell.
+bool putBack(int fd, const QByteArray &old)
+{
+    if (!overwrite(fd, old).isEmpty()) {
+        QByteArray now;
+        if (!readWhole(fd, now).isEmpty() || now != old)
+            return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
 // QSaveFile's direct-write fallback, for a file whose folder takes no new file beside it: the
 // content is gathered first, so that a write that fails or is refused leaves the file untouched,
-// then written over the file where it stands, cut to its length and synced. Before the first
-// byte is overwritten, the old content is kept as a synced recovery copy (RecoveryCopy.h) and in
-// memory, to be put back if the write, the cut or the sync fails; the copy goes once the file is
-// whole again, new or old, and stays, named in the error, when the put-back fails too.
+// then written over the file where it stands, cut to its length and synced, the file held against
+// another program's save in place throughout. Before the first byte is overwritten, the old
+// content is kept as a synced recovery copy (RecoveryCopy.h) and in memory, to be put back if the
+// write, the cut or the sync fails; the copy goes once the file is whole again, new or old, and
+// stays, named in the error, when the file may hold neither. A save that leaves the old bytes is
+// a refusal, whatever step failed: the file is left as it was, its time included.
 WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevice &)> &write)
 {
     QBuffer content;
     content.open(QIODevice::WriteOnly);
     if (!write(content))
         return {WriteResult::Io, content.errorString()};
-    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return {WriteResult::Io, SystemReason(errno)};
     struct stat before {};
-    if (::fstat(fd, &before) != 0) {
-        const QString reason = SystemReason(errno);
-        ::close(fd);
-        return {WriteResult::Io, reason};
-    }
-    QFile current;
     QByteArray old;
-    if (current.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        old = current.readAll();
-    if (current.error() != QFileDevice::NoError) {
-        const QString reason = current.errorString();
-        ::close(fd);
+    QString reason;
+    const int fd = openHeld(target, before, old, reason);
+    if (fd < 0)
         return {WriteResult::Io, reason};
-    }
-    current.close();
     const qint64 length = content.size();
     if (const QString refused = reserve(fd, old.size(), length); !refused.isEmpty()) {
         leaveAsItWas(fd, before, length);
@@ -146,10 +190,12 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
                                                 "in \"%1\": %2")
                                      .arg(RecoveryFolder(), refused)};
     }
-    QString reason = overwrite(fd, content.data());
+    reason = overwrite(fd, content.data());
     if (reason.isEmpty() && ::fsync(fd) != 0)
         reason = SystemReason(errno);
-    const bool whole = reason.isEmpty() || (overwrite(fd, old).isEmpty() && ::fsync(fd) == 0);
+    const bool whole = reason.isEmpty() || putBack(fd, old);
+    if (!reason.isEmpty() && whole)
+        leaveAsItWas(fd, before, length);
     ::close(fd);
     if (whole) {
         copy.remove();

@@ -23,13 +23,15 @@ struct WriteResult {
 // folder that takes no new file is written in place instead, and synced: the room for a longer
 // content is reserved (past the file's end, which stays where it is) and the old content kept as
 // a synced recovery copy in the system folder (RecoveryCopy.h) before its first byte is
-// overwritten, and its old bytes are put back if a write, the cut or the sync fails. What then
-// holds: a save refused before a byte changed (no room, the size limit, no copy could be kept)
-// leaves the file as it was, its modification time included; a failed save whose put-back
-// succeeds leaves the old bytes; a failed save whose put-back fails too (a full copy-on-write
-// disk, room freed by the cut and taken meanwhile) says that the file may be damaged and names the
-// copy, which stays; a save that never ended (a kill, a crash) leaves the copy, which the next
-// start names (LeftRecoveryCopies).
+// overwritten, and its old bytes are put back if a write, the cut or the sync fails; the file is
+// held (flock) for the whole save, and one that another program saves in place meanwhile refuses
+// this save rather than make it wait. What then holds: a save refused before a byte changed
+// (another program's save, no room, the size limit, no copy could be kept) leaves the file as it
+// was, its modification time included, and so does a failed save whose file holds its old bytes
+// again (put back, or never overwritten), named by the system's reason alone; a failed save whose
+// file may hold anything else (a full copy-on-write disk, room freed by the cut and taken
+// meanwhile) says that the file may be damaged and names the copy, which stays; a save that never
+// ended (a kill, a crash) leaves the copy, which the next start names (LeftRecoveryCopies).
 // `write` fills the staged file and says whether it succeeded.
 [[nodiscard]] WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
 // As writeAtomically, but the folder is left for the caller to settle (SettleFolder) once, after

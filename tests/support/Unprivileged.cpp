@@ -62,14 +62,12 @@ bool mountAsRoot(const QString &folder, qint64 bytes)
            mountSmall(folder, bytes);
 }
 
-int runInChild(const std::function<bool()> &prepare, const std::function<int()> &work)
+pid_t startChild(const std::function<bool()> &prepare, const std::function<int()> &work)
 {
     const std::optional<UserIds> user = unprivilegedUser();
     if (!user)
         return -1;
     const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
     if (child == 0) {
         // _exit: the child leaves the parent's buffers, handlers and leak checks alone.
         if (!prepare())
@@ -86,6 +84,20 @@ int runInChild(const std::function<bool()> &prepare, const std::function<int()> 
         }
         ::_exit(code);
     }
+    return child;
+}
+
+int runInChild(const std::function<bool()> &prepare, const std::function<int()> &work)
+{
+    return finish(startChild(prepare, work));
+}
+
+} // namespace
+
+int finish(pid_t child)
+{
+    if (child <= 0)
+        return -1;
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
@@ -95,8 +107,6 @@ int runInChild(const std::function<bool()> &prepare, const std::function<int()> 
         return -1;
     return WEXITSTATUS(status) == CouldNotPrepare ? CouldNotMount : WEXITSTATUS(status);
 }
-
-} // namespace
 
 std::optional<UserIds> unprivilegedUser()
 {
@@ -124,6 +134,11 @@ bool handOver(const QString &path)
     while (held.hasNext())
         given = give(held.next()) && given;
     return given;
+}
+
+pid_t startUnprivileged(const std::function<int()> &work)
+{
+    return startChild([] { return true; }, work);
 }
 
 int runUnprivileged(const std::function<int()> &work)

@@ -26,6 +26,10 @@ std::optional<UserIds> unprivilegedUser();
 // end normally. Nothing of the child's work reaches this process but the code and what it wrote
 // to files.
 int runUnprivileged(const std::function<int()> &work);
+// As runUnprivileged, but returns at once with the child's id (-1 when it could not be made), to
+// run beside this process until `finish` waits for it to end and gives its code as runUnprivileged.
+pid_t startUnprivileged(const std::function<int()> &work);
+int finish(pid_t child);
 
 // As runUnprivileged, with a file system of `bytes` bytes, open to the user, mounted on the empty
 // folder `folder` for the child alone: a disk that can really fill up. Root mounts it in a mount

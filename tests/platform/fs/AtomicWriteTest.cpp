@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -187,8 +188,6 @@ struct InPlaceFault {
     const char *name;
     Fault fault;
     int error;
-    // Refused before a byte of the file changed: its modification time stays too.
-    bool untouched;
 };
 
 void PrintTo(const InPlaceFault &fault, std::ostream *out)
@@ -215,9 +214,10 @@ class AnInPlaceSaveThatFails : public testing::TestWithParam<InPlaceFault> {};
 // A save in place that the system refuses, on a disk that fills up, past the process's file-size
 // limit, where its recovery copy cannot be kept (the system folder takes no new file) or at the
 // sync, names the system's error and leaves the file byte for byte as it was, with no recovery
-// copy left: the room for the longer content is reserved and the copy kept before a byte is
-// overwritten, so that the full disk, the size limit and the copy refuse the save while the file
-// is untouched, its modification time included; the old bytes are put back when the sync fails.
+// copy left, its modification time included: the room for the longer content is reserved and the
+// copy kept before a byte is overwritten, so that the full disk, the size limit and the copy
+// refuse the save while the file is untouched; the old bytes and the time are put back when the
+// sync fails.
 // The disk is a small file system that really fills; the size limit and the refused sync hold
 // for root too.
 TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
@@ -284,8 +284,7 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
         if (QDir(folder).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("job.mjf")})
             return 4;
         struct stat after {};
-        if (c.untouched
-            && (::stat(QFile::encodeName(file).constData(), &after) != 0 || after.st_mtim.tv_sec != longAgo.tv_sec))
+        if (::stat(QFile::encodeName(file).constData(), &after) != 0 || after.st_mtim.tv_sec != longAgo.tv_sec)
             return 5;
         return recoveryFiles(home).isEmpty() ? 0 : 6;
     };
@@ -299,10 +298,10 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(AtomicWrite, AnInPlaceSaveThatFails,
-                         testing::Values(InPlaceFault{"DiskFull", Fault::FullDisk, ENOSPC, true},
-                                         InPlaceFault{"SizeLimitReached", Fault::SizeLimit, EFBIG, true},
-                                         InPlaceFault{"NoCopyKept", Fault::NoCopy, EACCES, true},
-                                         InPlaceFault{"SyncRefused", Fault::SyncRefused, EIO, false}),
+                         testing::Values(InPlaceFault{"DiskFull", Fault::FullDisk, ENOSPC},
+                                         InPlaceFault{"SizeLimitReached", Fault::SizeLimit, EFBIG},
+                                         InPlaceFault{"NoCopyKept", Fault::NoCopy, EACCES},
+                                         InPlaceFault{"SyncRefused", Fault::SyncRefused, EIO}),
                          [](const testing::TestParamInfo<InPlaceFault> &info) { return info.param.name; });
 
 namespace {
@@ -342,13 +341,15 @@ private:
     QString m_folder;
 };
 
-// A save whose put-back fails too: the disk, and what its new content is against the old.
+// A save whose put-back fails too: the disk, what its new content is against the old, and
+// whether the failed writes changed the file's bytes.
 struct PutBackFault {
     const char *name;
     int error;
     qsizetype oldLength;
     qsizetype newLength;
     std::function<void(const QString &file)> disk;
+    bool damages = true;
 };
 
 void PrintTo(const PutBackFault &fault, std::ostream *out)
@@ -356,11 +357,22 @@ void PrintTo(const PutBackFault &fault, std::ostream *out)
     *out << fault.name;
 }
 
-class AnInPlaceSaveThatCannotPutBack : public testing::TestWithParam<PutBackFault> {};
+class AnInPlaceSaveWhosePutBackFails : public testing::TestWithParam<PutBackFault> {};
 
 QByteArray jobOf(char fill, qsizetype length)
 {
     return "<Job><Description><![CDATA[" + QByteArray(length, fill) + "]]></Description></Job>";
+}
+
+// Saves `content` over `file`: 0 when saved, 1 when not and its reason is written to `said`.
+int saveOver(const QString &file, const QByteArray &content, const QString &said)
+{
+    const Fs::WriteResult result =
+        Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); });
+    if (result)
+        return 0;
+    QFile note(said);
+    return note.open(QIODevice::WriteOnly) && note.write(result.reason.toUtf8()) > 0 ? 1 : 2;
 }
 
 } // namespace
@@ -369,10 +381,12 @@ QByteArray jobOf(char fill, qsizetype length)
 // may be damaged and names the recovery copy that holds its old content, kept in the user's
 // system folder beside a link to the file; the next start does not name it again, nor removes it. On a full
 // copy-on-write disk rewriting a byte takes room, so the put-back meets the full disk too; a
-// shorter content cut before its sync fails has its freed room taken meanwhile. The disks are
-// the test's own writes, refused as those would be (no copy-on-write file system can be made
-// here).
-TEST_P(AnInPlaceSaveThatCannotPutBack, SaysTheFileMayBeDamagedAndNamesItsCopy)
+// shorter content cut before its sync fails has its freed room taken meanwhile. A disk full
+// before the first byte of the new content leaves nothing to put back: the file holds its old
+// bytes, and the save is a refusal that names the system's reason alone, its copy removed. The
+// disks are the test's own writes, refused as those would be (no copy-on-write file system can
+// be made here).
+TEST_P(AnInPlaceSaveWhosePutBackFails, SaysTheFileMayBeDamagedOnlyWhenItChanged)
 {
     const PutBackFault &c = GetParam();
     if (!TestSupport::unprivilegedUser())
@@ -384,13 +398,16 @@ TEST_P(AnInPlaceSaveThatCannotPutBack, SaysTheFileMayBeDamagedAndNamesItsCopy)
     const QString said = job.home + QStringLiteral("/said");
     const int code = runAsUser(job.home, [&] {
         c.disk(job.file);
-        const Fs::WriteResult result =
-            Fs::writeAtomically(job.file, [&](QIODevice &out) { return out.write(content) == content.size(); });
-        QFile note(said);
-        return !result && note.open(QIODevice::WriteOnly) && note.write(result.reason.toUtf8()) > 0 ? 0 : 1;
+        return saveOver(job.file, content, said);
     });
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(code, 1);
     const QString reason = QString::fromUtf8(contentOf(said));
+    if (!c.damages) {
+        EXPECT_EQ(reason.toStdString(), std::strerror(c.error));
+        EXPECT_EQ(contentOf(job.file), old);
+        EXPECT_EQ(recoveryFiles(job.home), QStringList());
+        return;
+    }
     // The injected disk did damage the file: the row shows what the copy is for.
     EXPECT_NE(contentOf(job.file), old);
     const QString lead = QString::fromLocal8Bit(std::strerror(c.error))
@@ -407,9 +424,11 @@ TEST_P(AnInPlaceSaveThatCannotPutBack, SaysTheFileMayBeDamagedAndNamesItsCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AtomicWrite, AnInPlaceSaveThatCannotPutBack,
+    AtomicWrite, AnInPlaceSaveWhosePutBackFails,
     testing::Values(PutBackFault{"FullCopyOnWriteDisk", ENOSPC, 3000, 5700,
                                  [](const QString &file) { onWritesTo(file, Disk::FullCopyOnWrite, 1000); }},
+                    PutBackFault{"FullCopyOnWriteDiskThatTookNoByte", ENOSPC, 3000, 5700,
+                                 [](const QString &file) { onWritesTo(file, Disk::FullCopyOnWrite, 0); }, false},
                     PutBackFault{"ShorterContentWhoseSyncFails", EIO, 40000, 5000,
                                  [](const QString &file) {
                                      refuseNextSyncOf(file);
@@ -466,6 +485,55 @@ TEST(AtomicWrite, ASaveInPlaceKilledLeavesTheFileWholeOrItsOldContentNamed)
             EXPECT_EQ(now, old);
             EXPECT_EQ(recoveryFiles(job.home), QStringList());
         }
+    }
+}
+
+// Two programs saving one file in place never write over one another: while the first is between
+// writing its content over the file and cutting it to its length, the second is refused with a
+// reason that says so, and leaves the file and the copies to the first; once the first ended,
+// however it ended, the second saves. Both saving at once, the first one's cut would lengthen the
+// second one's content with NUL bytes, and both would say they saved.
+TEST(AtomicWrite, TwoSavesInPlaceOfOneFileNeverWriteOverOneAnother)
+{
+    if (!TestSupport::unprivilegedUser())
+        GTEST_SKIP() << "no user \"nobody\" for root to drop to, and root may write every folder";
+    const QByteArray old = jobOf('o', 3000);
+    const QByteArray first = jobOf('a', 6000);
+    const QByteArray second = jobOf('b', 100);
+    const struct {
+        const char *name;
+        int ending; // the signal that ends the first save's stop
+    } cases[] = {{"the first save goes on", SIGCONT}, {"the first save dies", SIGKILL}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        InPlaceJob job(old);
+        ASSERT_TRUE(job.laid);
+        const QString said = job.home + QStringLiteral("/said");
+        const pid_t firstSave = TestSupport::startUnprivileged([&] {
+            qputenv("ILBRAND_HOME", QFile::encodeName(job.home));
+            onWritesTo(job.file, Disk::StopAfter, first.size());
+            return saveOver(job.file, first, said);
+        });
+        ASSERT_GT(firstSave, 0);
+        int status = 0;
+        while (::waitpid(firstSave, &status, WUNTRACED) < 0 && errno == EINTR) {
+        }
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the first save ended before its cut";
+        EXPECT_EQ(contentOf(job.file).left(first.size()), first);
+
+        const int secondCode = runAsUser(job.home, [&] { return saveOver(job.file, second, said); });
+        EXPECT_EQ(secondCode, 1);
+        EXPECT_EQ(QString::fromUtf8(contentOf(said)).toStdString(),
+                  "another program is saving it; save again once that save is done.");
+        EXPECT_EQ(recoveryFiles(job.home).size(), 2) << "the first save's copy and its link alone";
+        ::kill(firstSave, c.ending);
+        EXPECT_EQ(TestSupport::finish(firstSave), c.ending == SIGCONT ? 0 : -1);
+        if (c.ending == SIGCONT) {
+            EXPECT_EQ(contentOf(job.file), first);
+            EXPECT_EQ(recoveryFiles(job.home), QStringList());
+        }
+        EXPECT_EQ(runAsUser(job.home, [&] { return saveOver(job.file, second, said); }), 0);
+        EXPECT_EQ(contentOf(job.file), second);
     }
 }
 

@@ -107,5 +107,10 @@ extern "C" ssize_t write(int fd, const void *data, size_t length)
         writesLeft -= written;
     if (writesDisk == Disk::KillAfter && writesLeft == 0)
         raise(SIGKILL);
+    if (writesDisk == Disk::StopAfter && writesLeft == 0) {
+        writesPrefix.clear();
+        lock.unlock();
+        raise(SIGSTOP);
+    }
     return written;
 }

@@ -33,6 +33,9 @@ enum class Disk {
     NoNewRoom,
     // Takes `bytes` more, then kills the process (SIGKILL).
     KillAfter,
+    // Takes `bytes` more, then stops the process (SIGSTOP) until it is continued; the writes
+    // after pass.
+    StopAfter,
 };
 void onWritesTo(const QString &prefix, Disk disk, qint64 bytes = 0);
 // As KillAfter, at the next sync of `path`, before it reaches the disk.
