@@ -1,5 +1,5 @@
 #include "connections/frmMain.h"
-#include "platform/com/ProgramAllocator.h"
+#include "platform/com/ProgramStart.h"
 #include "platform/outside/QtPrompts.h"
 #include "platform/outside/Registration.h"
 
@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv)
 {
-    Com::useProgramAllocator();
+    Com::startProgram();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fenmirk"));
     Outside::registerAll();

@@ -7,7 +7,7 @@
 #include "designer/shell/Main.h"
 #include "editors/Registration.h"
 #include "editors/windows/Dialogs.h"
-#include "platform/com/ProgramAllocator.h"
+#include "platform/com/ProgramStart.h"
 #include "platform/outside/QtPrompts.h"
 #include "sync/client/Registration.h"
 
@@ -16,7 +16,7 @@
 
 int main(int argc, char **argv)
 {
-    Com::useProgramAllocator();
+    Com::startProgram();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane"));
     Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());

@@ -1,6 +1,7 @@
 // lay-system-folder DATA [TARGET]: makes TARGET (by default the system folder that the programs
 // use: $ILBRAND_HOME, else the XDG one) a ready system folder from the installed data, unless it
 // is in use already (holds its settings file); says which on standard output.
+#include "platform/com/ProgramStart.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SystemFolder.h"
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    Com::startProgram();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream out(stdout);

@@ -2,6 +2,8 @@
 // build time, for the windows that show one large picture as soon as they open. The picture is
 // written as its bare 32-bit pixels (QImage::Format_RGB32, rows top to bottom, no padding), so
 // that showing it decodes nothing: the program builds an image over the bytes it was built with.
+#include "platform/com/ProgramStart.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    Com::startProgram();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

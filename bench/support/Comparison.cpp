@@ -1,7 +1,7 @@
 #include "bench/support/Comparison.h"
 
 #include "bench/support/ReportLine.h"
-#include "platform/com/ProgramAllocator.h"
+#include "platform/com/ProgramStart.h"
 
 #include <malloc.h>
 #include <sys/wait.h>
@@ -195,7 +195,7 @@ bool fullSize()
 
 int run(int argc, char **argv)
 {
-    Com::useProgramAllocator();
+    Com::startProgram();
     benchmark::Initialize(&argc, argv);
     bool failed = false;
     std::vector<std::string> memoryLines;

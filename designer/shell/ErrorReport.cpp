@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <tuple>
+#include <optional>
 
 namespace Halvane::General {
 
@@ -99,21 +99,20 @@ Com::SlotGuard guard(const QString &label, bool show, const QString &title)
 
 void NameLeftRecoveryCopies()
 {
-    const QList<Fs::LeftCopy> left = Fs::LeftRecoveryCopies();
-    if (left.isEmpty())
-        return;
-    const QString basePath = logBasePathOrNone();
+    std::optional<QString> basePath; // the settings are read once a copy is to be named
     const QString source = DesignerSource + QStringLiteral(" General.NameLeftRecoveryCopies() ");
-    for (const Fs::LeftCopy &copy : left) {
+    Fs::NameLeftCopies([&](const Fs::LeftCopy &copy) {
+        if (!basePath)
+            basePath = logBasePathOrNone();
         const QString description =
             QStringLiteral("A save of \"%1\" did not end, and the file may be damaged: its content before that save "
                            "is kept in \"%2\".")
                 .arg(copy.original, copy.copy);
         Com::ComError error(Com::ErrPathFileAccess, description, source);
         Outside::ErrorLogger logger;
-        if (logger.RecordError(0, description, AppTitle(), source, error, 0, basePath, 1000000.0, 0, 0, QString(), 0))
-            std::ignore = Fs::MarkNamed(copy); // else named again at the next start
-    }
+        return logger.RecordError(0, description, AppTitle(), source, error, 0, *basePath, 1000000.0, 0, 0, QString(),
+                                  0);
+    });
 }
 
 void ReportStartupFailure(const Com::ComError &error)

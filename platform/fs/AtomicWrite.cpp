@@ -198,8 +198,13 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
         leaveAsItWas(fd, before, length);
     ::close(fd);
     if (whole) {
-        copy.remove();
-        return reason.isEmpty() ? WriteResult{} : WriteResult{WriteResult::Io, reason};
+        // A copy left would be named as the old content of a damaged file at the next start.
+        const QString left = copy.remove();
+        if (!reason.isEmpty())
+            return {WriteResult::Io, left.isEmpty() ? reason : reason + QStringLiteral("; ") + left};
+        if (!left.isEmpty())
+            return {WriteResult::Io, QStringLiteral("the file was written, but ") + left};
+        return {};
     }
     return {WriteResult::Io,
             QStringLiteral("%1; the file may be damaged: its content before this save is kept in \"%2\".")

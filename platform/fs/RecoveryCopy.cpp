@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <tuple>
 
 namespace Fs {
@@ -73,6 +74,73 @@ bool holdsSameBytes(const QString &copy, const QString &original)
     if (!QFileInfo(original).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     return file.size() == QFileInfo(copy).size() && file.readAll() == bytesOf(copy);
+}
+
+// Removes the copy of `base`: its link first, so that a copy that a power loss leaves without
+// one is taken for a copy never complete and removed without a word, then the copy, whatever
+// became of the link, then the folder is synced so that neither comes back. Empty once removed,
+// else the system's first reason why not.
+QString removeCopy(const QString &base)
+{
+    QString reason;
+    for (const QLatin1String &ending : {OriginEnding, CopyEnding}) {
+        if (::unlink(encodedPath(base + ending).constData()) != 0 && errno != ENOENT && reason.isEmpty())
+            reason = SystemReason(errno);
+    }
+    const QString unsynced = SyncFolder(QFileInfo(base).absolutePath());
+    return reason.isEmpty() ? unsynced : reason;
+}
+
+bool markNamed(const LeftCopy &left)
+{
+    const QString base = copyBase(left.copy);
+    return ::rename(encodedPath(base + OriginEnding).constData(), encodedPath(base + NamedEnding).constData()) == 0;
+}
+
+// The copy at `copy` opened and locked, unless a save that runs holds it or it is no plain file
+// of its own name: its descriptor, else -1.
+int holdLeftCopy(const QString &copy)
+{
+    const QByteArray copyName = encodedPath(copy);
+    const int fd = ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
+        || ::lstat(copyName.constData(), &named) != 0 || named.st_ino != opened.st_ino
+        || named.st_dev != opened.st_dev) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Hands `found` each copy left and not yet named, holding it until `found` returns, so that no
+// other program's start takes it meanwhile; a copy never complete, or whose file holds the same
+// bytes again, is removed instead.
+void eachLeftCopy(const std::function<void(const LeftCopy &)> &found)
+{
+    const QDir folder(RecoveryFolder());
+    const QStringList copies =
+        folder.entryList({QLatin1Char('*') + CopyEnding}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : copies) {
+        const QString copy = folder.filePath(name);
+        const int fd = holdLeftCopy(copy);
+        if (fd < 0)
+            continue;
+        const QString base = copyBase(copy);
+        const QString original = QFileInfo(base + OriginEnding).symLinkTarget();
+        if (QFileInfo(base + NamedEnding).isSymLink()) {
+            // Named already: the user's to remove.
+        } else if (!original.isEmpty() && !holdsSameBytes(copy, original)) {
+            found({copy, original});
+        } else {
+            // Never complete, so its file was never touched; or its file holds the same bytes.
+            std::ignore = removeCopy(base); // else tried again at the next start
+        }
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -140,20 +208,22 @@ QString RecoveryCopy::keep(const QString &original, const QByteArray &content)
     return SystemReason(EEXIST);
 }
 
-void RecoveryCopy::remove()
+QString RecoveryCopy::remove()
 {
     if (m_fd < 0)
-        return;
-    // The link first: a copy without one is never taken for the file's old content.
-    ::unlink(encodedPath(m_base + OriginEnding).constData());
-    ::unlink(encodedPath(m_base + CopyEnding).constData());
+        return {};
+    QString reason = removeCopy(m_base);
+    if (!reason.isEmpty())
+        reason = QStringLiteral("the copy of its old content \"%1\" could not be removed: %2")
+                     .arg(m_base + CopyEnding, reason);
     close();
+    return reason;
 }
 
 QString RecoveryCopy::keepForGood()
 {
     const QString copy = m_base + CopyEnding;
-    std::ignore = MarkNamed({copy, QString()}); // a copy named again at the next start is no loss
+    std::ignore = markNamed({copy, QString()}); // a copy named again at the next start is no loss
     close();
     return copy;
 }
@@ -166,44 +236,16 @@ QString RecoveryFolder()
 QList<LeftCopy> LeftRecoveryCopies()
 {
     QList<LeftCopy> left;
-    const QDir folder(RecoveryFolder());
-    const QStringList copies =
-        folder.entryList({QLatin1Char('*') + CopyEnding}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &name : copies) {
-        const QString copy = folder.filePath(name);
-        const QByteArray copyName = encodedPath(copy);
-        const int fd = ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // A save that runs holds its copy.
-        struct stat opened {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
-            || ::lstat(copyName.constData(), &named) != 0 || named.st_ino != opened.st_ino
-            || named.st_dev != opened.st_dev) {
-            ::close(fd);
-            continue;
-        }
-        const QString base = copyBase(copy);
-        const QString original = QFileInfo(base + OriginEnding).symLinkTarget();
-        if (QFileInfo(base + NamedEnding).isSymLink()) {
-            // Named already: the user's to remove.
-        } else if (!original.isEmpty() && !holdsSameBytes(copy, original)) {
-            left.append({copy, original});
-        } else {
-            // Never complete, so its file was never touched; or its file holds the same bytes.
-            ::unlink(encodedPath(base + OriginEnding).constData());
-            ::unlink(copyName.constData());
-        }
-        ::close(fd);
-    }
+    eachLeftCopy([&left](const LeftCopy &copy) { left.append(copy); });
     return left;
 }
 
-bool MarkNamed(const LeftCopy &left)
+void NameLeftCopies(const std::function<bool(const LeftCopy &)> &name)
 {
-    const QString base = copyBase(left.copy);
-    return ::rename(encodedPath(base + OriginEnding).constData(), encodedPath(base + NamedEnding).constData()) == 0;
+    eachLeftCopy([&name](const LeftCopy &copy) {
+        if (name(copy))
+            std::ignore = markNamed(copy); // else named again at the next start
+    });
 }
 
 } // namespace Fs

@@ -4,12 +4,15 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The old content of a file written in place (AtomicWrite.h), kept in the system folder's
 // "Recovery" folder for as long as the file may be neither the old content nor the new one.
 // Its name, "<file name>.<ten random letters or digits>.recovery", is made exclusively, so that
 // two saves never share one; beside it a link "<same>.origin" names the file it is a copy of. The
 // link is made once the copy is synced, so a copy without one was never complete and its file
-// never touched. The copy is locked (flock) while its save runs. Once the copy has been named to
+// never touched. The copy is locked (flock) while its save runs, and while a start checks and
+// names it. Once the copy has been named to
 // the user (its save said the file may be damaged, or a start named it), its link is renamed
 // "<same>.named", and the copy stays until the user removes it.
 namespace Fs {
@@ -24,8 +27,10 @@ public:
     // Keeps `content`, what `original` holds before it is overwritten, synced with its link and
     // folder: empty once kept, else why not (nothing is then left).
     QString keep(const QString &original, const QByteArray &content);
-    // The file is whole again (new or old): the copy goes.
-    void remove();
+    // The file is whole again (new or old): the copy goes, its link first, and its folder is
+    // synced, so that no start after a power loss names a whole file as damaged. Empty once gone,
+    // else which copy is left and the system's reason.
+    [[nodiscard]] QString remove();
     // The file may be damaged: the copy stays, marked as named; its path.
     QString keepForGood();
 
@@ -45,11 +50,14 @@ struct LeftCopy {
     QString original;
 };
 
-// The copies left by saves that never ended, no save running holding them. A copy that was never
-// complete, or whose file holds the same bytes again, is removed rather than listed.
+// The copies left by saves that never ended and not yet named, no save running holding them: what
+// a start would name now, none marked. A copy that was never complete, or whose file holds the
+// same bytes again, is removed rather than listed.
 QList<LeftCopy> LeftRecoveryCopies();
 
-// Marks a listed copy as named, so that it is named once; whether it was marked.
-[[nodiscard]] bool MarkNamed(const LeftCopy &left);
+// Hands each copy LeftRecoveryCopies lists to `name`, holding the copy (its lock) from before it
+// is found unnamed until it is marked, and marks it named when `name` says it named it: a copy is
+// named once, whichever programs start together, since another start passes over a copy held.
+void NameLeftCopies(const std::function<bool(const LeftCopy &)> &name);
 
 } // namespace Fs

@@ -5,6 +5,7 @@
 // "rename:1", "fsync:3"), or just after it for "renameat2" (a record set aside), or never ("-").
 // The kill tests run it to stop a pass where they choose.
 #include "designer/server/Publishing.h"
+#include "platform/com/ProgramStart.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
@@ -83,6 +84,7 @@ extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const c
 
 int main(int argc, char **argv)
 {
+    Com::startProgram();
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() != 5 && arguments.size() != 6) {

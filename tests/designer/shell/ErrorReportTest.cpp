@@ -1,12 +1,22 @@
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/ErrorReport.h"
+#include "platform/fs/RecoveryCopy.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ErrorLogEntry.h"
+#include "platform/outside/ErrorLogger.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/TwoAtOnce.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Halvane::General;
 using Outside::AnsweringPrompts;
@@ -17,6 +27,21 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A save in place of `file` killed once it had kept the old content in its recovery copy and
+// begun to write the new one: whether it was.
+bool killedSaveLeftItsCopy(const QString &file, const QByteArray &old, const QByteArray &begun)
+{
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        Fs::RecoveryCopy copy;
+        if (copy.keep(file, old).isEmpty() && TestSupport::writeFile(file, begun))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    return saver > 0 && ::waitpid(saver, &status, 0) == saver && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 // An entry of the error log, its date in any form.
@@ -112,4 +137,30 @@ TEST_F(ErrorReport, AStartUpFailureShowsItsBoxThenAppendsAnEntryBesideTheProgram
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + entry + entry + QStringLiteral("$")).match(log).hasMatch())
         << log.toStdString();
     QFile::remove(programLog);
+}
+
+// Two designers that start at once over the copy a killed save left name it once between them:
+// the second lists the recovery folder while the first, its own listing done, is about to write
+// the log line that names the copy.
+TEST_F(ErrorReport, TwoStartsAtOnceNameACopyThatAKilledSaveLeftOnce)
+{
+    QTemporaryDir jobs;
+    const QString file = QFileInfo(jobs.path()).canonicalFilePath() + QStringLiteral("/job.mjf");
+    ASSERT_TRUE(TestSupport::writeFile(file, "<Job>old</Job>"));
+    ASSERT_TRUE(killedSaveLeftItsCopy(file, "<Job>old</Job>", "<Job>new</Job"));
+    const QString log = Outside::ErrorLogger::logPath(logBasePath());
+    QFile::remove(log);
+
+    const TestSupport::TwoRuns runs = TestSupport::runTwoMeetingAt(log, [] {
+        NameLeftRecoveryCopies();
+        return 0;
+    });
+    EXPECT_TRUE(runs.firstStopped) << "the first start wrote no log line";
+    EXPECT_EQ(runs.first, 0);
+    EXPECT_EQ(runs.second, 0);
+    const QString logged = QString::fromUtf8(readAll(log));
+    EXPECT_EQ(logged.count(QStringLiteral(" -- ERROR --")), 1) << logged.toStdString();
+    const QString named = QStringLiteral("A save of \"%1\" did not end").arg(file);
+    EXPECT_EQ(logged.count(named), 1) << logged.toStdString();
+    EXPECT_TRUE(Fs::LeftRecoveryCopies().isEmpty()) << "named, and so left to the user";
 }

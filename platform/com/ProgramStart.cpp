@@ -1,6 +1,7 @@
-#include "platform/com/ProgramAllocator.h"
+#include "platform/com/ProgramStart.h"
 
 #include <malloc.h>
+#include <signal.h>
 
 namespace Com {
 
@@ -13,7 +14,7 @@ constexpr int TrimThreshold = 2 * MmapThreshold;
 
 } // namespace
 
-void useProgramAllocator()
+void startProgram()
 {
     // Opening and saving a document converts and copies its text in blocks of megabytes (UTF-8
     // to UTF-16 and back, the XML tree's texts, the boxes' contents). As fresh mappings, every
@@ -22,6 +23,7 @@ void useProgramAllocator()
     // in 150 ms. The price is up to 64 MB of freed heap kept for the next document.
     mallopt(M_MMAP_THRESHOLD, MmapThreshold);
     mallopt(M_TRIM_THRESHOLD, TrimThreshold);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace Com
