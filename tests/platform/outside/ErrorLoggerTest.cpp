@@ -17,6 +17,7 @@
 #include <climits>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,8 +36,12 @@ enum class Step {
     None,
     // writes the log, whose disk then fills half-way through that write;
     Write,
-    // syncs the log, which then fails.
+    // syncs the log, which then fails;
     Sync,
+    // locks the log, or, before any lock, removes or renames one of its names ("<log>", "<log>.old");
+    Lock,
+    // removes or renames one of its names.
+    Move,
 };
 
 std::atomic<Step> turnAt{Step::None};
@@ -56,6 +61,11 @@ bool isSharedLog(int fd)
     const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = ::readlink(fdPath.c_str(), link, sizeof link - 1);
     return length > 0 && QByteArray(link, length) == sharedLog;
+}
+
+bool namesSharedLog(const char *path)
+{
+    return path == sharedLog || path == sharedLog + ".old";
 }
 
 // Runs `work` in a forked child, another program on the same files, and waits for it: its exit
@@ -135,6 +145,30 @@ extern "C" int fdatasync(int fd)
         return -1;
     }
     return real(fd);
+}
+
+extern "C" int flock(int fd, int operation)
+{
+    static const auto real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    if (setAt({Step::Lock}) && isSharedLog(fd))
+        takeTurn();
+    return real(fd, operation);
+}
+
+extern "C" int rename(const char *from, const char *to)
+{
+    static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
+    if (setAt({Step::Lock, Step::Move}) && namesSharedLog(from))
+        takeTurn();
+    return real(from, to);
+}
+
+extern "C" int unlink(const char *path)
+{
+    static const auto real = reinterpret_cast<int (*)(const char *)>(::dlsym(RTLD_NEXT, "unlink"));
+    if (setAt({Step::Lock, Step::Move}) && namesSharedLog(path))
+        takeTurn();
+    return real(path);
 }
 
 namespace {
@@ -308,6 +342,41 @@ TEST(ErrorLogger, AFailedAppendKeepsTheEntryAnotherProgramAppendedMeanwhile)
         EXPECT_EQ(wholeEntries(readAll(log)), c.whole);
         EXPECT_EQ(wholeEntries(readAll(fallback)), std::vector<std::string>{"this"});
         QFile::remove(fallback);
+    }
+}
+
+// Two programs move the full log aside at once, the other one doing it all while this one is at
+// the step named: every entry of the full log and both new ones stay, in the log or in
+// "<log>.old"; only the older "<log>.old" gives way, as the limit wants.
+TEST(ErrorLogger, TwoProgramsMovingAFullLogAsideAtOnceKeepEveryEntry)
+{
+    const struct {
+        const char *what;
+        Step at;
+    } cases[] = {
+        {"this one has the log open, not yet locked", Step::Lock},
+        {"this one found it full and is moving it", Step::Move},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString base = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/Shared");
+        const QString log = base + QStringLiteral(".Log");
+        const QString old = log + QStringLiteral(".old");
+        ASSERT_TRUE(Outside::appendErrorLog(old, 0, QStringLiteral(" s "), QString(), QStringLiteral("older")));
+        ErrorLogger logger;
+        for (const QString &entry : {QStringLiteral("full 1"), QStringLiteral("full 2")})
+            ASSERT_EQ(logger.RecordDurably(entry, QStringLiteral(" s "), base, Roomy), QString());
+        const double full = double(QFileInfo(log).size());
+        {
+            const Turn turn(log, c.at, recording(base, QStringLiteral("other"), full));
+            EXPECT_EQ(logger.RecordDurably(QStringLiteral("this"), QStringLiteral(" s "), base, full), QString());
+            EXPECT_EQ(turn.otherEnded(), 0);
+        }
+        std::vector<std::string> kept = wholeEntries(readAll(old));
+        std::ranges::copy(wholeEntries(readAll(log)), std::back_inserter(kept));
+        std::ranges::sort(kept);
+        EXPECT_EQ(kept, std::vector<std::string>({"full 1", "full 2", "other", "this"}));
     }
 }
 
