@@ -20,32 +20,42 @@ namespace Outside {
 
 namespace {
 
-bool append(const QString &path, const QByteArray &entry)
+// The log open to append, made when missing; to read too when this user may, so that a torn end
+// can be seen.
+int openToAppend(const QByteArray &name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    return file.write(entry) == entry.size() && file.flush();
+    const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    return ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
 }
 
-// Appends the entry and syncs it: the system's reason why not, empty once on disk.
-QString appendDurably(const QString &path, const QByteArray &entry)
+// Whether the log ends part-way through a line: the torn entry of an append that failed.
+bool endsTorn(int fd)
+{
+    struct stat status {};
+    char last = '\n';
+    return ::fstat(fd, &status) == 0 && status.st_size > 0 && ::pread(fd, &last, 1, status.st_size - 1) == 1
+           && last != '\n';
+}
+
+// Appends the entry on a line of its own, so that a reader passes over a torn one before it, and,
+// when `durable`, syncs it (and the log's name when it was made): the system's reason why not,
+// empty once written. What a failed append wrote is never taken back: another program may have
+// appended its own entry after it, and the log is only ever added to.
+QString appendEntry(const QString &path, const QByteArray &entry, bool durable)
 {
     const QByteArray name = QFile::encodeName(path);
     const bool existed = QFileInfo::exists(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = openToAppend(name);
     if (fd < 0)
         return Fs::SystemReason(errno);
-    struct stat before {};
-    const bool sized = ::fstat(fd, &before) == 0;
+    const QByteArray bytes = endsTorn(fd) ? QByteArrayLiteral("\r\n") + entry : entry;
     QString reason;
-    if (Fs::WriteThrough(fd, [&entry](QIODevice &output) { return output.write(entry) == entry.size(); }, reason))
-        reason = ::fdatasync(fd) == 0 ? QString() : Fs::SystemReason(errno);
-    // An entry not on disk is taken back, so that the one written once it can be is the only one.
-    if (!reason.isEmpty() && sized)
-        (void)::ftruncate(fd, before.st_size);
+    if (Fs::WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); }, reason))
+        reason = !durable || ::fdatasync(fd) == 0 ? QString() : Fs::SystemReason(errno);
     ::close(fd);
-    if (reason.isEmpty() && !existed)
+    if (reason.isEmpty() && durable && !existed)
         reason = Fs::SyncFolder(QFileInfo(path).absolutePath());
     return reason;
 }
@@ -87,23 +97,23 @@ bool appendErrorLog(const QString &logPath, qint32 number, const QString &source
                     const QString &description)
 {
     const QByteArray entry = errorLogEntry(number, source, label, description).toUtf8();
-    if (append(logPath, entry))
+    if (appendEntry(logPath, entry, false).isEmpty())
         return true;
     const QString fallback = fallbackOf(logPath);
-    return QDir().mkpath(QFileInfo(fallback).path()) && append(fallback, entry);
+    return QDir().mkpath(QFileInfo(fallback).path()) && appendEntry(fallback, entry, false).isEmpty();
 }
 
 QString appendErrorLogDurably(const QString &logPath, qint32 number, const QString &source, const QString &label,
                               const QString &description)
 {
     const QByteArray entry = errorLogEntry(number, source, label, description).toUtf8();
-    const QString reason = appendDurably(logPath, entry);
+    const QString reason = appendEntry(logPath, entry, true);
     if (reason.isEmpty())
         return {};
     const QString fallback = fallbackOf(logPath);
     if (fallback == logPath || !QDir().mkpath(QFileInfo(fallback).path()))
         return reason;
-    return appendDurably(fallback, entry);
+    return appendEntry(fallback, entry, true);
 }
 
 } // namespace Outside

@@ -19,8 +19,10 @@ QString errorLogEntry(qint32 number, const QString &source, const QString &label
 // The running program's log: its file name with ".Log", in its folder.
 QString programLogPath();
 
-// Appends the entry to the log file (made when missing). When that file cannot be written the
-// entry goes to a log of the same name in the system folder; false when neither can be written.
+// Appends the entry to the log file (made when missing), on a line of its own. When that file
+// cannot be written the entry goes to a log of the same name in the system folder; false when
+// neither can be written. Programs share a log: it is only ever added to, so what a failed append
+// wrote stays (a torn entry, which a reader of whole entries passes over).
 [[nodiscard]] bool appendErrorLog(const QString &logPath, qint32 number, const QString &source,
                                   const QString &label, const QString &description);
 

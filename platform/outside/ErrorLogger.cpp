@@ -9,22 +9,37 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(lcErrors, "ilbrand.errors")
 
 namespace Outside {
 
 namespace {
 
-// Keeps the log below its limit: a full log becomes "<log>.old", so at most two logs' worth
-// of entries are kept.
+// Keeps the log below its limit: a full log becomes "<log>.old", replacing the one before, so at
+// most two logs' worth of entries are kept. Programs sharing the log move it under its lock, and
+// only while the full file opened here is still the one at its name, so that a log another
+// program just moved aside is never replaced by the next one; by one rename, so that an entry
+// appended to it meanwhile goes with it. A lock held elsewhere is that program moving it.
 void moveAsideWhenFull(const QString &path, double maxBytes)
 {
-    const QFileInfo log(path);
-    if (maxBytes <= 0 || !log.isFile() || double(log.size()) < maxBytes)
+    if (maxBytes <= 0)
         return;
-    const QString old = path + QStringLiteral(".old");
-    QFile::remove(old);
-    QFile::rename(path, old);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
+        && double(opened.st_size) >= maxBytes && ::stat(name.constData(), &named) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::rename(name.constData(), QFile::encodeName(path + QStringLiteral(".old")).constData());
+    ::close(fd);
 }
 
 } // namespace

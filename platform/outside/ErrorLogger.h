@@ -14,7 +14,8 @@ public:
     // "<pLogBasePath>.Log" (a base path in Windows form is accepted), "<program>.Log" inside it
     // when it names a folder, the program's own log when it is empty; a log that cannot be
     // written gives way to one of the same name in the system folder. When the log has grown
-    // to `pMaxLogBytes` or more it is first moved aside to "<log>.old" (replacing an older one).
+    // to `pMaxLogBytes` or more it is first moved aside to "<log>.old" (replacing an older one),
+    // unless another program is moving it at that moment.
     // Mode 1 writes the same report as one line of the program's diagnostic output (category
     // "ilbrand.errors"). The entry's source is `pSource`; a non-empty `pExtra` follows the
     // description after a blank. The title, `pError` (left as it is) and the reserved numbers

@@ -1157,7 +1157,8 @@ TEST_F(PublishingTest, APendingRecordWithoutAServerRecordIsNamedAsDamagedAndSetA
 // A record a stop left pending for a file that holds another job now is named in the error log,
 // on disk, before it is set aside. When the log cannot be written (its disk full), the
 // publication stops before its upload with the system's reason, and nothing is set aside or
-// closed; once it can, the entry is named once and its record kept.
+// closed; once it can, the entry is named on disk and its record kept. The line whose sync failed
+// stays before it: the log is only ever added to.
 TEST_F(PublishingTest, ALeftRecordIsNamedOnDiskBeforeItIsSetAsideAndALogThatCannotBeWrittenStopsThePublication)
 {
     SetUpPublishing();
@@ -1183,7 +1184,7 @@ TEST_F(PublishingTest, ALeftRecordIsNamedOnDiskBeforeItIsSetAsideAndALogThatCann
 
     m_publishing.NewJob(false);
     EXPECT_EQ(m_service.jobIds(), (QList<qint32>{1, 2}));
-    EXPECT_EQ(errorLog().count(name), 1);
+    EXPECT_EQ(errorLog().count(name), 2);
     EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
     QStringList kept = QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden);
     kept.removeIf([](const QString &file) { return !file.endsWith(QLatin1String(".ilbkept")); });

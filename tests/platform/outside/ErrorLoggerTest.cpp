@@ -1,5 +1,6 @@
 #include "platform/outside/ErrorLogEntry.h"
 #include "platform/outside/ErrorLogger.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,14 +11,199 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using Outside::ErrorLogger;
 
 namespace {
+
+// The step of this program's work on a shared log at which another program takes its whole turn:
+// the first call, once the turn is set, that
+enum class Step {
+    None,
+    // writes the log, whose disk then fills half-way through that write;
+    Write,
+    // syncs the log, which then fails;
+    Sync,
+    // locks the log, or, before any lock, removes or renames one of its names ("<log>", "<log>.old");
+    Lock,
+    // removes or renames one of its names.
+    Move,
+};
+
+std::atomic<Step> turnAt{Step::None};
+std::atomic<bool> logFull{false};
+QByteArray sharedLog;
+std::function<int()> otherTurn;
+int otherExit = -1;
+
+bool setAt(std::initializer_list<Step> steps)
+{
+    return std::ranges::find(steps, turnAt.load()) != steps.end();
+}
+
+bool isSharedLog(int fd)
+{
+    char link[PATH_MAX] = {};
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(fdPath.c_str(), link, sizeof link - 1);
+    return length > 0 && QByteArray(link, length) == sharedLog;
+}
+
+bool namesSharedLog(const char *path)
+{
+    return path == sharedLog || path == sharedLog + ".old";
+}
+
+// Runs `work` in a forked child, another program on the same files, and waits for it: its exit
+// code, -1 when it did not end by itself (within 30 s).
+int inOtherProgram(const std::function<int()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(30);
+        int code = 125;
+        try {
+            code = work();
+        } catch (...) {
+        }
+        // _exit: the child leaves the parent's buffers, handlers and leak checks alone.
+        ::_exit(code);
+    }
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void takeTurn()
+{
+    turnAt = Step::None;
+    otherExit = inOtherProgram(otherTurn);
+}
+
+// Another program's turn at `step` of this one's work on the log `log`, for as long as it lives.
+class Turn {
+public:
+    Turn(const QString &log, Step step, std::function<int()> other)
+    {
+        sharedLog = QFile::encodeName(log);
+        otherTurn = std::move(other);
+        otherExit = -1;
+        turnAt = step;
+    }
+    ~Turn()
+    {
+        turnAt = Step::None;
+        logFull = false;
+    }
+    Turn(const Turn &) = delete;
+    Turn &operator=(const Turn &) = delete;
+
+    // The other program's exit code; -1 when its turn never came or it did not end by itself.
+    int otherEnded() const { return otherExit; }
+};
+
+} // namespace
+
+extern "C" ssize_t write(int fd, const void *data, size_t length)
+{
+    static const auto real = reinterpret_cast<ssize_t (*)(int, const void *, size_t)>(::dlsym(RTLD_NEXT, "write"));
+    if (setAt({Step::Write}) && isSharedLog(fd)) {
+        takeTurn();
+        logFull = true;
+        return real(fd, data, length / 2);
+    }
+    if (logFull && isSharedLog(fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, data, length);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
+    if (setAt({Step::Sync}) && isSharedLog(fd)) {
+        takeTurn();
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
+
+extern "C" int flock(int fd, int operation)
+{
+    static const auto real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    if (setAt({Step::Lock}) && isSharedLog(fd))
+        takeTurn();
+    return real(fd, operation);
+}
+
+extern "C" int rename(const char *from, const char *to)
+{
+    static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
+    if (setAt({Step::Lock, Step::Move}) && namesSharedLog(from))
+        takeTurn();
+    return real(from, to);
+}
+
+extern "C" int unlink(const char *path)
+{
+    static const auto real = reinterpret_cast<int (*)(const char *)>(::dlsym(RTLD_NEXT, "unlink"));
+    if (setAt({Step::Lock, Step::Move}) && namesSharedLog(path))
+        takeTurn();
+    return real(path);
+}
+
+namespace {
+
+// The designer's limit, far above the logs of these tests.
+constexpr double Roomy = 1000000.0;
 
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The descriptions of the whole entries of a log, as a reader finds them: an entry is its six
+// lines, from " -- ERROR --" to the line of dashes; anything else (a torn entry) is passed over.
+std::vector<std::string> wholeEntries(const QByteArray &log)
+{
+    const QList<QByteArray> lines = log.split('\n');
+    const QByteArray description = "\tDESCRIPTION: ";
+    std::vector<std::string> found;
+    for (qsizetype i = 0; i + 5 < lines.size(); ++i) {
+        if (lines[i] == " -- ERROR --\r" && lines[i + 1].startsWith("\tDATE   : ")
+            && lines[i + 2].startsWith("\tNUMBER : ") && lines[i + 3].startsWith("\tSOURCE : ")
+            && lines[i + 4].startsWith(description) && lines[i + 5] == QByteArray(60, '-') + '\r')
+            found.push_back(lines[i + 4].mid(description.size()).chopped(1).toStdString());
+    }
+    return found;
+}
+
+// What another program does on the log of `base`: records `description` durably; 0 once on disk.
+std::function<int()> recording(const QString &base, const QString &description, double maxBytes = Roomy)
+{
+    return [=] {
+        return ErrorLogger().RecordDurably(description, QStringLiteral(" s "), base, maxBytes).isEmpty() ? 0 : 1;
+    };
 }
 
 // What a reporter passes: the two calls of one report.
@@ -123,4 +309,87 @@ TEST(ErrorLogger, ADurableEntryIsWrittenOnceOrNamesWhyNot)
                                    dir.filePath(QStringLiteral("missing/folder/Halvane")), 1000000.0),
               QStringLiteral("No such file or directory"));
     qputenv("ILBRAND_HOME", home);
+}
+
+// Another program appends and syncs its entry while this one's append is under way, which then
+// fails: the other's entry stays, since the log is only ever added to, and this one's goes to the
+// system folder's log. A reader of whole entries passes over what the failure left, and finds the
+// next entry whole.
+TEST(ErrorLogger, AFailedAppendKeepsTheEntryAnotherProgramAppendedMeanwhile)
+{
+    const struct {
+        const char *what;
+        Step failing;
+        std::vector<std::string> whole;
+    } cases[] = {
+        {"its sync fails", Step::Sync, {"before", "this", "other", "next"}},
+        {"its disk fills half-way through its write", Step::Write, {"before", "other", "next"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString base = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/Shared");
+        const QString log = base + QStringLiteral(".Log");
+        const QString fallback = QDir(qEnvironmentVariable("ILBRAND_HOME")).filePath(QStringLiteral("Shared.Log"));
+        ErrorLogger logger;
+        ASSERT_EQ(logger.RecordDurably(QStringLiteral("before"), QStringLiteral(" s "), base, Roomy), QString());
+        {
+            const Turn turn(log, c.failing, recording(base, QStringLiteral("other")));
+            EXPECT_EQ(logger.RecordDurably(QStringLiteral("this"), QStringLiteral(" s "), base, Roomy), QString());
+            EXPECT_EQ(turn.otherEnded(), 0);
+        }
+        ASSERT_EQ(logger.RecordDurably(QStringLiteral("next"), QStringLiteral(" s "), base, Roomy), QString());
+        EXPECT_EQ(wholeEntries(readAll(log)), c.whole);
+        EXPECT_EQ(wholeEntries(readAll(fallback)), std::vector<std::string>{"this"});
+        QFile::remove(fallback);
+    }
+}
+
+// Two programs move the full log aside at once, the other one doing it all while this one is at
+// the step named: every entry of the full log and both new ones stay, in the log or in
+// "<log>.old"; only the older "<log>.old" gives way, as the limit wants.
+TEST(ErrorLogger, TwoProgramsMovingAFullLogAsideAtOnceKeepEveryEntry)
+{
+    const struct {
+        const char *what;
+        Step at;
+    } cases[] = {
+        {"this one has the log open, not yet locked", Step::Lock},
+        {"this one found it full and is moving it", Step::Move},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString base = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/Shared");
+        const QString log = base + QStringLiteral(".Log");
+        const QString old = log + QStringLiteral(".old");
+        ASSERT_TRUE(Outside::appendErrorLog(old, 0, QStringLiteral(" s "), QString(), QStringLiteral("older")));
+        ErrorLogger logger;
+        for (const QString &entry : {QStringLiteral("full 1"), QStringLiteral("full 2")})
+            ASSERT_EQ(logger.RecordDurably(entry, QStringLiteral(" s "), base, Roomy), QString());
+        const double full = double(QFileInfo(log).size());
+        {
+            const Turn turn(log, c.at, recording(base, QStringLiteral("other"), full));
+            EXPECT_EQ(logger.RecordDurably(QStringLiteral("this"), QStringLiteral(" s "), base, full), QString());
+            EXPECT_EQ(turn.otherEnded(), 0);
+        }
+        std::vector<std::string> kept = wholeEntries(readAll(old));
+        std::ranges::copy(wholeEntries(readAll(log)), std::back_inserter(kept));
+        std::ranges::sort(kept);
+        EXPECT_EQ(kept, std::vector<std::string>({"full 1", "full 2", "other", "this"}));
+    }
+}
+
+// A log this user may write but not read (so that its end cannot be looked at) still takes entries.
+TEST(ErrorLogger, ALogThisUserMayOnlyWriteTakesEntries)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("Shared"));
+    const QByteArray log = QFile::encodeName(base + QStringLiteral(".Log"));
+    ASSERT_EQ(recording(base, QStringLiteral("first"))(), 0);
+    ASSERT_TRUE(TestSupport::handOver(dir.path()));
+    ASSERT_EQ(::chmod(log.constData(), 0222), 0);
+    EXPECT_EQ(TestSupport::runUnprivileged(recording(base, QStringLiteral("second"))), 0);
+    ASSERT_EQ(::chmod(log.constData(), 0644), 0);
+    EXPECT_EQ(wholeEntries(readAll(QFile::decodeName(log))), std::vector<std::string>({"first", "second"}));
 }
