@@ -172,6 +172,8 @@ private:
     void holdDocument();
     // The journal of publications to the server, and the closing of the entries settled.
     PublishingJournal journal() const;
+    // Closes the entries of `tokens`, leaving them open when the wait for the journal is given up.
+    void closeUnlessGivenUp(const QStringList &tokens) const;
     void closeSettled();
     // The held pending record written with the target's text, left after a failed upload, or put
     // in the target's place.

@@ -280,15 +280,19 @@ void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, cons
         raiseUnwritten(result, held.path());
 }
 
+void Publishing::closeUnlessGivenUp(const QStringList &tokens) const
+{
+    try {
+        journal().close(tokens);
+    } catch (const WaitCancelled &) {
+        // Given up, the entries stay open, and the next look at the journal closes them again.
+    }
+}
+
 void Publishing::closeSettled()
 {
-    const QStringList settled = std::exchange(m_settled, {});
-    try {
-        journal().close(settled);
-    } catch (const WaitCancelled &) {
-        // Run as an operation ends, also on its way out: given up, the entries stay open, and the
-        // next look at the journal closes them, their files recording them.
-    }
+    // Run as an operation ends, also on its way out.
+    closeUnlessGivenUp(std::exchange(m_settled, {}));
 }
 
 Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
@@ -459,7 +463,9 @@ void Publishing::nameUnrecorded()
                 closing.append(open.token);
         }
     } catch (const Com::ComError &) {
-        journal().close(closing);
+        // What stopped the look (a log that cannot be written) is what the user is told, also
+        // when the wait for the journal is given up meanwhile.
+        closeUnlessGivenUp(closing);
         throw;
     }
     journal().close(closing);

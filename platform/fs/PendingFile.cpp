@@ -10,17 +10,22 @@
 #include <QSet>
 
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
 namespace Fs {
 
 namespace {
+
+// How often a wait for another holder asks again, as the publishing dialog's wait does.
+constexpr std::chrono::milliseconds HoldRetry{50};
 
 WriteResult ioFailure(const QString &reason)
 {
@@ -147,19 +152,20 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
             ::close(fd);
             return ioFailure(notRegular(path));
         }
-        int locked;
-        do
-            locked = ::flock(fd, heldElsewhere ? LOCK_EX | LOCK_NB : LOCK_EX);
-        while (locked != 0 && errno == EINTR);
         struct stat named {};
-        if (locked != 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int lockErrno = errno;
             ::close(fd);
-            if (heldElsewhere && lockErrno == EWOULDBLOCK) {
+            if (lockErrno != EWOULDBLOCK)
+                return ioFailure(SystemReason(lockErrno));
+            if (heldElsewhere) {
                 *heldElsewhere = true;
                 return {};
             }
-            return ioFailure(SystemReason(lockErrno));
+            // Asked again by name, never blocked on the file opened: a holder that renamed or
+            // removed it and lives on keeps that file's lock.
+            std::this_thread::sleep_for(HoldRetry);
+            continue;
         }
         if (::lstat(name.constData(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
             ::close(fd);

@@ -31,11 +31,12 @@ public:
     PendingFile &operator=(const PendingFile &) = delete;
     ~PendingFile();
 
-    // Holds the pending file of `target` for `owner`, waiting while another holds it, or, given
-    // `heldElsewhere`, setting it instead and leaving `held` unheld (else clearing it, also when
-    // there is none to hold); made when there is none and `create` is set (else none leaves
-    // `held` unheld). One made by reservePending for this file keeps its entry in the folder as
-    // synced.
+    // Holds the pending file of `target` for `owner`, waiting while another holds it (asking
+    // again by name every 50 ms, so that a holder that renames or removes the file is waited for
+    // no longer than it keeps the name, whether it lives on or not), or, given `heldElsewhere`,
+    // setting it instead and leaving `held` unheld (else clearing it, also when there is none to
+    // hold); made when there is none and `create` is set (else none leaves `held` unheld). One
+    // made by reservePending for this file keeps its entry in the folder as synced.
     [[nodiscard]] static WriteResult hold(const QString &target, const QString &owner, bool create, PendingFile &held,
                                           const PendingReservations &reserved = {}, bool *heldElsewhere = nullptr);
 

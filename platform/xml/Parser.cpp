@@ -82,9 +82,10 @@ bool trailsRoot(xmlParserCtxtPtr ctxt)
 void refuseTrailing(ParseError &error, xmlParserCtxtPtr ctxt)
 {
     error.errorCode = XML_ERR_DOCUMENT_END;
-    error.reason = QStringLiteral("Extra content at the end of the document: something other than white space "
-                                  "follows the root element (NUL bytes, as a write cut short leaves them); the "
-                                  "file is damaged.");
+    error.reason = QStringLiteral("Extra content at the end of the document: something other than white space, "
+                                  "comments and processing instructions follows the root element (NUL bytes or "
+                                  "the tail of an older content, as a save cut short leaves them); the file is "
+                                  "damaged.");
     error.line = xmlSAX2GetLineNumber(ctxt);
     error.linepos = xmlSAX2GetColumnNumber(ctxt);
 }
@@ -96,6 +97,8 @@ void describeFailure(ParseError &error, xmlParserCtxtPtr ctxt, const Refusal &re
         error.reason = refusal.reason;
         error.line = xmlSAX2GetLineNumber(ctxt);
         error.linepos = xmlSAX2GetColumnNumber(ctxt);
+    } else if (refusal.rootEndedWell) {
+        refuseTrailing(error, ctxt);
     } else if (capture.failed()) {
         error.errorCode = capture.code();
         error.reason = capture.message();
@@ -330,6 +333,8 @@ ParseError LoadCheck::finish()
         error.reason = state.reason;
         error.line = xmlSAX2GetLineNumber(state.ctxt);
         error.linepos = xmlSAX2GetColumnNumber(state.ctxt);
+    } else if ((error.errorCode != 0 || !state.ctxt->wellFormed) && state.rootEndedWell) {
+        refuseTrailing(error, state.ctxt);
     } else if (error.errorCode == 0 && !state.ctxt->wellFormed) {
         error.errorCode = state.ctxt->errNo ? state.ctxt->errNo : ErrorUnknown;
         error.reason = QStringLiteral("The document could not be parsed.");

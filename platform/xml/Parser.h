@@ -47,14 +47,15 @@ struct ParseOutcome {
 // Parses `bytes`; `encoding` forces the encoding (null: from the document's BOM or declaration).
 // Refuses documents that declare entities or name an external DTD, inputs longer than
 // MaxInputBytes, every document the parser reported an error on, even one it recovered, and
-// every document with anything but white space after its root element (trailsRoot).
+// every document with anything but white space, comments and processing instructions after its
+// root element (trailsRoot).
 ParseOutcome parseSafely(const QByteArray &bytes, const QString &url, const char *encoding);
 
 // Parses an open file as parseSafely() parses bytes, reading it piece by piece as the parser
 // asks, only as far as the end of the root's first child named `lastChild` (the whole file when
 // there is none): the document then holds the root with its children up to that one. Reading
 // stops at the first error too. A file read whole is refused, as parseSafely refuses it, when
-// anything but white space follows its root.
+// anything but white space, comments and processing instructions follows its root.
 ParseOutcome parseHead(QFile &input, const QString &url, const QString &lastChild);
 
 // The refusal of an input of `size` bytes, longer than MaxInputBytes; `url` names it.
@@ -64,14 +65,15 @@ class ErrorCapture;
 struct Refusal;
 
 // Whether a parse that ended without an error left input after the root element: libxml2's
-// pulling parser takes a NUL byte there for the input's end. Anything but white space after the
-// root marks a damaged file (a save cut short leaves NUL bytes, or the old content's tail), which
-// refuseTrailing describes in `error`.
+// pulling parser takes a NUL byte there for the input's end. Anything but white space, comments
+// and processing instructions after the root marks a damaged file (a save cut short leaves NUL
+// bytes, or the old content's tail), which refuseTrailing describes in `error`: input left so, and
+// every error met once the root ended well (Refusal::rootEndedWell).
 bool trailsRoot(xmlParserCtxtPtr ctxt);
 void refuseTrailing(ParseError &error, xmlParserCtxtPtr ctxt);
 
-// Fills `error` with why the parse of `ctxt` failed: the layer's refusal, else the first error
-// captured, else the context's own.
+// Fills `error` with why the parse of `ctxt` failed: the layer's refusal, else content after the
+// root, else the first error captured, else the context's own.
 void describeFailure(ParseError &error, xmlParserCtxtPtr ctxt, const Refusal &refusal, const ErrorCapture &capture);
 
 // Captures the errors libxml2 reports on this thread while it lives.

@@ -69,7 +69,10 @@ bool enterElement(void *context)
 
 void leaveElement(void *context)
 {
-    --refusalOf(context).depth;
+    Refusal &refusal = refusalOf(context);
+    // Errors the parser reads past (a namespace's) leave their number behind.
+    if (--refusal.depth == 0)
+        refusal.rootEndedWell = static_cast<xmlParserCtxtPtr>(context)->errNo == XML_ERR_OK;
 }
 
 void refuseEntity(void *context, const xmlChar *name, int, const xmlChar *, const xmlChar *, xmlChar *)

@@ -20,13 +20,17 @@ struct Refusal {
     QString url;    // names the input in reasons; empty for a text
     QString reason; // the first refusal; empty while there is none
     int depth = 0;  // elements open
+    // The root element ended with no error before its end: whatever stops the parse now is
+    // content after the root.
+    bool rootEndedWell = false;
 };
 
 // Stops the parse for `reason`; the first reason stays.
 void stop(void *context, const QString &reason);
 
 // Counts an element in and stops the parse when it nests deeper than MaxDepth: says whether it
-// did. Every element start calls it, and every element end leaveElement().
+// did. Every element start calls it, and every element end leaveElement(), which notes how the
+// root ended.
 bool enterElement(void *context);
 void leaveElement(void *context);
 

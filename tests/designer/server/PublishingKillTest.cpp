@@ -42,6 +42,7 @@
 #include <functional>
 #include <optional>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <utility>
 
@@ -574,18 +575,50 @@ void editJob(const QString &path, int round)
                                           QStringLiteral("Main = %1").arg(100 + round)));
 }
 
+// How another program holding a record ends: by each way a publication ends, exiting or living
+// on after it, or killed.
+struct OtherProgramEnd {
+    QString name;
+    std::optional<RecordHolder::Ending> how; // none when killed
+    RecordHolder::Afterwards afterwards = RecordHolder::Afterwards::Exits;
+};
+
+// Whether the process `pid` is blocked in the system call of a lock or of a sleep: waiting.
+bool blockedWaiting(qint64 pid)
+{
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!call.open(QIODevice::ReadOnly))
+        return false;
+    bool number = false;
+    const long called = call.readLine().split(' ').value(0).toLong(&number);
+    return number && (called == SYS_flock || called == SYS_nanosleep || called == SYS_clock_nanosleep);
+}
+
+QList<OtherProgramEnd> otherProgramEnds()
+{
+    QList<OtherProgramEnd> ends;
+    for (const auto &ending : RecordHolder::Endings) {
+        ends.append({QLatin1String(ending.name), ending.how, RecordHolder::Afterwards::Exits});
+        ends.append({QLatin1String(ending.name) + QStringLiteral(", and lives on"), ending.how,
+                     RecordHolder::Afterwards::LivesOn});
+    }
+    ends.append({QStringLiteral("is killed"), std::nullopt});
+    return ends;
+}
+
 // A publication without a window, of a job alone or of a catalog whose job pass meets the job,
 // waits while another program holds the job's pending record, says once what for, and goes on
-// by itself when that program ends, by each way a publication ends: it lets go and leaves its
-// file, renames its file over the job (its upload went through, for the same entry) or removes
-// it. Every entry is then recorded once, in its own file.
+// by itself as soon as that program lets the record's name go, by each way a publication ends:
+// it lets go and leaves its file, renames its file over the job (its upload went through, for the
+// same entry) or removes it, whether it exits then or lives on (its lock kept on the file it
+// renamed or removed); or it is killed. Every entry is then recorded once, in its own file.
 TEST_F(PublishingKillTest, AWindowlessPublicationGoesOnByItselfWhenTheOtherProgramEnds)
 {
     for (const bool alone : {true, false}) {
-        for (const auto &ending : RecordHolder::Endings) {
+        for (const OtherProgramEnd &ending : otherProgramEnds()) {
             SCOPED_TRACE(QStringLiteral("%1, the other program %2")
                              .arg(alone ? QStringLiteral("a job alone") : QStringLiteral("a catalog's job pass"),
-                                  QLatin1String(ending.name))
+                                  ending.name)
                              .toStdString());
             TestSupport::SyncService service;
             const auto sync = connected(service);
@@ -615,8 +648,18 @@ TEST_F(PublishingKillTest, AWindowlessPublicationGoesOnByItselfWhenTheOtherProgr
                 said += program.readAll();
             }
             EXPECT_TRUE(said.contains(QFile::encodeName(job))) << said.toStdString();
-            EXPECT_TRUE(other.end(ending.how, job));
-            ASSERT_TRUE(program.waitForFinished(10000)) << "still waiting";
+            // Ended once the publication waits, not before it begins to.
+            while (!blockedWaiting(program.processId()) && !deadline.hasExpired())
+                program.waitForReadyRead(10);
+            if (ending.how)
+                EXPECT_TRUE(other.end(*ending.how, job, ending.afterwards));
+            else
+                other.release();
+            // Well within the 30 s that the other program may live on.
+            if (!program.waitForFinished(5000)) {
+                ADD_FAILURE() << "still waiting";
+                continue;
+            }
             said += program.readAll();
             EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(program.exitCode(), 0) << said.toStdString();

@@ -41,9 +41,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +63,8 @@ std::atomic<int> failRename{0};
 std::atomic<int> failDataSync{0};
 // The same for every data sync of an error log (a file ending in ".Log") for as long as it is set.
 std::atomic<int> failLogSync{0};
+// Run once, by the first data sync of an error log that fails, before it returns.
+std::function<void()> onLogSyncFailure;
 
 bool isErrorLog(int fd)
 {
@@ -90,6 +94,8 @@ extern "C" int fdatasync(int fd)
         return -1;
     }
     if (const int error = failLogSync.load(); error != 0 && isErrorLog(fd)) {
+        if (onLogSyncFailure)
+            std::exchange(onLogSyncFailure, {})();
         errno = error;
         return -1;
     }
@@ -1190,6 +1196,51 @@ TEST_F(PublishingTest, ALeftRecordIsNamedOnDiskBeforeItIsSetAsideAndALogThatCann
     kept.removeIf([](const QString &file) { return !file.endsWith(QLatin1String(".ilbkept")); });
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readAll(path(kept.first())), left);
+}
+
+// The error log cannot be written (its disk full) as a look at the journal names an entry, and
+// another program holds the journal when the entries settled before it are to be closed: giving
+// up that wait (Close) still shows the log's error, never a quiet cancel. Once the log can be
+// written, the entry is named once and the journal left empty.
+TEST_F(PublishingTest, ALogThatCannotBeWrittenIsShownAlsoWhenTheWaitForTheJournalIsGivenUp)
+{
+    SetUpPublishing();
+    // An entry under way in another publication, which the look at the journal as Other.mjf is
+    // published leaves open, and the one after settles.
+    const QString underWay = path(QStringLiteral(".under-way.ilbpending"));
+    std::optional<RecordHolder> publication(std::in_place, underWay);
+    ASSERT_TRUE(publication->holding());
+    ASSERT_TRUE(PublishingJournal(url()).open(
+        {underWay, path(QStringLiteral("Under.mjf")), QStringLiteral("under-way"), {}, 0, {}, {}}));
+    // A record a stop left pending for Other.mjf, which holds another job since.
+    openJob(QStringLiteral("Other.mjf"), QStringLiteral("Other"));
+    failRename = EIO;
+    EXPECT_THROW(m_publishing.NewJob(false), Com::ComError);
+    failRename = 0;
+    writeFile(path(QStringLiteral("Other.mjf")), jobXml(QStringLiteral("Changed")));
+    publication.reset();
+    ASSERT_EQ(PublishingJournal(url()).openEntries().size(), 2);
+
+    openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+    std::optional<RecordHolder> journalHolder;
+    onLogSyncFailure = [&] { journalHolder.emplace(PublishingJournal(url()).path()); };
+    failLogSync = ENOSPC;
+    m_waitedFor.clear();
+    const Com::ComError error = TestSupport::errorOf([&] { m_publishing.SettleDocument(); });
+    failLogSync = 0;
+    onLogSyncFailure = {};
+    ASSERT_TRUE(journalHolder && journalHolder->holding());
+    EXPECT_EQ(m_waitedFor.size(), 1);
+    EXPECT_TRUE(error.description().startsWith(
+        QLatin1String("The error log could not be written (No space left on device)")))
+        << qPrintable(error.description());
+    EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+    journalHolder.reset();
+
+    const QByteArray name = QStringLiteral("job 1 on %1 (\"Other\"").arg(url()).toUtf8();
+    m_publishing.SettleDocument();
+    EXPECT_EQ(errorLog().count(name), 1);
+    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
 }
 
 // Another program holding the journal of publications to the server is waited for as a record

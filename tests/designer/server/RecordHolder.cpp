@@ -61,11 +61,13 @@ RecordHolder::RecordHolder(const QString &path, bool otherUser)
         (void)!::write(ready[1], "h", 1);
         // Never longer than a test may wait for it.
         ::alarm(30);
-        // An order: its ending, then for a rename the target's name and a NUL.
+        // An order: its ending and whether it exits after it, then for a rename the target's
+        // name and a NUL.
         ::close(orders[1]);
-        char how = 0;
-        if (readFully(orders[0], &how, 1) != 1)
+        char order[2] = {};
+        if (readFully(orders[0], order, sizeof order) != sizeof order)
             ::_exit(1);
+        const char how = order[0];
         bool done = true;
         if (how == 'r') {
             char target[PATH_MAX] = {};
@@ -77,15 +79,22 @@ RecordHolder::RecordHolder(const QString &path, bool otherUser)
         } else if (how == 'd') {
             done = ::unlink(name.constData()) == 0;
         }
-        ::_exit(done ? 0 : 1);
+        if (order[1] == 'x')
+            ::_exit(done ? 0 : 1);
+        // Living on, it keeps its descriptor: the lock of a file renamed or removed stays taken.
+        if (how == 'l')
+            done = ::flock(fd, LOCK_UN) == 0;
+        (void)!::write(ready[1], done ? "1" : "0", 1);
+        // Until it is released.
+        (void)readFully(orders[0], order, 1);
+        ::_exit(0);
     }
     ::close(ready[1]);
     ::close(orders[0]);
     m_orders = orders[1];
+    m_said = ready[0];
     char held = 0;
-    const ssize_t got = readFully(ready[0], &held, 1);
-    ::close(ready[0]);
-    if (got != 1)
+    if (readFully(m_said, &held, 1) != 1)
         release();
 }
 
@@ -98,6 +107,8 @@ void RecordHolder::release()
 {
     if (m_orders >= 0)
         ::close(std::exchange(m_orders, -1));
+    if (m_said >= 0)
+        ::close(std::exchange(m_said, -1));
     if (m_child <= 0)
         return;
     ::kill(m_child, SIGKILL);
@@ -107,14 +118,19 @@ void RecordHolder::release()
     m_child = -1;
 }
 
-bool RecordHolder::end(Ending how, const QString &target)
+bool RecordHolder::end(Ending how, const QString &target, Afterwards afterwards)
 {
     if (m_child <= 0)
         return false;
     QByteArray order(1, how == Ending::RenameOver ? 'r' : how == Ending::Remove ? 'd' : 'l');
+    order += afterwards == Afterwards::LivesOn ? 's' : 'x';
     if (how == Ending::RenameOver)
         order += QFile::encodeName(target) + '\0';
     const bool sent = ::write(m_orders, order.constData(), size_t(order.size())) == order.size();
+    if (afterwards == Afterwards::LivesOn) {
+        char done = 0;
+        return sent && readFully(m_said, &done, 1) == 1 && done == '1';
+    }
     ::close(std::exchange(m_orders, -1));
     int status = 0;
     while (::waitpid(m_child, &status, 0) < 0 && errno == EINTR) {

@@ -283,48 +283,66 @@ TEST(XmlLoad, AHeadLoadReadsOnlyAsFarAsTheChildNamed)
     }
 }
 
-// A file with anything but white space after its root element is refused as damaged, NUL bytes
-// included (a save cut short leaves them, or the old content's tail), by every way a file is read
-// and by the check of a save, in any encoding; white space, comments and processing instructions
-// there are taken.
-TEST(XmlLoad, AFileWithAnythingButWhiteSpaceAfterItsRootIsRefusedAsDamaged)
+// A file with anything after its root element but white space, comments and processing
+// instructions is refused as damaged, whatever that is (NUL bytes that a save cut short leaves,
+// the old content's tail, markup cut short), by every way a file is read and by the check of a
+// save, in any encoding; white space, comments and processing instructions there are taken. An
+// error inside the root that the parser reads past is no damage at the end.
+TEST(XmlLoad, AFileWithContentAfterItsRootIsRefusedAsDamaged)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.mjf"));
     const QByteArray utf16Nul("\xff\xfe<\0a\0/\0>\0\0\0\0\0", 14);
+    enum class Outcome { Loads, Damaged, Refused };
     struct Case {
         const char *name;
         QByteArray bytes;
-        bool loads;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"NUL bytes", QByteArray("<Job><a/></Job>\0\0\0\0", 19), false},
-        {"white space, then NUL bytes and the old tail", QByteArray("<Job/>\r\n\t \0\0<Old>tail</Old>", 27), false},
-        {"a comment, then a NUL byte", QByteArray("<Job/><!-- c -->\0", 17), false},
-        {"the old content's tail", "<Job/>ld tail</Job>", false},
-        {"UTF-16 with NUL characters", utf16Nul, false},
-        {"white space", "<Job/>\r\n\t \n", true},
-        {"a comment and a processing instruction", "<Job/>\n<!-- c --><?p d?>\n", true},
+        {"NUL bytes", QByteArray("<Job><a/></Job>\0\0\0\0", 19), Outcome::Damaged},
+        {"white space, then NUL bytes and the old tail", QByteArray("<Job/>\r\n\t \0\0<Old>tail</Old>", 27),
+         Outcome::Damaged},
+        {"a comment, then a NUL byte", QByteArray("<Job/><!-- c -->\0", 17), Outcome::Damaged},
+        {"the old content's tail", "<Job/>ld tail</Job>", Outcome::Damaged},
+        {"UTF-16 with NUL characters", utf16Nul, Outcome::Damaged},
+        {"a second element", "<Job/>\n<Job/>", Outcome::Damaged},
+        {"an end tag", "<Job></Job></Job>", Outcome::Damaged},
+        {"a character reference", "<Job/>&#65;", Outcome::Damaged},
+        {"a CDATA section", "<Job/><![CDATA[x]]>", Outcome::Damaged},
+        {"a document type", "<Job/><!DOCTYPE Job>", Outcome::Damaged},
+        {"a comment cut short", "<Job/><!-- cut", Outcome::Damaged},
+        {"a processing instruction cut short", "<Job/><?p cut", Outcome::Damaged},
+        {"bytes that are no UTF-8", "<Job/>\xff\xfe", Outcome::Damaged},
+        {"white space", "<Job/>\r\n\t \n", Outcome::Loads},
+        {"a comment and a processing instruction", "<Job/>\n<!-- c --><?p d?>\n", Outcome::Loads},
+        {"an undeclared prefix inside the root", "<Job><p:a/></Job>", Outcome::Refused},
+        {"an undeclared prefix inside the root, then a second element", "<Job><p:a/></Job><Job/>",
+         Outcome::Refused},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const bool loads = c.outcome == Outcome::Loads;
         write(path, c.bytes);
         Document doc;
-        EXPECT_EQ(doc.load(path), c.loads);
-        EXPECT_EQ(doc.loadHead(path, QStringLiteral("Absent")), c.loads);
+        EXPECT_EQ(doc.load(path), loads);
+        Document head;
+        EXPECT_EQ(head.loadHead(path, QStringLiteral("Absent")), loads);
         Document shared;
-        EXPECT_EQ(loadShared(shared, path), c.loads);
+        EXPECT_EQ(loadShared(shared, path), loads);
         if (c.bytes != utf16Nul) {
             const QString saved = dir.filePath(QStringLiteral("saved.mjf"));
             const Com::ComError refused = TestSupport::errorIfAny(
                 [&] { saveVerified(QString::fromUtf8(c.bytes), saved, QStringLiteral("Test")); });
-            EXPECT_EQ(refused.number() == 0, c.loads);
+            EXPECT_EQ(refused.number() == 0, loads);
         }
-        if (c.loads)
+        if (loads)
             continue;
         EXPECT_NE(doc.parseError().errorCode, 0);
         EXPECT_TRUE(doc.documentElement().isNull());
-        EXPECT_TRUE(doc.parseError().reason.startsWith(QLatin1String("Extra content at the end of the document")))
-            << doc.parseError().reason.toStdString();
+        for (const Document *read : {&doc, &head, &shared})
+            EXPECT_EQ(read->parseError().reason.contains(QLatin1String("the file is damaged")),
+                      c.outcome == Outcome::Damaged)
+                << read->parseError().reason.toStdString();
     }
 }
