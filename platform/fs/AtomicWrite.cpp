@@ -150,14 +150,28 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
     if (reason.isEmpty() && ::fsync(fd) != 0)
         reason = SystemReason(errno);
     const bool whole = reason.isEmpty() || (overwrite(fd, old).isEmpty() && ::fsync(fd) == 0);
+    const std::optional<FileStamp> stamp = FileStamp::of(fd);
     ::close(fd);
     if (whole) {
         copy.remove();
-        return reason.isEmpty() ? WriteResult{} : WriteResult{WriteResult::Io, reason};
+        if (!reason.isEmpty())
+            return {WriteResult::Io, reason};
+        WriteResult written;
+        written.stamp = stamp;
+        return written;
     }
     return {WriteResult::Io,
             QStringLiteral("%1; the file may be damaged: its content before this save is kept in \"%2\".")
                 .arg(reason, copy.keepForGood())};
+}
+
+// The stamp of the file a save wrote and renamed, from its descriptor: the rename moves its
+// change time alone, so the stamp is taken again after it, and kept only when nothing else
+// changed meanwhile; a write another program makes after the rename then shows as a change.
+std::optional<FileStamp> renamedStamp(int fd, const std::optional<FileStamp> &written)
+{
+    const std::optional<FileStamp> now = FileStamp::of(fd);
+    return now && written && now->sameContent(*written) ? now : written;
 }
 
 WriteResult renameOver(const QByteArray &staged, const QString &target)
@@ -199,11 +213,14 @@ WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> 
     const QByteArray stagedName = QFile::encodeName(staged);
     if (WriteResult filled = fill(fd, stagedName, write); !filled)
         return filled;
+    const std::optional<FileStamp> written = FileStamp::of(fd);
     // The lock goes with the descriptor, once the rename took the staged name away.
-    const WriteResult renamed = renameOver(stagedName, target);
-    ::close(fd);
-    if (renamed)
+    WriteResult renamed = renameOver(stagedName, target);
+    if (renamed) {
+        renamed.stamp = renamedStamp(fd, written);
         renamedIn = QFileInfo(target).absolutePath();
+    }
+    ::close(fd);
     return renamed;
 }
 
@@ -215,7 +232,9 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
     const WriteResult written = replace(path, write, folder);
     if (!written || folder.isEmpty())
         return written;
-    return settle(folder);
+    WriteResult settled = settle(folder);
+    settled.stamp = written.stamp;
+    return settled;
 }
 
 WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write)
