@@ -120,11 +120,11 @@ QString defaultDescription(const Xml::Node &element, const QString &basePath)
     return text(chosen, QStringLiteral("Description"));
 }
 
-void save(const Xml::Node &element, const QString &fileName)
+std::optional<Fs::FileStamp> save(const Xml::Node &element, const QString &fileName)
 {
     // A value that the text cannot carry (a control character, a non-character) fails here and
     // leaves the file as it was, instead of replacing it by one that no longer loads.
-    Xml::saveVerified(wrapped(element), fileName, QStringLiteral("Castowe"));
+    return Xml::saveVerified(wrapped(element), fileName, QStringLiteral("Castowe"));
 }
 
 Xml::Node pattern(const QString &name)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/com/ComError.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/xml/Dom.h"
 
 #include <QString>
+
+#include <optional>
 
 // The rules every element wrapper of the object model follows. A wrapper holds one live element
 // (never a copy) and reads and writes its children by relative paths ("Definition/Type"): each
@@ -52,8 +55,8 @@ QString defaultDescription(const Xml::Node &element, const QString &basePath);
 
 // Writes the element as the whole content of the file (no declaration, UTF-8), replacing the
 // file atomically; the element is not changed. When the element's text would not load again,
-// the parser's error is raised and the file is left untouched.
-void save(const Xml::Node &element, const QString &fileName);
+// the parser's error is raised and the file is left untouched. The stamp of the file as written.
+std::optional<Fs::FileStamp> save(const Xml::Node &element, const QString &fileName);
 
 // Creation from a template: a detached copy of the root of the named template, from the
 // templates folder of a new settings object.

@@ -68,9 +68,9 @@ void cCatalog::SetDocumentation(const Xml::Node &pNode)
                [&] { Rules::replaceByCopy(m_element, QStringLiteral("Documentation"), pNode); });
 }
 
-void cCatalog::Save(const QString &pFileName) const
+std::optional<Fs::FileStamp> cCatalog::Save(const QString &pFileName) const
 {
-    Com::trail(u" cCatalog.Save() ", [&] { Rules::save(m_element, pFileName); });
+    return Com::trail(u" cCatalog.Save() ", [&] { return Rules::save(m_element, pFileName); });
 }
 
 Xml::Node cCatalog::GetDocumentation()

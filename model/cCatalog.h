@@ -3,10 +3,12 @@
 #include "model/cCatalogServers.h"
 #include "model/cJobsCatalog.h"
 #include "model/cProfiles.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/xml/Dom.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace Castowe {
 
@@ -27,7 +29,8 @@ public:
     // children, in place of the old one.
     void SetProperties(const Xml::Node &pNode);
     void SetDocumentation(const Xml::Node &pNode);
-    void Save(const QString &pFileName) const;
+    // The stamp of the file as written, for a document that watches its file.
+    std::optional<Fs::FileStamp> Save(const QString &pFileName) const;
     // A new catalog from the template "Catalog".
     void Create();
     // The documentation; an empty one (Documentation holding an empty Languages) is added as

@@ -81,9 +81,9 @@ QString cJob::GetExecutionEngine() const
     });
 }
 
-void cJob::Save(const QString &pFileName) const
+std::optional<Fs::FileStamp> cJob::Save(const QString &pFileName) const
 {
-    Com::trail(u" cJob.Save() ", [&] { Rules::save(m_element, pFileName); });
+    return Com::trail(u" cJob.Save() ", [&] { return Rules::save(m_element, pFileName); });
 }
 
 void cJob::SetJobNodeXML(const Xml::Node &pJobXML)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/cJobServers.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/xml/Dom.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace Castowe {
 
@@ -26,7 +28,8 @@ public:
     QString GetType() const;
     QString GetSubType() const;
     QString GetExecutionEngine() const;
-    void Save(const QString &pFileName) const;
+    // The stamp of the file as written, for a document that watches its file.
+    std::optional<Fs::FileStamp> Save(const QString &pFileName) const;
     void SetJobNodeXML(const Xml::Node &pJobXML);
     // Replaces the server records by a copy of the given list.
     void SetServersXML(const Xml::Node &pServersXML);

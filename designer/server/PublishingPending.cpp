@@ -2,6 +2,7 @@
 #include "designer/server/Publishing.h"
 
 #include "designer/shell/ErrorReport.h"
+#include "designer/shell/KeptRecords.h"
 #include "designer/shell/cDocument.h"
 #include "model/cCatalog.h"
 #include "model/cCatalogServer.h"
@@ -71,17 +72,11 @@ qint32 idOf(const Castowe::cCatalogServer &record)
     return record.GetCatalogId();
 }
 
-// What the log calls an entry: `job 7 on URL ("Pump"`.
-QString entryName(const QString &kind, qint32 id, const QString &url, const QString &description)
-{
-    return QStringLiteral("%1 %2 on %3 (\"%4\"").arg(kind).arg(id).arg(url, description);
-}
-
 template <class Entry>
 QString entryName(const Entry &entry, qint32 id, const QString &url)
 {
     const QString kind = std::is_same_v<Entry, Castowe::cCatalog> ? QStringLiteral("catalog") : QStringLiteral("job");
-    return entryName(kind, id, url, entry.GetDefaultDescription());
+    return General::EntryName(kind, id, url, entry.GetDefaultDescription());
 }
 
 // What names the server entry that the record for `url` in the job or catalog whose element
@@ -211,18 +206,14 @@ std::shared_ptr<Castowe::cJob> loadJob(const QString &path)
     return job;
 }
 
-// Writes an entry in the designer's error log, with no box, on disk before anything it names is
-// closed or set aside; a log that cannot be written stops the publication.
+const QString LogSource = QStringLiteral("Halvane frmSynchronization.SettleDocument() ");
+const QString LogStops = QStringLiteral("publishing stops until it can");
+
+// Writes an entry in the designer's error log, on disk before anything it names is closed or set
+// aside; a log that cannot be written stops the publication.
 void logUnrecorded(const QString &description)
 {
-    const QString reason =
-        General::LogDurably(description, QStringLiteral("Halvane frmSynchronization.SettleDocument() "));
-    if (!reason.isEmpty())
-        throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("The error log could not be written (%1): publishing stops until it can, "
-                                           "so that no server entry that no file records goes unnamed.")
-                                .arg(reason),
-                            QStringLiteral("Halvane"));
+    General::LogUnrecorded(description, LogSource, LogStops);
 }
 
 // Why a file does not record an entry published from it.
@@ -272,12 +263,12 @@ QStringList Publishing::entriesOf(const QString &print) const
 
 void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source)
 {
-    logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3. Its record is set aside "
-                                 "in \"%4\", in a file ending in \".ilbkept\" that no publication takes again.")
-                      .arg(entry, source, whyUnrecorded(source), QFileInfo(held.path()).absolutePath()));
-    QString kept;
-    if (const Fs::WriteResult result = held.setAside(kept); !result)
-        raiseUnwritten(result, held.path());
+    General::SetAsideNamed(entry, source, whyUnrecorded(source), QFileInfo(held.path()).absolutePath(), LogSource,
+                           LogStops, [&] {
+                               QString kept;
+                               if (const Fs::WriteResult result = held.setAside(kept); !result)
+                                   raiseUnwritten(result, held.path());
+                           });
 }
 
 void Publishing::closeUnlessGivenUp(const QStringList &tokens) const
@@ -407,7 +398,7 @@ bool Publishing::settleEntry(const PublishingJournal::Entry &open)
     } else if (const auto entry = oSyncro->GetJobOne(open.id)) {
         held = entry->GetDefinition();
     }
-    const QString name = entryName(open.kind, open.id, url(), open.description);
+    const QString name = General::EntryName(open.kind, open.id, url(), open.description);
     if (oSyncro->ExistsErrors())
         throw Com::ComError(Com::ErrPathFileAccess,
                             QStringLiteral("Cannot tell whether %1 holds %2: %3")

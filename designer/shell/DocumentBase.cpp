@@ -3,21 +3,38 @@
 #include "designer/shell/AppTitle.h"
 #include "designer/shell/DocumentView.h"
 #include "designer/shell/ErrorReport.h"
+#include "designer/shell/KeptRecords.h"
 #include "designer/shell/LanguageStep.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/outside/LanguageManager.h"
 #include "platform/outside/Prompts.h"
+
+#include <QFileInfo>
 
 namespace Halvane {
 
 using Outside::Prompts;
 
+namespace {
+
+const QString SaveFileChanged = QStringLiteral(
+    "\"%1\" was changed by another program since it was opened or saved here. Do you want to save over it? No keeps "
+    "your changes here and leaves the file as it is.");
+const QString SaveRecordsSetAside = QStringLiteral(
+    "The file records a publication to %1 that this document does not hold: saving over it sets that record aside "
+    "beside the file, in a file ending in \".ilbkept\", and names it in the error log.");
+
+} // namespace
+
 DocumentBase::DocumentBase(const QString &className, const QString &windowName)
     : m_className(className)
     , m_windowName(windowName)
+    , m_msgDocSaveFileChanged(SaveFileChanged)
+    , m_msgDocSaveRecordsSetAside(SaveRecordsSetAside)
 {
 }
 
@@ -37,6 +54,9 @@ void DocumentBase::readTexts(const Outside::LanguageManager &language)
     m_msgDocSaveAsFileExist = documentText(language, u"MsgDocSaveAsFileExist");
     m_msgDocCloseSaveChanges = documentText(language, u"MsgDocCloseSaveChanges");
     m_msgDocSaveFileReadOnly = documentText(language, u"MsgDocSaveFileReadOnly");
+    m_msgDocSaveFileChanged = language.FindText(u"Document", u"MsgDocSaveFileChanged").value_or(SaveFileChanged);
+    m_msgDocSaveRecordsSetAside =
+        language.FindText(u"Document", u"MsgDocSaveRecordsSetAside").value_or(SaveRecordsSetAside);
 }
 
 QString DocumentBase::newCaption(qint32 pDocId) const
@@ -110,6 +130,41 @@ void DocumentBase::saved(const QString &, SaveKind)
 {
 }
 
+bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind)
+{
+    if (target != FilePath())
+        return true;
+    const std::optional<ChangedFile> changed = FileChangedElsewhere();
+    if (!changed)
+        return true;
+    const QStringList foreign = ForeignRecords(*changed);
+    QString question = m_msgDocSaveFileChanged.arg(target);
+    if (!foreign.isEmpty())
+        question += QStringLiteral("\n\n") + m_msgDocSaveRecordsSetAside.arg(foreign.join(QStringLiteral(", ")));
+    if (Prompts::current().MsgBox(question, Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2,
+                                  General::AppTitle())
+        != Outside::vbYes)
+        return false;
+    const QString source = DesignerSource + label(kind == SaveKind::Save ? QStringLiteral("cDocument_DocSave")
+                                                                          : QStringLiteral("cDocument_DocSaveAs"));
+    const QString stops = QStringLiteral("\"%1\" was not saved").arg(target);
+    for (const QString &url : foreign) {
+        const QString entry = General::EntryName(changed->kind, changed->entries.value(url), url, changed->description);
+        General::SetAsideNamed(
+            entry, target, QStringLiteral("a document opened here before it was recorded in that file saves over it"),
+            QFileInfo(Fs::PendingFilePath(target, url)).absolutePath(), source, stops, [&] {
+                QString kept;
+                if (const Fs::WriteResult result = Fs::KeepRecord(target, url, changed->text, kept); !result)
+                    throw Com::ComError(Com::ErrPathFileAccess,
+                                        QStringLiteral("The record of %1 in \"%2\" could not be set aside: %3. The "
+                                                       "document was not saved.")
+                                            .arg(url, target, result.reason),
+                                        DesignerSource);
+            });
+    }
+    return true;
+}
+
 bool DocumentBase::save(SaveKind kind)
 {
     if (!handOver())
@@ -126,6 +181,8 @@ bool DocumentBase::save(SaveKind kind)
         Prompts::current().MsgBox(m_msgDocSaveFileReadOnly, Outside::vbInformation, General::AppTitle());
         return false;
     }
+    if (!mayWriteOver(target, kind))
+        return false;
     const bool hadFile = m_hasFile;
     const auto rename = [&](const QString &caption) {
         setCaption(caption);
@@ -134,15 +191,16 @@ bool DocumentBase::save(SaveKind kind)
     };
     m_hasFile = true;
     rename(target);
+    std::optional<Fs::FileStamp> written;
     try {
-        write(target, kind);
+        written = write(target, kind);
     } catch (...) {
         // A failed write leaves the document as it was: still named after its old file.
         m_hasFile = hadFile;
         rename(before);
         throw;
     }
-    NoteFileEntries();
+    NoteFileEntries(written);
     saved(target, kind);
     m_modified = false;
     oNotifier()->DocChangeCaption(before, Caption());

@@ -15,8 +15,9 @@ class DocumentView;
 
 // What the job and the catalog documents share: the has-file and modified flags, the texts of
 // the "Document" section, the steps of a save around the writing (the read-only check, the
-// caption that a failed write takes back, the caption report), the close question and the
-// window's common events. Each kind adds how it loads, hands over, names and writes its file.
+// question before it writes over a file another program changed, the caption that a failed
+// write takes back, the caption report), the close question and the window's common events.
+// Each kind adds how it loads, hands over, names and writes its file.
 class DocumentBase : public cDocument, public std::enable_shared_from_this<DocumentBase> {
 public:
     void ChangeLanguage() override;
@@ -70,13 +71,18 @@ protected:
     virtual bool handOver() { return true; }
     // The file the user picks for a save; "" when cancelled.
     virtual QString chooseTarget(SaveKind kind) = 0;
-    // Writes the document under its new caption; an error leaves the document as it was.
-    virtual void write(const QString &target, SaveKind kind) = 0;
+    // Writes the document under its new caption; an error leaves the document as it was. The
+    // stamp of the file as written (the write layer's), none when it cannot tell.
+    virtual std::optional<Fs::FileStamp> write(const QString &target, SaveKind kind) = 0;
     // After a completed write, before the document reports its new caption.
     virtual void saved(const QString &target, SaveKind kind);
 
 private:
     bool save(SaveKind kind);
+    // Whether the save may write over its own file at `target`: when another program changed it
+    // since the document last read or wrote it, the user is asked, and a Yes first sets aside
+    // and names each server record it holds that the document lacks (ForeignRecords).
+    bool mayWriteOver(const QString &target, SaveKind kind);
     void unloadWindow();
 
     QString m_className;
@@ -87,6 +93,8 @@ private:
     QString m_msgDocSaveAsFileExist;
     QString m_msgDocCloseSaveChanges;
     QString m_msgDocSaveFileReadOnly;
+    QString m_msgDocSaveFileChanged;
+    QString m_msgDocSaveRecordsSetAside;
 };
 
 } // namespace Halvane

@@ -105,9 +105,9 @@ QString cDocCatalog::chooseTarget(SaveKind kind)
                                    msgDocSaveFileExist());
 }
 
-void cDocCatalog::write(const QString &target, SaveKind)
+std::optional<Fs::FileStamp> cDocCatalog::write(const QString &target, SaveKind)
 {
-    m_catalog->Save(target);
+    return m_catalog->Save(target);
 }
 
 QString cDocCatalog::GetDocumentAsXML()

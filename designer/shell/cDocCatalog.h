@@ -30,7 +30,7 @@ private:
     DocumentView *view() const override;
     void releaseView() override;
     QString chooseTarget(SaveKind kind) override;
-    void write(const QString &target, SaveKind kind) override;
+    std::optional<Fs::FileStamp> write(const QString &target, SaveKind kind) override;
     void ofrmCatalog_OpenJob(const QString &path);
     void makeWindow(qint32 operation, const QString &catalogType);
 

@@ -155,7 +155,7 @@ QString cDocJob::chooseTarget(SaveKind kind)
     return target;
 }
 
-void cDocJob::write(const QString &target, SaveKind kind)
+std::optional<Fs::FileStamp> cDocJob::write(const QString &target, SaveKind kind)
 {
     const auto busy = busyCursor();
     if (kind == SaveKind::SaveAs) {
@@ -166,22 +166,19 @@ void cDocJob::write(const QString &target, SaveKind kind)
         try {
             if (!servers.isNull())
                 m_job->oJobServers()->DeleteAllServers();
-            m_job->Save(target);
+            return m_job->Save(target);
         } catch (...) {
             if (!servers.isNull())
                 m_job->SetServersXML(servers);
             throw;
         }
-        return;
     }
-    if (m_dialogMarker == QLatin1String("1") || m_frmJob->mszVistrel != 1) {
-        m_job->Save(target);
-        return;
-    }
+    if (m_dialogMarker == QLatin1String("1") || m_frmJob->mszVistrel != 1)
+        return m_job->Save(target);
     const Xml::Node merged = ChangeListMerge::Merge(m_job->GetFreeDefinition(), target, m_frmJob->mszUserChoose);
     if (merged)
         m_job->SetFreeDefinition(merged);
-    m_job->Save(target);
+    return m_job->Save(target);
 }
 
 void cDocJob::saved(const QString &target, SaveKind kind)

@@ -43,43 +43,96 @@ QHash<QString, qint32> entriesOf(const Xml::Node &root)
     return entries;
 }
 
-// What the job or catalog file at `path` records; nothing when it is gone or does not load.
-QHash<QString, qint32> entriesIn(const QString &path)
+// The default description of the job or catalog whose element `root` is; "" without one.
+QString descriptionOf(const Xml::Node &root)
 {
-    Xml::Document file;
-    return file.load(path) ? entriesOf(file.documentElement()) : QHash<QString, qint32>();
+    try {
+        if (root.nodeName() == QLatin1String("Catalog")) {
+            Castowe::cCatalog catalog;
+            catalog.SetCatalogXml(root);
+            return catalog.GetDefaultDescription();
+        }
+        Castowe::cJob job;
+        job.SetJobNodeXML(root);
+        return job.GetDefaultDescription();
+    } catch (const Com::ComError &) {
+        // Named without one: the entry's kind, id and server still name it.
+        return {};
+    }
 }
 
 } // namespace
+
+QHash<QString, qint32> cDocument::entriesHeld()
+{
+    const DocumentObject object = GetObject();
+    if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&object); job && *job)
+        return entriesOf((*job)->GetJobNodeXML());
+    if (const auto *catalog = std::get_if<std::shared_ptr<Castowe::cCatalog>>(&object); catalog && *catalog)
+        return entriesOf((*catalog)->GetCatalogXml());
+    return {};
+}
 
 void cDocument::NoteFileEntries()
 {
     NoteFileEntries(FileStampOf(FilePath()));
 }
 
-void cDocument::NoteFileEntries(const std::optional<Fs::FileStamp> &beforeRead)
+void cDocument::NoteFileEntries(const std::optional<Fs::FileStamp> &known)
 {
-    const DocumentObject object = GetObject();
-    if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&object); job && *job)
-        m_fileEntries = entriesOf((*job)->GetJobNodeXML());
-    else if (const auto *catalog = std::get_if<std::shared_ptr<Castowe::cCatalog>>(&object); catalog && *catalog)
-        m_fileEntries = entriesOf((*catalog)->GetCatalogXml());
-    else
-        m_fileEntries.clear();
-    m_fileStamp = beforeRead;
+    m_fileEntries = entriesHeld();
+    m_fileStamp = known;
+}
+
+std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
+{
+    const QString path = FilePath();
+    if (path.isEmpty())
+        return std::nullopt;
+    // A change of its permissions alone is none.
+    if (const std::optional<Fs::FileStamp> stamp = FileStampOf(path);
+        !stamp || (m_fileStamp && stamp->sameContent(*m_fileStamp)))
+        return std::nullopt;
+    ChangedFile changed;
+    QFile file(Fs::nativePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("\"%1\" cannot be read: %2").arg(path, file.errorString()), DesignerSource);
+    changed.text = file.readAll();
+    Xml::Document document;
+    if (!document.loadBytes(changed.text, path))
+        throw Com::ComError(document.parseError().errorCode,
+                            QStringLiteral("\"%1\" was changed by another program since it was opened or saved here, "
+                                           "and no longer loads: %2")
+                                .arg(path, document.parseError().reason),
+                            DesignerSource);
+    const Xml::Node root = document.documentElement();
+    changed.kind = root.nodeName() == QLatin1String("Catalog") ? QStringLiteral("catalog") : QStringLiteral("job");
+    changed.description = descriptionOf(root);
+    changed.entries = entriesOf(root);
+    return changed;
+}
+
+QStringList cDocument::ForeignRecords(const ChangedFile &changed)
+{
+    const QHash<QString, qint32> held = entriesHeld();
+    QStringList foreign;
+    for (auto record = changed.entries.cbegin(); record != changed.entries.cend(); ++record) {
+        if (record.value() != held.value(record.key()) && record.value() != FileEntry(record.key()))
+            foreign.append(record.key());
+    }
+    foreign.sort();
+    return foreign;
 }
 
 void cDocument::CheckFileEntries() const
 {
-    const QString path = FilePath();
-    if (path.isEmpty())
+    const std::optional<ChangedFile> changed = FileChangedElsewhere();
+    if (!changed)
         return;
-    if (const std::optional<Fs::FileStamp> stamp = FileStampOf(path); stamp && stamp == m_fileStamp)
-        return;
-    const QHash<QString, qint32> recorded = entriesIn(path);
-    for (auto record = recorded.cbegin(); record != recorded.cend(); ++record) {
+    for (auto record = changed->entries.cbegin(); record != changed->entries.cend(); ++record) {
         if (record.value() != FileEntry(record.key()))
-            throw PublishedElsewhere(path, record.key());
+            throw PublishedElsewhere(FilePath(), record.key());
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/fs/FileStamp.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -65,14 +67,32 @@ public:
     // Notes them from its job or catalog as it stands once it wrote its file, with the stamp its
     // file has now.
     void NoteFileEntries();
-    // Once it read its file, with the stamp the file had before the read (FileStampOf), so that
-    // a change made during the read shows later.
-    void NoteFileEntries(const std::optional<Fs::FileStamp> &beforeRead);
+    // With the stamp of the file as this document knows it: taken before its read (FileStampOf),
+    // or from what wrote it (its save's), so that a change made during the read, or between the
+    // write and the stamp, shows later.
+    void NoteFileEntries(const std::optional<Fs::FileStamp> &known);
     // The stamp of the file at `path`; none for no path or no such file.
     static std::optional<Fs::FileStamp> FileStampOf(const QString &path);
+    // Its file as another program left it, changed since the document last read or wrote it.
+    struct ChangedFile {
+        QByteArray text;
+        QString kind; // "job" or "catalog"
+        QString description;
+        // The entry id of each of its server records, by the server's URL.
+        QHash<QString, qint32> entries;
+    };
+    // Its file when another program changed it since the document last read or wrote it (its
+    // stamp differs from the one noted in more than its change time: a change of its permissions
+    // alone is none); none when it did not, or for no file (none yet, or gone). A file that no
+    // longer loads raises its load error.
+    std::optional<ChangedFile> FileChangedElsewhere() const;
+    // The servers of the records of `changed` that the document neither holds nor read there:
+    // another program's publications, which a save over it would drop.
+    QStringList ForeignRecords(const ChangedFile &changed);
     // Raises the refusal of PublishedElsewhere when another program published its file since it
     // last read or wrote it: the file records for a server an entry other than the one noted.
-    // The file is read only when its stamp changed; a document without a file is not checked.
+    // The file is read only when it changed (FileChangedElsewhere), and raises its load error when
+    // it no longer loads; a document without a file is not checked.
     void CheckFileEntries() const;
     // The refusal of a publication of `file` to the server of `url` that another program
     // published the file to since the document last read or wrote it.
@@ -113,6 +133,9 @@ public:
     virtual void UpdateLanguages() = 0;
 
 private:
+    // The entry id of each server record its job or catalog holds now, by the server's URL.
+    QHash<QString, qint32> entriesHeld();
+
     QString m_docKey;
     bool m_unloading = false;
     Outside::ApplicationNotifier *m_notifier = nullptr;

@@ -196,6 +196,7 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
     const bool whole = reason.isEmpty() || putBack(fd, old);
     if (!reason.isEmpty() && whole)
         leaveAsItWas(fd, before, length);
+    const std::optional<FileStamp> stamp = FileStamp::of(fd);
     ::close(fd);
     if (whole) {
         // A copy left would be named as the old content of a damaged file at the next start.
@@ -204,11 +205,22 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
             return {WriteResult::Io, left.isEmpty() ? reason : reason + QStringLiteral("; ") + left};
         if (!left.isEmpty())
             return {WriteResult::Io, QStringLiteral("the file was written, but ") + left};
-        return {};
+        WriteResult written;
+        written.stamp = stamp;
+        return written;
     }
     return {WriteResult::Io,
             QStringLiteral("%1; the file may be damaged: its content before this save is kept in \"%2\".")
                 .arg(reason, copy.keepForGood())};
+}
+
+// The stamp of the file a save wrote and renamed, from its descriptor: the rename moves its
+// change time alone, so the stamp is taken again after it, and kept only when nothing else
+// changed meanwhile; a write another program makes after the rename then shows as a change.
+std::optional<FileStamp> renamedStamp(int fd, const std::optional<FileStamp> &written)
+{
+    const std::optional<FileStamp> now = FileStamp::of(fd);
+    return now && written && now->sameContent(*written) ? now : written;
 }
 
 WriteResult renameOver(const QByteArray &staged, const QString &target)
@@ -250,11 +262,14 @@ WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> 
     const QByteArray stagedName = QFile::encodeName(staged);
     if (WriteResult filled = fill(fd, stagedName, write); !filled)
         return filled;
+    const std::optional<FileStamp> written = FileStamp::of(fd);
     // The lock goes with the descriptor, once the rename took the staged name away.
-    const WriteResult renamed = renameOver(stagedName, target);
-    ::close(fd);
-    if (renamed)
+    WriteResult renamed = renameOver(stagedName, target);
+    if (renamed) {
+        renamed.stamp = renamedStamp(fd, written);
         renamedIn = QFileInfo(target).absolutePath();
+    }
+    ::close(fd);
     return renamed;
 }
 
@@ -266,7 +281,9 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
     const WriteResult written = replace(path, write, folder);
     if (!written || folder.isEmpty())
         return written;
-    return settle(folder);
+    WriteResult settled = settle(folder);
+    settled.stamp = written.stamp;
+    return settled;
 }
 
 WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write)

@@ -1,17 +1,25 @@
 #pragma once
 
+#include "platform/fs/FileStamp.h"
+
 #include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace Fs {
 
 struct WriteResult {
     enum Failure { None, ReadOnly, Io };
+    WriteResult() = default;
+    WriteResult(Failure what, QString why = {}) : failure(what), reason(std::move(why)) {}
     Failure failure = None;
     QString reason; // what failed, when it did
+    // The written file's stamp, taken from what wrote it (writeAtomically); none when unknown.
+    std::optional<FileStamp> stamp;
     explicit operator bool() const { return failure == None; }
 };
 

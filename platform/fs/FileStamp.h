@@ -22,6 +22,8 @@ struct FileStamp {
     // The stamp of the regular file at `file` (encoded as the system names it); nothing for a
     // file that is missing or not regular.
     static std::optional<FileStamp> of(const QByteArray &file);
+    // The stamp of the regular file open as `fd`, whatever its name is now.
+    static std::optional<FileStamp> of(int fd);
 
     // Whether the file at `file` still has this stamp and was last modified long enough ago
     // that a later change must show in its times (a write within the clock's coarse step, or a
@@ -30,6 +32,9 @@ struct FileStamp {
     bool stillSettled(const QByteArray &file) const;
 
     bool operator==(const FileStamp &other) const;
+    // Whether the two stamps differ in the change time alone: the same file with the same size and
+    // modification time, whose permissions, owner or links may have changed, or which was renamed.
+    bool sameContent(const FileStamp &other) const;
 };
 
 } // namespace Fs

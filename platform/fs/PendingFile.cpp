@@ -53,6 +53,23 @@ QString keptStem(const QString &pending)
     return pending.left(pending.size() - qsizetype(sizeof "ilbpending" - 1));
 }
 
+// Renames `from` to a kept file of its own after `stem` (a random part, then ".ilbkept"), never
+// over another kept file: each was named in the error log as kept, and stays. `kept` receives its
+// path.
+WriteResult renameKept(const QString &from, const QString &stem, QString &kept)
+{
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        kept = stem + RandomPart() + QStringLiteral(".ilbkept");
+        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(kept).constData(),
+                        RENAME_NOREPLACE)
+            == 0)
+            return {};
+        if (errno != EEXIST)
+            return ioFailure(SystemReason(errno));
+    }
+    return ioFailure(SystemReason(EEXIST));
+}
+
 // The permissions the target has, for a file that is to take its place; a new file's otherwise.
 mode_t modeFor(const QString &target)
 {
@@ -244,20 +261,36 @@ WriteResult PendingFile::clear()
 
 WriteResult PendingFile::setAside(QString &kept)
 {
-    const QString stem = keptStem(m_path);
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        kept = stem + RandomPart() + QStringLiteral(".ilbkept");
-        // Never over another kept file: each was named in the error log as kept, and stays.
-        if (::renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD,
-                        QFile::encodeName(kept).constData(), RENAME_NOREPLACE)
-            == 0) {
-            m_path = kept;
-            return {};
-        }
-        if (errno != EEXIST)
-            return ioFailure(SystemReason(errno));
+    const WriteResult renamed = renameKept(m_path, keptStem(m_path), kept);
+    if (renamed)
+        m_path = kept;
+    return renamed;
+}
+
+WriteResult KeepRecord(const QString &target, const QString &owner, const QByteArray &record, QString &kept)
+{
+    const QString file = resolved(target);
+    QString staged;
+    const int fd = CreateStagedFile(file, staged);
+    if (fd < 0)
+        return ioFailure(SystemReason(errno));
+    QString reason;
+    bool written =
+        WriteThrough(fd, [&record](QIODevice &output) { return output.write(record) == record.size(); }, reason);
+    if (written && ::fdatasync(fd) != 0) {
+        written = false;
+        reason = SystemReason(errno);
     }
-    return ioFailure(SystemReason(EEXIST));
+    WriteResult result = written ? renameKept(staged, keptStem(pendingPathOf(file, owner)), kept) : ioFailure(reason);
+    if (result) {
+        if (const QString unsynced = SyncFolder(QFileInfo(kept).absolutePath()); !unsynced.isEmpty())
+            result = ioFailure(QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced));
+    } else {
+        ::unlink(QFile::encodeName(staged).constData());
+    }
+    // The lock goes with the descriptor, once the kept file has its name.
+    ::close(fd);
+    return result;
 }
 
 WriteResult PendingFile::putInPlace()

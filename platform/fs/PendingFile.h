@@ -81,6 +81,12 @@ QString PendingFilePath(const QString &target, const QString &owner);
 // Removes the reserved pending files that are still as reserved: empty and held by no one.
 void dropReserved(const PendingReservations &reserved);
 
+// Sets `record` aside as a kept file of the pending file of `target` for `owner`, as
+// PendingFile::setAside names one, written whole and synced before it takes that name, then its
+// folder synced; `kept` receives its path. What it holds stays, as a record set aside does.
+[[nodiscard]] WriteResult KeepRecord(const QString &target, const QString &owner, const QByteArray &record,
+                                     QString &kept);
+
 // The kept files (PendingFile::setAside) of the pending file at `pending`, as paths.
 QStringList KeptRecordsOf(const QString &pending);
 

@@ -28,7 +28,8 @@ namespace {
 using Put = std::function<Fs::WriteResult(const std::function<bool(QIODevice &)> &)>;
 using Produce = std::function<bool(const std::function<bool(const char *, int)> &)>;
 
-void writeChecked(const QString &file, const QString &source, const Produce &write, const Put &put)
+std::optional<Fs::FileStamp> writeChecked(const QString &file, const QString &source, const Produce &write,
+                                          const Put &put)
 {
     detail::LoadCheck check(file);
     bool written = false;
@@ -45,6 +46,7 @@ void writeChecked(const QString &file, const QString &source, const Produce &wri
         raiseNotLoadable(notLoadable, file, source);
     if (!result)
         detail::raiseWrite(result, file, source);
+    return result.stamp;
 }
 
 Put atomically(const QString &file)
@@ -54,8 +56,8 @@ Put atomically(const QString &file)
 
 // Writes what `produce` gives of `node`, checked by a second parse unless the node is a document
 // known to load.
-void writeProduced(const Node &node, const QString &file, const QString &source, const Produce &produce,
-                   const Put &put)
+std::optional<Fs::FileStamp> writeProduced(const Node &node, const QString &file, const QString &source,
+                                           const Produce &produce, const Put &put)
 {
     const detail::NodeRef &ref = detail::NodeRef::of(node);
     const xmlNodePtr top = ref.node;
@@ -67,9 +69,9 @@ void writeProduced(const Node &node, const QString &file, const QString &source,
         });
         if (!result)
             detail::raiseWrite(result, file, source);
-        return;
+        return result.stamp;
     }
-    writeChecked(file, source, produce, put);
+    return writeChecked(file, source, produce, put);
 }
 
 xmlNodePtr rootedTop(const Node &node, const QString &file, const QString &source)
@@ -80,10 +82,10 @@ xmlNodePtr rootedTop(const Node &node, const QString &file, const QString &sourc
     return top;
 }
 
-void writeNode(const Node &node, const QString &file, const QString &source, const Put &put)
+std::optional<Fs::FileStamp> writeNode(const Node &node, const QString &file, const QString &source, const Put &put)
 {
     const xmlNodePtr top = rootedTop(node, file, source);
-    writeProduced(
+    return writeProduced(
         node, file, source,
         [top](const std::function<bool(const char *, int)> &sink) { return detail::serialise(top, sink); }, put);
 }
@@ -103,10 +105,10 @@ Produce producing(const QByteArray &bytes)
 
 } // namespace
 
-void saveVerified(const Node &node, const QString &path, const QString &source)
+std::optional<Fs::FileStamp> saveVerified(const Node &node, const QString &path, const QString &source)
 {
     const QString file = Fs::nativePath(path);
-    writeNode(node, file, source, atomically(file));
+    return writeNode(node, file, source, atomically(file));
 }
 
 void saveVerifiedPending(const Node &node, Fs::PendingFile &pending, const QString &source)

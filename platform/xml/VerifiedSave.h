@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/fs/FileStamp.h"
 #include "platform/xml/Dom.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace Fs {
 class PendingFile;
@@ -19,7 +22,8 @@ namespace Xml {
 
 // `node` serialised as xml() gives it: an element alone as the file's root, or a whole document.
 // A document without a root element is refused (5), so that a failed load cannot wipe the file.
-void saveVerified(const Node &node, const QString &path, const QString &source);
+// The stamp of the file as written, taken from what wrote it (Fs::WriteResult).
+std::optional<Fs::FileStamp> saveVerified(const Node &node, const QString &path, const QString &source);
 
 // As saveVerified, but written into a held pending file of its target (Fs::PendingFile), which
 // the caller puts in place or lets go; the target stays as it is.

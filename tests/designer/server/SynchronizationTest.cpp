@@ -7,6 +7,7 @@
 #include "designer/server/frmSynchronization.h"
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/DateTimeParts.h"
+#include "designer/shell/ErrorReport.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/cApplication.h"
 #include "designer/shell/cDocCatalog.h"
@@ -24,6 +25,8 @@
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/ErrorLogger.h"
+#include "platform/outside/QtPrompts.h"
 #include "platform/xml/Dom.h"
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
@@ -39,7 +42,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -370,7 +375,8 @@ private slots:
     // since the document read it: the Synchronize command stops before its save with the refusal a
     // publication gives, so that nothing is written or sent and the file keeps the other
     // program's entry, the server's only one. Opened again, the job is updated under that entry;
-    // a file another program then rewrites with the same record goes ahead too.
+    // a file another program then rewrites with the same record goes ahead too, once the save
+    // over it is answered Yes.
     void aFileAnotherProgramPublishedSinceItWasOpenedIsRefusedBeforeItsSave()
     {
         QVERIFY(QDir().mkpath(file(QStringLiteral("shared"))));
@@ -419,16 +425,112 @@ private slots:
                 writeFile(path, readAll(path).replace("<Text>Night run</Text>", "<Text>Edited elsewhere</Text>"));
             m_service->clearRecords();
             m_prompts->clear();
+            if (rewritten)
+                m_prompts->answerMsgBox(Outside::vbYes);
             synchronize([&](frmSynchronization *dialog) {
                 QCOMPARE(texts(child<QTreeWidget>(dialog, "treeJob")).at(1), QStringLiteral("Job: 1 - Night run"));
                 QTest::mouseClick(child<QToolButton>(dialog, "cmdUpdate"), Qt::LeftButton);
-                QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+                QCOMPARE(m_prompts->questions().size(), rewritten ? 1 : 0);
             });
+            if (rewritten)
+                QVERIFY2(m_prompts->questions().first().prompt.startsWith(
+                             QStringLiteral("\"%1\" was changed by another program").arg(path)),
+                         qPrintable(m_prompts->questions().first().prompt));
             QCOMPARE(operations(), QStringList{QStringLiteral("JobUpdate")});
             QCOMPARE(m_service->jobIds(), QList<qint32>{1});
             QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
             QVERIFY(readAll(path).contains("<Text>Night run</Text>"));
         }
+    }
+
+    // Another program (another process, as user "demo") publishes the open job's file. Save asks
+    // first, naming the file: No, from Save or from a close that saves, writes nothing and sends
+    // nothing, and the document stays open and changed. Yes, in the real message box, sets the
+    // other program's record aside beside the file and names its entry in the error log before
+    // the file is written; the job's own publication then adds its entry, and its next save asks
+    // nothing.
+    void aSaveOverAFileAnotherProgramPublishedAsksAndKeepsItsRecord()
+    {
+        QVERIFY(QDir().mkpath(file(QStringLiteral("shared"))));
+        const QString path = file(QStringLiteral("shared/Job1.mjf"));
+        const auto doc = openNightRun(path);
+        QVERIFY(doc);
+        QTest::keyClicks(doc->Window()->findChild<QLineEdit *>(QStringLiteral("txtText")), QStringLiteral(" here"));
+        QVERIFY(doc->Modified());
+        QProcess other;
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(QStringLiteral(PUBLISHING_PASS), {url(), file(QStringLiteral("shared")), QStringLiteral("job"), QStringLiteral("-")});
+        QVERIFY(other.waitForFinished(60000));
+        QVERIFY2(other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0, other.readAll().constData());
+        const QByteArray published = readAll(path);
+        QVERIFY(published.contains("<JobId>1</JobId>"));
+        const QString question = QStringLiteral("\"%1\" was changed by another program since it was opened or saved "
+                                                "here. Do you want to save over it?")
+                                     .arg(path);
+        const QString setAside = QStringLiteral("The file records a publication to %1 that this document does not hold")
+                                     .arg(url());
+
+        for (const bool closing : {false, true}) {
+            m_service->clearRecords();
+            m_prompts->clear();
+            if (closing)
+                m_prompts->answerMsgBox(Outside::vbYes);
+            m_prompts->answerMsgBox(Outside::vbNo);
+            if (closing)
+                app()->AppDocClose(false);
+            else
+                app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+            QCOMPARE(m_prompts->questions().size(), closing ? 2 : 1);
+            const QString asked = m_prompts->questions().last().prompt;
+            QVERIFY2(asked.startsWith(question) && asked.contains(setAside), qPrintable(asked));
+            QCOMPARE(readAll(path), published);
+            QCOMPARE(m_service->jobIds(), QList<qint32>{1});
+            QVERIFY(operations().isEmpty());
+            QCOMPARE(app()->ActiveDocument(), doc);
+            QVERIFY(doc->Modified());
+        }
+
+        const QString log = Outside::ErrorLogger::logPath(General::logBasePath());
+        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+        QString shown;
+        bool pictured = false;
+        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+            shown = box->text();
+            pictured = TestSupport::saveScreenshot(box, QStringLiteral("designer-save-over-changed-file"));
+            box->button(QMessageBox::Yes)->click();
+        });
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        Outside::Prompts::install(m_prompts);
+        QVERIFY(pictured);
+        QVERIFY2(shown.startsWith(question) && shown.contains(setAside), qPrintable(shown));
+        QVERIFY(!doc->Modified());
+        const QByteArray saved = readAll(path);
+        QVERIFY(saved.contains(" here</Text>"));
+        QVERIFY(!saved.contains("<JobId>1</JobId>"));
+        const QStringList kept =
+            QDir(file(QStringLiteral("shared"))).entryList({QStringLiteral("*.ilbkept")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readAll(file(QStringLiteral("shared/") + kept.first())), published);
+        const QByteArray named = QStringLiteral("job 1 on %1 (\"Night run\", published from \"%2\") is not recorded in "
+                                                "any file")
+                                     .arg(url(), path)
+                                     .toUtf8();
+        QCOMPARE(occurrences(readAll(log), named), 1);
+
+        m_service->clearRecords();
+        m_prompts->clear();
+        synchronize([&](frmSynchronization *dialog) {
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+            QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+        });
+        QCOMPARE(m_service->jobIds(), (QList<qint32>{1, 2}));
+        QVERIFY(readAll(path).contains("<JobId>2</JobId>"));
+        QCOMPARE(occurrences(readAll(log), named), 1);
+        QTest::keyClicks(doc->Window()->findChild<QLineEdit *>(QStringLiteral("txtText")), QStringLiteral("!"));
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
+        QVERIFY(!doc->Modified());
+        QVERIFY(readAll(path).contains(" here!</Text>"));
     }
 
     // Another program holds the job's pending record: a publication from the dialog waits with

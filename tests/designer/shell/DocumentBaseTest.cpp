@@ -1,12 +1,24 @@
 #include "designer/shell/DocumentBase.h"
 #include "designer/shell/DocumentView.h"
+#include "designer/shell/ErrorReport.h"
+#include "model/cJob.h"
+#include "model/cJobServers.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/ErrorLogger.h"
+#include "platform/xml/Dom.h"
 #include "tests/support/ComErrorTesting.h"
+#include "tests/support/TempSystemFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -30,7 +42,8 @@ public:
     void UpdateLanguages() override { calls.append(QStringLiteral("UpdateLanguages")); }
 };
 
-// A document whose handover, file choice and write are set by the test.
+// A document whose handover, file choice and write are set by the test; opened from a job file,
+// it edits that job and writes it as the designer's job document does.
 class TestDocument : public DocumentBase {
 public:
     TestDocument()
@@ -46,17 +59,29 @@ public:
     QStringList asked;
     bool writeFails = false;
     QStringList written;
+    std::shared_ptr<Castowe::cJob> job;
+    // Run once, after the next write and before the save goes on.
+    std::function<void()> afterWrite;
 
     bool DocLoad(qint32, const QString &file) override
     {
         setCaption(file.isEmpty() ? QStringLiteral("Document #1 - TEST [T]") : file);
         setHasFile(!file.isEmpty());
         window.caption = Caption();
+        if (file.isEmpty() || !QFileInfo::exists(file))
+            return true;
+        const auto stamp = FileStampOf(file);
+        Xml::Document read;
+        if (!read.load(file))
+            return false;
+        job = std::make_shared<Castowe::cJob>();
+        job->SetJobNodeXML(read.documentElement());
+        NoteFileEntries(stamp);
         return true;
     }
     QString GetDocumentAsXML() override { return {}; }
     QString GetDocumentType() override { return QStringLiteral("Test"); }
-    DocumentObject GetObject() override { return {}; }
+    DocumentObject GetObject() override { return job ? DocumentObject(job) : DocumentObject(); }
     void Refresh() override {}
 
 private:
@@ -68,13 +93,59 @@ private:
         asked.append(kind == SaveKind::SaveAs ? QStringLiteral("Save As") : QStringLiteral("Save"));
         return targets.isEmpty() ? QString() : targets.takeFirst();
     }
-    void write(const QString &target, SaveKind) override
+    std::optional<Fs::FileStamp> write(const QString &target, SaveKind) override
     {
         if (writeFails)
             throw Com::ComError(75, QStringLiteral("Path/File access error"), QStringLiteral("Test"));
         written.append(target);
+        const std::optional<Fs::FileStamp> stamp = job ? job->Save(target) : std::nullopt;
+        if (afterWrite)
+            std::exchange(afterWrite, {})();
+        return stamp;
     }
 };
+
+const QString ServerA = QStringLiteral("http://a.example/");
+const QString ServerB = QStringLiteral("http://b.example/");
+
+// A job file's text: its description, and a server record for each server and entry id.
+QByteArray jobText(const QString &text, const QList<std::pair<QString, qint32>> &records)
+{
+    QString servers;
+    for (const auto &[server, id] : records)
+        servers += QStringLiteral("<Server><ServerId>%1</ServerId><JobId>%2</JobId><LastUpdate><DateValue>1</DateValue>"
+                                  "<TimeValue>1</TimeValue></LastUpdate><User/></Server>")
+                       .arg(server)
+                       .arg(id);
+    return QStringLiteral("<JobDefinition><Definition><Type>TEST</Type><SubType>T</SubType><ExecutionEngine/>"
+                          "<Properties><Description><Languages><Language><LanguageId>ENG</LanguageId><Default>1</Default>"
+                          "<Description>%1</Description></Language></Languages></Description></Properties>"
+                          "<Synchronize><Servers>%2</Servers></Synchronize></Definition><FreeDefinition/>"
+                          "</JobDefinition>")
+        .arg(text, servers)
+        .toUtf8();
+}
+
+// Another program's save: a new file in the old one's place.
+void writeElsewhere(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    ASSERT_TRUE(file.commit());
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The records set aside in `folder`, by file name.
+QStringList keptIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.ilbkept")}, QDir::Files | QDir::Hidden);
+}
 
 class DocumentBaseTest : public ::testing::Test {
 protected:
@@ -287,6 +358,139 @@ TEST_F(DocumentBaseTest, TheWindowsEventsAndRequestsReachTheirDocumentOrItsWindo
     EXPECT_EQ(error.number(), 91);
     EXPECT_TRUE(error.source().endsWith(QLatin1String(" cDocTest.cDocument_DocShow() "))) << error.source().toStdString();
     EXPECT_EQ(errorOf([&] { doc->UpdateLanguages(); }).number(), 91);
+}
+
+// A save over the document's own file that another program changed since the document read or
+// wrote it asks first; No writes nothing, Yes first sets aside and names, on disk, each server
+// record the file holds that the document neither holds nor read there. A file that no longer
+// loads is refused with its own reason, by the save and by the check before a publication.
+TEST_F(DocumentBaseTest, ASaveOverAFileAnotherProgramChangedAsksAndSetsAsideTheRecordsItWouldDrop)
+{
+    TestSupport::TempSystemFolder home;
+    const QString log = Outside::ErrorLogger::logPath(General::logBasePath());
+    const qint32 none = 0;
+    const struct {
+        const char *name;
+        QByteArray other; // what another program saves over the file once it is open here ("" nothing)
+        bool removedHere; // the document's own record removed here, unsaved
+        bool readOnlyAWhile; // the file's permissions changed and back, its content as it was
+        qint32 answer;    // none: no question
+        const char *foreign; // the server whose record the question names and Yes sets aside
+        const char *refused; // the save's error
+        const char *checked; // the check before a publication's error
+    } cases[] = {
+        {"unchanged", "", false, false, none, "", "", ""},
+        {"its permissions changed and back", "", false, true, none, "", "", ""},
+        {"its records kept, No", jobText(QStringLiteral("Elsewhere"), {{ServerA, 1}}), false, false, Outside::vbNo, "", "", ""},
+        {"its records kept, Yes", jobText(QStringLiteral("Elsewhere"), {{ServerA, 1}}), false, false, Outside::vbYes, "", "", ""},
+        {"a record removed here, Yes", jobText(QStringLiteral("Elsewhere"), {{ServerA, 1}}), true, false, Outside::vbYes, "", "", ""},
+        {"another server's record, No", jobText(QStringLiteral("Elsewhere"), {{ServerA, 1}, {ServerB, 7}}), false,
+         false, Outside::vbNo, "http://b.example/", "", "was published to http://b.example/"},
+        {"another server's record, Yes", jobText(QStringLiteral("Elsewhere"), {{ServerA, 1}, {ServerB, 7}}), false,
+         false, Outside::vbYes, "http://b.example/", "", "was published to http://b.example/"},
+        {"another entry of its server, Yes", jobText(QStringLiteral("Elsewhere"), {{ServerA, 7}}), true, false, Outside::vbYes,
+         "http://a.example/", "", "was published to http://a.example/"},
+        {"damaged", "<JobDefinition><Definition>", false, false, none, "", "no longer loads", "no longer loads"},
+        {"the log cannot be written", jobText(QStringLiteral("Elsewhere"), {{ServerB, 7}}), false, false,
+         Outside::vbYes, "http://b.example/", "Is a directory", "was published to http://b.example/"},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const QString folder = path("round") + QString::number(++round);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/job.mjf");
+        writeElsewhere(file, jobText(QStringLiteral("Here"), {{ServerA, 1}}));
+        ASSERT_TRUE(doc->DocLoad(1, file));
+        doc->MarkModified();
+        if (c.removedHere)
+            doc->job->oJobServers()->DeleteServer(ServerA);
+        if (!c.other.isEmpty())
+            writeElsewhere(file, c.other);
+        if (c.readOnlyAWhile) {
+            ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+            ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        const QByteArray before = contentOf(file);
+        const bool unwritableLog = QByteArray(c.refused) == "Is a directory";
+        if (unwritableLog)
+            ASSERT_TRUE(QDir().mkpath(log));
+        if (c.answer != none)
+            prompts->answerMsgBox(c.answer);
+
+        const Com::ComError checked = errorIfAny([&] { doc->CheckFileEntries(); });
+        EXPECT_TRUE(checked.description().contains(QLatin1String(c.checked))) << qPrintable(checked.description());
+        EXPECT_EQ(checked.number() != 0, *c.checked != '\0');
+        bool saved = false;
+        const Com::ComError error = errorIfAny([&] { saved = doc->DocSave(false); });
+        EXPECT_EQ(error.number() != 0, *c.refused != '\0');
+        EXPECT_TRUE(error.description().contains(QLatin1String(c.refused))) << qPrintable(error.description());
+        EXPECT_FALSE(error.description().contains(QLatin1String("published"))) << qPrintable(error.description());
+        if (unwritableLog)
+            ASSERT_TRUE(QDir().rmdir(log));
+
+        EXPECT_EQ(prompts->questions().size(), c.answer == none ? 0 : 1) << qPrintable(boxes().join(QLatin1Char('|')));
+        if (c.answer != none && !prompts->questions().isEmpty()) {
+            const auto &question = prompts->questions().first();
+            EXPECT_TRUE(question.prompt.startsWith(
+                QStringLiteral("\"%1\" was changed by another program since it was opened or saved here.").arg(file)))
+                << qPrintable(question.prompt);
+            EXPECT_EQ(question.prompt.contains(QStringLiteral("publication to %1 ").arg(QLatin1String(c.foreign))),
+                      *c.foreign != '\0')
+                << qPrintable(question.prompt);
+            EXPECT_EQ(question.buttons, Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2);
+        }
+        const bool written = c.answer != Outside::vbNo && *c.refused == '\0';
+        EXPECT_EQ(saved, written);
+        EXPECT_EQ(doc->Modified(), !written);
+        if (written)
+            EXPECT_TRUE(contentOf(file).contains("<Description>Here</Description>"));
+        else
+            EXPECT_EQ(contentOf(file), before);
+
+        const QStringList kept = keptIn(folder);
+        const QByteArray named = QStringLiteral("job 7 on %1 (\"Elsewhere\", published from \"%2\") is not recorded in "
+                                                "any file: a document opened here before it was recorded in that file saves "
+                                                "over it. Its record is set aside in \"%3\"")
+                                     .arg(QLatin1String(c.foreign), file, folder)
+                                     .toUtf8();
+        if (written && *c.foreign != '\0') {
+            EXPECT_EQ(kept.size(), 1);
+            EXPECT_EQ(contentOf(folder + QLatin1Char('/') + kept.value(0)), before);
+            EXPECT_EQ(contentOf(log).count(named), 1);
+        } else {
+            EXPECT_TRUE(kept.isEmpty()) << qPrintable(kept.join(QLatin1Char(' ')));
+            EXPECT_FALSE(contentOf(log).contains("is not recorded in any file"));
+        }
+
+        // Nothing but the document changed its file since: the next save asks nothing.
+        if (written) {
+            prompts->clear();
+            doc->MarkModified();
+            EXPECT_TRUE(doc->DocSave(false));
+            EXPECT_TRUE(prompts->questions().isEmpty()) << qPrintable(boxes().join(QLatin1Char('|')));
+        }
+        QFile::remove(log);
+    }
+}
+
+// The document's stamp of its file is the one its write gave: another program's save made just
+// after the write, before the save went on, is not taken for the document's own.
+TEST_F(DocumentBaseTest, AChangeMadeJustAfterTheWriteIsNotTakenForTheDocumentsOwn)
+{
+    const QString file = path("job.mjf");
+    writeElsewhere(file, jobText(QStringLiteral("Here"), {{ServerA, 1}}));
+    ASSERT_TRUE(doc->DocLoad(1, file));
+    const QByteArray other = jobText(QStringLiteral("Elsewhere"), {{ServerA, 1}});
+    doc->afterWrite = [&] { writeElsewhere(file, other); };
+    EXPECT_TRUE(doc->DocSave(false));
+    EXPECT_TRUE(prompts->questions().isEmpty());
+
+    prompts->answerMsgBox(Outside::vbNo);
+    EXPECT_FALSE(doc->DocSave(false));
+    EXPECT_EQ(prompts->questions().size(), 1);
+    EXPECT_EQ(contentOf(file), other);
 }
 
 } // namespace

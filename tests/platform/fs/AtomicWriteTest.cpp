@@ -154,13 +154,16 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
         struct stat before {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
 
-        // 0: written; 1: the save failed; 2: written in place but not synced.
+        // 0: written; 1: the save failed; 2: written in place but not synced; 3: the stamp it
+        // gives is not the written file's.
         const int code = runAsUser(home, [&] {
             synced.clear();
             const Fs::WriteResult result = Fs::writeAtomically(
                 file, [&](QIODevice &out) { return !c.refused && out.write(c.content) == c.content.size(); });
             if (!result)
                 return 1;
+            if (result.stamp != Fs::FileStamp::of(QFile::encodeName(file)))
+                return 3;
             const bool fileSynced = std::any_of(synced.begin(), synced.end(),
                                                 [&](const Synced &s) { return !s.folder && s.path == file; });
             return c.inPlace && !fileSynced ? 2 : 0;

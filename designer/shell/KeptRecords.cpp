@@ -1,0 +1,34 @@
+#include "designer/shell/KeptRecords.h"
+
+#include "designer/shell/ErrorReport.h"
+#include "platform/com/ComError.h"
+
+namespace Halvane::General {
+
+QString EntryName(const QString &kind, qint32 id, const QString &url, const QString &description)
+{
+    return QStringLiteral("%1 %2 on %3 (\"%4\"").arg(kind).arg(id).arg(url, description);
+}
+
+void LogUnrecorded(const QString &line, const QString &source, const QString &stops)
+{
+    const QString reason = LogDurably(line, source);
+    if (!reason.isEmpty())
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("The error log could not be written (%1): %2, so that no server entry that "
+                                           "no file records goes unnamed.")
+                                .arg(reason, stops),
+                            DesignerSource);
+}
+
+void SetAsideNamed(const QString &entry, const QString &file, const QString &why, const QString &folder,
+                   const QString &source, const QString &stops, const std::function<void()> &setAside)
+{
+    LogUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3. Its record is set aside "
+                                 "in \"%4\", in a file ending in \".ilbkept\" that no publication takes again.")
+                      .arg(entry, file, why, folder),
+                  source, stops);
+    setAside();
+}
+
+} // namespace Halvane::General

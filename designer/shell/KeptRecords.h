@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// How a server entry that no file will record is named in the designer's error log before its
+// record is set aside in a ".ilbkept" file beside its file: by a publication that meets a record
+// left behind, and by a save over a file whose record another program published.
+namespace Halvane::General {
+
+// What the log calls a server entry: `job 7 on URL ("Pump"`, closed by the line that names it.
+QString EntryName(const QString &kind, qint32 id, const QString &url, const QString &description);
+
+// Writes `line` in the error log (LogDurably, under `source`), on disk before anything it names
+// is set aside or closed. A log that cannot be written raises its reason and says what stops
+// meanwhile (`stops`: "publishing stops until it can"), so that no entry goes unnamed.
+void LogUnrecorded(const QString &line, const QString &source, const QString &stops);
+
+// Names `entry` (EntryName), published from `file`, which no file records any more for `why`, and
+// only once that line is on disk runs `setAside`, which keeps its record in `folder` and raises
+// when it cannot.
+void SetAsideNamed(const QString &entry, const QString &file, const QString &why, const QString &folder,
+                   const QString &source, const QString &stops, const std::function<void()> &setAside);
+
+} // namespace Halvane::General
