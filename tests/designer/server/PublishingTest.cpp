@@ -1201,7 +1201,8 @@ TEST_F(PublishingTest, ALeftRecordIsNamedOnDiskBeforeItIsSetAsideAndALogThatCann
 // The error log cannot be written (its disk full) as a look at the journal names an entry, and
 // another program holds the journal when the entries settled before it are to be closed: giving
 // up that wait (Close) still shows the log's error, never a quiet cancel. Once the log can be
-// written, the entry is named once and the journal left empty.
+// written, the entry is named on disk (after the line whose sync failed, which stays: the log is
+// only ever added to) and the journal left empty.
 TEST_F(PublishingTest, ALogThatCannotBeWrittenIsShownAlsoWhenTheWaitForTheJournalIsGivenUp)
 {
     SetUpPublishing();
@@ -1239,7 +1240,7 @@ TEST_F(PublishingTest, ALogThatCannotBeWrittenIsShownAlsoWhenTheWaitForTheJourna
 
     const QByteArray name = QStringLiteral("job 1 on %1 (\"Other\"").arg(url()).toUtf8();
     m_publishing.SettleDocument();
-    EXPECT_EQ(errorLog().count(name), 1);
+    EXPECT_EQ(errorLog().count(name), 2);
     EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
 }
 
