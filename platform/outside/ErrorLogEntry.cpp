@@ -103,8 +103,8 @@ bool appendErrorLog(const QString &logPath, qint32 number, const QString &source
     return QDir().mkpath(QFileInfo(fallback).path()) && appendEntry(fallback, entry, false).isEmpty();
 }
 
-QString appendErrorLogDurably(const QString &logPath, qint32 number, const QString &source, const QString &label,
-                              const QString &description)
+Fs::Outcome appendErrorLogDurably(const QString &logPath, qint32 number, const QString &source, const QString &label,
+                                  const QString &description)
 {
     const QByteArray entry = errorLogEntry(number, source, label, description).toUtf8();
     const QString reason = appendEntry(logPath, entry, true);
@@ -112,8 +112,9 @@ QString appendErrorLogDurably(const QString &logPath, qint32 number, const QStri
         return {};
     const QString fallback = fallbackOf(logPath);
     if (fallback == logPath || !QDir().mkpath(QFileInfo(fallback).path()))
-        return reason;
-    return appendEntry(fallback, entry, true);
+        return Fs::Outcome::failed(reason);
+    const QString fallbackReason = appendEntry(fallback, entry, true);
+    return fallbackReason.isEmpty() ? Fs::Outcome() : Fs::Outcome::failed(fallbackReason);
 }
 
 } // namespace Outside
