@@ -16,7 +16,7 @@ public:
     static Outcome failed(const QString &reason);
     // It failed for the system's reason of the error number `number` (errno).
     static Outcome systemFailure(int number);
-    // It was refused: the file is read-only (FileReadOnly), which a caller may tell the user apart.
+    // It was refused because the file is read-only (FileReadOnly); readOnly() tells it from the rest.
     static Outcome readOnlyFile();
 
     bool ok() const { return m_kind == Kind::Worked; }

@@ -305,8 +305,9 @@ TEST(ErrorLogger, ADurableEntryIsWrittenOnceOrNamesWhyNot)
     const QByteArray home = qgetenv("ILBRAND_HOME");
     qputenv("ILBRAND_HOME", dir.filePath(QStringLiteral("file-not-folder")).toUtf8());
     QFile(dir.filePath(QStringLiteral("file-not-folder"))).open(QIODevice::WriteOnly);
-    const Fs::Outcome unwritten = logger.RecordDurably(QStringLiteral("job 8"), QStringLiteral(" s "),
-                                                       dir.filePath(QStringLiteral("missing/folder/Halvane")), 1000000.0);
+    const QString unmade = dir.filePath(QStringLiteral("missing/folder/Halvane"));
+    const Fs::Outcome unwritten =
+        logger.RecordDurably(QStringLiteral("job 8"), QStringLiteral(" s "), unmade, 1000000.0);
     EXPECT_FALSE(unwritten);
     EXPECT_EQ(unwritten.reason(), QStringLiteral("No such file or directory"));
     qputenv("ILBRAND_HOME", home);
