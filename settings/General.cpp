@@ -40,7 +40,7 @@ void SetDomSettings(const QString &text)
         Xml::saveVerified(text, path, errorSource);
         Xml::Document written;
         if (written.loadXML(text))
-            Xml::keepWritten(path, written);
+            Xml::keepWritten(path, written, text.toUtf8());
     });
 }
 
@@ -50,8 +50,9 @@ void SetDomSettings(const Xml::Document &document)
         const QString path = settingsFilePath();
         // Every save is flushed to the disk: one that would leave the file as it is (the folder
         // or the recent file opened last, opened again) is left out.
-        std::ignore = Xml::saveVerifiedIfChanged(document, path, errorSource);
-        Xml::keepWritten(path, document);
+        QByteArray text;
+        std::ignore = Xml::saveVerifiedIfChanged(document, path, errorSource, &text);
+        Xml::keepWritten(path, document, text);
     });
 }
 

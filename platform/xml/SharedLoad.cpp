@@ -2,19 +2,26 @@
 
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/RegularFile.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QHash>
+
+#include <optional>
 
 namespace Xml {
 
 namespace {
 
-// A parse of the file and the revision it had then: handed out only while both still hold.
+// A parse of the file and the revision it had then: handed out only while both still hold. A
+// document this thread wrote comes with the bytes written: until the file's stamp is settled, a
+// change within the clock's step could leave it as it was, so the file must still hold them.
 struct Entry {
     Fs::FileStamp stamp;
     Document document;
     quint64 revision = document.revision();
+    std::optional<QByteArray> written;
 };
 
 QHash<QString, Entry> &keptOnThisThread()
@@ -23,18 +30,40 @@ QHash<QString, Entry> &keptOnThisThread()
     return kept;
 }
 
+bool holds(const QString &file, const QByteArray &bytes)
+{
+    QFile input(file);
+    QString why;
+    return Fs::openRegularFile(input, why) && input.size() == bytes.size() && input.readAll() == bytes;
+}
+
+// Whether `entry` is still the parse of the file, whose stamp is `current`.
+bool stillHolds(Entry &entry, const Fs::FileStamp &current, const QString &file, const QByteArray &encoded)
+{
+    if (entry.stamp != current || entry.document.revision() != entry.revision)
+        return false;
+    if (!entry.written)
+        return true;
+    if (!holds(file, *entry.written))
+        return false;
+    // Settled, the stamp alone tells a later change.
+    if (current.stillSettled(encoded))
+        entry.written.reset();
+    return true;
+}
+
 } // namespace
 
-void keepWritten(const QString &path, const Document &document)
+void keepWritten(const QString &path, const Document &document, const QByteArray &written)
 {
     QHash<QString, Entry> &kept = keptOnThisThread();
     const QString file = Fs::nativePath(path);
-    const std::optional<Fs::FileStamp> written = Fs::FileStamp::of(QFile::encodeName(file));
-    if (!document.documentElement() || !written) {
+    const std::optional<Fs::FileStamp> stamp = Fs::FileStamp::of(QFile::encodeName(file));
+    if (!document.documentElement() || !stamp) {
         kept.remove(file);
         return;
     }
-    kept.insert(file, {*written, document});
+    kept.insert(file, Entry{.stamp = *stamp, .document = document, .written = written});
 }
 
 bool loadShared(Document &document, const QString &path)
@@ -43,9 +72,8 @@ bool loadShared(Document &document, const QString &path)
     const QString file = Fs::nativePath(path);
     const QByteArray encoded = QFile::encodeName(file);
     const std::optional<Fs::FileStamp> before = Fs::FileStamp::of(encoded);
-    const auto found = kept.constFind(file);
-    if (before && found != kept.constEnd() && found->stamp == *before
-        && found->document.revision() == found->revision) {
+    const auto found = kept.find(file);
+    if (before && found != kept.end() && stillHolds(*found, *before, file, encoded)) {
         document = found->document;
         return true;
     }
@@ -54,7 +82,7 @@ bool loadShared(Document &document, const QString &path)
     Document loaded;
     const bool ok = loaded.load(file);
     if (ok && before && before->stillSettled(encoded))
-        kept.insert(file, {*before, loaded});
+        kept.insert(file, Entry{.stamp = *before, .document = loaded});
     document = loaded;
     return ok;
 }

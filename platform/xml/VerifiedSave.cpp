@@ -117,7 +117,7 @@ void saveVerifiedPending(const Node &node, Fs::PendingFile &pending, const QStri
               [&pending](const std::function<bool(QIODevice &)> &write) { return pending.write(write); });
 }
 
-bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString &source)
+bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString &source, QByteArray *text)
 {
     const QString file = Fs::nativePath(path);
     QByteArray bytes;
@@ -125,6 +125,8 @@ bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString 
         bytes.append(data, length);
         return true;
     });
+    if (text)
+        *text = bytes;
     QFile current(file);
     if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes)
         return false;

@@ -3,6 +3,7 @@
 #include "platform/fs/FileStamp.h"
 #include "platform/xml/Dom.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -30,9 +31,9 @@ std::optional<Fs::FileStamp> saveVerified(const Node &node, const QString &path,
 void saveVerifiedPending(const Node &node, Fs::PendingFile &pending, const QString &source);
 
 // As saveVerified, but a file that already holds exactly what would be written is left as it is
-// (no write, no flush). Whether the file was written. For small files only: the text is
-// serialised into memory first.
-bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString &source);
+// (no write, no flush). Whether the file was written; `text`, when given, receives what the file
+// holds as the save leaves it. For small files only: the text is serialised into memory first.
+bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString &source, QByteArray *text = nullptr);
 
 // A text written as it stands, UTF-8.
 void saveVerified(const QString &text, const QString &path, const QString &source);

@@ -529,8 +529,9 @@ TEST_F(PublishingTest, ACatalogIsPublishedWithItsMarkedJobsNewThenUpdated)
     EXPECT_FALSE(m_busy);
 }
 
-// A file marked twice is read back as the pass left it (published once, then updated); a pass
-// ended by a faulty file still leaves the files it saved before with their records.
+// A file marked twice is read back as the pass left it (published once, then updated), and each
+// of its references takes the record of its own turn; a pass ended by a faulty file still leaves
+// the files it saved before with their records.
 TEST_F(PublishingTest, ThePassReadsBackWhatItSavedAndKeepsItsSavesWhenAFileFails)
 {
     SetUpPublishing();
@@ -538,16 +539,37 @@ TEST_F(PublishingTest, ThePassReadsBackWhatItSavedAndKeepsItsSavesWhenAFileFails
     const auto twice = openCatalog({QStringLiteral("A.mjf"), QStringLiteral("A.mjf")});
     m_syncJobsChecked = true;
     m_marked = {{1, path(QStringLiteral("A.mjf"))}, {2, path(QStringLiteral("A.mjf"))}};
+    // The update is stamped in a later second than the first publication, so that their records differ.
+    QString added;
+    m_service.setAnswering([&](const QString &operation) {
+        if (operation != QLatin1String("JobAdd"))
+            return;
+        added = m_service.jobDefinition(1);
+        const qint64 second = QDateTime::currentSecsSinceEpoch();
+        EXPECT_TRUE(becomes([&] { return QDateTime::currentSecsSinceEpoch() > second; }));
+    });
     m_publishing.NewCatalog();
+    m_service.setAnswering({});
     EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
     EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
                                          QStringLiteral("JobUpdate"), QStringLiteral("CatalogGetNewCatId"),
                                          QStringLiteral("CatalogAdd")}));
-    Castowe::cJob saved;
-    saved.SetJobNodeXML(rootOf(path(QStringLiteral("A.mjf"))));
-    const QString record = jobRecord(*saved.oJobServers());
+    const auto recordIn = [&](const Xml::Node &root) {
+        Castowe::cJob job;
+        job.SetJobNodeXML(root);
+        return jobRecord(*job.oJobServers());
+    };
+    const auto recordSent = [&](const QString &definition) {
+        Xml::Document sent;
+        return sent.loadXML(definition) ? recordIn(sent.documentElement()) : QString();
+    };
+    const QString record = recordIn(rootOf(path(QStringLiteral("A.mjf"))));
     ASSERT_FALSE(record.isEmpty());
-    EXPECT_EQ(jobRecord(*twice->oJobsCatalog()->GetJob(1)->oJobServers()), record);
+    EXPECT_EQ(recordSent(m_service.jobDefinition(1)), record);
+    const QString published = recordSent(added);
+    ASSERT_FALSE(published.isEmpty());
+    EXPECT_NE(published, record);
+    EXPECT_EQ(jobRecord(*twice->oJobsCatalog()->GetJob(1)->oJobServers()), published);
     EXPECT_EQ(jobRecord(*twice->oJobsCatalog()->GetJob(2)->oJobServers()), record);
 
     writeFile(path(QStringLiteral("B.mjf")), jobXml(QStringLiteral("Pump B")));

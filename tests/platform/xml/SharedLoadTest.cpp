@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -81,7 +85,7 @@ TEST(SharedLoad, KeepsAFileThisThreadWroteWithoutSettling)
     Xml::Document written;
     ASSERT_TRUE(written.loadXML(QStringLiteral("<Settings><Paths/></Settings>")));
     written.save(file);
-    Xml::keepWritten(file, written);
+    Xml::keepWritten(file, written, "<Settings><Paths/></Settings>");
 
     Xml::Document one;
     Xml::Document two;
@@ -103,4 +107,32 @@ TEST(SharedLoad, KeepsAFileThisThreadWroteWithoutSettling)
     Xml::Document three;
     ASSERT_TRUE(Xml::loadShared(three, file));
     EXPECT_EQ(three.documentElement().xml(), QStringLiteral("<Settings><Other/></Settings>"));
+}
+
+// What a writer keeps is handed out only while the file holds what it wrote: the file rewritten
+// in place or replaced by another program, with the same size, between the write and the keep
+// (its stamp then the one kept) is read again, not taken for the written document.
+TEST(SharedLoad, KeepsAWrittenDocumentOnlyWhileTheFileHoldsWhatWasWritten)
+{
+    const std::vector<std::pair<const char *, std::function<void(const QString &, const QByteArray &)>>> changes = {
+        {"written in place", [](const QString &file, const QByteArray &content) { write(file, content); }},
+        {"replaced", [](const QString &file, const QByteArray &content) {
+             const QString replacement = file + QStringLiteral(".new");
+             write(replacement, content);
+             ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(file).constData()), 0);
+         }},
+    };
+    for (const auto &[how, change] : changes) {
+        SCOPED_TRACE(how);
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("settings.xml"));
+        Xml::Document written;
+        ASSERT_TRUE(written.loadXML(QStringLiteral("<Settings><Mine/></Settings>")));
+        written.save(file);
+        change(file, "<Settings><Here/></Settings>");
+        Xml::keepWritten(file, written, "<Settings><Mine/></Settings>");
+        Xml::Document read;
+        ASSERT_TRUE(Xml::loadShared(read, file));
+        EXPECT_EQ(read.documentElement().xml(), QStringLiteral("<Settings><Here/></Settings>"));
+    }
 }
