@@ -33,8 +33,7 @@ QHash<QString, Entry> &keptOnThisThread()
 bool holds(const QString &file, const QByteArray &bytes)
 {
     QFile input(file);
-    QString why;
-    return Fs::openRegularFile(input, why) && input.size() == bytes.size() && input.readAll() == bytes;
+    return Fs::openRegularFile(input).ok() && input.size() == bytes.size() && input.readAll() == bytes;
 }
 
 // Whether `entry` is still the parse of the file, whose stamp is `current`.
