@@ -164,7 +164,7 @@ private:
     // The same for an entry whose record is still in its pending file.
     bool settleLeft(const PublishingJournal::Entry &open);
     // The tokens of the open entries of the record `print`.
-    QStringList entriesOf(const QString &print) const;
+    QStringList openTokensOf(const QString &print) const;
     // Names `entry` in the error log as recorded in no file but the held one, then sets that aside.
     void setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source);
     // Holds the document's pending record for its upload, refusing when another program
