@@ -14,7 +14,6 @@ namespace Castowe {
 class cCatalog;
 class cCatalogOrganizations;
 class cJob;
-class cUser;
 } // namespace Castowe
 namespace Gorstel {
 class cSynchronize;
@@ -141,8 +140,16 @@ private:
     // records back what they held, and a pending record written stays for the next publication
     // to settle. Whether the upload went through.
     bool sendOrPutBack(const QString &label, const std::function<void()> &putBack, const std::function<void()> &send);
-    // Writes the moment (to whole seconds) and the connected user into a record.
-    void stamp(const std::function<void(const QString &, const QString &)> &setDateTime, Castowe::cUser &user) const;
+    // Writes the moment (to whole seconds) and the connected user into a job's or catalog's record.
+    template <class Record>
+    void stamp(Record &record) const;
+    // Publishes the document's job or catalog, whose records `servers` are, as a new server entry:
+    // the record they hold for the server replaced once the user agrees to `question`, a new
+    // record made with the id `newId` asks for and completed by `complete`, then `upload(id)`.
+    // Whether the upload went through (not when the user declined).
+    template <class Record, class Servers, class NewId, class Complete, class Upload>
+    bool sendNew(const QString &label, const QString &question, Servers &servers, NewId newId, Complete complete,
+                 Upload upload);
     // After a publication went through: the document saved, the busy state left, the tree
     // refilled, and the other catalogs told when `syncJob`.
     void published(bool syncJob);
