@@ -167,7 +167,8 @@ private:
     void nameUnrecorded();
     // Whether the open entry is settled and to be closed: recorded, never sent, or named now
     // (its record set aside when it was still pending); false when left open or closed already.
-    bool settleEntry(const PublishingJournal::Entry &open);
+    // `keptPrints` keeps the print of each kept file read, by its path, for the next entries.
+    bool settleEntry(const PublishingJournal::Entry &open, QHash<QString, QString> &keptPrints);
     // The same for an entry whose record is still in its pending file.
     bool settleLeft(const PublishingJournal::Entry &open);
     // The tokens of the open entries of the record `print`.

@@ -360,7 +360,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     return false;
 }
 
-bool Publishing::settleEntry(const PublishingJournal::Entry &open)
+bool Publishing::settleEntry(const PublishingJournal::Entry &open, QHash<QString, QString> &keptPrints)
 {
     bool pendingHeld = false;
     const QByteArray text = Fs::PendingRecordIn(open.pending, &pendingHeld);
@@ -384,9 +384,13 @@ bool Publishing::settleEntry(const PublishingJournal::Entry &open)
     const QString name = General::EntryName(open.kind, open.id, url(), open.description);
     if (recordPrintIn(definitionOnServer(*oSyncro, open.kind, open.id, name).toUtf8(), url()) != open.record)
         return true;
-    // Set aside by a publication of another system folder, which named it.
+    // Set aside by a publication of another system folder, which named it. A kept file never
+    // changes: each is read once a look.
     for (const QString &kept : Fs::KeptRecordsOf(open.pending)) {
-        if (recordPrintIn(Fs::PendingRecordIn(kept), url()) == open.record)
+        auto print = keptPrints.constFind(kept);
+        if (print == keptPrints.cend())
+            print = keptPrints.insert(kept, recordPrintIn(Fs::PendingRecordIn(kept), url()));
+        if (*print == open.record)
             return true;
     }
     // Closed here once named, so that a publication looking at the journal meanwhile does not name it too.
@@ -426,9 +430,10 @@ void Publishing::nameUnrecorded()
     // Each entry is looked at once, and those settled are closed in one write: after their
     // lines are in the log, also when a later one cannot be written.
     QStringList closing;
+    QHash<QString, QString> keptPrints;
     try {
         for (const PublishingJournal::Entry &open : journal().openEntries()) {
-            if (settleEntry(open))
+            if (settleEntry(open, keptPrints))
                 closing.append(open.token);
         }
     } catch (const Com::ComError &) {
@@ -450,8 +455,10 @@ void Publishing::holdDocument()
     if (const Fs::WriteResult result = m_held.read(left); !result)
         raiseUnwritten(result, m_held.path());
     // Held from here until after the upload: what another program did to the file since the
-    // document last read or wrote it is seen now.
-    if (!left.isEmpty() || idRecordedIn(m_held.target(), url()) != oDocument->FileEntry(url()))
+    // document last read or wrote it is seen now. A file with the stamp noted then records the
+    // entry noted, and is not read again.
+    if (!left.isEmpty()
+        || (!oDocument->FileAsNoted() && idRecordedIn(m_held.target(), url()) != oDocument->FileEntry(url())))
         throw cDocument::PublishedElsewhere(path, url());
 }
 

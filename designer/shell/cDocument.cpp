@@ -54,6 +54,12 @@ void cDocument::NoteFileEntries(const std::optional<Fs::FileStamp> &known)
     m_fileStamp = known;
 }
 
+bool cDocument::FileAsNoted() const
+{
+    const std::optional<Fs::FileStamp> stamp = FileStampOf(FilePath());
+    return stamp && m_fileStamp && stamp->sameContent(*m_fileStamp);
+}
+
 std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
 {
     const QString path = FilePath();
