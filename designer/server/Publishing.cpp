@@ -14,6 +14,7 @@
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
 #include "model/cUser.h"
+#include "platform/com/OnFailure.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -81,16 +82,21 @@ void Publishing::operate(const QString &label, bool batch, const std::function<v
                     closeSettled();
                 }
             });
-            try {
-                body();
-            } catch (const WaitCancelled &) {
-                // The user gave up waiting for another program's record: the operation put back
-                // what it changed on its way out.
-            }
+            // Given up, the operation put back what it changed on its way out.
+            unlessGivenUp(body);
         }
         if (!batch)
             reportFailure();
     });
+}
+
+void Publishing::unlessGivenUp(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const WaitCancelled &) {
+        // The user gave up waiting for another program's record or journal.
+    }
 }
 
 void Publishing::failed(const QString &label)
@@ -113,14 +119,9 @@ void Publishing::reportFailure()
 bool Publishing::sendOrPutBack(const QString &label, const std::function<void()> &putBack,
                                const std::function<void()> &send)
 {
-    try {
-        send();
-    } catch (...) {
-        // No answer from the server: the records get back what they held, and a pending record
-        // written stays for the next publication to ask the server about.
-        putBack();
-        throw;
-    }
+    // No answer from the server: the records get back what they held, and a pending record
+    // written stays for the next publication to ask the server about.
+    Com::onFailure(send, putBack);
     if (!oSyncro->ExistsErrors()) {
         m_uploaded = true;
         return true;
@@ -321,9 +322,7 @@ void Publishing::SyncJobsCatalog()
             return;
         JobsPublished = false;
         m_passFolders.clear();
-        try {
-            publishMarkedJobs();
-        } catch (...) {
+        Com::onFailure([&] { publishMarkedJobs(); }, [&] {
             m_held.release();
             // The files put in place before the error are settled all the same.
             try {
@@ -331,8 +330,7 @@ void Publishing::SyncJobsCatalog()
             } catch (const Com::ComError &) {
                 // The pass's own error is the one to report.
             }
-            throw;
-        }
+        });
         // A job file put in place stands on its pending file until its folder is synced: one
         // sync (and one sweep of what stopped saves left) for each folder of the pass.
         settleFolders();

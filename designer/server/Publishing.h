@@ -123,6 +123,8 @@ private:
     static inline const QString Source = QStringLiteral("Halvane");
     // Thrown when the user gives up waiting for another program's record.
     struct WaitCancelled {};
+    // Runs `work`, which ends quietly when the user gives up a wait in it.
+    static void unlessGivenUp(const std::function<void()> &work);
     // The folder of a file, as the pass keys its folders.
     static QString folderOf(const QString &path);
 

@@ -263,11 +263,8 @@ void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, cons
 
 void Publishing::closeUnlessGivenUp(const QStringList &tokens) const
 {
-    try {
-        journal().close(tokens);
-    } catch (const WaitCancelled &) {
-        // Given up, the entries stay open, and the next look at the journal closes them again.
-    }
+    // Given up, the entries stay open, and the next look at the journal closes them again.
+    unlessGivenUp([&] { journal().close(tokens); });
 }
 
 void Publishing::closeSettled()
