@@ -1,5 +1,19 @@
 #pragma once
 
+// The words of the publishing code (Publishing.*, PublishingPending.cpp, PublishingJournal.*):
+// - pending record: the job or catalog with its new server record, written beside its file
+//   (Fs::PendingFile) before the upload and put in the file's place once the upload went through.
+// - held: of a pending record, locked by one publication from before its file is read until after
+//   its upload (another program waits for it); of a server entry, on the server.
+// - left: a pending record that a failed upload or a stopped publication left behind.
+// - settled: what became of a left record (given to its file, dropped, or kept aside) or of an
+//   open journal entry (recorded, never sent, or named), which is then closed.
+// - kept: set aside in a ".ilbkept" file beside its file, which no publication takes again.
+// - named: written, on disk, in the error log as an entry that no file records, before anything
+//   that names it is set aside or closed.
+// - print: the journal's digest of a record's text (PublishingJournal::RecordPrint); token: the
+//   key of one journal entry.
+
 #include "designer/server/PublishingJournal.h"
 #include "platform/fs/PendingFile.h"
 
