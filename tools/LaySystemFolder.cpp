@@ -26,9 +26,8 @@ int main(int argc, char **argv)
         out << "Using the system folder " << target << '\n';
         return 0;
     }
-    const QString failure = Fs::laySystemFolder(args[1], target);
-    if (!failure.isEmpty()) {
-        err << failure << '\n';
+    if (const Fs::Outcome laid = Fs::laySystemFolder(args[1], target); !laid) {
+        err << laid.reason() << '\n';
         return 1;
     }
     out << "System folder laid in " << target << '\n';

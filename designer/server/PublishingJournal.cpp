@@ -1,5 +1,6 @@
 #include "designer/server/PublishingJournal.h"
 
+#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/PendingFile.h"
 #include "platform/fs/StagedFile.h"
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -140,9 +142,9 @@ public:
         }
         if (fd >= 0)
             ::close(fd);
-        m_reason = Fs::SyncFolder(folder);
+        m_reason = Fs::SyncFolder(folder).reason();
         if (m_reason.isEmpty() && madeFolder)
-            m_reason = Fs::SyncFolder(QFileInfo(folder).absolutePath());
+            m_reason = Fs::SyncFolder(QFileInfo(folder).absolutePath()).reason();
         return m_reason.isEmpty();
     }
     const QString &reason() const { return m_reason; }
@@ -207,10 +209,11 @@ public:
         if (::fstat(m_fd, &status) == 0 && status.st_size > 0 && ::pread(m_fd, &last, 1, status.st_size - 1) == 1
             && last != '\n')
             lines.prepend('\n');
-        QString reason;
-        if (Fs::WriteThrough(m_fd, [&lines](QIODevice &output) { return output.write(lines) == lines.size(); }, reason))
+        const Fs::Outcome written =
+            Fs::WriteThrough(m_fd, [&lines](QIODevice &output) { return output.write(lines) == lines.size(); });
+        if (written)
             return true;
-        m_reason = reason;
+        m_reason = written.reason();
         return false;
     }
 
@@ -228,7 +231,7 @@ public:
     // left as it is when that fails.
     void compact(const QList<PublishingJournal::Entry> &open) const
     {
-        (void)Fs::writeAtomically(m_path, [&](QIODevice &output) {
+        std::ignore = Fs::writeAtomically(m_path, [&](QIODevice &output) {
             for (const PublishingJournal::Entry &entry : open) {
                 if (output.write(openingLine(entry)) < 0)
                     return false;
@@ -257,13 +260,13 @@ QString PublishingJournal::RecordPrint(const QString &record)
     return QString::fromLatin1(QCryptographicHash::hash(record.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-Fs::WriteResult PublishingJournal::open(const Entry &entry) const
+Fs::Outcome PublishingJournal::open(const Entry &entry) const
 {
     Locked journal(m_path, true, true, m_wait);
     if (journal.isOpen() && journal.append(openingLine(entry)) && journal.sync())
         return {};
-    return {Fs::WriteResult::Io,
-            QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, journal.reason())};
+    return Fs::Outcome::failed(
+        QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, journal.reason()));
 }
 
 namespace {

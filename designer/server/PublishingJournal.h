@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fs/AtomicWrite.h"
+#include "platform/fs/Outcome.h"
 
 #include <QList>
 #include <QString>
@@ -42,7 +42,7 @@ public:
     static QString RecordPrint(const QString &record);
 
     // Opens an entry, synced to disk before it returns.
-    [[nodiscard]] Fs::WriteResult open(const Entry &entry) const;
+    [[nodiscard]] Fs::Outcome open(const Entry &entry) const;
     // Closes the entries of these tokens, all in one line's write; one whose close is lost is
     // closed by the next publication that finds it settled.
     void close(const QStringList &tokens) const;

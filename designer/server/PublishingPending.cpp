@@ -33,10 +33,10 @@ namespace Halvane {
 
 namespace {
 
-void raiseUnwritten(const Fs::WriteResult &result, const QString &path)
+void raiseUnwritten(const Fs::Outcome &result, const QString &path)
 {
-    throw Com::ComError(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied : Com::ErrPathFileAccess,
-                        QStringLiteral("\"%1\" was not written: %2").arg(path, result.reason),
+    throw Com::ComError(result.readOnly() ? Com::ErrPermissionDenied : Com::ErrPathFileAccess,
+                        QStringLiteral("\"%1\" was not written: %2").arg(path, result.reason()),
                         QStringLiteral("Halvane"));
 }
 
@@ -256,7 +256,7 @@ void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, cons
     General::SetAsideNamed(entry, source, whyUnrecorded(source), QFileInfo(held.path()).absolutePath(), LogSource,
                            LogStops, [&] {
                                QString kept;
-                               if (const Fs::WriteResult result = held.setAside(kept); !result)
+                               if (const Fs::Outcome result = held.setAside(kept); !result)
                                    raiseUnwritten(result, held.path());
                            });
 }
@@ -276,7 +276,7 @@ void Publishing::closeSettled()
 Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
 {
     Fs::PendingFile held;
-    Fs::WriteResult failure;
+    Fs::Outcome failure;
     bool elsewhere = false;
     const auto tryHold = [&] {
         failure = Fs::PendingFile::hold(path, url(), create, held, m_reserved, &elsewhere);
@@ -301,7 +301,7 @@ Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
 bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create)
 {
     QByteArray text;
-    if (const Fs::WriteResult result = held.read(text); !result)
+    if (const Fs::Outcome result = held.read(text); !result)
         raiseUnwritten(result, held.path());
     if (text.isEmpty())
         return false;
@@ -311,7 +311,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     // journal (nameUnrecorded).
     const QString print = recordPrintIn(text, url());
     const auto settled = [&] {
-        if (const Fs::WriteResult result = held.clear(); !result)
+        if (const Fs::Outcome result = held.clear(); !result)
             raiseUnwritten(result, pending);
         journal().close(openTokensOf(print));
     };
@@ -329,7 +329,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
                                      "job or catalog with a record for that server. It is kept beside it, in a file "
                                      "ending in \".ilbkept\", and publishing goes on.")
                           .arg(pending, target, url()));
-        if (const Fs::WriteResult result = held.setAside(kept); !result)
+        if (const Fs::Outcome result = held.setAside(kept); !result)
             raiseUnwritten(result, pending);
         held = holdPending(target, create);
         return false;
@@ -409,7 +409,7 @@ bool Publishing::settleLeft(const PublishingJournal::Entry &open)
         || !Fs::PendingFile::hold(open.source, url(), false, held, {}, &elsewhere) || !held.isHeld())
         return false;
     QByteArray text;
-    if (const Fs::WriteResult result = held.read(text); !result)
+    if (const Fs::Outcome result = held.read(text); !result)
         raiseUnwritten(result, held.path());
     Xml::Document left;
     if (!left.loadXML(QString::fromUtf8(text)) || identityOf(left.documentElement()) == now)
@@ -449,7 +449,7 @@ void Publishing::holdDocument()
         return;
     m_held = holdPending(path, true);
     QByteArray left;
-    if (const Fs::WriteResult result = m_held.read(left); !result)
+    if (const Fs::Outcome result = m_held.read(left); !result)
         raiseUnwritten(result, m_held.path());
     // Held from here until after the upload: what another program did to the file since the
     // document last read or wrote it is seen now. A file with the stamp noted then records the
@@ -471,7 +471,7 @@ void Publishing::stage(const Xml::Node &node)
     entry.source = m_held.target();
     entry.token = Fs::RandomPart();
     const QString token = entry.token;
-    if (const Fs::WriteResult result = journal().open(entry); !result)
+    if (const Fs::Outcome result = journal().open(entry); !result)
         raiseUnwritten(result, m_held.target());
     m_token = token;
     Xml::saveVerifiedPending(node, m_held, Source);
@@ -492,7 +492,7 @@ void Publishing::putStagedInPlace()
         return;
     const QString target = m_held.target();
     // When the rename fails, the record stays pending, so that the entry is recorded somewhere.
-    if (const Fs::WriteResult result = m_held.putInPlace(); !result)
+    if (const Fs::Outcome result = m_held.putInPlace(); !result)
         raiseUnwritten(result, target);
     m_staged = false;
     m_settled.append(std::exchange(m_token, {}));
@@ -506,7 +506,7 @@ void Publishing::settleFolders()
     Fs::dropReserved(std::exchange(m_reserved, {}));
     m_reservedFolders.clear();
     for (const QString &folder : std::exchange(m_passFolders, {})) {
-        if (const Fs::WriteResult result = Fs::SettleFolder(folder); !result)
+        if (const Fs::Outcome result = Fs::SettleFolder(folder); !result)
             raiseUnwritten(result, folder);
     }
     // The files put in place are on disk: their entries are settled.
@@ -545,9 +545,9 @@ void Publishing::settleDocument()
         // saved.
         const QString target = held.target();
         Xml::saveVerifiedPending(oCatalog ? oCatalog->GetCatalogXml() : oJob->GetJobNodeXML(), held, Source);
-        if (const Fs::WriteResult result = held.putInPlace(); !result)
+        if (const Fs::Outcome result = held.putInPlace(); !result)
             raiseUnwritten(result, target);
-        if (const Fs::WriteResult result = Fs::SettleFolder(folderOf(target)); !result)
+        if (const Fs::Outcome result = Fs::SettleFolder(folderOf(target)); !result)
             raiseUnwritten(result, target);
         journal().close(std::exchange(m_taken, {}));
         oDocument->NoteFileEntries();
@@ -563,7 +563,7 @@ void Publishing::openPassJob(const QString &path)
     // one sync of the folder for them all.
     const QString folder = folderOf(path);
     if (!m_reservedFolders.contains(folder)) {
-        if (const Fs::WriteResult result = Fs::reservePending(m_passTargets.value(folder), url(), m_reserved); !result)
+        if (const Fs::Outcome result = Fs::reservePending(m_passTargets.value(folder), url(), m_reserved); !result)
             raiseUnwritten(result, folder);
         m_reservedFolders.insert(folder);
     }
@@ -576,7 +576,7 @@ void Publishing::openPassJob(const QString &path)
             replaceRecord(*oJob->oJobServers(), recordIn(job, sent, url()));
         }, true)) {
         oJob->Save(path);
-        if (const Fs::WriteResult result = m_held.clear(); !result)
+        if (const Fs::Outcome result = m_held.clear(); !result)
             raiseUnwritten(result, m_held.path());
         journal().close(std::exchange(m_taken, {}));
     }

@@ -155,11 +155,11 @@ bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind)
             entry, target, QStringLiteral("a document opened here before it was recorded in that file saves over it"),
             QFileInfo(Fs::PendingFilePath(target, url)).absolutePath(), source, stops, [&] {
                 QString kept;
-                if (const Fs::WriteResult result = Fs::KeepRecord(target, url, changed->text, kept); !result)
+                if (const Fs::Outcome result = Fs::KeepRecord(target, url, changed->text, kept); !result)
                     throw Com::ComError(Com::ErrPathFileAccess,
                                         QStringLiteral("The record of %1 in \"%2\" could not be set aside: %3. The "
                                                        "document was not saved.")
-                                            .arg(url, target, result.reason),
+                                            .arg(url, target, result.reason()),
                                         DesignerSource);
             });
     }

@@ -71,7 +71,7 @@ QString LogDurably(const QString &description, const QString &source)
     Outside::ErrorLogger logger;
     Com::ComError none(0, QString());
     logger.RecordError(0, description, AppTitle(), source, none, 1, basePath, 0, 0, 0, QString(), 0);
-    return logger.RecordDurably(description, source, basePath, 1000000.0);
+    return logger.RecordDurably(description, source, basePath, 1000000.0).reason();
 }
 
 void LogError(const Com::ComError &error, const QString &label, bool show)

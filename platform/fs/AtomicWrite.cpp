@@ -23,16 +23,16 @@ namespace Fs {
 namespace {
 
 // The rename is an entry of the folder: until the folder reaches the disk, a power loss can
-// undo it. Empty when synced; a file system that cannot sync folders (EINVAL) counts as synced.
-QString syncFolder(const QString &folder)
+// undo it. A file system that cannot sync folders (EINVAL) counts as synced.
+Outcome syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return SystemReason(errno);
+        return Outcome::systemFailure(errno);
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
     const int syncErrno = errno;
     ::close(fd);
-    return synced ? QString() : SystemReason(syncErrno);
+    return synced ? Outcome() : Outcome::systemFailure(syncErrno);
 }
 
 // Where a write to `file` lands: a link is followed to the file it names, as a replacement
@@ -49,47 +49,45 @@ QString landingPath(const QString &file)
 }
 
 // Fills the staged file and syncs it; the descriptor stays open (and the file locked) on success.
-WriteResult fill(int fd, const QByteArray &staged, const std::function<bool(QIODevice &)> &write)
+Outcome fill(int fd, const QByteArray &staged, const std::function<bool(QIODevice &)> &write)
 {
-    const auto fail = [&](const QString &reason) {
+    const auto fail = [&](const Outcome &failure) {
         ::unlink(staged.constData());
         ::close(fd);
-        return WriteResult{WriteResult::Io, reason};
+        return failure;
     };
-    QString reason;
-    if (!WriteThrough(fd, write, reason))
-        return fail(reason);
+    if (Outcome written = WriteThrough(fd, write); !written)
+        return fail(written);
     if (::fdatasync(fd) != 0)
-        return fail(SystemReason(errno));
+        return fail(Outcome::systemFailure(errno));
     return {};
 }
 
-// Writes `bytes` over the file from its start and cuts it to their length: empty when done,
-// else the system's reason.
-QString overwrite(int fd, const QByteArray &bytes)
+// Writes `bytes` over the file from its start and cuts it to their length.
+Outcome overwrite(int fd, const QByteArray &bytes)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        return SystemReason(errno);
-    QString reason;
-    if (!WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); }, reason))
-        return reason;
-    return ::ftruncate(fd, bytes.size()) == 0 ? QString() : SystemReason(errno);
+        return Outcome::systemFailure(errno);
+    if (Outcome written = WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
+        !written)
+        return written;
+    return ::ftruncate(fd, bytes.size()) == 0 ? Outcome() : Outcome::systemFailure(errno);
 }
 
 // Takes the room a longer content needs before a byte of the file is overwritten, so that a full
 // disk or the size limit refuses the save while the file is whole. The room is taken past the
 // file's end without lengthening it, so that the file stays as it was until it is overwritten. A
 // file system that cannot reserve ahead leaves a failure to the put-back.
-QString reserve(int fd, qint64 oldLength, qint64 newLength)
+Outcome reserve(int fd, qint64 oldLength, qint64 newLength)
 {
     if (newLength <= oldLength)
         return {};
     rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(newLength) > limit.rlim_cur)
-        return SystemReason(EFBIG);
+        return Outcome::systemFailure(EFBIG);
     if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newLength) == 0 || errno == EOPNOTSUPP)
         return {};
-    return SystemReason(errno);
+    return Outcome::systemFailure(errno);
 }
 
 // A save refused before a byte of the file changed: the room reserved past its end is given
@@ -102,45 +100,43 @@ void leaveAsItWas(int fd, const struct stat &before, qint64 newLength)
     ::futimens(fd, times);
 }
 
-// The file's bytes from its start, read through `fd` (left open): empty when read, else why not.
-QString readWhole(int fd, QByteArray &bytes)
+// The file's bytes from its start, read through `fd` (left open).
+Outcome readWhole(int fd, QByteArray &bytes)
 {
     QFile file;
     if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && file.seek(0))
         bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    return file.error() == QFileDevice::NoError ? Outcome() : Outcome::failed(file.errorString());
 }
 
 // Holds the file against another program's save in place until `fd` is closed: two such saves
 // would write over one another, and the cut of the one would lengthen the other's content. A
 // save that another program runs is not waited for, as a window thread waits on no lock another
 // program holds: this one is refused, the file untouched.
-QString holdAgainstOtherSaves(int fd)
+Outcome holdAgainstOtherSaves(int fd)
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return {};
-    return errno == EWOULDBLOCK ? QStringLiteral("another program is saving it; save again once that save is done.")
-                                : SystemReason(errno);
+    return errno == EWOULDBLOCK
+               ? Outcome::failed(QStringLiteral("another program is saving it; save again once that save is done."))
+               : Outcome::systemFailure(errno);
 }
 
 // Opens the file to be written in place, held (holdAgainstOtherSaves), with its status and its
-// bytes: its descriptor, or -1 with `reason` set.
-int openHeld(const QString &target, struct stat &before, QByteArray &old, QString &reason)
+// bytes: `fd` receives its descriptor, or -1 when that fails.
+Outcome openHeld(const QString &target, struct stat &before, QByteArray &old, int &fd)
 {
-    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        reason = SystemReason(errno);
-        return -1;
-    }
-    reason = holdAgainstOtherSaves(fd);
-    if (reason.isEmpty() && ::fstat(fd, &before) != 0)
-        reason = SystemReason(errno);
-    if (reason.isEmpty())
-        reason = readWhole(fd, old);
-    if (reason.isEmpty())
-        return fd;
-    ::close(fd);
-    return -1;
+    fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Outcome::systemFailure(errno);
+    Outcome opened = holdAgainstOtherSaves(fd);
+    if (opened && ::fstat(fd, &before) != 0)
+        opened = Outcome::systemFailure(errno);
+    if (opened)
+        opened = readWhole(fd, old);
+    if (!opened)
+        ::close(std::exchange(fd, -1));
+    return opened;
 }
 
 // After a failed write of the new content: whether the file holds its old bytes again, synced. A
@@ -148,9 +144,9 @@ int openHeld(const QString &target, struct stat &before, QByteArray &old, QStrin
 // content either): the file's bytes then tell.
 bool putBack(int fd, const QByteArray &old)
 {
-    if (!overwrite(fd, old).isEmpty()) {
+    if (!overwrite(fd, old)) {
         QByteArray now;
-        if (!readWhole(fd, now).isEmpty() || now != old)
+        if (!readWhole(fd, now) || now != old)
             return false;
     }
     return ::fsync(fd) == 0;
@@ -169,49 +165,46 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
     QBuffer content;
     content.open(QIODevice::WriteOnly);
     if (!write(content))
-        return {WriteResult::Io, content.errorString()};
+        return Outcome::failed(content.errorString());
     struct stat before {};
     QByteArray old;
-    QString reason;
-    const int fd = openHeld(target, before, old, reason);
-    if (fd < 0)
-        return {WriteResult::Io, reason};
+    int fd = -1;
+    if (Outcome opened = openHeld(target, before, old, fd); !opened)
+        return opened;
     const qint64 length = content.size();
-    if (const QString refused = reserve(fd, old.size(), length); !refused.isEmpty()) {
+    if (const Outcome refused = reserve(fd, old.size(), length); !refused) {
         leaveAsItWas(fd, before, length);
         ::close(fd);
-        return {WriteResult::Io, refused};
+        return refused;
     }
     RecoveryCopy copy;
-    if (const QString refused = copy.keep(target, old); !refused.isEmpty()) {
+    if (const Outcome refused = copy.keep(target, old); !refused) {
         leaveAsItWas(fd, before, length);
         ::close(fd);
-        return {WriteResult::Io, QStringLiteral("its folder takes no new file, and its content could not first be kept "
-                                                "in \"%1\": %2")
-                                     .arg(RecoveryFolder(), refused)};
+        return Outcome::failed(QStringLiteral("its folder takes no new file, and its content could not first be kept "
+                                              "in \"%1\": %2")
+                                   .arg(RecoveryFolder(), refused.reason()));
     }
-    reason = overwrite(fd, content.data());
-    if (reason.isEmpty() && ::fsync(fd) != 0)
-        reason = SystemReason(errno);
-    const bool whole = reason.isEmpty() || putBack(fd, old);
-    if (!reason.isEmpty() && whole)
+    Outcome written = overwrite(fd, content.data());
+    if (written && ::fsync(fd) != 0)
+        written = Outcome::systemFailure(errno);
+    const bool whole = written || putBack(fd, old);
+    if (!written && whole)
         leaveAsItWas(fd, before, length);
     const std::optional<FileStamp> stamp = FileStamp::of(fd);
     ::close(fd);
     if (whole) {
         // A copy left would be named as the old content of a damaged file at the next start.
-        const QString left = copy.remove();
-        if (!reason.isEmpty())
-            return {WriteResult::Io, left.isEmpty() ? reason : reason + QStringLiteral("; ") + left};
-        if (!left.isEmpty())
-            return {WriteResult::Io, QStringLiteral("the file was written, but ") + left};
-        WriteResult written;
-        written.stamp = stamp;
-        return written;
+        const Outcome removed = copy.remove();
+        if (!written)
+            return removed ? written : Outcome::failed(written.reason() + QStringLiteral("; ") + removed.reason());
+        if (!removed)
+            return Outcome::failed(QStringLiteral("the file was written, but ") + removed.reason());
+        return {Outcome(), stamp};
     }
-    return {WriteResult::Io,
-            QStringLiteral("%1; the file may be damaged: its content before this save is kept in \"%2\".")
-                .arg(reason, copy.keepForGood())};
+    return Outcome::failed(
+        QStringLiteral("%1; the file may be damaged: its content before this save is kept in \"%2\".")
+            .arg(written.reason(), copy.keepForGood()));
 }
 
 // The stamp of the file a save wrote and renamed, from its descriptor: the rename moves its
@@ -223,23 +216,23 @@ std::optional<FileStamp> renamedStamp(int fd, const std::optional<FileStamp> &wr
     return now && written && now->sameContent(*written) ? now : written;
 }
 
-WriteResult renameOver(const QByteArray &staged, const QString &target)
+Outcome renameOver(const QByteArray &staged, const QString &target)
 {
     if (::rename(staged.constData(), QFile::encodeName(target).constData()) == 0)
         return {};
     const QString reason = SystemReason(errno);
     ::unlink(staged.constData());
-    return {WriteResult::Io, QStringLiteral("\"%1\" could not be replaced: %2").arg(target, reason)};
+    return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(target, reason));
 }
 
 // After a rename into the folder: the folder synced, and what stopped saves left there removed.
-WriteResult settle(const QString &folder)
+Outcome settle(const QString &folder)
 {
-    const QString unsynced = syncFolder(folder);
+    const Outcome synced = syncFolder(folder);
     RemoveLeftStagedFiles(folder);
-    if (!unsynced.isEmpty())
-        return {WriteResult::Io,
-                QStringLiteral("the file was replaced, but its folder could not be synced to disk: %1").arg(unsynced)};
+    if (!synced)
+        return Outcome::failed(QStringLiteral("the file was replaced, but its folder could not be synced to disk: %1")
+                                   .arg(synced.reason()));
     return {};
 }
 
@@ -249,7 +242,7 @@ WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> 
 {
     const QString file = nativePath(path);
     if (FileReadOnly(file))
-        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
+        return Outcome::readOnlyFile();
     const QString target = landingPath(file);
     QString staged;
     const int fd = CreateStagedFile(target, staged);
@@ -257,10 +250,10 @@ WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> 
         const int createErrno = errno;
         if ((createErrno == EACCES || createErrno == EPERM) && QFileInfo(target).isFile())
             return writeInPlace(target, write);
-        return {WriteResult::Io, SystemReason(createErrno)};
+        return Outcome::systemFailure(createErrno);
     }
     const QByteArray stagedName = QFile::encodeName(staged);
-    if (WriteResult filled = fill(fd, stagedName, write); !filled)
+    if (Outcome filled = fill(fd, stagedName, write); !filled)
         return filled;
     const std::optional<FileStamp> written = FileStamp::of(fd);
     // The lock goes with the descriptor, once the rename took the staged name away.
@@ -292,12 +285,12 @@ WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bo
     return replace(path, write, folder);
 }
 
-WriteResult SettleFolder(const QString &folder)
+Outcome SettleFolder(const QString &folder)
 {
     return settle(nativePath(folder));
 }
 
-QString SyncFolder(const QString &folder)
+Outcome SyncFolder(const QString &folder)
 {
     return syncFolder(folder);
 }

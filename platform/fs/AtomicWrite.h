@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/FileStamp.h"
+#include "platform/fs/Outcome.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -12,15 +13,14 @@
 
 namespace Fs {
 
-struct WriteResult {
-    enum Failure { None, ReadOnly, Io };
-    WriteResult() = default;
-    WriteResult(Failure what, QString why = {}) : failure(what), reason(std::move(why)) {}
-    Failure failure = None;
-    QString reason; // what failed, when it did
-    // The written file's stamp, taken from what wrote it (writeAtomically); none when unknown.
+// What a save gives: whether it worked and, when not, why (an Outcome), and the written file's
+// stamp, taken from what wrote it; none when unknown.
+struct [[nodiscard]] WriteResult : Outcome {
+    WriteResult(const Outcome &outcome = {}, const std::optional<FileStamp> &written = {})
+        : Outcome(outcome), stamp(written)
+    {
+    }
     std::optional<FileStamp> stamp;
-    explicit operator bool() const { return failure == None; }
 };
 
 // Replaces a file by a staged one written beside it (StagedFile.h), synced, and renamed over it,
@@ -40,18 +40,18 @@ struct WriteResult {
 // file may hold anything else (a full copy-on-write disk, room freed by the cut and taken
 // meanwhile) says that the file may be damaged and names the copy, which stays; a save that never
 // ended (a kill, a crash) leaves the copy, which the next start names (LeftRecoveryCopies).
-// `write` fills the staged file and says whether it succeeded.
-[[nodiscard]] WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
+// `write` fills the staged file and says whether it succeeded. A file refused as read-only says so
+// (Outcome::readOnly).
+WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
 // As writeAtomically, but the folder is left for the caller to settle (SettleFolder) once, after
 // the many files it writes there.
-[[nodiscard]] WriteResult writeAtomicallyUnsettled(const QString &path,
-                                                   const std::function<bool(QIODevice &)> &write);
+WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 // Syncs a folder, so that the renames made in it reach the disk, and removes the files that
 // stopped saves left there.
-[[nodiscard]] WriteResult SettleFolder(const QString &folder);
-// Syncs a folder's entries (a file created or renamed there) to disk: empty when synced (or
-// when its file system cannot sync folders), else the system's error.
-QString SyncFolder(const QString &folder);
+Outcome SettleFolder(const QString &folder);
+// Syncs a folder's entries (a file created or renamed there) to disk; a file system that cannot
+// sync folders counts as synced. When it fails, the system's reason.
+Outcome SyncFolder(const QString &folder);
 
 } // namespace Fs

@@ -1,5 +1,6 @@
 #include "platform/fs/PendingFile.h"
 
+#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/WriteThrough.h"
@@ -27,11 +28,6 @@ namespace {
 // How often a wait for another holder asks again, as the publishing dialog's wait does.
 constexpr std::chrono::milliseconds HoldRetry{50};
 
-WriteResult ioFailure(const QString &reason)
-{
-    return {WriteResult::Io, reason};
-}
-
 // Where the file really is: a link, or a chain of links, is followed here to the file at its end.
 QString resolved(const QString &target)
 {
@@ -56,7 +52,7 @@ QString keptStem(const QString &pending)
 // Renames `from` to a kept file of its own after `stem` (a random part, then ".ilbkept"), never
 // over another kept file: each was named in the error log as kept, and stays. `kept` receives its
 // path.
-WriteResult renameKept(const QString &from, const QString &stem, QString &kept)
+Outcome renameKept(const QString &from, const QString &stem, QString &kept)
 {
     for (int attempt = 0; attempt < 64; ++attempt) {
         kept = stem + RandomPart() + QStringLiteral(".ilbkept");
@@ -65,9 +61,9 @@ WriteResult renameKept(const QString &from, const QString &stem, QString &kept)
             == 0)
             return {};
         if (errno != EEXIST)
-            return ioFailure(SystemReason(errno));
+            return Outcome::systemFailure(errno);
     }
-    return ioFailure(SystemReason(EEXIST));
+    return Outcome::systemFailure(EEXIST);
 }
 
 // The permissions the target has, for a file that is to take its place; a new file's otherwise.
@@ -134,8 +130,8 @@ PendingFile::~PendingFile()
     release();
 }
 
-WriteResult PendingFile::hold(const QString &target, const QString &owner, bool create, PendingFile &held,
-                              const PendingReservations &reserved, bool *heldElsewhere)
+Outcome PendingFile::hold(const QString &target, const QString &owner, bool create, PendingFile &held,
+                          const PendingReservations &reserved, bool *heldElsewhere)
 {
     held.release();
     // Told afresh by each call: a wait that asks again learns when the holder let go.
@@ -162,19 +158,19 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
             const int openErrno = errno;
             struct stat there {};
             const bool regular = ::lstat(name.constData(), &there) != 0 || S_ISREG(there.st_mode);
-            return ioFailure(regular ? SystemReason(openErrno) : notRegular(path));
+            return regular ? Outcome::systemFailure(openErrno) : Outcome::failed(notRegular(path));
         }
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
-            return ioFailure(notRegular(path));
+            return Outcome::failed(notRegular(path));
         }
         struct stat named {};
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int lockErrno = errno;
             ::close(fd);
             if (lockErrno != EWOULDBLOCK)
-                return ioFailure(SystemReason(lockErrno));
+                return Outcome::systemFailure(lockErrno);
             if (heldElsewhere) {
                 *heldElsewhere = true;
                 return {};
@@ -197,12 +193,12 @@ WriteResult PendingFile::hold(const QString &target, const QString &owner, bool 
     }
 }
 
-WriteResult PendingFile::read(QByteArray &record) const
+Outcome PendingFile::read(QByteArray &record) const
 {
     record.clear();
     struct stat status {};
     if (::fstat(m_fd, &status) != 0)
-        return ioFailure(SystemReason(errno));
+        return Outcome::systemFailure(errno);
     record.resize(qsizetype(status.st_size));
     qsizetype at = 0;
     while (at < record.size()) {
@@ -210,37 +206,34 @@ WriteResult PendingFile::read(QByteArray &record) const
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return ioFailure(got < 0 ? SystemReason(errno) : QStringLiteral("\"%1\" ended early.").arg(m_path));
+            return got < 0 ? Outcome::systemFailure(errno)
+                           : Outcome::failed(QStringLiteral("\"%1\" ended early.").arg(m_path));
         at += got;
     }
     return {};
 }
 
-WriteResult PendingFile::write(const std::function<bool(QIODevice &)> &write)
+Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
 {
     if (FileReadOnly(m_target))
-        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
+        return Outcome::readOnlyFile();
     if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
-        return ioFailure(SystemReason(errno));
-    QString reason;
-    bool written = WriteThrough(m_fd, write, reason);
-    if (written && ::fdatasync(m_fd) != 0) {
-        written = false;
-        reason = SystemReason(errno);
-    }
+        return Outcome::systemFailure(errno);
+    Outcome written = WriteThrough(m_fd, write);
+    if (written && ::fdatasync(m_fd) != 0)
+        written = Outcome::systemFailure(errno);
     if (written && !m_entrySynced) {
-        reason = SyncFolder(QFileInfo(m_path).absolutePath());
-        written = reason.isEmpty();
-        m_entrySynced = written;
-        if (!written)
-            reason = QStringLiteral("the folder could not be synced to disk: %1").arg(reason);
+        const Outcome synced = SyncFolder(QFileInfo(m_path).absolutePath());
+        m_entrySynced = synced.ok();
+        if (!synced)
+            written =
+                Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
     }
     if (!written) {
         // Half a record is none.
         (void)::ftruncate(m_fd, 0);
-        return ioFailure(reason);
     }
-    return {};
+    return written;
 }
 
 QStringList KeptRecordsOf(const QString &pending)
@@ -254,37 +247,36 @@ QStringList KeptRecordsOf(const QString &pending)
     return kept;
 }
 
-WriteResult PendingFile::clear()
+Outcome PendingFile::clear()
 {
-    return ::ftruncate(m_fd, 0) == 0 ? WriteResult{} : ioFailure(SystemReason(errno));
+    return ::ftruncate(m_fd, 0) == 0 ? Outcome() : Outcome::systemFailure(errno);
 }
 
-WriteResult PendingFile::setAside(QString &kept)
+Outcome PendingFile::setAside(QString &kept)
 {
-    const WriteResult renamed = renameKept(m_path, keptStem(m_path), kept);
+    const Outcome renamed = renameKept(m_path, keptStem(m_path), kept);
     if (renamed)
         m_path = kept;
     return renamed;
 }
 
-WriteResult KeepRecord(const QString &target, const QString &owner, const QByteArray &record, QString &kept)
+Outcome KeepRecord(const QString &target, const QString &owner, const QByteArray &record, QString &kept)
 {
     const QString file = resolved(target);
     QString staged;
     const int fd = CreateStagedFile(file, staged);
     if (fd < 0)
-        return ioFailure(SystemReason(errno));
-    QString reason;
-    bool written =
-        WriteThrough(fd, [&record](QIODevice &output) { return output.write(record) == record.size(); }, reason);
-    if (written && ::fdatasync(fd) != 0) {
-        written = false;
-        reason = SystemReason(errno);
-    }
-    WriteResult result = written ? renameKept(staged, keptStem(pendingPathOf(file, owner)), kept) : ioFailure(reason);
+        return Outcome::systemFailure(errno);
+    Outcome result =
+        WriteThrough(fd, [&record](QIODevice &output) { return output.write(record) == record.size(); });
+    if (result && ::fdatasync(fd) != 0)
+        result = Outcome::systemFailure(errno);
+    if (result)
+        result = renameKept(staged, keptStem(pendingPathOf(file, owner)), kept);
     if (result) {
-        if (const QString unsynced = SyncFolder(QFileInfo(kept).absolutePath()); !unsynced.isEmpty())
-            result = ioFailure(QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced));
+        if (const Outcome synced = SyncFolder(QFileInfo(kept).absolutePath()); !synced)
+            result =
+                Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
     } else {
         ::unlink(QFile::encodeName(staged).constData());
     }
@@ -293,12 +285,12 @@ WriteResult KeepRecord(const QString &target, const QString &owner, const QByteA
     return result;
 }
 
-WriteResult PendingFile::putInPlace()
+Outcome PendingFile::putInPlace()
 {
     if (FileReadOnly(m_target))
-        return {WriteResult::ReadOnly, QStringLiteral("the file is read-only.")};
+        return Outcome::readOnlyFile();
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return ioFailure(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, SystemReason(errno)));
+        return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, SystemReason(errno)));
     // The lock goes with the descriptor; the name is the target's now.
     ::close(std::exchange(m_fd, -1));
     return {};
@@ -319,14 +311,14 @@ QString PendingFilePath(const QString &target, const QString &owner)
     return pendingPathOf(resolved(target), owner);
 }
 
-WriteResult reservePending(const QStringList &targets, const QString &owner, PendingReservations &reserved)
+Outcome reservePending(const QStringList &targets, const QString &owner, PendingReservations &reserved)
 {
     PendingReservations created;
     QSet<QString> folders;
     const auto fail = [&](const QString &reason) {
         for (auto it = created.cbegin(); it != created.cend(); ++it)
             ::unlink(QFile::encodeName(it.key()).constData());
-        return ioFailure(reason);
+        return Outcome::failed(reason);
     };
     for (const QString &target : targets) {
         const QString file = resolved(target);
@@ -349,8 +341,8 @@ WriteResult reservePending(const QStringList &targets, const QString &owner, Pen
         folders.insert(QFileInfo(path).absolutePath());
     }
     for (const QString &folder : std::as_const(folders)) {
-        if (const QString unsynced = SyncFolder(folder); !unsynced.isEmpty())
-            return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(unsynced));
+        if (const Outcome synced = SyncFolder(folder); !synced)
+            return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
     }
     reserved.insert(created);
     return {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fs/AtomicWrite.h"
+#include "platform/fs/Outcome.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -37,8 +37,8 @@ public:
     // setting it instead and leaving `held` unheld (else clearing it, also when there is none to
     // hold); made when there is none and `create` is set (else none leaves `held` unheld). One
     // made by reservePending for this file keeps its entry in the folder as synced.
-    [[nodiscard]] static WriteResult hold(const QString &target, const QString &owner, bool create, PendingFile &held,
-                                          const PendingReservations &reserved = {}, bool *heldElsewhere = nullptr);
+    static Outcome hold(const QString &target, const QString &owner, bool create, PendingFile &held,
+                        const PendingReservations &reserved = {}, bool *heldElsewhere = nullptr);
 
     bool isHeld() const { return m_fd >= 0; }
     const QString &path() const { return m_path; }
@@ -46,20 +46,20 @@ public:
     const QString &target() const { return m_target; }
 
     // The record it holds, empty for none.
-    [[nodiscard]] WriteResult read(QByteArray &record) const;
+    Outcome read(QByteArray &record) const;
     // Holds what `write` writes in place of what it held, synced with (unless already synced)
     // its entry in the folder; emptied when that fails. A read-only target fails as in
     // writeAtomically.
-    [[nodiscard]] WriteResult write(const std::function<bool(QIODevice &)> &write);
+    Outcome write(const std::function<bool(QIODevice &)> &write);
     // Its record settled: emptied.
-    [[nodiscard]] WriteResult clear();
+    Outcome clear();
     // Renamed, still held, to a kept file of its own (".<hashes>.<random>.ilbkept") that no
     // publication takes again, beside those kept before for the same file and owner, which all
     // stay; `kept` receives its path.
-    [[nodiscard]] WriteResult setAside(QString &kept);
+    Outcome setAside(QString &kept);
     // Renamed over its target, as writeAtomically puts its staged file but leaving the folder's
     // sync to the caller (SettleFolder); kept as it is when that fails.
-    [[nodiscard]] WriteResult putInPlace();
+    Outcome putInPlace();
     // Let go; removed when it holds no record.
     void release();
 
@@ -76,16 +76,14 @@ QString PendingFilePath(const QString &target, const QString &owner);
 // Pending files reserved for those of `targets` that have none (each once, read-only ones
 // none), created empty, with one sync of each of their folders for them all, so that a write
 // into one syncs its own data alone. Added to `reserved`.
-[[nodiscard]] WriteResult reservePending(const QStringList &targets, const QString &owner,
-                                         PendingReservations &reserved);
+Outcome reservePending(const QStringList &targets, const QString &owner, PendingReservations &reserved);
 // Removes the reserved pending files that are still as reserved: empty and held by no one.
 void dropReserved(const PendingReservations &reserved);
 
 // Sets `record` aside as a kept file of the pending file of `target` for `owner`, as
 // PendingFile::setAside names one, written whole and synced before it takes that name, then its
 // folder synced; `kept` receives its path. What it holds stays, as a record set aside does.
-[[nodiscard]] WriteResult KeepRecord(const QString &target, const QString &owner, const QByteArray &record,
-                                     QString &kept);
+Outcome KeepRecord(const QString &target, const QString &owner, const QByteArray &record, QString &kept);
 
 // The kept files (PendingFile::setAside) of the pending file at `pending`, as paths.
 QStringList KeptRecordsOf(const QString &pending);

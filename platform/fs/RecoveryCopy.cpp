@@ -49,7 +49,7 @@ QString copyBase(const QString &copy)
 
 // Makes the folder, open to its owner alone, when missing; the folder it lies in is synced so
 // that the new entry stays.
-QString makeRecoveryFolder(const QString &folder)
+Outcome makeRecoveryFolder(const QString &folder)
 {
     if (QFileInfo(folder).isDir())
         return {};
@@ -57,7 +57,7 @@ QString makeRecoveryFolder(const QString &folder)
     const QByteArray name = encodedPath(folder);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
         if (errno != ENOENT || !QDir().mkpath(parent) || (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST))
-            return SystemReason(errno);
+            return Outcome::systemFailure(errno);
     }
     return SyncFolder(parent);
 }
@@ -78,17 +78,17 @@ bool holdsSameBytes(const QString &copy, const QString &original)
 
 // Removes the copy of `base`: its link first, so that a copy that a power loss leaves without
 // one is taken for a copy never complete and removed without a word, then the copy, whatever
-// became of the link, then the folder is synced so that neither comes back. Empty once removed,
-// else the system's first reason why not.
-QString removeCopy(const QString &base)
+// became of the link, then the folder is synced so that neither comes back. When that fails, the
+// system's first reason why.
+Outcome removeCopy(const QString &base)
 {
-    QString reason;
+    Outcome removed;
     for (const QLatin1String &ending : {OriginEnding, CopyEnding}) {
-        if (::unlink(encodedPath(base + ending).constData()) != 0 && errno != ENOENT && reason.isEmpty())
-            reason = SystemReason(errno);
+        if (::unlink(encodedPath(base + ending).constData()) != 0 && errno != ENOENT && removed)
+            removed = Outcome::systemFailure(errno);
     }
-    const QString unsynced = SyncFolder(QFileInfo(base).absolutePath());
-    return reason.isEmpty() ? unsynced : reason;
+    const Outcome synced = SyncFolder(QFileInfo(base).absolutePath());
+    return removed ? synced : removed;
 }
 
 bool markNamed(const LeftCopy &left)
@@ -157,11 +157,11 @@ void RecoveryCopy::close()
     m_fd = -1;
 }
 
-QString RecoveryCopy::keep(const QString &original, const QByteArray &content)
+Outcome RecoveryCopy::keep(const QString &original, const QByteArray &content)
 {
     const QString folder = RecoveryFolder();
-    if (QString refused = makeRecoveryFolder(folder); !refused.isEmpty())
-        return refused;
+    if (Outcome made = makeRecoveryFolder(folder); !made)
+        return made;
     const QString name = copyNamePart(original);
     const QByteArray target = encodedPath(QFileInfo(original).absoluteFilePath());
     for (int attempt = 0; attempt < 64; ++attempt) {
@@ -172,52 +172,55 @@ QString RecoveryCopy::keep(const QString &original, const QByteArray &content)
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
-            return SystemReason(errno);
+            return Outcome::systemFailure(errno);
         // A start-up's sweep may take the copy between its creation and its lock: then another name.
         struct stat created {};
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &created) != 0 || created.st_nlink == 0) {
             ::close(fd);
             continue;
         }
-        const auto fail = [&](const QString &reason) {
+        const auto discard = [&] {
             ::unlink(origin.constData());
             ::unlink(copy.constData());
             ::close(fd);
-            return reason;
         };
-        QString reason;
-        if (!WriteThrough(fd, [&content](QIODevice &output) { return output.write(content) == content.size(); },
-                          reason))
-            return fail(reason);
+        const auto fail = [&](const Outcome &failure) {
+            discard();
+            return failure;
+        };
+        if (Outcome written =
+                WriteThrough(fd, [&content](QIODevice &output) { return output.write(content) == content.size(); });
+            !written)
+            return fail(written);
         if (::fdatasync(fd) != 0)
-            return fail(SystemReason(errno));
+            return fail(Outcome::systemFailure(errno));
         // The link says the copy is whole.
         if (::symlink(target.constData(), origin.constData()) != 0) {
             const int linkErrno = errno;
-            fail(QString());
+            discard();
             if (linkErrno == EEXIST)
                 continue;
-            return SystemReason(linkErrno);
+            return Outcome::systemFailure(linkErrno);
         }
-        if (const QString unsynced = SyncFolder(folder); !unsynced.isEmpty())
-            return fail(unsynced);
+        if (Outcome synced = SyncFolder(folder); !synced)
+            return fail(synced);
         m_fd = fd;
         m_base = base;
         return {};
     }
-    return SystemReason(EEXIST);
+    return Outcome::systemFailure(EEXIST);
 }
 
-QString RecoveryCopy::remove()
+Outcome RecoveryCopy::remove()
 {
     if (m_fd < 0)
         return {};
-    QString reason = removeCopy(m_base);
-    if (!reason.isEmpty())
-        reason = QStringLiteral("the copy of its old content \"%1\" could not be removed: %2")
-                     .arg(m_base + CopyEnding, reason);
+    const Outcome removed = removeCopy(m_base);
     close();
-    return reason;
+    if (removed)
+        return {};
+    return Outcome::failed(QStringLiteral("the copy of its old content \"%1\" could not be removed: %2")
+                               .arg(m_base + CopyEnding, removed.reason()));
 }
 
 QString RecoveryCopy::keepForGood()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/Outcome.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -25,12 +27,12 @@ public:
     RecoveryCopy &operator=(const RecoveryCopy &) = delete;
 
     // Keeps `content`, what `original` holds before it is overwritten, synced with its link and
-    // folder: empty once kept, else why not (nothing is then left).
-    QString keep(const QString &original, const QByteArray &content);
+    // folder; when it fails, why (nothing is then left).
+    Outcome keep(const QString &original, const QByteArray &content);
     // The file is whole again (new or old): the copy goes, its link first, and its folder is
-    // synced, so that no start after a power loss names a whole file as damaged. Empty once gone,
-    // else which copy is left and the system's reason.
-    [[nodiscard]] QString remove();
+    // synced, so that no start after a power loss names a whole file as damaged. When it fails,
+    // which copy is left and the system's reason.
+    Outcome remove();
     // The file may be damaged: the copy stays, marked as named; its path.
     QString keepForGood();
 

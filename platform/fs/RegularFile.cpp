@@ -7,38 +7,32 @@
 
 namespace Fs {
 
-bool openRegularFile(QFile &file, QString &why)
+Outcome openRegularFile(QFile &file)
 {
     const QString name = file.fileName();
     const QByteArray encoded = QFile::encodeName(name);
-    const QString notRegular = QStringLiteral("\"%1\" is not a regular file.").arg(name);
+    const Outcome notRegular = Outcome::failed(QStringLiteral("\"%1\" is not a regular file.").arg(name));
     // Anything else is refused before it is even opened: opening a pipe to read tells a writer
     // waiting on it that someone reads.
     struct stat status {};
-    if (::stat(encoded.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        why = notRegular;
-        return false;
-    }
+    if (::stat(encoded.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return notRegular;
     // Should a pipe take the file's place meanwhile, O_NONBLOCK keeps the open from waiting for
     // a writer, and the type is checked again on what was opened.
     const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = QStringLiteral("The file \"%1\" cannot be read: %2").arg(name, qt_error_string(errno));
-        return false;
-    }
+    if (fd < 0)
+        return Outcome::failed(QStringLiteral("The file \"%1\" cannot be read: %2").arg(name, qt_error_string(errno)));
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        why = notRegular;
-        return false;
+        return notRegular;
     }
     // Reads of a regular file do not wait anyway; the flag is dropped all the same.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        why = QStringLiteral("The file \"%1\" cannot be read: %2").arg(name, file.errorString());
-        return false;
+        return Outcome::failed(QStringLiteral("The file \"%1\" cannot be read: %2").arg(name, file.errorString()));
     }
-    return true;
+    return {};
 }
 
 } // namespace Fs

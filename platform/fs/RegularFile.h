@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/fs/Outcome.h"
+
 #include <QFile>
-#include <QString>
 
 namespace Fs {
 
 // Opens `file` (its name already set) for reading when it is a regular file. Anything else is
 // refused before a read could wait: opening a pipe waits for a writer, a device may never end.
-// The open itself never waits either. On failure `why` says why, naming the file.
-[[nodiscard]] bool openRegularFile(QFile &file, QString &why);
+// The open itself never waits either. When it fails, why, naming the file.
+Outcome openRegularFile(QFile &file);
 
 } // namespace Fs

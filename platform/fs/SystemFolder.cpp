@@ -35,15 +35,15 @@ bool makeFolder(const QString &folder, QSet<QString> &changed)
 
 } // namespace
 
-QString laySystemFolder(const QString &dataDir, const QString &target)
+Outcome laySystemFolder(const QString &dataDir, const QString &target)
 {
     const QDir source(dataDir);
     if (!source.exists())
-        return QStringLiteral("Data folder not found: %1").arg(dataDir);
+        return Outcome::failed(QStringLiteral("Data folder not found: %1").arg(dataDir));
     // The folders given new entries, synced once at the end rather than after each file.
     QSet<QString> changed;
     if (!makeFolder(target, changed))
-        return QStringLiteral("Cannot create the folder %1").arg(target);
+        return Outcome::failed(QStringLiteral("Cannot create the folder %1").arg(target));
     const QString absoluteTarget = QDir(target).absolutePath();
     const QByteArray marker = QString::fromUtf16(SystemFolderMarker).toUtf8();
 
@@ -55,29 +55,29 @@ QString laySystemFolder(const QString &dataDir, const QString &target)
                                     source.relativeFilePath(path);
         if (it.fileInfo().isDir()) {
             if (!makeFolder(destination, changed))
-                return QStringLiteral("Cannot create the folder %1").arg(destination);
+                return Outcome::failed(QStringLiteral("Cannot create the folder %1").arg(destination));
             continue;
         }
         if (QFileInfo::exists(destination))
             continue;
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
-            return QStringLiteral("Cannot read %1: %2").arg(path, in.errorString());
+            return Outcome::failed(QStringLiteral("Cannot read %1: %2").arg(path, in.errorString()));
         QByteArray content = in.readAll();
         if (holdsMarker(path))
             content.replace(marker, absoluteTarget.toUtf8());
         const QString folder = QFileInfo(destination).absolutePath();
         if (!makeFolder(folder, changed))
-            return QStringLiteral("Cannot create the folder %1").arg(folder);
-        const WriteResult written = writeAtomicallyUnsettled(
+            return Outcome::failed(QStringLiteral("Cannot create the folder %1").arg(folder));
+        const Outcome written = writeAtomicallyUnsettled(
             destination, [&content](QIODevice &out) { return out.write(content) == content.size(); });
         if (!written)
-            return QStringLiteral("Cannot write %1: %2").arg(destination, written.reason);
+            return Outcome::failed(QStringLiteral("Cannot write %1: %2").arg(destination, written.reason()));
         changed.insert(folder);
     }
     for (const QString &folder : std::as_const(changed)) {
-        if (const WriteResult settled = SettleFolder(folder); !settled)
-            return QStringLiteral("Cannot sync the folder %1: %2").arg(folder, settled.reason);
+        if (const Outcome settled = SettleFolder(folder); !settled)
+            return Outcome::failed(QStringLiteral("Cannot sync the folder %1: %2").arg(folder, settled.reason()));
     }
     return {};
 }

@@ -25,14 +25,14 @@ protected:
 
 } // namespace
 
-bool WriteThrough(int fd, const std::function<bool(QIODevice &)> &write, QString &reason)
+Outcome WriteThrough(int fd, const std::function<bool(QIODevice &)> &write)
 {
     WholeWrites output;
     const bool written = output.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)
                          && write(output) && output.error() == QFileDevice::NoError;
-    reason = output.errorString();
+    const Outcome outcome = written ? Outcome() : Outcome::failed(output.errorString());
     output.close();
-    return written;
+    return outcome;
 }
 
 } // namespace Fs

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/fs/Outcome.h"
+
 #include <QIODevice>
-#include <QString>
 #include <functional>
 
 namespace Fs {
@@ -9,8 +10,7 @@ namespace Fs {
 // Hands `write` the file behind the open descriptor `fd` (left open), unbuffered and with each
 // write made whole: the system writes what room is left without a word and refuses only the
 // write after it, which is made here, so that a full disk reads "No space left on device" rather
-// than an unknown error. Whether `write` succeeded and all it wrote reached the file; `reason`
-// receives why not.
-[[nodiscard]] bool WriteThrough(int fd, const std::function<bool(QIODevice &)> &write, QString &reason);
+// than an unknown error. Whether `write` succeeded and all it wrote reached the file, and why not.
+Outcome WriteThrough(int fd, const std::function<bool(QIODevice &)> &write);
 
 } // namespace Fs

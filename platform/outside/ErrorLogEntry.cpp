@@ -40,24 +40,25 @@ bool endsTorn(int fd)
 }
 
 // Appends the entry on a line of its own, so that a reader passes over a torn one before it, and,
-// when `durable`, syncs it (and the log's name when it was made): the system's reason why not,
-// empty once written. What a failed append wrote is never taken back: another program may have
-// appended its own entry after it, and the log is only ever added to.
-QString appendEntry(const QString &path, const QByteArray &entry, bool durable)
+// when `durable`, syncs it (and the log's name when it was made); when that fails, the system's
+// reason. What a failed append wrote is never taken back: another program may have appended its
+// own entry after it, and the log is only ever added to.
+Fs::Outcome appendEntry(const QString &path, const QByteArray &entry, bool durable)
 {
     const QByteArray name = QFile::encodeName(path);
     const bool existed = QFileInfo::exists(path);
     const int fd = openToAppend(name);
     if (fd < 0)
-        return Fs::SystemReason(errno);
+        return Fs::Outcome::systemFailure(errno);
     const QByteArray bytes = endsTorn(fd) ? QByteArrayLiteral("\r\n") + entry : entry;
-    QString reason;
-    if (Fs::WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); }, reason))
-        reason = !durable || ::fdatasync(fd) == 0 ? QString() : Fs::SystemReason(errno);
+    Fs::Outcome appended =
+        Fs::WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
+    if (appended && durable && ::fdatasync(fd) != 0)
+        appended = Fs::Outcome::systemFailure(errno);
     ::close(fd);
-    if (reason.isEmpty() && durable && !existed)
-        reason = Fs::SyncFolder(QFileInfo(path).absolutePath());
-    return reason;
+    if (appended && durable && !existed)
+        appended = Fs::SyncFolder(QFileInfo(path).absolutePath());
+    return appended;
 }
 
 // Where an entry goes when its log cannot take it: a log of that name in the system folder.
@@ -97,22 +98,22 @@ bool appendErrorLog(const QString &logPath, qint32 number, const QString &source
                     const QString &description)
 {
     const QByteArray entry = errorLogEntry(number, source, label, description).toUtf8();
-    if (appendEntry(logPath, entry, false).isEmpty())
+    if (appendEntry(logPath, entry, false))
         return true;
     const QString fallback = fallbackOf(logPath);
-    return QDir().mkpath(QFileInfo(fallback).path()) && appendEntry(fallback, entry, false).isEmpty();
+    return QDir().mkpath(QFileInfo(fallback).path()) && appendEntry(fallback, entry, false);
 }
 
-QString appendErrorLogDurably(const QString &logPath, qint32 number, const QString &source, const QString &label,
-                              const QString &description)
+Fs::Outcome appendErrorLogDurably(const QString &logPath, qint32 number, const QString &source, const QString &label,
+                                  const QString &description)
 {
     const QByteArray entry = errorLogEntry(number, source, label, description).toUtf8();
-    const QString reason = appendEntry(logPath, entry, true);
-    if (reason.isEmpty())
-        return {};
+    Fs::Outcome appended = appendEntry(logPath, entry, true);
+    if (appended)
+        return appended;
     const QString fallback = fallbackOf(logPath);
     if (fallback == logPath || !QDir().mkpath(QFileInfo(fallback).path()))
-        return reason;
+        return appended;
     return appendEntry(fallback, entry, true);
 }
 

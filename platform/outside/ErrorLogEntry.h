@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/Outcome.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -26,10 +28,10 @@ QString programLogPath();
 [[nodiscard]] bool appendErrorLog(const QString &logPath, qint32 number, const QString &source,
                                   const QString &label, const QString &description);
 
-// The same, each entry on disk (the log's data, and its name when it was made) before it returns:
-// the system's reason why it could not be written there nor in the system folder's log, empty
-// once it is.
-[[nodiscard]] QString appendErrorLogDurably(const QString &logPath, qint32 number, const QString &source,
-                                            const QString &label, const QString &description);
+// The same, each entry on disk (the log's data, and its name when it was made) before it returns;
+// when it fails, the system's reason why it could not be written there nor in the system folder's
+// log.
+Fs::Outcome appendErrorLogDurably(const QString &logPath, qint32 number, const QString &source, const QString &label,
+                                  const QString &description);
 
 } // namespace Outside

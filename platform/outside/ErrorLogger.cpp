@@ -63,8 +63,8 @@ bool ErrorLogger::RecordError(qint32, const QString &pDescription, const QString
     return appendErrorLog(path, pError.number(), pSource, QString(), description);
 }
 
-QString ErrorLogger::RecordDurably(const QString &pDescription, const QString &pSource, const QString &pLogBasePath,
-                                   double pMaxLogBytes)
+Fs::Outcome ErrorLogger::RecordDurably(const QString &pDescription, const QString &pSource,
+                                       const QString &pLogBasePath, double pMaxLogBytes)
 {
     const QString path = logPath(pLogBasePath);
     moveAsideWhenFull(path, pMaxLogBytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/ComError.h"
+#include "platform/fs/Outcome.h"
 
 #include <QString>
 
@@ -25,10 +26,10 @@ public:
                      const QString &pLogBasePath, double pMaxLogBytes, qint32 pReserved2,
                      qint32 pReserved3, const QString &pExtra, qint32 pReserved4);
 
-    // Mode 0 of RecordError, number 0, with the entry on disk before it returns: the system's
-    // reason why it could not be written, empty once it is.
-    QString RecordDurably(const QString &pDescription, const QString &pSource, const QString &pLogBasePath,
-                          double pMaxLogBytes);
+    // Mode 0 of RecordError, number 0, with the entry on disk before it returns; when it fails,
+    // the system's reason why it could not be written.
+    Fs::Outcome RecordDurably(const QString &pDescription, const QString &pSource, const QString &pLogBasePath,
+                              double pMaxLogBytes);
 
     // The log file that mode 0 writes for a log base path.
     static QString logPath(const QString &logBasePath);

@@ -50,8 +50,12 @@ ParseError openInput(QFile &input)
     ParseError error;
     const QString file = input.fileName();
     QString why;
-    if (!file.isEmpty() && Fs::openRegularFile(input, why))
-        return input.size() > detail::MaxInputBytes ? detail::tooLarge(input.size(), file) : error;
+    if (!file.isEmpty()) {
+        const Fs::Outcome opened = Fs::openRegularFile(input);
+        if (opened)
+            return input.size() > detail::MaxInputBytes ? detail::tooLarge(input.size(), file) : error;
+        why = opened.reason();
+    }
     error.url = file;
     const bool missing = file.isEmpty() || !QFileInfo::exists(file);
     error.errorCode = missing ? detail::ErrorFileNotFound : detail::ErrorFileUnreadable;

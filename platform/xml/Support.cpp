@@ -19,10 +19,9 @@ void raiseWrite(qint32 number, const QString &file, const QString &why, const QS
     throw Com::ComError(number, QStringLiteral("Cannot write \"%1\": %2").arg(file, why), source);
 }
 
-void raiseWrite(const Fs::WriteResult &result, const QString &file, const QString &source)
+void raiseWrite(const Fs::Outcome &result, const QString &file, const QString &source)
 {
-    raiseWrite(result.failure == Fs::WriteResult::ReadOnly ? Com::ErrPermissionDenied : Com::ErrPathFileAccess, file,
-               result.reason, source);
+    raiseWrite(result.readOnly() ? Com::ErrPermissionDenied : Com::ErrPathFileAccess, file, result.reason(), source);
 }
 
 namespace {

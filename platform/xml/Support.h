@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fs/AtomicWrite.h"
+#include "platform/fs/Outcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,7 +25,7 @@ inline const xmlChar *xmlText(const QByteArray &utf8)
 // Raises the failure to write `file`: "Cannot write "<file>": <why>" with `number`, or with 70
 // for a read-only target and 75 for any other failure of `result`.
 [[noreturn]] void raiseWrite(qint32 number, const QString &file, const QString &why, const QString &source);
-[[noreturn]] void raiseWrite(const Fs::WriteResult &result, const QString &file, const QString &source);
+[[noreturn]] void raiseWrite(const Fs::Outcome &result, const QString &file, const QString &source);
 
 // Whether UTF-8 `text` holds only characters that XML allows (no control character but tab,
 // line feed and carriage return, no U+FFFE or U+FFFF, no encoded surrogate): as the content of a

@@ -15,9 +15,8 @@ TempSystemFolder::TempSystemFolder() : m_previousHome(qgetenv("ILBRAND_HOME"))
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot make a temporary system folder");
-    const QString failure = Fs::laySystemFolder(dataDir(), m_dir.path());
-    if (!failure.isEmpty())
-        throw std::runtime_error(failure.toStdString());
+    if (const Fs::Outcome laid = Fs::laySystemFolder(dataDir(), m_dir.path()); !laid)
+        throw std::runtime_error(laid.reason().toStdString());
     qputenv("ILBRAND_HOME", m_dir.path().toUtf8());
 }
 

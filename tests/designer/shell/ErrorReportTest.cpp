@@ -36,7 +36,7 @@ bool killedSaveLeftItsCopy(const QString &file, const QByteArray &old, const QBy
     const pid_t saver = ::fork();
     if (saver == 0) {
         Fs::RecoveryCopy copy;
-        if (copy.keep(file, old).isEmpty() && TestSupport::writeFile(file, begun))
+        if (copy.keep(file, old) && TestSupport::writeFile(file, begun))
             ::raise(SIGKILL);
         ::_exit(1);
     }

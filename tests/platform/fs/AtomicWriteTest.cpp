@@ -97,7 +97,7 @@ TEST(AtomicWrite, SyncsTheFolderAfterTheRename)
         const Fs::WriteResult result = Fs::writeAtomically(file, [&](QIODevice &out) {
             return out.write(content) == qint64(qstrlen(content));
         });
-        ASSERT_TRUE(result) << result.reason.toStdString();
+        ASSERT_TRUE(result) << result.reason().toStdString();
         QFile written(file);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), QByteArray(content));
@@ -276,8 +276,8 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
                 ? QStringLiteral("its folder takes no new file, and its content could not first be kept in \"") + home
                       + QStringLiteral("/Recovery\": ")
                 : QString();
-        if (result.reason != lead + QString::fromLocal8Bit(std::strerror(c.error))) {
-            std::fprintf(stderr, "the save said: %s\n", qPrintable(result.reason));
+        if (result.reason() != lead + QString::fromLocal8Bit(std::strerror(c.error))) {
+            std::fprintf(stderr, "the save said: %s\n", qPrintable(result.reason()));
             return 2;
         }
         if (const QByteArray now = contentOf(file); now != old) {
@@ -375,7 +375,7 @@ int saveOver(const QString &file, const QByteArray &content, const QString &said
     if (result)
         return 0;
     QFile note(said);
-    return note.open(QIODevice::WriteOnly) && note.write(result.reason.toUtf8()) > 0 ? 1 : 2;
+    return note.open(QIODevice::WriteOnly) && note.write(result.reason().toUtf8()) > 0 ? 1 : 2;
 }
 
 } // namespace
@@ -559,8 +559,8 @@ TEST(AtomicWrite, RecoveryCopiesOfFilesWithOneNameAreTheirOwn)
             ASSERT_TRUE(now.open(QIODevice::WriteOnly));
             now.write("<new/>");
             left.push_back(std::make_unique<Fs::RecoveryCopy>());
-            const QString refused = left.back()->keep(file, "<old>" + file.toUtf8() + "</old>");
-            ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+            const Fs::Outcome kept = left.back()->keep(file, "<old>" + file.toUtf8() + "</old>");
+            ASSERT_TRUE(kept) << kept.reason().toStdString();
         }
         EXPECT_TRUE(Fs::LeftRecoveryCopies().isEmpty()) << "held by their saves";
     }
@@ -612,7 +612,7 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
         EXPECT_FALSE(Fs::FolderFiles(folder.path()).contains(ownStaged));
         return out.write("<Job4/>") == 7;
     });
-    ASSERT_TRUE(result) << result.reason.toStdString();
+    ASSERT_TRUE(result) << result.reason().toStdString();
     ::close(holder);
     EXPECT_TRUE(Fs::IsStagedFile(ownStaged)) << ownStaged.toStdString();
     EXPECT_EQ(contentOf(target), "<Job4/>");
@@ -648,8 +648,8 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
     }
     const QString owner = QStringLiteral("http://server");
     Fs::PendingReservations reserved;
-    const Fs::WriteResult result = Fs::reservePending({existing, created, existing, readOnly}, owner, reserved);
-    ASSERT_TRUE(result) << result.reason.toStdString();
+    const Fs::Outcome result = Fs::reservePending({existing, created, existing, readOnly}, owner, reserved);
+    ASSERT_TRUE(result) << result.reason().toStdString();
     {
         std::lock_guard lock(syncedMutex);
         ASSERT_EQ(synced.size(), 1u);
@@ -668,8 +668,8 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(status.st_size, 0);
 
-    const Fs::WriteResult written = held.write([](QIODevice &out) { return out.write("<Job1/>") == 7; });
-    ASSERT_TRUE(written) << written.reason.toStdString();
+    const Fs::Outcome written = held.write([](QIODevice &out) { return out.write("<Job1/>") == 7; });
+    ASSERT_TRUE(written) << written.reason().toStdString();
     EXPECT_EQ(contentOf(held.path()), "<Job1/>");
     EXPECT_FALSE(held.write([](QIODevice &) { return false; }));
     EXPECT_EQ(contentOf(held.path()), "");
@@ -703,7 +703,7 @@ TEST(AtomicWrite, AWriteCutShortNamesTheSystemsReason)
     ASSERT_TRUE(Fs::PendingFile::hold(target, QStringLiteral("http://server"), true, held));
     const struct {
         const char *write;
-        std::function<Fs::WriteResult()> run;
+        std::function<Fs::Outcome()> run;
     } cases[] = {
         {"atomically", [&] { return Fs::writeAtomically(target, writeBig); }},
         {"pending", [&] { return held.write(writeBig); }},
@@ -716,10 +716,10 @@ TEST(AtomicWrite, AWriteCutShortNamesTheSystemsReason)
         rlimit small = limit;
         small.rlim_cur = 64 * 1024;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const Fs::WriteResult result = c.run();
+        const Fs::Outcome result = c.run();
         ::setrlimit(RLIMIT_FSIZE, &limit);
         EXPECT_FALSE(result);
-        EXPECT_EQ(result.reason.toStdString(), std::strerror(EFBIG));
+        EXPECT_EQ(result.reason().toStdString(), std::strerror(EFBIG));
     }
     ::signal(SIGXFSZ, previous);
     EXPECT_EQ(contentOf(target), "<Job/>");

@@ -101,8 +101,9 @@ TEST(FileSystem, OnlyRegularFilesAreOpenedToRead)
     };
     for (const auto &c : cases) {
         QFile file(c.path);
-        QString why;
-        EXPECT_EQ(openRegularFile(file, why), !*c.why) << c.path.toStdString();
+        const Fs::Outcome opened = openRegularFile(file);
+        EXPECT_EQ(opened.ok(), !*c.why) << c.path.toStdString();
+        const QString &why = opened.reason();
         if (*c.why)
             EXPECT_TRUE(why.contains(c.path) && why.endsWith(QLatin1String(c.why))) << why.toStdString();
         else

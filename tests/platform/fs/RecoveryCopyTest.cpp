@@ -63,9 +63,10 @@ TEST(RecoveryCopy, ARemovedCopyIsGoneForGoodWithItsLink)
     {
         SCOPED_TRACE("by its save, the file whole");
         Fs::RecoveryCopy copy;
-        ASSERT_EQ(copy.keep(file, "<Job>old</Job>"), QString());
+        ASSERT_TRUE(copy.keep(file, "<Job>old</Job>"));
         forgetSyncs();
-        EXPECT_EQ(copy.remove().toStdString(), "");
+        const Fs::Outcome removed = copy.remove();
+        EXPECT_TRUE(removed) << removed.reason().toStdString();
         EXPECT_EQ(entriesOf(Fs::RecoveryFolder()), "");
         EXPECT_TRUE(lastSyncedIs(Fs::RecoveryFolder()));
     }
@@ -106,10 +107,13 @@ TEST(RecoveryCopy, ACopyThatCannotBeRemovedIsSaid)
     const int code = TestSupport::runUnprivileged([&] {
         qputenv("ILBRAND_HOME", QFile::encodeName(home));
         Fs::RecoveryCopy copy;
-        if (!copy.keep(file, "<Job>old</Job>").isEmpty() || ::chmod(QFile::encodeName(recovery).constData(), 0555) != 0)
+        if (!copy.keep(file, "<Job>old</Job>") || ::chmod(QFile::encodeName(recovery).constData(), 0555) != 0)
             return 1;
-        const QString reason = copy.remove();
-        return ::chmod(QFile::encodeName(recovery).constData(), 0700) == 0 && TestSupport::writeFile(said, reason.toUtf8()) ? 0 : 1;
+        const Fs::Outcome removed = copy.remove();
+        return ::chmod(QFile::encodeName(recovery).constData(), 0700) == 0
+                       && TestSupport::writeFile(said, removed.reason().toUtf8())
+                   ? 0
+                   : 1;
     });
     ASSERT_EQ(code, 0);
     const QString reason = QString::fromUtf8(TestSupport::fileContent(said));

@@ -57,7 +57,7 @@ TEST(SaveSizeLimit, ASavePastTheLimitIsRefusedWithItsReasonAndTheProgramLivesOn)
                 return 1;
             const Fs::WriteResult result =
                 Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); });
-            return !result && TestSupport::writeFile(said, result.reason.toUtf8()) ? 0 : 1;
+            return !result && TestSupport::writeFile(said, result.reason().toUtf8()) ? 0 : 1;
         });
         const QStringList beside = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);

@@ -35,7 +35,7 @@ TEST(SystemFolder, CopiesDataAndFillsInTheAbsolutePath)
               "<Settings><P>@ILBRAND_HOME@/Templates</P></Settings>");
     writeFile(data.filePath(QStringLiteral("Jobs/Sensor/icon.bin")), "@ILBRAND_HOME@");
 
-    EXPECT_EQ(Fs::laySystemFolder(data.path(), target.path()), QString());
+    EXPECT_TRUE(Fs::laySystemFolder(data.path(), target.path()));
     EXPECT_EQ(readFile(target.filePath(QStringLiteral("Ilbrand.xml"))),
               "<Settings><P>" + target.path().toUtf8() + "/Templates</P></Settings>");
     EXPECT_EQ(readFile(target.filePath(QStringLiteral("Jobs/Sensor/icon.bin"))), "@ILBRAND_HOME@");
@@ -55,7 +55,7 @@ TEST(SystemFolder, SyncsEveryFolderItGaveAnEntry)
         std::lock_guard lock(FsTesting::syncedMutex);
         FsTesting::synced.clear();
     }
-    ASSERT_EQ(Fs::laySystemFolder(data.path(), home), QString());
+    ASSERT_TRUE(Fs::laySystemFolder(data.path(), home));
     QSet<QString> syncedFolders;
     {
         std::lock_guard lock(FsTesting::syncedMutex);
@@ -74,8 +74,9 @@ TEST(SystemFolder, SyncsEveryFolderItGaveAnEntry)
 TEST(SystemFolder, ReportsAMissingDataFolder)
 {
     QTemporaryDir target;
-    EXPECT_TRUE(Fs::laySystemFolder(target.filePath(QStringLiteral("none")), target.path())
-                    .contains(QStringLiteral("none")));
+    const Fs::Outcome laid = Fs::laySystemFolder(target.filePath(QStringLiteral("none")), target.path());
+    EXPECT_FALSE(laid);
+    EXPECT_TRUE(laid.reason().contains(QStringLiteral("none")));
 }
 
 TEST(SystemFolder, TestFolderIsLaidFromTheInstalledDataAndMadeCurrent)

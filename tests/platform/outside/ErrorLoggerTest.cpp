@@ -202,7 +202,7 @@ std::vector<std::string> wholeEntries(const QByteArray &log)
 std::function<int()> recording(const QString &base, const QString &description, double maxBytes = Roomy)
 {
     return [=] {
-        return ErrorLogger().RecordDurably(description, QStringLiteral(" s "), base, maxBytes).isEmpty() ? 0 : 1;
+        return ErrorLogger().RecordDurably(description, QStringLiteral(" s "), base, maxBytes) ? 0 : 1;
     };
 }
 
@@ -297,17 +297,19 @@ TEST(ErrorLogger, ADurableEntryIsWrittenOnceOrNamesWhyNot)
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("Halvane"));
     ErrorLogger logger;
-    EXPECT_EQ(logger.RecordDurably(QStringLiteral("job 7 is recorded in no file"), QStringLiteral(" s "), base, 1000000.0),
-              QString());
+    EXPECT_TRUE(logger.RecordDurably(QStringLiteral("job 7 is recorded in no file"), QStringLiteral(" s "), base,
+                                     1000000.0));
     EXPECT_EQ(readAll(base + QStringLiteral(".Log")).count("job 7 is recorded in no file"), 1);
 
     // Neither the log nor the system folder's can be made: the system's reason.
     const QByteArray home = qgetenv("ILBRAND_HOME");
     qputenv("ILBRAND_HOME", dir.filePath(QStringLiteral("file-not-folder")).toUtf8());
     QFile(dir.filePath(QStringLiteral("file-not-folder"))).open(QIODevice::WriteOnly);
-    EXPECT_EQ(logger.RecordDurably(QStringLiteral("job 8"), QStringLiteral(" s "),
-                                   dir.filePath(QStringLiteral("missing/folder/Halvane")), 1000000.0),
-              QStringLiteral("No such file or directory"));
+    const QString unmade = dir.filePath(QStringLiteral("missing/folder/Halvane"));
+    const Fs::Outcome unwritten =
+        logger.RecordDurably(QStringLiteral("job 8"), QStringLiteral(" s "), unmade, 1000000.0);
+    EXPECT_FALSE(unwritten);
+    EXPECT_EQ(unwritten.reason(), QStringLiteral("No such file or directory"));
     qputenv("ILBRAND_HOME", home);
 }
 
@@ -332,13 +334,13 @@ TEST(ErrorLogger, AFailedAppendKeepsTheEntryAnotherProgramAppendedMeanwhile)
         const QString log = base + QStringLiteral(".Log");
         const QString fallback = QDir(qEnvironmentVariable("ILBRAND_HOME")).filePath(QStringLiteral("Shared.Log"));
         ErrorLogger logger;
-        ASSERT_EQ(logger.RecordDurably(QStringLiteral("before"), QStringLiteral(" s "), base, Roomy), QString());
+        ASSERT_TRUE(logger.RecordDurably(QStringLiteral("before"), QStringLiteral(" s "), base, Roomy));
         {
             const Turn turn(log, c.failing, recording(base, QStringLiteral("other")));
-            EXPECT_EQ(logger.RecordDurably(QStringLiteral("this"), QStringLiteral(" s "), base, Roomy), QString());
+            EXPECT_TRUE(logger.RecordDurably(QStringLiteral("this"), QStringLiteral(" s "), base, Roomy));
             EXPECT_EQ(turn.otherEnded(), 0);
         }
-        ASSERT_EQ(logger.RecordDurably(QStringLiteral("next"), QStringLiteral(" s "), base, Roomy), QString());
+        ASSERT_TRUE(logger.RecordDurably(QStringLiteral("next"), QStringLiteral(" s "), base, Roomy));
         EXPECT_EQ(wholeEntries(readAll(log)), c.whole);
         EXPECT_EQ(wholeEntries(readAll(fallback)), std::vector<std::string>{"this"});
         QFile::remove(fallback);
@@ -366,11 +368,11 @@ TEST(ErrorLogger, TwoProgramsMovingAFullLogAsideAtOnceKeepEveryEntry)
         ASSERT_TRUE(Outside::appendErrorLog(old, 0, QStringLiteral(" s "), QString(), QStringLiteral("older")));
         ErrorLogger logger;
         for (const QString &entry : {QStringLiteral("full 1"), QStringLiteral("full 2")})
-            ASSERT_EQ(logger.RecordDurably(entry, QStringLiteral(" s "), base, Roomy), QString());
+            ASSERT_TRUE(logger.RecordDurably(entry, QStringLiteral(" s "), base, Roomy));
         const double full = double(QFileInfo(log).size());
         {
             const Turn turn(log, c.at, recording(base, QStringLiteral("other"), full));
-            EXPECT_EQ(logger.RecordDurably(QStringLiteral("this"), QStringLiteral(" s "), base, full), QString());
+            EXPECT_TRUE(logger.RecordDurably(QStringLiteral("this"), QStringLiteral(" s "), base, full));
             EXPECT_EQ(turn.otherEnded(), 0);
         }
         std::vector<std::string> kept = wholeEntries(readAll(old));

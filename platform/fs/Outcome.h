@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace Fs {
+
+// What a fallible operation of the file system or the error log gives back: whether it worked
+// and, when it did not, why, in words for the user (the system's reason, or the step that failed
+// with it). No caller can drop one unread: a caller that means to ignore it writes
+// `std::ignore = …` and says why.
+class [[nodiscard]] Outcome {
+public:
+    // It worked.
+    Outcome() = default;
+    // It failed, for `reason`.
+    static Outcome failed(const QString &reason);
+    // It failed for the system's reason of the error number `number` (errno).
+    static Outcome systemFailure(int number);
+    // It was refused because the file is read-only (FileReadOnly); readOnly() tells it from the rest.
+    static Outcome readOnlyFile();
+
+    bool ok() const { return m_kind == Kind::Worked; }
+    explicit operator bool() const { return ok(); }
+    bool readOnly() const { return m_kind == Kind::ReadOnly; }
+    // Why it failed; empty when it worked.
+    const QString &reason() const { return m_reason; }
+
+private:
+    enum class Kind { Worked, ReadOnly, Failed };
+
+    Outcome(Kind kind, const QString &reason);
+
+    Kind m_kind = Kind::Worked;
+    QString m_reason;
+};
+
+} // namespace Fs
