@@ -128,7 +128,7 @@ QStringList rowsOf(const QTableWidget *table)
 }
 
 // A "|"-separated listing: an empty text lists nothing.
-QStringList entriesOf(const QString &listing)
+QStringList listedIn(const QString &listing)
 {
     return listing.isEmpty() ? QStringList() : listing.split(QLatin1Char('|'));
 }
@@ -159,7 +159,7 @@ void widenForTabs(QWidget &window, QTabWidget &tabs)
     int widest = bar->sizeHint().width();
     const Ilbrand::cSettings settings;
     const QString folder = settings.GetPathLanguages();
-    for (const QString &language : entriesOf(settings.GetLanguagesInstalled(QStringLiteral("|")))) {
+    for (const QString &language : listedIn(settings.GetLanguagesInstalled(QStringLiteral("|")))) {
         const std::unique_ptr<Outside::LanguageManager> texts = languageTexts(language, folder);
         if (!texts)
             continue;
@@ -488,7 +488,7 @@ void frmOptions::FillLanguages()
         mLanguageSelected = current;
         mLanguageApplied = current;
         dtLanguages->setRowCount(0);
-        for (const QString &language : entriesOf(settings.GetLanguagesInstalled(QStringLiteral("|"))))
+        for (const QString &language : listedIn(settings.GetLanguagesInstalled(QStringLiteral("|"))))
             addRow(dtLanguages, language, QStringLiteral("Language"), language == current);
     });
 }
@@ -502,7 +502,7 @@ void frmOptions::FillSkins()
         mSkinSelected = current;
         const QString selected = Com::vbUCase(Com::vbTrim(mSkinSelected));
         dtSkins->setRowCount(0);
-        for (const QString &skin : entriesOf(listing))
+        for (const QString &skin : listedIn(listing))
             addRow(dtSkins, skin, QStringLiteral("Skin"), Com::vbUCase(Com::vbTrim(skin)) == selected);
         dtSkins->viewport()->update();
     });

@@ -14,6 +14,7 @@
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
 #include "model/cUser.h"
+#include "platform/com/OnFailure.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -29,6 +30,16 @@
 namespace Halvane {
 
 namespace {
+
+void setId(Castowe::cJobServer &record, qint32 id)
+{
+    record.SetJobId(id);
+}
+
+void setId(Castowe::cCatalogServer &record, qint32 id)
+{
+    record.SetCatalogId(id);
+}
 
 // Leaves the busy state however the operation ends.
 class BusyScope {
@@ -71,16 +82,21 @@ void Publishing::operate(const QString &label, bool batch, const std::function<v
                     closeSettled();
                 }
             });
-            try {
-                body();
-            } catch (const WaitCancelled &) {
-                // The user gave up waiting for another program's record: the operation put back
-                // what it changed on its way out.
-            }
+            // Given up, the operation put back what it changed on its way out.
+            unlessGivenUp(body);
         }
         if (!batch)
             reportFailure();
     });
+}
+
+void Publishing::unlessGivenUp(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const WaitCancelled &) {
+        // The user gave up waiting for another program's record or journal.
+    }
 }
 
 void Publishing::failed(const QString &label)
@@ -103,14 +119,9 @@ void Publishing::reportFailure()
 bool Publishing::sendOrPutBack(const QString &label, const std::function<void()> &putBack,
                                const std::function<void()> &send)
 {
-    try {
-        send();
-    } catch (...) {
-        // No answer from the server: the records get back what they held, and a pending record
-        // written stays for the next publication to ask the server about.
-        putBack();
-        throw;
-    }
+    // No answer from the server: the records get back what they held, and a pending record
+    // written stays for the next publication to ask the server about.
+    Com::onFailure(send, putBack);
     if (!oSyncro->ExistsErrors()) {
         m_uploaded = true;
         return true;
@@ -122,8 +133,8 @@ bool Publishing::sendOrPutBack(const QString &label, const std::function<void()>
     return false;
 }
 
-void Publishing::stamp(const std::function<void(const QString &, const QString &)> &setDateTime,
-                       Castowe::cUser &user) const
+template <class Record>
+void Publishing::stamp(Record &record) const
 {
     // A record keeps whole seconds.
     QDateTime now = QDateTime::currentDateTime();
@@ -131,15 +142,49 @@ void Publishing::stamp(const std::function<void(const QString &, const QString &
     QString date;
     QString time;
     General::SplitDateTime(now, date, time);
-    setDateTime(date, time);
+    record.SetDate(date);
+    record.SetTime(time);
     const std::shared_ptr<Gorstel::cSyncUser> publisher = oSyncro->GetUserExtendedData();
     if (!publisher)
         throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The connection holds no user."), Source);
+    Castowe::cUser &user = *record.GetUser();
     user.SetUsrId(publisher->GetUsrId());
     user.SetEMail(publisher->GetEMail());
     user.SetFirstName(publisher->GetFirstName());
     user.SetGender(publisher->GetGender());
     user.SetLastName(publisher->GetLastName());
+}
+
+template <class Record, class Servers, class NewId, class Complete, class Upload>
+bool Publishing::sendNew(const QString &label, const QString &question, Servers &servers, NewId newId,
+                         Complete complete, Upload upload)
+{
+    std::shared_ptr<Record> previous;
+    if (servers.ExistServer(url())) {
+        if (!ask(question))
+            return false;
+        previous = copyOf(servers.GetServer(url()));
+        servers.DeleteServer(url());
+    }
+    // Until the upload went through, any failure leaves the records as they were.
+    const auto putBack = [&] {
+        servers.DeleteServer(url());
+        if (previous)
+            servers.AddServer(previous);
+    };
+    return sendOrPutBack(label, putBack, [&] {
+        const qint32 id = newId();
+        if (oSyncro->ExistsErrors())
+            return;
+        auto record = std::make_shared<Record>();
+        record->Create();
+        setId(*record, id);
+        record->SetServerId(url());
+        stamp(*record);
+        complete(*record);
+        servers.AddServer(record);
+        upload(id);
+    });
 }
 
 void Publishing::NewJob(bool batch)
@@ -149,40 +194,16 @@ void Publishing::NewJob(bool batch)
         if (!batch)
             settleDocument();
         const std::shared_ptr<Castowe::cJobServers> servers = oJob->oJobServers();
-        std::shared_ptr<Castowe::cJobServer> previous;
-        if (servers->ExistServer(url())) {
-            if (!ask(MsgNewJobWithSameDefinition))
-                return;
-            previous = copyOf(servers->GetServer(url()));
-            servers->DeleteServer(url());
-        }
-        // Until the upload went through, any failure leaves the job's records as they were.
-        const auto putBack = [&] {
-            servers->DeleteServer(url());
-            if (previous)
-                servers->AddServer(previous);
-        };
-        const bool sent = sendOrPutBack(label, putBack, [&] {
-            const qint32 id = oSyncro->GetNewJobId();
-            if (oSyncro->ExistsErrors())
-                return;
-            auto record = std::make_shared<Castowe::cJobServer>();
-            record->Create();
-            record->SetJobId(id);
-            record->SetServerId(url());
-            stamp(
-                [&](const QString &date, const QString &time) {
-                    record->SetDate(date);
-                    record->SetTime(time);
-                },
-                *record->GetUser());
-            servers->AddServer(record);
-            if (!batch)
-                holdDocument();
-            const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
-            stage(oJob->GetJobNodeXML());
-            oSyncro->NewJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
-        });
+        const bool sent = sendNew<Castowe::cJobServer>(
+            label, MsgNewJobWithSameDefinition, *servers, [&] { return oSyncro->GetNewJobId(); },
+            [](Castowe::cJobServer &) {},
+            [&](qint32 id) {
+                if (!batch)
+                    holdDocument();
+                const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
+                stage(oJob->GetJobNodeXML());
+                oSyncro->NewJob(id, oJob->GetType(), oJob->GetDefaultDescription(), definition);
+            });
         if (sent && !batch)
             publishedAlone(true);
     });
@@ -203,12 +224,7 @@ void Publishing::UpdateJob(bool batch)
         const std::shared_ptr<Castowe::cJobServer> previous = copyOf(record);
         // Until the upload went through, the record keeps its id, date, time and user.
         const bool sent = sendOrPutBack(label, [&] { servers->ModifyServer(previous); }, [&] {
-            stamp(
-                [&](const QString &date, const QString &time) {
-                    record->SetDate(date);
-                    record->SetTime(time);
-                },
-                *record->GetUser());
+            stamp(*record);
             if (!batch)
                 holdDocument();
             const QString definition = batch ? oJob->GetJobNodeXML().xml() : oDocument->GetDocumentAsXML();
@@ -226,42 +242,20 @@ void Publishing::NewCatalog()
     operate(label, false, [&] {
         settleDocument();
         const std::shared_ptr<Castowe::cCatalogServers> servers = oCatalog->oCatalogServers();
-        std::shared_ptr<Castowe::cCatalogServer> previous;
-        if (servers->ExistServer(url())) {
-            if (!ask(MsgNewCatalogWithSameDefinition))
-                return;
-            previous = copyOf(servers->GetServer(url()));
-            servers->DeleteServer(url());
-        }
-        // Until the upload went through, any failure leaves the catalog's records as they were.
-        const auto putBack = [&] {
-            servers->DeleteServer(url());
-            if (previous)
-                servers->AddServer(previous);
-        };
-        const bool sent = sendOrPutBack(label, putBack, [&] {
-            SyncJobsCatalog();
-            m_host.busy(true);
-            const qint32 id = oSyncro->GetNewCatalogId();
-            if (oSyncro->ExistsErrors())
-                return;
-            auto record = std::make_shared<Castowe::cCatalogServer>();
-            record->Create();
-            record->SetCatalogId(id);
-            record->SetServerId(url());
-            stamp(
-                [&](const QString &date, const QString &time) {
-                    record->SetDate(date);
-                    record->SetTime(time);
-                },
-                *record->GetUser());
-            record->SetOrganizationsXML(oOrganizations->GetXMLNode());
-            servers->AddServer(record);
-            holdDocument();
-            const QString definition = oDocument->GetDocumentAsXML();
-            stage(oCatalog->GetCatalogXml());
-            oSyncro->NewCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(), definition);
-        });
+        const bool sent = sendNew<Castowe::cCatalogServer>(
+            label, MsgNewCatalogWithSameDefinition, *servers,
+            [&] {
+                SyncJobsCatalog();
+                m_host.busy(true);
+                return oSyncro->GetNewCatalogId();
+            },
+            [&](Castowe::cCatalogServer &record) { record.SetOrganizationsXML(oOrganizations->GetXMLNode()); },
+            [&](qint32 id) {
+                holdDocument();
+                const QString definition = oDocument->GetDocumentAsXML();
+                stage(oCatalog->GetCatalogXml());
+                oSyncro->NewCatalog(id, oCatalog->GetType(), oCatalog->GetDefaultDescription(), definition);
+            });
         if (!sent)
             return;
         publishedAlone(JobsPublished);
@@ -284,12 +278,7 @@ void Publishing::UpdateCatalog()
         const bool sent = sendOrPutBack(label, [&] { servers->ModifyServer(previous); }, [&] {
             SyncJobsCatalog();
             m_host.busy(true);
-            stamp(
-                [&](const QString &date, const QString &time) {
-                    record->SetDate(date);
-                    record->SetTime(time);
-                },
-                *record->GetUser());
+            stamp(*record);
             record->SetOrganizationsXML(oOrganizations->GetXMLNode());
             holdDocument();
             const QString definition = oDocument->GetDocumentAsXML();
@@ -333,9 +322,7 @@ void Publishing::SyncJobsCatalog()
             return;
         JobsPublished = false;
         m_passFolders.clear();
-        try {
-            publishMarkedJobs();
-        } catch (...) {
+        Com::onFailure([&] { publishMarkedJobs(); }, [&] {
             m_held.release();
             // The files put in place before the error are settled all the same.
             try {
@@ -343,8 +330,7 @@ void Publishing::SyncJobsCatalog()
             } catch (const Com::ComError &) {
                 // The pass's own error is the one to report.
             }
-            throw;
-        }
+        });
         // A job file put in place stands on its pending file until its folder is synced: one
         // sync (and one sweep of what stopped saves left) for each folder of the pass.
         settleFolders();

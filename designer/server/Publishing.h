@@ -1,5 +1,19 @@
 #pragma once
 
+// The words of the publishing code (Publishing.*, PublishingPending.cpp, PublishingJournal.*):
+// - pending record: the job or catalog with its new server record, written beside its file
+//   (Fs::PendingFile) before the upload and put in the file's place once the upload went through.
+// - held: of a pending record, locked by one publication from before its file is read until after
+//   its upload (another program waits for it); of a server entry, on the server.
+// - left: a pending record that a failed upload or a stopped publication left behind.
+// - settled: what became of a left record (given to its file, dropped, or kept aside) or of an
+//   open journal entry (recorded, never sent, or named), which is then closed.
+// - kept: set aside in a ".ilbkept" file beside its file, which no publication takes again.
+// - named: written, on disk, in the error log as an entry that no file records, before anything
+//   that names it is set aside or closed.
+// - print: the journal's digest of a record's text (PublishingJournal::RecordPrint); token: the
+//   key of one journal entry.
+
 #include "designer/server/PublishingJournal.h"
 #include "platform/fs/PendingFile.h"
 
@@ -14,7 +28,6 @@ namespace Castowe {
 class cCatalog;
 class cCatalogOrganizations;
 class cJob;
-class cUser;
 } // namespace Castowe
 namespace Gorstel {
 class cSynchronize;
@@ -124,6 +137,8 @@ private:
     static inline const QString Source = QStringLiteral("Halvane");
     // Thrown when the user gives up waiting for another program's record.
     struct WaitCancelled {};
+    // Runs `work`, which ends quietly when the user gives up a wait in it.
+    static void unlessGivenUp(const std::function<void()> &work);
     // The folder of a file, as the pass keys its folders.
     static QString folderOf(const QString &path);
 
@@ -141,8 +156,16 @@ private:
     // records back what they held, and a pending record written stays for the next publication
     // to settle. Whether the upload went through.
     bool sendOrPutBack(const QString &label, const std::function<void()> &putBack, const std::function<void()> &send);
-    // Writes the moment (to whole seconds) and the connected user into a record.
-    void stamp(const std::function<void(const QString &, const QString &)> &setDateTime, Castowe::cUser &user) const;
+    // Writes the moment (to whole seconds) and the connected user into a job's or catalog's record.
+    template <class Record>
+    void stamp(Record &record) const;
+    // Publishes the document's job or catalog, whose records `servers` are, as a new server entry:
+    // the record they hold for the server replaced once the user agrees to `question`, a new
+    // record made with the id `newId` asks for and completed by `complete`, then `upload(id)`.
+    // Whether the upload went through (not when the user declined).
+    template <class Record, class Servers, class NewId, class Complete, class Upload>
+    bool sendNew(const QString &label, const QString &question, Servers &servers, NewId newId, Complete complete,
+                 Upload upload);
     // After a publication went through: the document saved, the busy state left, the tree
     // refilled, and the other catalogs told when `syncJob`.
     void published(bool syncJob);
@@ -160,11 +183,12 @@ private:
     void nameUnrecorded();
     // Whether the open entry is settled and to be closed: recorded, never sent, or named now
     // (its record set aside when it was still pending); false when left open or closed already.
-    bool settleEntry(const PublishingJournal::Entry &open);
+    // `keptPrints` keeps the print of each kept file read, by its path, for the next entries.
+    bool settleEntry(const PublishingJournal::Entry &open, QHash<QString, QString> &keptPrints);
     // The same for an entry whose record is still in its pending file.
     bool settleLeft(const PublishingJournal::Entry &open);
     // The tokens of the open entries of the record `print`.
-    QStringList entriesOf(const QString &print) const;
+    QStringList openTokensOf(const QString &print) const;
     // Names `entry` in the error log as recorded in no file but the held one, then sets that aside.
     void setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source);
     // Holds the document's pending record for its upload, refusing when another program

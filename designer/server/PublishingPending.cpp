@@ -3,6 +3,7 @@
 
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/KeptRecords.h"
+#include "designer/shell/ServerRecords.h"
 #include "designer/shell/cDocument.h"
 #include "model/cCatalog.h"
 #include "model/cCatalogServer.h"
@@ -52,16 +53,6 @@ std::shared_ptr<Castowe::cCatalogServer> recordIn(Castowe::cCatalog &entry, cons
     return entry.oCatalogServers()->GetServer(url);
 }
 
-std::shared_ptr<Gorstel::cSyncJob> heldEntry(Gorstel::cSynchronize &sync, const Castowe::cJobServer &record)
-{
-    return sync.GetJobOne(record.GetJobId());
-}
-
-std::shared_ptr<Gorstel::cSyncCatalog> heldEntry(Gorstel::cSynchronize &sync, const Castowe::cCatalogServer &record)
-{
-    return sync.GetCatalogOne(record.GetCatalogId());
-}
-
 qint32 idOf(const Castowe::cJobServer &record)
 {
     return record.GetJobId();
@@ -73,77 +64,76 @@ qint32 idOf(const Castowe::cCatalogServer &record)
 }
 
 template <class Entry>
-QString entryName(const Entry &entry, qint32 id, const QString &url)
+QString kindOf()
 {
-    const QString kind = std::is_same_v<Entry, Castowe::cCatalog> ? QStringLiteral("catalog") : QStringLiteral("job");
-    return General::EntryName(kind, id, url, entry.GetDefaultDescription());
+    return std::is_same_v<Entry, Castowe::cCatalog> ? QStringLiteral("catalog") : QStringLiteral("job");
 }
 
-// What names the server entry that the record for `url` in the job or catalog whose element
-// `root` is describes, as the journal keeps it; no record when it holds no such record, as in a
-// damaged one (no job or catalog, or without the parts a record is read through), which no
-// publication writes.
-PublishingJournal::Entry namedBy(const Xml::Node &root, const QString &url)
+// The definition the server holds of its `kind` ("job" or "catalog") entry `id`, which `name`
+// names; none when it holds no such entry. Raises when the server cannot tell.
+QString definitionOnServer(Gorstel::cSynchronize &sync, const QString &kind, qint32 id, const QString &name)
 {
-    PublishingJournal::Entry named;
-    try {
-        if (root.nodeName() == QLatin1String("Catalog")) {
-            Castowe::cCatalog catalog;
-            if (const auto record = recordIn(catalog, root, url)) {
-                named = {{}, {}, {}, QStringLiteral("catalog"), record->GetCatalogId(),
-                         catalog.GetDefaultDescription(), PublishingJournal::RecordPrint(record->GetXMLNode().xml())};
-            }
-        } else if (root.nodeName() == QLatin1String("JobDefinition")) {
-            Castowe::cJob job;
-            if (const auto record = recordIn(job, root, url)) {
-                named = {{}, {}, {}, QStringLiteral("job"), record->GetJobId(), job.GetDefaultDescription(),
-                         PublishingJournal::RecordPrint(record->GetXMLNode().xml())};
-            }
-        }
-    } catch (const Com::ComError &) {
-        // A part a record is read through is missing: a damaged record, named as such by its caller.
-        named = {};
+    QString definition;
+    if (kind == QLatin1String("catalog")) {
+        if (const auto entry = sync.GetCatalogOne(id))
+            definition = entry->GetDefinition();
+    } else if (const auto entry = sync.GetJobOne(id)) {
+        definition = entry->GetDefinition();
     }
-    return named;
+    if (sync.ExistsErrors())
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("Cannot tell whether %1 holds %2: %3")
+                                .arg(sync.Url(), name, sync.GetErrorDescription()),
+                            QStringLiteral("Halvane"));
+    return definition;
 }
 
-// The print of the record that the text of a pending or kept file holds for `url`; none when it
-// holds none.
-QString printIn(const QByteArray &text, const QString &url)
+// The journal's entry (without its files and token) for the record for `url` in the job or
+// catalog whose element `root` is; no record when it holds no such record, as in a damaged one
+// (no job or catalog, or without the parts a record is read through), which no publication writes.
+PublishingJournal::Entry journalEntryOf(const Xml::Node &root, const QString &url)
+{
+    const bool catalog = root.nodeName() == QLatin1String("Catalog");
+    if (!catalog && root.nodeName() != QLatin1String("JobDefinition"))
+        return {};
+    const General::ServerRecords read = General::ServerRecordsOf(root, url);
+    if (!read.whole || read.records.isEmpty())
+        return {};
+    const General::ServerRecord &record = read.records.first();
+    return {{}, {}, {}, catalog ? QStringLiteral("catalog") : QStringLiteral("job"), record.id, read.description,
+            PublishingJournal::RecordPrint(record.text)};
+}
+
+// The print of the record for `url` in the text of a pending or kept file; none when it holds none.
+QString recordPrintIn(const QByteArray &text, const QString &url)
 {
     Xml::Document left;
-    return !text.isEmpty() && left.loadXML(QString::fromUtf8(text)) ? namedBy(left.documentElement(), url).record
+    return !text.isEmpty() && left.loadXML(QString::fromUtf8(text)) ? journalEntryOf(left.documentElement(), url).record
                                                                      : QString();
 }
 
 // Whether the server holds the entry that a left record (of a job, Entry = cJob, or a catalog,
 // cCatalog, whose element `left` is) describes as that upload sent it; its name in `name`.
 template <class Entry>
-bool landed(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
+bool serverHoldsSent(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
 {
     Entry staged;
     const auto record = recordIn(staged, left, sync.Url());
     if (!record)
         return false;
-    name = entryName(staged, idOf(*record), sync.Url());
-    const auto held = heldEntry(sync, *record);
-    if (sync.ExistsErrors())
-        throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("Cannot tell whether %1 holds %2: %3")
-                                .arg(sync.Url(), name, sync.GetErrorDescription()),
-                            QStringLiteral("Halvane"));
+    name = General::EntryName(kindOf<Entry>(), idOf(*record), sync.Url(), staged.GetDefaultDescription());
     Xml::Document sent;
-    if (!held || !sent.loadXML(held->GetDefinition()))
+    if (!sent.loadXML(definitionOnServer(sync, kindOf<Entry>(), idOf(*record), name)))
         return false;
     Entry entry;
     const auto heldRecord = recordIn(entry, sent.documentElement(), sync.Url());
     return heldRecord && heldRecord->GetXMLNode().xml() == record->GetXMLNode().xml();
 }
 
-bool landedEntry(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
+bool serverHoldsLeft(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
 {
-    return left.nodeName() == QLatin1String("Catalog") ? landed<Castowe::cCatalog>(sync, left, name)
-                                                        : landed<Castowe::cJob>(sync, left, name);
+    return left.nodeName() == QLatin1String("Catalog") ? serverHoldsSent<Castowe::cCatalog>(sync, left, name)
+                                                        : serverHoldsSent<Castowe::cJob>(sync, left, name);
 }
 
 // What a job or catalog is apart from its server records, which publications change: the text
@@ -170,7 +160,7 @@ QString identityIn(const QString &path)
 qint32 idRecordedIn(const QString &path, const QString &url)
 {
     Xml::Document file;
-    return file.load(path) ? namedBy(file.documentElement(), url).id : 0;
+    return file.load(path) ? journalEntryOf(file.documentElement(), url).id : 0;
 }
 
 // Whether the file at `path` records the entry that the left record `sent` (which has one for
@@ -179,7 +169,7 @@ bool recordsEntry(const QString &path, const Xml::Node &sent, const QString &url
 {
     Xml::Document file;
     return file.load(path) && file.documentElement().nodeName() == sent.nodeName()
-           && namedBy(file.documentElement(), url).id == namedBy(sent, url).id;
+           && journalEntryOf(file.documentElement(), url).id == journalEntryOf(sent, url).id;
 }
 
 // Gives `servers` a copy of a left record in place of the one they hold for its server.
@@ -249,7 +239,7 @@ PublishingJournal Publishing::journal() const
     });
 }
 
-QStringList Publishing::entriesOf(const QString &print) const
+QStringList Publishing::openTokensOf(const QString &print) const
 {
     QStringList tokens;
     if (print.isEmpty())
@@ -273,11 +263,8 @@ void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, cons
 
 void Publishing::closeUnlessGivenUp(const QStringList &tokens) const
 {
-    try {
-        journal().close(tokens);
-    } catch (const WaitCancelled &) {
-        // Given up, the entries stay open, and the next look at the journal closes them again.
-    }
+    // Given up, the entries stay open, and the next look at the journal closes them again.
+    unlessGivenUp([&] { journal().close(tokens); });
 }
 
 void Publishing::closeSettled()
@@ -322,11 +309,11 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     // Its entries are those of this record, wherever it was written (its folder renamed since);
     // an entry whose record never reached its pending file is closed by the next look at the
     // journal (nameUnrecorded).
-    const QString print = printIn(text, url());
+    const QString print = recordPrintIn(text, url());
     const auto settled = [&] {
         if (const Fs::Outcome result = held.clear(); !result)
             raiseUnwritten(result, pending);
-        journal().close(entriesOf(print));
+        journal().close(openTokensOf(print));
     };
     // A record is written whole before its upload: one that does not load was never sent.
     Xml::Document left;
@@ -348,13 +335,13 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
         return false;
     }
     QString entry;
-    if (!landedEntry(*oSyncro, sent, entry)) {
+    if (!serverHoldsLeft(*oSyncro, sent, entry)) {
         settled();
         return false;
     }
     if (identityOf(sent) == identityIn(target)) {
         take(sent);
-        m_taken = entriesOf(print);
+        m_taken = openTokensOf(print);
         return true;
     }
     // The file records the entry already (a later publication of it went through): nothing to keep.
@@ -365,19 +352,19 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     // Written for what the file held then, which it holds no more: named, whoever meets it and
     // whatever its journal holds, then kept where no publication takes it again.
     setAsideNamed(held, entry, target);
-    journal().close(entriesOf(print));
+    journal().close(openTokensOf(print));
     held = holdPending(target, create);
     return false;
 }
 
-bool Publishing::settleEntry(const PublishingJournal::Entry &open)
+bool Publishing::settleEntry(const PublishingJournal::Entry &open, QHash<QString, QString> &keptPrints)
 {
     bool pendingHeld = false;
     const QByteArray text = Fs::PendingRecordIn(open.pending, &pendingHeld);
     // Under way in another publication.
     if (pendingHeld)
         return false;
-    const QString print = printIn(text, url());
+    const QString print = recordPrintIn(text, url());
     if (!print.isEmpty() && (open.record.isEmpty() || print == open.record))
         return settleLeft(open);
     // Its record is in its pending file no more: put in place, settled, set aside, or never
@@ -386,29 +373,21 @@ bool Publishing::settleEntry(const PublishingJournal::Entry &open)
         return true;
     Xml::Document file;
     if (file.load(open.source)) {
-        const PublishingJournal::Entry recorded = namedBy(file.documentElement(), url());
+        const PublishingJournal::Entry recorded = journalEntryOf(file.documentElement(), url());
         if (recorded.kind == open.kind && recorded.id == open.id)
             return true;
     }
     // Named only when the server holds the entry as that upload sent it.
-    QString held;
-    if (open.kind == QLatin1String("catalog")) {
-        if (const auto entry = oSyncro->GetCatalogOne(open.id))
-            held = entry->GetDefinition();
-    } else if (const auto entry = oSyncro->GetJobOne(open.id)) {
-        held = entry->GetDefinition();
-    }
     const QString name = General::EntryName(open.kind, open.id, url(), open.description);
-    if (oSyncro->ExistsErrors())
-        throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("Cannot tell whether %1 holds %2: %3")
-                                .arg(url(), name, oSyncro->GetErrorDescription()),
-                            Source);
-    if (printIn(held.toUtf8(), url()) != open.record)
+    if (recordPrintIn(definitionOnServer(*oSyncro, open.kind, open.id, name).toUtf8(), url()) != open.record)
         return true;
-    // Set aside by a publication of another system folder, which named it.
+    // Set aside by a publication of another system folder, which named it. A kept file never
+    // changes: each is read once a look.
     for (const QString &kept : Fs::KeptRecordsOf(open.pending)) {
-        if (printIn(Fs::PendingRecordIn(kept), url()) == open.record)
+        auto print = keptPrints.constFind(kept);
+        if (print == keptPrints.cend())
+            print = keptPrints.insert(kept, recordPrintIn(Fs::PendingRecordIn(kept), url()));
+        if (*print == open.record)
             return true;
     }
     // Closed here once named, so that a publication looking at the journal meanwhile does not name it too.
@@ -437,7 +416,7 @@ bool Publishing::settleLeft(const PublishingJournal::Entry &open)
         return false;
     const Xml::Node sent = left.documentElement();
     QString entry;
-    if (recordsEntry(open.source, sent, url()) || !landedEntry(*oSyncro, sent, entry))
+    if (recordsEntry(open.source, sent, url()) || !serverHoldsLeft(*oSyncro, sent, entry))
         return true;
     setAsideNamed(held, entry, open.source);
     return true;
@@ -448,9 +427,10 @@ void Publishing::nameUnrecorded()
     // Each entry is looked at once, and those settled are closed in one write: after their
     // lines are in the log, also when a later one cannot be written.
     QStringList closing;
+    QHash<QString, QString> keptPrints;
     try {
         for (const PublishingJournal::Entry &open : journal().openEntries()) {
-            if (settleEntry(open))
+            if (settleEntry(open, keptPrints))
                 closing.append(open.token);
         }
     } catch (const Com::ComError &) {
@@ -472,8 +452,10 @@ void Publishing::holdDocument()
     if (const Fs::Outcome result = m_held.read(left); !result)
         raiseUnwritten(result, m_held.path());
     // Held from here until after the upload: what another program did to the file since the
-    // document last read or wrote it is seen now.
-    if (!left.isEmpty() || idRecordedIn(m_held.target(), url()) != oDocument->FileEntry(url()))
+    // document last read or wrote it is seen now. A file with the stamp noted then records the
+    // entry noted, and is not read again.
+    if (!left.isEmpty()
+        || (!oDocument->FileAsNoted() && idRecordedIn(m_held.target(), url()) != oDocument->FileEntry(url())))
         throw cDocument::PublishedElsewhere(path, url());
 }
 
@@ -484,7 +466,7 @@ void Publishing::stage(const Xml::Node &node)
     if (!m_held.isHeld())
         return;
     // Opened in the journal before the record is written, so that an upload of it is never unknown.
-    PublishingJournal::Entry entry = namedBy(node, url());
+    PublishingJournal::Entry entry = journalEntryOf(node, url());
     entry.pending = m_held.path();
     entry.source = m_held.target();
     entry.token = Fs::RandomPart();

@@ -5,6 +5,7 @@
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/KeptRecords.h"
 #include "designer/shell/LanguageStep.h"
+#include "platform/com/OnFailure.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/fs/FileSystem.h"
@@ -191,15 +192,11 @@ bool DocumentBase::save(SaveKind kind)
     };
     m_hasFile = true;
     rename(target);
-    std::optional<Fs::FileStamp> written;
-    try {
-        written = write(target, kind);
-    } catch (...) {
-        // A failed write leaves the document as it was: still named after its old file.
+    // A failed write leaves the document as it was: still named after its old file.
+    const std::optional<Fs::FileStamp> written = Com::onFailure([&] { return write(target, kind); }, [&] {
         m_hasFile = hadFile;
         rename(before);
-        throw;
-    }
+    });
     NoteFileEntries(written);
     saved(target, kind);
     m_modified = false;

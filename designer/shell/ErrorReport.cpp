@@ -65,13 +65,13 @@ void LogError(const QString &description, const QString &source, Com::ComError &
                                            title);
 }
 
-QString LogDurably(const QString &description, const QString &source)
+Fs::Outcome LogDurably(const QString &description, const QString &source)
 {
     const QString basePath = logBasePathOrNone();
     Outside::ErrorLogger logger;
     Com::ComError none(0, QString());
     logger.RecordError(0, description, AppTitle(), source, none, 1, basePath, 0, 0, 0, QString(), 0);
-    return logger.RecordDurably(description, source, basePath, 1000000.0).reason();
+    return logger.RecordDurably(description, source, basePath, 1000000.0);
 }
 
 void LogError(const Com::ComError &error, const QString &label, bool show)

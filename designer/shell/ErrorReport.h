@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/SlotGuard.h"
+#include "platform/fs/Outcome.h"
 
 #include <QString>
 
@@ -28,8 +29,8 @@ void LogError(const QString &description, const QString &source, Com::ComError &
 void LogError(const Com::ComError &error, const QString &label, bool show);
 
 // LogError with no error number, no box, the application title, and the entry in the log on disk
-// before it returns: the system's reason why it could not be written there, empty once it is.
-[[nodiscard]] QString LogDurably(const QString &description, const QString &source);
+// before it returns, or the reason why it could not be written there.
+Fs::Outcome LogDurably(const QString &description, const QString &source);
 
 // The text of LogError's box: "Error: " and the number, "Description: " and the description,
 // "Source: " and the source, on lines ended by a carriage return.

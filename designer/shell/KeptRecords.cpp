@@ -12,12 +12,11 @@ QString EntryName(const QString &kind, qint32 id, const QString &url, const QStr
 
 void LogUnrecorded(const QString &line, const QString &source, const QString &stops)
 {
-    const QString reason = LogDurably(line, source);
-    if (!reason.isEmpty())
+    if (const Fs::Outcome logged = LogDurably(line, source); !logged)
         throw Com::ComError(Com::ErrPathFileAccess,
                             QStringLiteral("The error log could not be written (%1): %2, so that no server entry that "
                                            "no file records goes unnamed.")
-                                .arg(reason, stops),
+                                .arg(logged.reason(), stops),
                             DesignerSource);
 }
 

@@ -1,12 +1,9 @@
 #include "designer/shell/cDocument.h"
 
 #include "designer/shell/ErrorReport.h"
+#include "designer/shell/ServerRecords.h"
 #include "model/cCatalog.h"
-#include "model/cCatalogServer.h"
-#include "model/cCatalogServers.h"
 #include "model/cJob.h"
-#include "model/cJobServer.h"
-#include "model/cJobServers.h"
 #include "platform/com/ComError.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/xml/Dom.h"
@@ -18,47 +15,20 @@ namespace Halvane {
 
 namespace {
 
-// The entry id of each server record of the job or catalog whose element `root` is, by the
-// server's URL.
-QHash<QString, qint32> entriesOf(const Xml::Node &root)
+// The entry id of each server record read, by the server's URL; none when a record could not be
+// read (its publication says what is missing).
+QHash<QString, qint32> entryIdsByServer(const General::ServerRecords &read)
 {
     QHash<QString, qint32> entries;
-    try {
-        if (root.nodeName() == QLatin1String("Catalog")) {
-            Castowe::cCatalog catalog;
-            catalog.SetCatalogXml(root);
-            for (const auto &record : catalog.oCatalogServers()->GetServersAsCollection())
-                entries.insert(record->GetServerId(), record->GetCatalogId());
-        } else {
-            Castowe::cJob job;
-            job.SetJobNodeXML(root);
-            for (const auto &record : job.oJobServers()->GetServersAsCollection())
-                entries.insert(record->GetServerId(), record->GetJobId());
-        }
-    } catch (const Com::ComError &) {
-        // Without a list of records (or with one unreadable) it records no entry; its
-        // publication says what is missing.
-        entries.clear();
-    }
+    for (const General::ServerRecord &record : read.records)
+        entries.insert(record.url, record.id);
     return entries;
 }
 
-// The default description of the job or catalog whose element `root` is; "" without one.
-QString descriptionOf(const Xml::Node &root)
+// The same for the job or catalog whose element `root` is.
+QHash<QString, qint32> entryIdsByServer(const Xml::Node &root)
 {
-    try {
-        if (root.nodeName() == QLatin1String("Catalog")) {
-            Castowe::cCatalog catalog;
-            catalog.SetCatalogXml(root);
-            return catalog.GetDefaultDescription();
-        }
-        Castowe::cJob job;
-        job.SetJobNodeXML(root);
-        return job.GetDefaultDescription();
-    } catch (const Com::ComError &) {
-        // Named without one: the entry's kind, id and server still name it.
-        return {};
-    }
+    return entryIdsByServer(General::ServerRecordsOf(root));
 }
 
 } // namespace
@@ -67,9 +37,9 @@ QHash<QString, qint32> cDocument::entriesHeld()
 {
     const DocumentObject object = GetObject();
     if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&object); job && *job)
-        return entriesOf((*job)->GetJobNodeXML());
+        return entryIdsByServer((*job)->GetJobNodeXML());
     if (const auto *catalog = std::get_if<std::shared_ptr<Castowe::cCatalog>>(&object); catalog && *catalog)
-        return entriesOf((*catalog)->GetCatalogXml());
+        return entryIdsByServer((*catalog)->GetCatalogXml());
     return {};
 }
 
@@ -82,6 +52,12 @@ void cDocument::NoteFileEntries(const std::optional<Fs::FileStamp> &known)
 {
     m_fileEntries = entriesHeld();
     m_fileStamp = known;
+}
+
+bool cDocument::FileAsNoted() const
+{
+    const std::optional<Fs::FileStamp> stamp = FileStampOf(FilePath());
+    return stamp && m_fileStamp && stamp->sameContent(*m_fileStamp);
 }
 
 std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
@@ -108,8 +84,10 @@ std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
                             DesignerSource);
     const Xml::Node root = document.documentElement();
     changed.kind = root.nodeName() == QLatin1String("Catalog") ? QStringLiteral("catalog") : QStringLiteral("job");
-    changed.description = descriptionOf(root);
-    changed.entries = entriesOf(root);
+    // Named without a description when it has none: the entry's kind, id and server still name it.
+    const General::ServerRecords read = General::ServerRecordsOf(root);
+    changed.description = read.description;
+    changed.entries = entryIdsByServer(read);
     return changed;
 }
 

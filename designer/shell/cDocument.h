@@ -71,6 +71,10 @@ public:
     // or from what wrote it (its save's), so that a change made during the read, or between the
     // write and the stamp, shows later.
     void NoteFileEntries(const std::optional<Fs::FileStamp> &known);
+    // Whether its file has the stamp noted when the document last read or wrote it, but for its
+    // change time (a change of its permissions alone is none): it records the entries noted. False
+    // for no file, or none noted.
+    bool FileAsNoted() const;
     // The stamp of the file at `path`; none for no path or no such file.
     static std::optional<Fs::FileStamp> FileStampOf(const QString &path);
     // Its file as another program left it, changed since the document last read or wrote it.

@@ -1,0 +1,67 @@
+#include "designer/shell/ServerRecords.h"
+
+#include "model/cCatalog.h"
+#include "model/cCatalogServer.h"
+#include "model/cCatalogServers.h"
+#include "model/cJob.h"
+#include "model/cJobServer.h"
+#include "model/cJobServers.h"
+#include "platform/com/ComError.h"
+#include "platform/xml/Dom.h"
+
+namespace Halvane::General {
+
+namespace {
+
+qint32 idOf(const Castowe::cJobServer &record)
+{
+    return record.GetJobId();
+}
+
+qint32 idOf(const Castowe::cCatalogServer &record)
+{
+    return record.GetCatalogId();
+}
+
+// The records of `servers` (one for `url` when given), read into `read`, then the description of
+// `entry`.
+template <class Entry, class Servers>
+void readInto(ServerRecords &read, const Entry &entry, const Servers &servers, const QString &url)
+{
+    QList<ServerRecord> records;
+    const auto add = [&](const auto &record) {
+        records.append({record->GetServerId(), idOf(*record), record->GetXMLNode().xml()});
+    };
+    if (url.isEmpty()) {
+        for (const auto &record : servers.GetServersAsCollection())
+            add(record);
+    } else if (const auto record = servers.GetServer(url)) {
+        add(record);
+    }
+    read.records = records;
+    read.description = entry.GetDefaultDescription();
+    read.whole = true;
+}
+
+} // namespace
+
+ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url)
+{
+    ServerRecords read;
+    try {
+        if (root.nodeName() == QLatin1String("Catalog")) {
+            Castowe::cCatalog catalog;
+            catalog.SetCatalogXml(root);
+            readInto(read, catalog, *catalog.oCatalogServers(), url);
+        } else {
+            Castowe::cJob job;
+            job.SetJobNodeXML(root);
+            readInto(read, job, *job.oJobServers(), url);
+        }
+    } catch (const Com::ComError &) {
+        // What was read before the missing part stays; the caller tells a damaged one by `whole`.
+    }
+    return read;
+}
+
+} // namespace Halvane::General

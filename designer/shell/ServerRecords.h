@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace Xml {
+class Node;
+}
+
+namespace Halvane::General {
+
+// A server record of a job or catalog: the entry it names on the server of `url`, and its text.
+struct ServerRecord {
+    QString url;
+    qint32 id = 0;
+    QString text;
+};
+
+// What the element of a job or catalog records for the servers it was published to.
+struct ServerRecords {
+    // In the order of the element.
+    QList<ServerRecord> records;
+    QString description;
+    // Whether the records and the description were all read: false for a damaged job or catalog
+    // (without a part a record or its description is read through), whose publication says what
+    // is missing.
+    bool whole = false;
+};
+
+// The server records of the job or catalog whose element `root` is (a "Catalog" element is read as
+// a catalog, any other as a job): all of them, or only the first one for `url` when it is given;
+// then its default description. A record that cannot be read leaves none, and a description that
+// cannot be read leaves it empty.
+ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url = {});
+
+} // namespace Halvane::General
