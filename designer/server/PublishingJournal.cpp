@@ -45,8 +45,8 @@ public:
 
     // What it holds, read once while it is held; kept up to date by append.
     const JournalReader &entries();
-    bool append(QByteArray lines);
-    bool sync();
+    [[nodiscard]] bool append(QByteArray lines);
+    [[nodiscard]] bool sync();
     void empty() const { (void)::ftruncate(m_file.descriptor(), 0); }
     // Replaced by a journal of `open` alone, written and put in its place durably; left as it is
     // when that fails.
@@ -55,7 +55,7 @@ public:
 private:
     // One attempt at opening and locking it: false while another holds it.
     bool attempt(bool create, LockFile::Mode mode);
-    bool made(const QByteArray &name);
+    [[nodiscard]] bool made(const QByteArray &name);
 
     QString m_path;
     LockFile m_file;
