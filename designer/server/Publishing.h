@@ -60,7 +60,7 @@ struct PublishingHost {
     // Whether "Synchronize Jobs" is checked, and the marked rows of the jobs grid in grid order.
     std::function<bool()> syncJobs;
     std::function<QList<MarkedJob>()> markedJobs;
-    // Waits, its events running, while another program (`holder`, as Fs::PendingHolder gives it)
+    // Waits, its events running, while another program (`holder`, as Fs::LockFile::holder gives it)
     // holds the pending record of `file`, asking `held` now and then whether it holds it now;
     // false when the user cancelled. Unset, the publication waits for it without events, and
     // says once what it waits for.

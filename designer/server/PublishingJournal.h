@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
 
 #include <QList>
@@ -14,7 +15,8 @@ namespace Halvane {
 // whatever became of their files: a line opens an entry (a pending file, the file it was written
 // for and what names the server entry its record describes, synced before that record is
 // uploaded), another closes it by its token (the record settled, or named in the error log). The
-// file is locked while it is read or written, and emptied once every entry it holds is closed.
+// file is a lock file (Fs::LockFile), held while it is read or written, and emptied once every
+// entry it holds is closed; its lines are PublishingJournalText.h's.
 class PublishingJournal {
 public:
     struct Entry {
@@ -30,10 +32,9 @@ public:
         QString record;
     };
 
-    // Waits, with `locked` asked now and then whether this program holds the journal's lock now,
-    // while `holder` (as Fs::PendingHolder gives it) holds it; raises to give up. Unset, a lock
-    // held elsewhere is waited for without a word.
-    using LockWait = std::function<void(const QString &holder, const std::function<bool()> &locked)>;
+    // Waits while another program holds the journal's lock (Fs::LockFile::Wait); raises to give up.
+    // Unset, a lock held elsewhere is waited for without a word.
+    using LockWait = Fs::LockFile::Wait;
 
     explicit PublishingJournal(const QString &server, LockWait wait = {});
 

@@ -283,7 +283,7 @@ Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
         return !failure || !elsewhere;
     };
     if (!tryHold()) {
-        const QString holder = Fs::PendingHolder(Fs::PendingFilePath(path, url()));
+        const QString holder = Fs::LockFile::holder(Fs::PendingFilePath(path, url()));
         if (m_host.waitForRecord) {
             if (!m_host.waitForRecord(path, holder, tryHold))
                 throw WaitCancelled{};

@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/LockFile.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/WriteThrough.h"
 
@@ -11,22 +12,14 @@
 #include <QSet>
 
 #include <cerrno>
-#include <chrono>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
 namespace Fs {
 
 namespace {
-
-// How often a wait for another holder asks again, as the publishing dialog's wait does.
-constexpr std::chrono::milliseconds HoldRetry{50};
 
 // Where the file really is: a link, or a chain of links, is followed here to the file at its end.
 QString resolved(const QString &target)
@@ -105,10 +98,41 @@ QString notRegular(const QString &path)
         .arg(path, what);
 }
 
+// Opens the pending file at `path` of `file`, made when missing and `create` is set: its
+// descriptor, with its status in `opened` and whether it was made here in `created`; -1 when
+// there is none (`unopened` left as it is) or it cannot be opened (`unopened` says why).
+int openPending(const QString &path, const QString &file, bool create, struct stat &opened, bool &created,
+                Outcome &unopened)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (;;) {
+        created = false;
+        int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT && create) {
+            fd = createPending(name, file);
+            created = fd >= 0;
+            if (fd < 0 && errno == EEXIST)
+                continue;
+        }
+        if (fd < 0 && (errno != ENOENT || create)) {
+            // What is there says more than the error of opening it (a socket gives ENXIO).
+            const int openErrno = errno;
+            struct stat there {};
+            const bool regular = ::lstat(name.constData(), &there) != 0 || S_ISREG(there.st_mode);
+            unopened = regular ? Outcome::systemFailure(openErrno) : Outcome::failed(notRegular(path));
+        }
+        if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+            ::close(std::exchange(fd, -1));
+            unopened = Outcome::failed(notRegular(path));
+        }
+        return fd;
+    }
+}
+
 } // namespace
 
 PendingFile::PendingFile(PendingFile &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_target(std::move(other.m_target)),
+    : m_lock(std::move(other.m_lock)), m_path(std::move(other.m_path)), m_target(std::move(other.m_target)),
       m_entrySynced(other.m_entrySynced)
 {
 }
@@ -117,7 +141,7 @@ PendingFile &PendingFile::operator=(PendingFile &&other) noexcept
 {
     if (this != &other) {
         release();
-        m_fd = std::exchange(other.m_fd, -1);
+        m_lock = std::move(other.m_lock);
         m_path = std::move(other.m_path);
         m_target = std::move(other.m_target);
         m_entrySynced = other.m_entrySynced;
@@ -139,70 +163,61 @@ Outcome PendingFile::hold(const QString &target, const QString &owner, bool crea
         *heldElsewhere = false;
     const QString file = resolved(target);
     const QString path = pendingPathOf(file, owner);
-    const QByteArray name = QFile::encodeName(path);
-    // The one holding the file's name: whoever removes or renames the name holds its lock, so
-    // a holder that waited checks that its file still has the name once it holds it.
-    for (;;) {
-        bool created = false;
-        int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT && create) {
-            fd = createPending(name, file);
-            created = fd >= 0;
-            if (fd < 0 && errno == EEXIST)
-                continue;
-        }
-        if (fd < 0 && errno == ENOENT && !create)
-            return {};
-        if (fd < 0) {
-            // What is there says more than the error of opening it (a socket gives ENXIO).
-            const int openErrno = errno;
-            struct stat there {};
-            const bool regular = ::lstat(name.constData(), &there) != 0 || S_ISREG(there.st_mode);
-            return regular ? Outcome::systemFailure(openErrno) : Outcome::failed(notRegular(path));
-        }
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            ::close(fd);
-            return Outcome::failed(notRegular(path));
-        }
-        struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int lockErrno = errno;
-            ::close(fd);
-            if (lockErrno != EWOULDBLOCK)
-                return Outcome::systemFailure(lockErrno);
-            if (heldElsewhere) {
-                *heldElsewhere = true;
-                return {};
-            }
-            // Asked again by name, never blocked on the file opened: a holder that renamed or
-            // removed it and lives on keeps that file's lock.
-            std::this_thread::sleep_for(HoldRetry);
-            continue;
-        }
-        if (::lstat(name.constData(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
-            ::close(fd);
-            continue;
-        }
-        held.m_fd = fd;
-        held.m_path = path;
-        held.m_target = file;
-        // A file made here, or one another holder made, may not have its entry on disk yet.
-        held.m_entrySynced = !created && reserved.value(path) == quint64(opened.st_ino);
-        return {};
+    bool elsewhere = false;
+    Outcome result;
+    const auto attempt = [&] {
+        result = held.holdOnce(file, path, create, reserved, elsewhere);
+        return !elsewhere;
+    };
+    if (!attempt()) {
+        if (heldElsewhere)
+            *heldElsewhere = true;
+        else
+            LockFile::waitFor(path, attempt);
     }
+    return result;
+}
+
+Outcome PendingFile::holdOnce(const QString &file, const QString &path, bool create,
+                              const PendingReservations &reserved, bool &elsewhere)
+{
+    elsewhere = false;
+    const QByteArray name = QFile::encodeName(path);
+    bool created = false;
+    Outcome unopened;
+    struct stat opened {};
+    const auto open = [&] { return openPending(path, file, create, opened, created, unopened); };
+    LockFile lock;
+    switch (LockFile::take(name, LockFile::Mode::Exclusive, open, lock)) {
+    case LockFile::Taken::Unopened:
+        // None to hold (`unopened` empty), or none that could be opened.
+        return unopened;
+    case LockFile::Taken::HeldElsewhere:
+        elsewhere = true;
+        return {};
+    case LockFile::Taken::Failed:
+        return Outcome::systemFailure(errno);
+    case LockFile::Taken::Held:
+        break;
+    }
+    m_lock = std::move(lock);
+    m_path = path;
+    m_target = file;
+    // A file made here, or one another holder made, may not have its entry on disk yet.
+    m_entrySynced = !created && reserved.value(path) == quint64(opened.st_ino);
+    return {};
 }
 
 Outcome PendingFile::read(QByteArray &record) const
 {
     record.clear();
     struct stat status {};
-    if (::fstat(m_fd, &status) != 0)
+    if (::fstat(m_lock.descriptor(), &status) != 0)
         return Outcome::systemFailure(errno);
     record.resize(qsizetype(status.st_size));
     qsizetype at = 0;
     while (at < record.size()) {
-        const ssize_t got = ::pread(m_fd, record.data() + at, size_t(record.size() - at), off_t(at));
+        const ssize_t got = ::pread(m_lock.descriptor(), record.data() + at, size_t(record.size() - at), off_t(at));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -217,10 +232,10 @@ Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
 {
     if (FileReadOnly(m_target))
         return Outcome::readOnlyFile();
-    if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
+    if (::ftruncate(m_lock.descriptor(), 0) != 0 || ::lseek(m_lock.descriptor(), 0, SEEK_SET) != 0)
         return Outcome::systemFailure(errno);
-    Outcome written = WriteThrough(m_fd, write);
-    if (written && ::fdatasync(m_fd) != 0)
+    Outcome written = WriteThrough(m_lock.descriptor(), write);
+    if (written && ::fdatasync(m_lock.descriptor()) != 0)
         written = Outcome::systemFailure(errno);
     if (written && !m_entrySynced) {
         const Outcome synced = SyncFolder(QFileInfo(m_path).absolutePath());
@@ -231,7 +246,7 @@ Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
     }
     if (!written) {
         // Half a record is none.
-        (void)::ftruncate(m_fd, 0);
+        (void)::ftruncate(m_lock.descriptor(), 0);
     }
     return written;
 }
@@ -249,7 +264,7 @@ QStringList KeptRecordsOf(const QString &pending)
 
 Outcome PendingFile::clear()
 {
-    return ::ftruncate(m_fd, 0) == 0 ? Outcome() : Outcome::systemFailure(errno);
+    return ::ftruncate(m_lock.descriptor(), 0) == 0 ? Outcome() : Outcome::systemFailure(errno);
 }
 
 Outcome PendingFile::setAside(QString &kept)
@@ -292,18 +307,19 @@ Outcome PendingFile::putInPlace()
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
         return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, SystemReason(errno)));
     // The lock goes with the descriptor; the name is the target's now.
-    ::close(std::exchange(m_fd, -1));
+    m_lock.close();
     return {};
 }
 
 void PendingFile::release()
 {
-    if (m_fd < 0)
+    if (!m_lock.isOpen())
         return;
     struct stat status {};
-    if (m_path.endsWith(QLatin1String(".ilbpending")) && ::fstat(m_fd, &status) == 0 && status.st_size == 0)
+    if (m_path.endsWith(QLatin1String(".ilbpending")) && ::fstat(m_lock.descriptor(), &status) == 0
+        && status.st_size == 0)
         ::unlink(QFile::encodeName(m_path).constData());
-    ::close(std::exchange(m_fd, -1));
+    m_lock.close();
 }
 
 QString PendingFilePath(const QString &target, const QString &owner)
@@ -352,16 +368,11 @@ void dropReserved(const PendingReservations &reserved)
 {
     for (auto it = reserved.cbegin(); it != reserved.cend(); ++it) {
         const QByteArray name = QFile::encodeName(it.key());
-        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
+        const LockFile file(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_size == 0
-            && quint64(opened.st_ino) == it.value() && ::lstat(name.constData(), &named) == 0
-            && named.st_ino == opened.st_ino)
+        if (file.isOpen() && file.tryLock(LockFile::Mode::Exclusive) && ::fstat(file.descriptor(), &opened) == 0
+            && opened.st_size == 0 && quint64(opened.st_ino) == it.value() && file.hasName(name))
             ::unlink(name.constData());
-        ::close(fd);
     }
 }
 
@@ -369,45 +380,18 @@ QByteArray PendingRecordIn(const QString &path, bool *held)
 {
     if (held)
         *held = false;
-    QFile input;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const LockFile file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
         return {};
+    if (held && !file.tryLock(LockFile::Mode::Shared))
+        *held = errno == EWOULDBLOCK;
     struct stat status {};
     QByteArray record;
-    if (held && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
-        *held = errno == EWOULDBLOCK;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && input.open(fd, QIODevice::ReadOnly))
+    QFile input;
+    if (::fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode)
+        && input.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         record = input.readAll();
-    input.close();
-    ::close(fd);
     return record;
-}
-
-QString PendingHolder(const QString &path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    // A line reads "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF".
-    const QString file = QStringLiteral("%1:%2:%3")
-                             .arg(major(status.st_dev), 2, 16, QLatin1Char('0'))
-                             .arg(minor(status.st_dev), 2, 16, QLatin1Char('0'))
-                             .arg(quint64(status.st_ino));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (fields.size() < 6 || fields.at(1) != QLatin1String("FLOCK") || fields.at(5) != file)
-            continue;
-        QFile program(QStringLiteral("/proc/%1/comm").arg(fields.at(4)));
-        const QString name = program.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(program.readAll()).trimmed()
-                                                                : QString();
-        return name.isEmpty() ? QStringLiteral("PID %1").arg(fields.at(4))
-                              : QStringLiteral("PID %1, %2").arg(fields.at(4), name);
-    }
-    return {};
 }
 
 } // namespace Fs

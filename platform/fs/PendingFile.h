@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
 
 #include <QByteArray>
@@ -13,8 +14,8 @@
 // file's place once the server took the upload: ".<hash of the file's name>.<hash of the
 // owner>.ilbpending" (StagedFile.h), one for each file and owner (the server), in the folder
 // where the file really is (a link, or a chain of links, is followed to the file at its end), of
-// one length whatever the file's name. Empty, it holds no record. Its holder keeps it locked
-// (flock) from before it is read until it is put in place or let go: another holder waits
+// one length whatever the file's name. Empty, it holds no record. It is a lock file (LockFile.h),
+// held from before it is read until it is put in place or let go: another holder waits
 // meanwhile, or is told. A pending name that is not a regular file (a directory, a FIFO, a
 // socket, a symbolic link) is never opened through.
 namespace Fs {
@@ -40,7 +41,7 @@ public:
     static Outcome hold(const QString &target, const QString &owner, bool create, PendingFile &held,
                         const PendingReservations &reserved = {}, bool *heldElsewhere = nullptr);
 
-    bool isHeld() const { return m_fd >= 0; }
+    bool isHeld() const { return m_lock.isOpen(); }
     const QString &path() const { return m_path; }
     // The file it stands for, its link resolved.
     const QString &target() const { return m_target; }
@@ -64,7 +65,11 @@ public:
     void release();
 
 private:
-    int m_fd = -1;
+    // One attempt of hold's: `elsewhere` is set when another holds the file.
+    Outcome holdOnce(const QString &file, const QString &path, bool create, const PendingReservations &reserved,
+                     bool &elsewhere);
+
+    LockFile m_lock;
     QString m_path;
     QString m_target;
     bool m_entrySynced = false;
@@ -88,9 +93,6 @@ Outcome KeepRecord(const QString &target, const QString &owner, const QByteArray
 // The kept files (PendingFile::setAside) of the pending file at `pending`, as paths.
 QStringList KeptRecordsOf(const QString &pending);
 
-// Who holds the pending file at `path` locked, as the system lists it (/proc/locks): "PID <number>,
-// <program>"; empty when it cannot tell.
-QString PendingHolder(const QString &path);
 // What a pending file holds, read without following a link and without waiting for its holder;
 // empty when it cannot be read. `held` tells whether a publication holds it now.
 QByteArray PendingRecordIn(const QString &path, bool *held = nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/LockFile.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/WriteThrough.h"
 
@@ -11,12 +12,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 #include <tuple>
+#include <utility>
 
 namespace Fs {
 
@@ -98,22 +99,19 @@ bool markNamed(const LeftCopy &left)
 }
 
 // The copy at `copy` opened and locked, unless a save that runs holds it or it is no plain file
-// of its own name: its descriptor, else -1.
-int holdLeftCopy(const QString &copy)
+// of its own name: held, else not open.
+LockFile holdLeftCopy(const QString &copy)
 {
     const QByteArray copyName = encodedPath(copy);
-    const int fd = ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    LockFile held;
     struct stat opened {};
-    struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
-        || ::lstat(copyName.constData(), &named) != 0 || named.st_ino != opened.st_ino
-        || named.st_dev != opened.st_dev) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (LockFile::take(copyName, LockFile::Mode::Exclusive,
+                       [&] { return ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); },
+                       held)
+            != LockFile::Taken::Held
+        || ::fstat(held.descriptor(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        return {};
+    return held;
 }
 
 // Hands `found` each copy left and not yet named, holding it until `found` returns, so that no
@@ -126,8 +124,8 @@ void eachLeftCopy(const std::function<void(const LeftCopy &)> &found)
         folder.entryList({QLatin1Char('*') + CopyEnding}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : copies) {
         const QString copy = folder.filePath(name);
-        const int fd = holdLeftCopy(copy);
-        if (fd < 0)
+        const LockFile held = holdLeftCopy(copy);
+        if (!held.isOpen())
             continue;
         const QString base = copyBase(copy);
         const QString original = QFileInfo(base + OriginEnding).symLinkTarget();
@@ -139,23 +137,10 @@ void eachLeftCopy(const std::function<void(const LeftCopy &)> &found)
             // Never complete, so its file was never touched; or its file holds the same bytes.
             std::ignore = removeCopy(base); // else tried again at the next start
         }
-        ::close(fd);
     }
 }
 
 } // namespace
-
-RecoveryCopy::~RecoveryCopy()
-{
-    close();
-}
-
-void RecoveryCopy::close()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-}
 
 Outcome RecoveryCopy::keep(const QString &original, const QByteArray &content)
 {
@@ -168,21 +153,20 @@ Outcome RecoveryCopy::keep(const QString &original, const QByteArray &content)
         const QString base = folder + QLatin1Char('/') + name + QLatin1Char('.') + RandomPart();
         const QByteArray copy = encodedPath(base + CopyEnding);
         const QByteArray origin = encodedPath(base + OriginEnding);
-        const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST)
+        LockFile file(::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!file.isOpen() && errno == EEXIST)
             continue;
-        if (fd < 0)
+        if (!file.isOpen())
             return Outcome::systemFailure(errno);
+        const int fd = file.descriptor();
         // A start-up's sweep may take the copy between its creation and its lock: then another name.
         struct stat created {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &created) != 0 || created.st_nlink == 0) {
-            ::close(fd);
+        if (!file.tryLock(LockFile::Mode::Exclusive) || ::fstat(fd, &created) != 0 || created.st_nlink == 0)
             continue;
-        }
         const auto discard = [&] {
             ::unlink(origin.constData());
             ::unlink(copy.constData());
-            ::close(fd);
+            file.close();
         };
         const auto fail = [&](const Outcome &failure) {
             discard();
@@ -204,7 +188,7 @@ Outcome RecoveryCopy::keep(const QString &original, const QByteArray &content)
         }
         if (Outcome synced = SyncFolder(folder); !synced)
             return fail(synced);
-        m_fd = fd;
+        m_copy = std::move(file);
         m_base = base;
         return {};
     }
@@ -213,10 +197,10 @@ Outcome RecoveryCopy::keep(const QString &original, const QByteArray &content)
 
 Outcome RecoveryCopy::remove()
 {
-    if (m_fd < 0)
+    if (!m_copy.isOpen())
         return {};
     const Outcome removed = removeCopy(m_base);
-    close();
+    m_copy.close();
     if (removed)
         return {};
     return Outcome::failed(QStringLiteral("the copy of its old content \"%1\" could not be removed: %2")
@@ -227,7 +211,7 @@ QString RecoveryCopy::keepForGood()
 {
     const QString copy = m_base + CopyEnding;
     std::ignore = markNamed({copy, QString()}); // a copy named again at the next start is no loss
-    close();
+    m_copy.close();
     return copy;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
 
 #include <QByteArray>
@@ -22,7 +23,6 @@ namespace Fs {
 class RecoveryCopy {
 public:
     RecoveryCopy() = default;
-    ~RecoveryCopy();
     RecoveryCopy(const RecoveryCopy &) = delete;
     RecoveryCopy &operator=(const RecoveryCopy &) = delete;
 
@@ -37,9 +37,7 @@ public:
     QString keepForGood();
 
 private:
-    void close();
-
-    int m_fd = -1;
+    LockFile m_copy;
     QString m_base;
 };
 

@@ -3,12 +3,14 @@
 #include "tests/designer/server/RecordHolder.h"
 #include "tests/support/TempSystemFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using Halvane::PublishingJournal;
@@ -113,6 +115,50 @@ TEST(PublishingJournalTest, ALockHeldElsewhereIsWaitedForThroughTheWaitGiven)
     EXPECT_EQ(waiting.openEntries().size(), 1);
     EXPECT_EQ(holders.size(), 2);
 }
+// The wait asks again by name: it ends however the holder lets the journal go, also when the
+// holder renamed or removed it and lives on, keeping that file's lock.
+TEST(PublishingJournalTest, AWaitForTheJournalEndsHoweverItsHolderLetsItGo)
+{
+    struct End {
+        QString name;
+        std::optional<RecordHolder::Ending> how;
+        RecordHolder::Afterwards afterwards = RecordHolder::Afterwards::Exits;
+    };
+    QList<End> ends;
+    for (const auto &ending : RecordHolder::Endings) {
+        ends.append({QLatin1String(ending.name), ending.how});
+        ends.append({QLatin1String(ending.name) + QStringLiteral(", and lives on"), ending.how,
+                     RecordHolder::Afterwards::LivesOn});
+    }
+    ends.append({QStringLiteral("is killed"), std::nullopt});
+    for (const End &end : ends) {
+        SCOPED_TRACE(end.name.toStdString());
+        const TestSupport::TempSystemFolder home;
+        const PublishingJournal plain(QStringLiteral("http://server/a"));
+        ASSERT_TRUE(plain.open(entry(QStringLiteral("/f/.a.ilbpending"), QStringLiteral("/f/A.mjf"), QStringLiteral("t1"))));
+        RecordHolder other(plain.path());
+        ASSERT_TRUE(other.holding());
+        bool ended = false;
+        const PublishingJournal waiting(QStringLiteral("http://server/a"),
+                                        [&](const QString &, const std::function<bool()> &done) {
+                                            if (end.how)
+                                                EXPECT_TRUE(other.end(*end.how, home.filePath(QStringLiteral("elsewhere")),
+                                                                      end.afterwards));
+                                            else
+                                                other.release();
+                                            const QDeadlineTimer deadline(5000);
+                                            while (!ended && !deadline.hasExpired())
+                                                ended = done();
+                                        });
+        ASSERT_TRUE(waiting.open(entry(QStringLiteral("/f/.b.ilbpending"), QStringLiteral("/f/B.mjf"), QStringLiteral("t2"))));
+        EXPECT_TRUE(ended);
+        const bool kept = !end.how || *end.how == RecordHolder::Ending::LetGo;
+        EXPECT_EQ(pendingOf(waiting.openEntries()),
+                  kept ? (QStringList{QStringLiteral("/f/.a.ilbpending"), QStringLiteral("/f/.b.ilbpending")})
+                       : QStringList{QStringLiteral("/f/.b.ilbpending")});
+    }
+}
+
 TEST(PublishingJournalTest, AnEntryLeftOpenKeepsTheJournalSmallAndALineCutShortIsNone)
 {
     const TestSupport::TempSystemFolder home;
@@ -137,4 +183,13 @@ TEST(PublishingJournalTest, AnEntryLeftOpenKeepsTheJournalSmallAndALineCutShortI
     ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.next.ilbpending"), QStringLiteral("/f/Next.mjf"), QStringLiteral("next"))));
     EXPECT_EQ(pendingOf(journal.openEntries()),
               (QStringList{QStringLiteral("/f/.left.ilbpending"), QStringLiteral("/f/.next.ilbpending")}));
+
+    // A line that lacks only its end is one once a close ends it: it keeps the journal from
+    // being emptied when the close names the last entry open before it.
+    journal.close({QStringLiteral("next")});
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("+\t%2Ff%2F.whole.ilbpending\t%2Ff%2FWhole.mjf\twhole\tjob\t7\tPump\tprint");
+    file.close();
+    EXPECT_TRUE(journal.closeNamed(QStringLiteral("left"), [] {}));
+    EXPECT_EQ(pendingOf(journal.openEntries()), QStringList{QStringLiteral("/f/.whole.ilbpending")});
 }

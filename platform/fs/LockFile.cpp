@@ -1,0 +1,121 @@
+#include "platform/fs/LockFile.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <chrono>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace Fs {
+
+namespace {
+
+// How often a wait for another holder asks again, as the publishing dialog's wait does.
+constexpr std::chrono::milliseconds Retry{50};
+
+} // namespace
+
+LockFile::LockFile(LockFile &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+LockFile &LockFile::operator=(LockFile &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+LockFile::~LockFile()
+{
+    close();
+}
+
+bool LockFile::tryLock(Mode mode) const
+{
+    const int kind = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    int locked;
+    do
+        locked = ::flock(m_fd, kind);
+    while (locked != 0 && errno == EINTR);
+    return locked == 0;
+}
+
+bool LockFile::hasName(const QByteArray &name) const
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(m_fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_ino == named.st_ino
+           && opened.st_dev == named.st_dev;
+}
+
+void LockFile::close()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
+
+LockFile::Taken LockFile::take(const QByteArray &name, Mode mode, const std::function<int()> &open, LockFile &held)
+{
+    for (;;) {
+        LockFile opened(open());
+        if (!opened.isOpen())
+            return Taken::Unopened;
+        if (!opened.tryLock(mode)) {
+            const int lockErrno = errno;
+            opened.close();
+            errno = lockErrno;
+            return lockErrno == EWOULDBLOCK ? Taken::HeldElsewhere : Taken::Failed;
+        }
+        if (opened.hasName(name)) {
+            held = std::move(opened);
+            return Taken::Held;
+        }
+    }
+}
+
+void LockFile::waitFor(const QString &path, const std::function<bool()> &attempt, const Wait &wait)
+{
+    if (wait) {
+        wait(holder(path), attempt);
+        return;
+    }
+    // Asked again by name, never blocked on a file opened: a holder that renamed or removed it
+    // and lives on keeps that file's lock.
+    while (!attempt())
+        std::this_thread::sleep_for(Retry);
+}
+
+QString LockFile::holder(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    // A line reads "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF".
+    const QString file = QStringLiteral("%1:%2:%3")
+                             .arg(major(status.st_dev), 2, 16, QLatin1Char('0'))
+                             .arg(minor(status.st_dev), 2, 16, QLatin1Char('0'))
+                             .arg(quint64(status.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() < 6 || fields.at(1) != QLatin1String("FLOCK") || fields.at(5) != file)
+            continue;
+        QFile program(QStringLiteral("/proc/%1/comm").arg(fields.at(4)));
+        const QString name = program.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(program.readAll()).trimmed()
+                                                                : QString();
+        return name.isEmpty() ? QStringLiteral("PID %1").arg(fields.at(4))
+                              : QStringLiteral("PID %1, %2").arg(fields.at(4), name);
+    }
+    return {};
+}
+
+} // namespace Fs
