@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -27,11 +26,6 @@ namespace Halvane {
 namespace {
 
 using Fs::LockFile;
-
-QString journalError(int number = errno)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
 
 // The journal, opened (made when `create`) and held locked (LockFile) for as long as it lives;
 // another holder is waited for through `wait` when given. Whoever replaces the journal (compact)
@@ -80,7 +74,7 @@ bool HeldJournal::attempt(bool create, LockFile::Mode mode)
             const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
             if (fd >= 0 || errno != ENOENT || !create) {
                 if (fd < 0 && (errno != ENOENT || create))
-                    m_reason = journalError();
+                    m_reason = Fs::SystemReason(errno);
                 return fd;
             }
             if (!made(name))
@@ -89,7 +83,7 @@ bool HeldJournal::attempt(bool create, LockFile::Mode mode)
     };
     const LockFile::Taken taken = LockFile::take(name, mode, open, m_file);
     if (taken == LockFile::Taken::Failed)
-        m_reason = journalError();
+        m_reason = Fs::SystemReason(errno);
     return taken != LockFile::Taken::HeldElsewhere;
 }
 
@@ -105,7 +99,7 @@ bool HeldJournal::made(const QByteArray &name)
     }
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno != EEXIST) {
-        m_reason = journalError();
+        m_reason = Fs::SystemReason(errno);
         return false;
     }
     if (fd >= 0)
@@ -152,7 +146,7 @@ bool HeldJournal::sync()
 {
     if (::fdatasync(m_file.descriptor()) == 0)
         return true;
-    m_reason = journalError();
+    m_reason = Fs::SystemReason(errno);
     return false;
 }
 
