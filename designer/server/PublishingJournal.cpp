@@ -34,8 +34,9 @@ class HeldJournal {
 public:
     HeldJournal(const QString &path, bool create, LockFile::Mode mode, const PublishingJournal::LockWait &wait);
 
-    bool isOpen() const { return m_file.isOpen() && m_reason.isEmpty(); }
-    const QString &reason() const { return m_reason; }
+    bool isOpen() const { return m_file.isOpen() && m_state.ok(); }
+    // Why it is not open, or why its last append or sync failed.
+    const Fs::Outcome &state() const { return m_state; }
 
     // What it holds, read once while it is held; kept up to date by append.
     const JournalReader &entries();
@@ -53,7 +54,7 @@ private:
 
     QString m_path;
     LockFile m_file;
-    QString m_reason;
+    Fs::Outcome m_state;
     std::optional<JournalReader> m_read;
 };
 
@@ -74,7 +75,7 @@ bool HeldJournal::attempt(bool create, LockFile::Mode mode)
             const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
             if (fd >= 0 || errno != ENOENT || !create) {
                 if (fd < 0 && (errno != ENOENT || create))
-                    m_reason = Fs::SystemReason(errno);
+                    m_state = Fs::Outcome::systemFailure(errno);
                 return fd;
             }
             if (!made(name))
@@ -83,7 +84,7 @@ bool HeldJournal::attempt(bool create, LockFile::Mode mode)
     };
     const LockFile::Taken taken = LockFile::take(name, mode, open, m_file);
     if (taken == LockFile::Taken::Failed)
-        m_reason = Fs::SystemReason(errno);
+        m_state = Fs::Outcome::systemFailure(errno);
     return taken != LockFile::Taken::HeldElsewhere;
 }
 
@@ -94,20 +95,20 @@ bool HeldJournal::made(const QByteArray &name)
     const QString folder = QFileInfo(m_path).absolutePath();
     const bool madeFolder = !QDir(folder).exists();
     if (madeFolder && !QDir().mkpath(folder)) {
-        m_reason = QStringLiteral("the folder \"%1\" could not be made.").arg(folder);
+        m_state = Fs::Outcome::failed(QStringLiteral("the folder \"%1\" could not be made.").arg(folder));
         return false;
     }
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno != EEXIST) {
-        m_reason = Fs::SystemReason(errno);
+        m_state = Fs::Outcome::systemFailure(errno);
         return false;
     }
     if (fd >= 0)
         ::close(fd);
-    m_reason = Fs::SyncFolder(folder).reason();
-    if (m_reason.isEmpty() && madeFolder)
-        m_reason = Fs::SyncFolder(QFileInfo(folder).absolutePath()).reason();
-    return m_reason.isEmpty();
+    m_state = Fs::SyncFolder(folder);
+    if (m_state && madeFolder)
+        m_state = Fs::SyncFolder(QFileInfo(folder).absolutePath());
+    return m_state.ok();
 }
 
 const JournalReader &HeldJournal::entries()
@@ -134,7 +135,7 @@ bool HeldJournal::append(QByteArray lines)
         return output.write(lines) == lines.size();
     });
     if (!written) {
-        m_reason = written.reason();
+        m_state = written;
         return false;
     }
     if (m_read)
@@ -146,7 +147,7 @@ bool HeldJournal::sync()
 {
     if (::fdatasync(m_file.descriptor()) == 0)
         return true;
-    m_reason = Fs::SystemReason(errno);
+    m_state = Fs::Outcome::systemFailure(errno);
     return false;
 }
 
@@ -195,7 +196,7 @@ Fs::Outcome PublishingJournal::open(const Entry &entry) const
     if (journal.isOpen() && journal.append(OpeningLine(entry)) && journal.sync())
         return {};
     return Fs::Outcome::failed(
-        QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, journal.reason()));
+        QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, journal.state().reason()));
 }
 
 void PublishingJournal::close(const QStringList &tokens) const
