@@ -107,26 +107,38 @@ TwoRuns runTwoMeetingAt(const QString &path, const std::function<int()> &work)
 
 } // namespace TestSupport
 
-extern "C" int open(const char *path, int flags, ...)
+namespace {
+
+using Open = int (*)(const char *, int, ...);
+
+// The call of the C library's `symbol` that one of the two below stands in for, once the run has
+// met at `path`.
+int meetThenOpen(Open &real, const char *symbol, const char *path, int flags, mode_t mode)
 {
-    using Open = int (*)(const char *, int, ...);
-    static const auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open"));
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
+    if (!real)
+        real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, symbol));
     meetAt(path);
     return real(path, flags, mode);
 }
 
-extern "C" int open64(const char *path, int flags, ...)
+} // namespace
+
+extern "C" int open(const char *path, int flags, ...)
 {
-    using Open = int (*)(const char *, int, ...);
-    static const auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open64"));
+    static Open real = nullptr;
     va_list arguments;
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    meetAt(path);
-    return real(path, flags, mode);
+    return meetThenOpen(real, "open", path, flags, mode);
+}
+
+extern "C" int open64(const char *path, int flags, ...)
+{
+    static Open real = nullptr;
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return meetThenOpen(real, "open64", path, flags, mode);
 }
