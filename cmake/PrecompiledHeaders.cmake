@@ -4,8 +4,8 @@
 # library or program (position-independent code or executable), QtCore or QtWidgets, GoogleTest,
 # Qt Test or neither (tests compile without optimisation), default or hidden visibility. GCC's
 # precompiled headers are memory images of over 150 MB that cost about as much to load as the
-# headers do to read, so a GCC tree goes without. The header check (HeaderCheck.cmake) never uses
-# them, so every header still includes what it uses.
+# headers do to read, so a GCC tree goes without. The header check (HeaderCheck.cmake) uses none
+# of them, so every header still includes what it uses.
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Without the headers' times inside, the compiler cache can keep what uses a precompiled header.
