@@ -89,6 +89,7 @@ function(_ilb_pch_host kind out)
     endif()
     if(NOT test STREQUAL "plain")
       target_compile_options(${host} PRIVATE ${ILB_TEST_OPTIMIZATION})
+      set_target_properties(${host} PROPERTIES ILB_TEST_CODE ON)
     endif()
     if(visibility STREQUAL "hidden")
       set_target_properties(${host} PROPERTIES CXX_VISIBILITY_PRESET hidden
@@ -101,7 +102,8 @@ function(_ilb_pch_host kind out)
 endfunction()
 
 # ilb_precompiled_headers(): gives every C++ target of the project's folders the precompiled
-# header of its kind.
+# header of its kind, and marks the tests' own code (what links GoogleTest or Qt Test) with the
+# property ILB_TEST_CODE.
 function(ilb_precompiled_headers)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
@@ -135,6 +137,7 @@ function(ilb_precompiled_headers)
     endif()
     if(gtest OR qttest)
       target_compile_options(${target} PRIVATE ${ILB_TEST_OPTIMIZATION})
+      set_target_properties(${target} PROPERTIES ILB_TEST_CODE ON)
     endif()
     get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
     if(visibility STREQUAL "hidden")
