@@ -1,11 +1,12 @@
 # Precompiled headers: most of a translation unit's compile time is spent reading the same Qt,
 # GoogleTest and standard headers. With clang, one precompiled header per kind of target is built
 # once and reused by every target of that kind. A kind is what the compiler insists on matching:
-# library or program (position-independent code or executable), QtCore or QtWidgets, GoogleTest,
-# Qt Test or neither (tests compile without optimisation), default or hidden visibility. GCC's
+# QtCore or QtWidgets, GoogleTest, Qt Test or neither (tests compile without optimisation),
+# default or hidden visibility. Programs and libraries share theirs: Qt's usage requirements
+# compile every target as position-independent code (-fPIC last), programs too. GCC's
 # precompiled headers are memory images of over 150 MB that cost about as much to load as the
-# headers do to read, so a GCC tree goes without. The header check
-# (all_verify_interface_header_sets) never uses them, so every header still includes what it uses.
+# headers do to read, so a GCC tree goes without. The header check (HeaderCheck.cmake) uses none
+# of them, so every header still includes what it uses.
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Without the headers' times inside, the compiler cache can keep what uses a precompiled header.
@@ -61,16 +62,15 @@ function(_ilb_links_transitively target library out)
 endfunction()
 
 # _ilb_pch_host(<kind> <out>): the target that builds the precompiled header of <kind>
-# ("program"/"library", "core"/"widgets", "gtest"/"qttest"/"plain", "default"/"hidden" joined by
-# "_"), made on first use.
+# ("core"/"widgets", "gtest"/"qttest"/"plain", "default"/"hidden" joined by "_"), made on first
+# use.
 function(_ilb_pch_host kind out)
   set(host ilb_pch_${kind})
   if(NOT TARGET ${host})
     string(REPLACE "_" ";" parts ${kind})
-    list(GET parts 0 type)
-    list(GET parts 1 qt)
-    list(GET parts 2 test)
-    list(GET parts 3 visibility)
+    list(GET parts 0 qt)
+    list(GET parts 1 test)
+    list(GET parts 2 visibility)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/${host}.cpp CONTENT "")
     add_library(${host} OBJECT ${CMAKE_BINARY_DIR}/pch/${host}.cpp)
     target_compile_options(${host} PRIVATE ${ILB_WARNINGS})
@@ -89,15 +89,11 @@ function(_ilb_pch_host kind out)
     endif()
     if(NOT test STREQUAL "plain")
       target_compile_options(${host} PRIVATE ${ILB_TEST_OPTIMIZATION})
+      set_target_properties(${host} PROPERTIES ILB_TEST_CODE ON)
     endif()
     if(visibility STREQUAL "hidden")
       set_target_properties(${host} PROPERTIES CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
-    endif()
-    if(type STREQUAL "program")
-      # Compiled as the programs' own sources are.
-      set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-      target_compile_options(${host} PRIVATE -fPIE)
     endif()
     set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_precompile_headers(${host} PRIVATE ${headers})
@@ -106,7 +102,8 @@ function(_ilb_pch_host kind out)
 endfunction()
 
 # ilb_precompiled_headers(): gives every C++ target of the project's folders the precompiled
-# header of its kind; the fuzzers (compiled with other instrumentation) keep none.
+# header of its kind, and marks the tests' own code (what links GoogleTest or Qt Test) with the
+# property ILB_TEST_CODE.
 function(ilb_precompiled_headers)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
@@ -115,7 +112,7 @@ function(ilb_precompiled_headers)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$"
-       OR target MATCHES "^(fuzz_|ilb_pch_)")
+       OR target MATCHES "^ilb_pch_")
       continue()
     endif()
     get_target_property(sources ${target} SOURCES)
@@ -123,15 +120,11 @@ function(ilb_precompiled_headers)
     if(NOT sources)
       continue()
     endif()
-    set(kind library)
-    if(type STREQUAL "EXECUTABLE")
-      set(kind program)
-    endif()
     _ilb_links_transitively(${target} Qt6::Widgets widgets)
     if(widgets)
-      string(APPEND kind _widgets)
+      set(kind widgets)
     else()
-      string(APPEND kind _core)
+      set(kind core)
     endif()
     _ilb_links_transitively(${target} GTest::gtest gtest)
     _ilb_links_transitively(${target} Qt6::Test qttest)
@@ -144,6 +137,7 @@ function(ilb_precompiled_headers)
     endif()
     if(gtest OR qttest)
       target_compile_options(${target} PRIVATE ${ILB_TEST_OPTIMIZATION})
+      set_target_properties(${target} PROPERTIES ILB_TEST_CODE ON)
     endif()
     get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
     if(visibility STREQUAL "hidden")

@@ -35,8 +35,8 @@ function(ilb_target_defaults target)
 endfunction()
 
 # ilb_header_set(<target>): the header beside each source ("X.h" of "X.cpp") and every header
-# listed among the sources, as the target's public header set. The build compiles each of them on
-# its own (VERIFY_INTERFACE_HEADER_SETS), so every header includes what it uses; the layering
+# listed among the sources, as the target's public header set. The header check compiles each of
+# them on its own (HeaderCheck.cmake), so every header includes what it uses; the layering
 # check learns from the sets which target each header belongs to.
 function(ilb_header_set target)
   get_target_property(sources ${target} SOURCES)
