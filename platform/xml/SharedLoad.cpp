@@ -21,7 +21,7 @@ struct Entry {
     Fs::FileStamp stamp;
     Document document;
     quint64 revision = document.revision();
-    std::optional<QByteArray> written;
+    std::optional<QByteArray> written = std::nullopt;
 };
 
 QHash<QString, Entry> &keptOnThisThread()

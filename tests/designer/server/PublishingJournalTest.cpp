@@ -141,11 +141,12 @@ TEST(PublishingJournalTest, AWaitForTheJournalEndsHoweverItsHolderLetsItGo)
         bool ended = false;
         const PublishingJournal waiting(QStringLiteral("http://server/a"),
                                         [&](const QString &, const std::function<bool()> &done) {
-                                            if (end.how)
+                                            if (end.how) {
                                                 EXPECT_TRUE(other.end(*end.how, home.filePath(QStringLiteral("elsewhere")),
                                                                       end.afterwards));
-                                            else
+                                            } else {
                                                 other.release();
+                                            }
                                             const QDeadlineTimer deadline(5000);
                                             while (!ended && !deadline.hasExpired())
                                                 ended = done();

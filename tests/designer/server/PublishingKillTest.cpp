@@ -651,10 +651,11 @@ TEST_F(PublishingKillTest, AWindowlessPublicationGoesOnByItselfWhenTheOtherProgr
             // Ended once the publication waits, not before it begins to.
             while (!blockedWaiting(program.processId()) && !deadline.hasExpired())
                 program.waitForReadyRead(10);
-            if (ending.how)
+            if (ending.how) {
                 EXPECT_TRUE(other.end(*ending.how, job, ending.afterwards));
-            else
+            } else {
                 other.release();
+            }
             // Well within the 30 s that the other program may live on.
             if (!program.waitForFinished(5000)) {
                 ADD_FAILURE() << "still waiting";

@@ -414,8 +414,9 @@ TEST_F(DocumentBaseTest, ASaveOverAFileAnotherProgramChangedAsksAndSetsAsideTheR
         }
         const QByteArray before = contentOf(file);
         const bool unwritableLog = QByteArray(c.refused) == "Is a directory";
-        if (unwritableLog)
+        if (unwritableLog) {
             ASSERT_TRUE(QDir().mkpath(log));
+        }
         if (c.answer != none)
             prompts->answerMsgBox(c.answer);
 
@@ -427,8 +428,9 @@ TEST_F(DocumentBaseTest, ASaveOverAFileAnotherProgramChangedAsksAndSetsAsideTheR
         EXPECT_EQ(error.number() != 0, *c.refused != '\0');
         EXPECT_TRUE(error.description().contains(QLatin1String(c.refused))) << qPrintable(error.description());
         EXPECT_FALSE(error.description().contains(QLatin1String("published"))) << qPrintable(error.description());
-        if (unwritableLog)
+        if (unwritableLog) {
             ASSERT_TRUE(QDir().rmdir(log));
+        }
 
         EXPECT_EQ(prompts->questions().size(), c.answer == none ? 0 : 1) << qPrintable(boxes().join(QLatin1Char('|')));
         if (c.answer != none && !prompts->questions().isEmpty()) {
@@ -444,10 +446,11 @@ TEST_F(DocumentBaseTest, ASaveOverAFileAnotherProgramChangedAsksAndSetsAsideTheR
         const bool written = c.answer != Outside::vbNo && *c.refused == '\0';
         EXPECT_EQ(saved, written);
         EXPECT_EQ(doc->Modified(), !written);
-        if (written)
+        if (written) {
             EXPECT_TRUE(contentOf(file).contains("<Description>Here</Description>"));
-        else
+        } else {
             EXPECT_EQ(contentOf(file), before);
+        }
 
         const QStringList kept = keptIn(folder);
         const QByteArray named = QStringLiteral("job 7 on %1 (\"Elsewhere\", published from \"%2\") is not recorded in "
