@@ -1,5 +1,7 @@
 #include "tests/support/TwoAtOnce.h"
 
+#include "tests/support/ChildCode.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -52,12 +54,7 @@ int run(int which, const std::function<int()> &work)
     self = which;
     if (which == 1)
         waitFor([] { return meeting->stopped[0] || meeting->ended[0]; });
-    // An error the work raises is its exit code: unwinding on into the parent's test would run it twice.
-    int code = 125;
-    try {
-        code = work();
-    } catch (...) {
-    }
+    const int code = TestSupport::childCode(work);
     meeting->ended[which] = true;
     return code;
 }

@@ -1,5 +1,7 @@
 #include "tests/support/Unprivileged.h"
 
+#include "tests/support/ChildCode.h"
+
 #include <QDirIterator>
 #include <QFile>
 
@@ -75,14 +77,7 @@ pid_t startChild(const std::function<bool()> &prepare, const std::function<int()
         if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 ||
                                 ::setuid(user->uid) != 0 || ::getuid() == 0))
             ::_exit(CouldNotDrop);
-        // An error the work raises is its exit code: unwinding on into the parent's test would run
-        // it twice.
-        int code = Threw;
-        try {
-            code = work();
-        } catch (...) {
-        }
-        ::_exit(code);
+        ::_exit(childCode(work, Threw));
     }
     return child;
 }

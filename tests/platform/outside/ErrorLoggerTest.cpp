@@ -1,5 +1,6 @@
 #include "platform/outside/ErrorLogEntry.h"
 #include "platform/outside/ErrorLogger.h"
+#include "tests/support/ChildCode.h"
 #include "tests/support/Unprivileged.h"
 
 #include <QCoreApplication>
@@ -75,13 +76,8 @@ int inOtherProgram(const std::function<int()> &work)
     const pid_t child = ::fork();
     if (child == 0) {
         ::alarm(30);
-        int code = 125;
-        try {
-            code = work();
-        } catch (...) {
-        }
         // _exit: the child leaves the parent's buffers, handlers and leak checks alone.
-        ::_exit(code);
+        ::_exit(TestSupport::childCode(work));
     }
     int status = 0;
     while (child > 0 && ::waitpid(child, &status, 0) < 0) {
