@@ -44,9 +44,10 @@ QString DocumentBase::label(const QString &member) const
     return QLatin1Char(' ') + m_className + QLatin1Char('.') + member + QStringLiteral("() ");
 }
 
-QString DocumentBase::documentText(const Outside::LanguageManager &language, const char16_t *key)
+QString DocumentBase::documentText(const Outside::LanguageManager &language, const char16_t *key,
+                                   const QString &builtIn)
 {
-    return language.FindText(u"Document", key).value_or(QString());
+    return language.FindText(u"Document", key).value_or(builtIn);
 }
 
 void DocumentBase::readTexts(const Outside::LanguageManager &language)
@@ -55,9 +56,8 @@ void DocumentBase::readTexts(const Outside::LanguageManager &language)
     m_msgDocSaveAsFileExist = documentText(language, u"MsgDocSaveAsFileExist");
     m_msgDocCloseSaveChanges = documentText(language, u"MsgDocCloseSaveChanges");
     m_msgDocSaveFileReadOnly = documentText(language, u"MsgDocSaveFileReadOnly");
-    m_msgDocSaveFileChanged = language.FindText(u"Document", u"MsgDocSaveFileChanged").value_or(SaveFileChanged);
-    m_msgDocSaveRecordsSetAside =
-        language.FindText(u"Document", u"MsgDocSaveRecordsSetAside").value_or(SaveRecordsSetAside);
+    m_msgDocSaveFileChanged = documentText(language, u"MsgDocSaveFileChanged", SaveFileChanged);
+    m_msgDocSaveRecordsSetAside = documentText(language, u"MsgDocSaveRecordsSetAside", SaveRecordsSetAside);
 }
 
 QString DocumentBase::newCaption(qint32 pDocId) const

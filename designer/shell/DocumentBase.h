@@ -61,7 +61,9 @@ protected:
     // The caption of a document without a file: "Document #n - TYPE [SUBTYPE]", its first words
     // in the interface language.
     QString newCaption(qint32 pDocId) const;
-    static QString documentText(const Outside::LanguageManager &language, const char16_t *key);
+    // The text of `key` in the language's document section; `builtIn` when the section has none.
+    static QString documentText(const Outside::LanguageManager &language, const char16_t *key,
+                                const QString &builtIn = {});
 
     // The document's window; nothing before it is made and once it has gone.
     virtual DocumentView *view() const = 0;
