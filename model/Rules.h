@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/com/ComError.h"
-#include "platform/fs/FileStamp.h"
+#include "platform/fs/AtomicWrite.h"
 #include "platform/xml/Dom.h"
 
 #include <QString>
@@ -55,8 +55,11 @@ QString defaultDescription(const Xml::Node &element, const QString &basePath);
 
 // Writes the element as the whole content of the file (no declaration, UTF-8), replacing the
 // file atomically; the element is not changed. When the element's text would not load again,
-// the parser's error is raised and the file is left untouched. The stamp of the file as written.
-std::optional<Fs::FileStamp> save(const Xml::Node &element, const QString &fileName);
+// the parser's error is raised and the file is left untouched. The file as written.
+std::optional<Fs::SeenFile> save(const Xml::Node &element, const QString &fileName);
+// As save, but only over the file as it was last read or written (`expected`): the write's
+// failure, or the refusal of a file another program changed since, is returned, not raised.
+Fs::WriteResult save(const Xml::Node &element, const QString &fileName, const Fs::SeenFile &expected);
 
 // Creation from a template: a detached copy of the root of the named template, from the
 // templates folder of a new settings object.

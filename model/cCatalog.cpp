@@ -68,9 +68,14 @@ void cCatalog::SetDocumentation(const Xml::Node &pNode)
                [&] { Rules::replaceByCopy(m_element, QStringLiteral("Documentation"), pNode); });
 }
 
-std::optional<Fs::FileStamp> cCatalog::Save(const QString &pFileName) const
+std::optional<Fs::SeenFile> cCatalog::Save(const QString &pFileName) const
 {
     return Com::trail(u" cCatalog.Save() ", [&] { return Rules::save(m_element, pFileName); });
+}
+
+Fs::WriteResult cCatalog::Save(const QString &pFileName, const Fs::SeenFile &pExpected) const
+{
+    return Com::trail(u" cCatalog.Save() ", [&] { return Rules::save(m_element, pFileName, pExpected); });
 }
 
 Xml::Node cCatalog::GetDocumentation()

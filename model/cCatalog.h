@@ -3,7 +3,7 @@
 #include "model/cCatalogServers.h"
 #include "model/cJobsCatalog.h"
 #include "model/cProfiles.h"
-#include "platform/fs/FileStamp.h"
+#include "platform/fs/AtomicWrite.h"
 #include "platform/xml/Dom.h"
 
 #include <QString>
@@ -29,8 +29,10 @@ public:
     // children, in place of the old one.
     void SetProperties(const Xml::Node &pNode);
     void SetDocumentation(const Xml::Node &pNode);
-    // The stamp of the file as written, for a document that watches its file.
-    std::optional<Fs::FileStamp> Save(const QString &pFileName) const;
+    // The file as written, for a document that watches its file.
+    std::optional<Fs::SeenFile> Save(const QString &pFileName) const;
+    // As Save, but only over the file as the document last read or wrote it (Rules::save).
+    Fs::WriteResult Save(const QString &pFileName, const Fs::SeenFile &pExpected) const;
     // A new catalog from the template "Catalog".
     void Create();
     // The documentation; an empty one (Documentation holding an empty Languages) is added as

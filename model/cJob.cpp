@@ -81,9 +81,14 @@ QString cJob::GetExecutionEngine() const
     });
 }
 
-std::optional<Fs::FileStamp> cJob::Save(const QString &pFileName) const
+std::optional<Fs::SeenFile> cJob::Save(const QString &pFileName) const
 {
     return Com::trail(u" cJob.Save() ", [&] { return Rules::save(m_element, pFileName); });
+}
+
+Fs::WriteResult cJob::Save(const QString &pFileName, const Fs::SeenFile &pExpected) const
+{
+    return Com::trail(u" cJob.Save() ", [&] { return Rules::save(m_element, pFileName, pExpected); });
 }
 
 void cJob::SetJobNodeXML(const Xml::Node &pJobXML)

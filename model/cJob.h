@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/cJobServers.h"
-#include "platform/fs/FileStamp.h"
+#include "platform/fs/AtomicWrite.h"
 #include "platform/xml/Dom.h"
 
 #include <QString>
@@ -28,8 +28,10 @@ public:
     QString GetType() const;
     QString GetSubType() const;
     QString GetExecutionEngine() const;
-    // The stamp of the file as written, for a document that watches its file.
-    std::optional<Fs::FileStamp> Save(const QString &pFileName) const;
+    // The file as written, for a document that watches its file.
+    std::optional<Fs::SeenFile> Save(const QString &pFileName) const;
+    // As Save, but only over the file as the document last read or wrote it (Rules::save).
+    Fs::WriteResult Save(const QString &pFileName, const Fs::SeenFile &pExpected) const;
     void SetJobNodeXML(const Xml::Node &pJobXML);
     // Replaces the server records by a copy of the given list.
     void SetServersXML(const Xml::Node &pServersXML);

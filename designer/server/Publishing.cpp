@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
+#include <tuple>
 #include <utility>
 
 namespace Halvane {
@@ -85,8 +86,10 @@ void Publishing::operate(const QString &label, bool batch, const std::function<v
             // Given up, the operation put back what it changed on its way out.
             unlessGivenUp(body);
         }
-        if (!batch)
+        if (!batch) {
             reportFailure();
+            reportNotices();
+        }
     });
 }
 
@@ -299,6 +302,7 @@ void Publishing::SettleDocument()
 
 void Publishing::published(bool syncJob)
 {
+    reportNotices();
     m_host.saveDocument();
     m_host.busy(false);
     m_host.refill();
@@ -309,8 +313,8 @@ void Publishing::published(bool syncJob)
 void Publishing::publishedAlone(bool syncJob)
 {
     m_passFolders.clear();
-    putStagedInPlace();
-    oDocument->NoteFileEntries();
+    noteDocumentFile(putStagedInPlace(oDocument->FileSeen()));
+    m_held.release();
     settleFolders();
     published(syncJob);
 }
@@ -361,9 +365,10 @@ void Publishing::publishMarkedJobs()
         // Whatever the outcome, the file holds the job as the pass leaves it: what was
         // written before a successful upload, or the job with its records put back.
         if (std::exchange(m_uploaded, false))
-            putStagedInPlace();
+            putStagedInPlace(m_passSeen);
         else
-            oJob->Save(marked.jobPath);
+            // A file another program changed meanwhile is left to it: the job holds nothing more.
+            std::ignore = saveJobOver(marked.jobPath);
         m_held.release();
         reportFailure();
         // A job whose first publication failed has no record to hand on: its reference keeps its own.

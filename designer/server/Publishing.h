@@ -16,6 +16,7 @@
 
 #include "designer/server/PublishingJournal.h"
 #include "platform/fs/PendingFile.h"
+#include "platform/fs/SeenFile.h"
 
 #include <QHash>
 #include <QList>
@@ -23,6 +24,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Castowe {
 class cCatalog;
@@ -203,7 +205,32 @@ private:
     // in the target's place.
     void stage(const Xml::Node &node);
     void leaveStaged();
-    void putStagedInPlace();
+    // What became of a held record put in its file's place: whether it took the place, and the
+    // file as written then.
+    struct Placement {
+        bool replaced = false;
+        std::optional<Fs::SeenFile> seen;
+    };
+    Placement putStagedInPlace(const std::optional<Fs::SeenFile> &expected);
+    // Puts the record `held` holds in the place of its file while the file is what `expected`
+    // says (as the document or the pass last read or wrote it). A file another program changed
+    // since keeps that program's text: it takes the record's entry instead, under the same check,
+    // or, when it cannot (gone, no longer loading, of another kind, its records unreadable), the
+    // record is set aside and named as a left one; which of the two is said once no record is held.
+    Placement placeHeld(Fs::PendingFile &held, const std::optional<Fs::SeenFile> &expected);
+    // Gives the file at `target`, as it is now, the entry of the record `sent`: replaced when it
+    // held the record's job or catalog already, and the file as written; none when it cannot take
+    // it.
+    std::optional<Placement> recordInFile(const QString &target, const Xml::Node &sent);
+    // Notes the document's file after its record was placed: as written when it took its place,
+    // else only the entries it holds (the file kept another program's text).
+    void noteDocumentFile(const Placement &placed);
+    // Shows what placeHeld had to say, once no record is held.
+    void reportNotices();
+    // Saves the pass's job to its file only while the file is as the pass read or wrote it
+    // (m_passSeen, which then takes the file as written); a file another program changed
+    // meanwhile is left as it is (Fs::Outcome::changed). Other failures are raised.
+    Fs::WriteResult saveJobOver(const QString &path);
     // Syncs the folders of the files put in place.
     void settleFolders();
     // After a publication of the document alone went through: its file in place, then published().
@@ -226,6 +253,10 @@ private:
     // The server's failure kept until no record is held.
     QString m_failureDescription;
     QString m_failureSource;
+    // What became of records whose files another program changed, said once no record is held.
+    QStringList m_notices;
+    // The pass's job file as it was read.
+    std::optional<Fs::SeenFile> m_passSeen;
     // The journal's entries of the records settled since it was last written, and of the left
     // record a file is taking.
     QStringList m_settled;

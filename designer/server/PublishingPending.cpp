@@ -19,6 +19,8 @@
 #include "platform/fs/StagedFile.h"
 #include "platform/xml/Dom.h"
 #include "platform/xml/VerifiedSave.h"
+#include "platform/outside/Prompts.h"
+#include "designer/shell/AppTitle.h"
 #include "sync/client/cSyncCatalog.h"
 #include "sync/client/cSyncJob.h"
 #include "sync/client/cSynchronize.h"
@@ -178,6 +180,42 @@ void replaceRecord(Servers &servers, const std::shared_ptr<Record> &record)
 {
     servers.DeleteServer(record->GetServerId());
     servers.AddServer(copyOf(record));
+}
+
+// Gives the job its record for `url` from `sent`, the job or catalog element an upload sent.
+void takeRecords(Castowe::cJob &job, const Xml::Node &sent, const QString &url)
+{
+    Castowe::cJob staged;
+    replaceRecord(*job.oJobServers(), recordIn(staged, sent, url));
+}
+
+// The same for a catalog, which also takes the job ids the upload sent with its references.
+void takeRecords(Castowe::cCatalog &catalog, const Xml::Node &sent, const QString &url)
+{
+    Castowe::cCatalog staged;
+    replaceRecord(*catalog.oCatalogServers(), recordIn(staged, sent, url));
+    const std::shared_ptr<Castowe::cJobsCatalog> references = catalog.oJobsCatalog();
+    for (const std::shared_ptr<Castowe::cJobCatalog> &reference : staged.oJobsCatalog()->GetJobsAsCollection()) {
+        const auto record = reference->oJobServers()->GetServer(url);
+        const auto own = references->GetJob(reference->GetJobCatalogId(), QString());
+        if (record && own)
+            replaceRecord(*own->oJobServers(), record);
+    }
+}
+
+// The job or catalog over `root` given the entry of `sent`, saved to `target` only as `expected`
+// says it is.
+template <class Entry>
+Fs::WriteResult saveTaking(const Xml::Node &root, const Xml::Node &sent, const QString &url, const QString &target,
+                           const Fs::SeenFile &expected)
+{
+    Entry entry;
+    if constexpr (std::is_same_v<Entry, Castowe::cCatalog>)
+        entry.SetCatalogXml(root);
+    else
+        entry.SetJobNodeXML(root);
+    takeRecords(entry, sent, url);
+    return entry.Save(target, expected);
 }
 
 // The job of a marked job file; only a job definition is ever rewritten.
@@ -486,17 +524,92 @@ void Publishing::leaveStaged()
     m_held.release();
 }
 
-void Publishing::putStagedInPlace()
+Publishing::Placement Publishing::putStagedInPlace(const std::optional<Fs::SeenFile> &expected)
 {
     if (!m_held.isHeld())
-        return;
+        return {};
     const QString target = m_held.target();
     // When the rename fails, the record stays pending, so that the entry is recorded somewhere.
-    if (const Fs::Outcome result = m_held.putInPlace(); !result)
-        raiseUnwritten(result, target);
+    const Placement placed = placeHeld(m_held, expected);
     m_staged = false;
+    // Recorded in its file, or named as set aside: settled either way.
     m_settled.append(std::exchange(m_token, {}));
-    m_passFolders.insert(folderOf(target));
+    if (placed.replaced)
+        m_passFolders.insert(folderOf(target));
+    return placed;
+}
+
+Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::optional<Fs::SeenFile> &expected)
+{
+    const QString target = held.target();
+    const Fs::WriteResult put = held.putInPlace(expected);
+    if (put)
+        return {true, put.seen};
+    if (!put.changed())
+        raiseUnwritten(put, target);
+    QByteArray text;
+    if (const Fs::Outcome result = held.read(text); !result)
+        raiseUnwritten(result, held.path());
+    Xml::Document left;
+    const bool loads = left.loadXML(QString::fromUtf8(text));
+    const PublishingJournal::Entry sent = loads ? journalEntryOf(left.documentElement(), url()) : PublishingJournal::Entry();
+    const QString entry = General::EntryName(sent.kind, sent.id, url(), sent.description);
+    if (const std::optional<Placement> recorded = loads ? recordInFile(target, left.documentElement()) : std::nullopt) {
+        if (const Fs::Outcome result = held.clear(); !result)
+            raiseUnwritten(result, held.path());
+        if (!recorded->replaced)
+            m_notices.append(QStringLiteral("\"%1\" was changed by another program while it was published to %2: it "
+                                            "keeps that program's text, and records %3) all the same.")
+                                 .arg(target, url(), entry));
+        return *recorded;
+    }
+    setAsideNamed(held, entry, target);
+    m_notices.append(QStringLiteral("\"%1\" was changed by another program while it was published to %2, and cannot "
+                                    "record %3): its record is set aside beside it, in a file ending in \".ilbkept\", "
+                                    "and named in the error log.")
+                         .arg(target, url(), entry));
+    return {};
+}
+
+std::optional<Publishing::Placement> Publishing::recordInFile(const QString &target, const Xml::Node &sent)
+{
+    for (;;) {
+        const std::optional<Fs::SeenBytes> now = Fs::ReadSeen(target);
+        Xml::Document file;
+        if (!now || !file.loadBytes(now->bytes, target))
+            return std::nullopt;
+        const Xml::Node root = file.documentElement();
+        if (root.nodeName() != sent.nodeName() || !General::ServerRecordsOf(root).unreadable.isEmpty())
+            return std::nullopt;
+        // The same job or catalog as the record's, put there by another program's publication:
+        // written with the record, it is what the record would have made it.
+        const bool sameText = identityOf(root) == identityOf(sent);
+        const Fs::WriteResult written =
+            root.nodeName() == QLatin1String("Catalog")
+                ? saveTaking<Castowe::cCatalog>(root, sent, url(), target, now->seen)
+                : saveTaking<Castowe::cJob>(root, sent, url(), target, now->seen);
+        // Changed again meanwhile: taken as it is then.
+        if (written.changed())
+            continue;
+        if (!written)
+            raiseUnwritten(written, target);
+        return Placement{sameText, written.seen};
+    }
+}
+
+void Publishing::noteDocumentFile(const Placement &placed)
+{
+    // A file that kept another program's text is not the document's: its next save asks.
+    if (placed.replaced)
+        oDocument->NoteFileEntries(placed.seen);
+    else
+        oDocument->NoteEntriesHeld();
+}
+
+void Publishing::reportNotices()
+{
+    for (const QString &notice : std::exchange(m_notices, {}))
+        Outside::Prompts::current().MsgBox(notice, Outside::vbInformation, General::AppTitle());
 }
 
 void Publishing::settleFolders()
@@ -522,22 +635,10 @@ void Publishing::settleDocument()
     }
     Fs::PendingFile held = holdPending(path, false);
     const bool taken = held.isHeld() && settleHeld(held, [&](const Xml::Node &sent) {
-        const QString server = url();
-        if (oCatalog) {
-            Castowe::cCatalog catalog;
-            replaceRecord(*oCatalog->oCatalogServers(), recordIn(catalog, sent, server));
-            // The job ids the same upload sent with the catalog's references.
-            const std::shared_ptr<Castowe::cJobsCatalog> references = oCatalog->oJobsCatalog();
-            for (const std::shared_ptr<Castowe::cJobCatalog> &reference : catalog.oJobsCatalog()->GetJobsAsCollection()) {
-                const auto record = reference->oJobServers()->GetServer(server);
-                const auto own = references->GetJob(reference->GetJobCatalogId(), QString());
-                if (record && own)
-                    replaceRecord(*own->oJobServers(), record);
-            }
-        } else {
-            Castowe::cJob job;
-            replaceRecord(*oJob->oJobServers(), recordIn(job, sent, server));
-        }
+        if (oCatalog)
+            takeRecords(*oCatalog, sent, url());
+        else
+            takeRecords(*oJob, sent, url());
     }, false);
     if (taken) {
         // The file takes the record before its pending record goes, while it is held; the
@@ -545,12 +646,15 @@ void Publishing::settleDocument()
         // saved.
         const QString target = held.target();
         Xml::saveVerifiedPending(oCatalog ? oCatalog->GetCatalogXml() : oJob->GetJobNodeXML(), held, Source);
-        if (const Fs::Outcome result = held.putInPlace(); !result)
-            raiseUnwritten(result, target);
-        if (const Fs::Outcome result = Fs::SettleFolder(folderOf(target)); !result)
-            raiseUnwritten(result, target);
+        const Placement placed = placeHeld(held, oDocument->FileSeen());
+        if (placed.replaced) {
+            if (const Fs::Outcome result = Fs::SettleFolder(folderOf(target)); !result)
+                raiseUnwritten(result, target);
+        }
         journal().close(std::exchange(m_taken, {}));
-        oDocument->NoteFileEntries();
+        noteDocumentFile(placed);
+        held.release();
+        reportNotices();
         m_host.saveDocument();
     }
     held.release();
@@ -570,16 +674,32 @@ void Publishing::openPassJob(const QString &path)
     // Held before the file is read, so that a publication of it in another program is seen whole.
     m_held = holdPending(path, true);
     m_uploaded = false;
+    m_passSeen = Fs::SeenFile::of(path);
     oJob = loadJob(path);
-    if (settleHeld(m_held, [&](const Xml::Node &sent) {
-            Castowe::cJob job;
-            replaceRecord(*oJob->oJobServers(), recordIn(job, sent, url()));
-        }, true)) {
-        oJob->Save(path);
+    if (settleHeld(m_held, [&](const Xml::Node &sent) { takeRecords(*oJob, sent, url()); }, true)) {
+        // A file changed meanwhile keeps the left record pending: this pass's own record, put in
+        // its place or given to it, supersedes it, and the next look at the journal closes it.
+        const Fs::WriteResult saved = saveJobOver(path);
+        if (saved.changed())
+            return;
         if (const Fs::Outcome result = m_held.clear(); !result)
             raiseUnwritten(result, m_held.path());
         journal().close(std::exchange(m_taken, {}));
     }
+}
+
+Fs::WriteResult Publishing::saveJobOver(const QString &path)
+{
+    if (!m_passSeen) {
+        m_passSeen = oJob->Save(path);
+        return {};
+    }
+    Fs::WriteResult saved = oJob->Save(path, *m_passSeen);
+    if (saved)
+        m_passSeen = saved.seen;
+    else if (!saved.changed())
+        raiseUnwritten(saved, path);
+    return saved;
 }
 
 } // namespace Halvane

@@ -13,6 +13,7 @@
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/outside/LanguageManager.h"
 #include "platform/outside/Prompts.h"
+#include "platform/xml/VerifiedSave.h"
 
 #include <QFileInfo>
 
@@ -131,14 +132,10 @@ void DocumentBase::saved(const QString &, SaveKind)
 {
 }
 
-bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind)
+bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind, const ChangedFile &changed, KeptEntries &kept)
 {
-    if (target != FilePath())
-        return true;
-    const std::optional<ChangedFile> changed = FileChangedElsewhere();
-    if (!changed)
-        return true;
-    const QStringList foreign = ForeignRecords(*changed);
+    QStringList foreign = ForeignRecords(changed);
+    foreign.removeIf([&](const QString &url) { return kept.contains({url, changed.entries.value(url)}); });
     QString question = m_msgDocSaveFileChanged.arg(target);
     if (!foreign.isEmpty())
         question += QStringLiteral("\n\n") + m_msgDocSaveRecordsSetAside.arg(foreign.join(QStringLiteral(", ")));
@@ -150,20 +147,43 @@ bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind)
                                                                           : QStringLiteral("cDocument_DocSaveAs"));
     const QString stops = QStringLiteral("\"%1\" was not saved").arg(target);
     for (const QString &url : foreign) {
-        const QString entry = General::EntryName(changed->kind, changed->entries.value(url), url, changed->description);
+        const qint32 id = changed.entries.value(url);
         General::SetAsideNamed(
-            entry, target, QStringLiteral("a document opened here before it was recorded in that file saves over it"),
+            General::EntryName(changed.kind, id, url, changed.description), target,
+            QStringLiteral("a document opened here before it was recorded in that file saves over it"),
             QFileInfo(Fs::PendingFilePath(target, url)).absolutePath(), source, stops, [&] {
-                QString kept;
-                if (const Fs::Outcome result = Fs::KeepRecord(target, url, changed->text, kept); !result)
+                QString keptFile;
+                if (const Fs::Outcome result = Fs::KeepRecord(target, url, changed.text, keptFile); !result)
                     throw Com::ComError(Com::ErrPathFileAccess,
                                         QStringLiteral("The record of %1 in \"%2\" could not be set aside: %3. The "
                                                        "document was not saved.")
                                             .arg(url, target, result.reason()),
                                         DesignerSource);
             });
+        kept.insert({url, id});
     }
     return true;
+}
+
+Fs::WriteResult DocumentBase::writeNamed(const QString &target, SaveKind kind,
+                                         const std::optional<Fs::SeenFile> &expected, const QString &before)
+{
+    const bool hadFile = m_hasFile;
+    const auto rename = [&](const QString &caption) {
+        setCaption(caption);
+        if (DocumentView *window = view())
+            window->SetCaption(caption);
+    };
+    const auto takeBack = [&] {
+        m_hasFile = hadFile;
+        rename(before);
+    };
+    m_hasFile = true;
+    rename(target);
+    Fs::WriteResult written = Com::onFailure([&] { return write(target, kind, expected); }, takeBack);
+    if (!written)
+        takeBack();
+    return written;
 }
 
 bool DocumentBase::save(SaveKind kind)
@@ -182,22 +202,30 @@ bool DocumentBase::save(SaveKind kind)
         Prompts::current().MsgBox(m_msgDocSaveFileReadOnly, Outside::vbInformation, General::AppTitle());
         return false;
     }
-    if (!mayWriteOver(target, kind))
-        return false;
-    const bool hadFile = m_hasFile;
-    const auto rename = [&](const QString &caption) {
-        setCaption(caption);
-        if (DocumentView *window = view())
-            window->SetCaption(caption);
-    };
-    m_hasFile = true;
-    rename(target);
-    // A failed write leaves the document as it was: still named after its old file.
-    const std::optional<Fs::FileStamp> written = Com::onFailure([&] { return write(target, kind); }, [&] {
-        m_hasFile = hadFile;
-        rename(before);
-    });
-    NoteFileEntries(written);
+    // Its own file, by whatever path: written only as the document, or the user's Yes, last saw
+    // it; a change another program makes meanwhile is asked about again.
+    const bool ownFile = Fs::SameFile(target, FilePath());
+    KeptEntries kept;
+    for (;;) {
+        std::optional<Fs::SeenFile> expected;
+        if (ownFile) {
+            expected = FileSeen();
+            if (const std::optional<ChangedFile> changed = FileChangedElsewhere()) {
+                if (!mayWriteOver(target, kind, *changed, kept))
+                    return false;
+                expected = changed->seen;
+            }
+        }
+        const Fs::WriteResult written = writeNamed(target, kind, expected, before);
+        if (written.changed())
+            continue;
+        // A file written before a later step failed holds the document all the same.
+        if (written.seen && (written || ownFile))
+            NoteFileEntries(written.seen);
+        if (!written)
+            Xml::raiseUnsaved(written, target, DesignerSource);
+        break;
+    }
     saved(target, kind);
     m_modified = false;
     oNotifier()->DocChangeCaption(before, Caption());

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "designer/shell/cDocument.h"
+#include "platform/fs/AtomicWrite.h"
 
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -73,18 +76,27 @@ protected:
     virtual bool handOver() { return true; }
     // The file the user picks for a save; "" when cancelled.
     virtual QString chooseTarget(SaveKind kind) = 0;
-    // Writes the document under its new caption; an error leaves the document as it was. The
-    // stamp of the file as written (the write layer's), none when it cannot tell.
-    virtual std::optional<Fs::FileStamp> write(const QString &target, SaveKind kind) = 0;
+    // Writes the document under its new caption, over the file only as `expected` says when given
+    // (Fs::writeAtomically). What the write gave, with the file as written; a failure raised or
+    // returned leaves the document as it was.
+    virtual Fs::WriteResult write(const QString &target, SaveKind kind, const std::optional<Fs::SeenFile> &expected) = 0;
     // After a completed write, before the document reports its new caption.
     virtual void saved(const QString &target, SaveKind kind);
 
 private:
+    // A server entry that a save set aside already: its server's URL and its id.
+    using KeptEntries = QSet<QPair<QString, qint32>>;
+
     bool save(SaveKind kind);
-    // Whether the save may write over its own file at `target`: when another program changed it
-    // since the document last read or wrote it, the user is asked, and a Yes first sets aside
-    // and names each server record it holds that the document lacks (ForeignRecords).
-    bool mayWriteOver(const QString &target, SaveKind kind);
+    // Whether the save may write over its own file at `target`, which another program changed
+    // since the document last read or wrote it (`changed`, as read now): the user is asked, and a
+    // Yes first sets aside and names each server record it holds that the document lacks
+    // (ForeignRecords) and this save has not set aside yet (`kept`, which takes them).
+    bool mayWriteOver(const QString &target, SaveKind kind, const ChangedFile &changed, KeptEntries &kept);
+    // Writes the document to `target` under that caption (write); a write that does not complete
+    // gives the document back the caption `before`.
+    Fs::WriteResult writeNamed(const QString &target, SaveKind kind, const std::optional<Fs::SeenFile> &expected,
+                               const QString &before);
     void unloadWindow();
 
     QString m_className;

@@ -39,6 +39,7 @@ void readInto(ServerRecords &read, const Entry &entry, const Servers &servers, c
         add(record);
     }
     read.records = records;
+    read.unreadable.clear();
     read.description = entry.GetDefaultDescription();
     read.whole = true;
 }
@@ -48,6 +49,8 @@ void readInto(ServerRecords &read, const Entry &entry, const Servers &servers, c
 ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url)
 {
     ServerRecords read;
+    // Cleared once the records are read.
+    read.unreadable = QStringLiteral("its server records cannot be read");
     try {
         if (root.nodeName() == QLatin1String("Catalog")) {
             Castowe::cCatalog catalog;
@@ -58,8 +61,11 @@ ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url)
             job.SetJobNodeXML(root);
             readInto(read, job, *job.oJobServers(), url);
         }
-    } catch (const Com::ComError &) {
-        // What was read before the missing part stays; the caller tells a damaged one by `whole`.
+    } catch (const Com::ComError &error) {
+        // What was read before the missing part stays; the caller tells a damaged one by `whole`,
+        // and one whose records are unknown by `unreadable`.
+        if (!read.unreadable.isEmpty())
+            read.unreadable = QStringLiteral("its server records cannot be read: %1").arg(error.description());
     }
     return read;
 }

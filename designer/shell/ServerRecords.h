@@ -25,12 +25,15 @@ struct ServerRecords {
     // (without a part a record or its description is read through), whose publication says what
     // is missing.
     bool whole = false;
+    // Why a record could not be read, which leaves none read: what the job or catalog records for
+    // its servers is then unknown. Empty when every record was read.
+    QString unreadable;
 };
 
 // The server records of the job or catalog whose element `root` is (a "Catalog" element is read as
 // a catalog, any other as a job): all of them, or only the first one for `url` when it is given;
-// then its default description. A record that cannot be read leaves none, and a description that
-// cannot be read leaves it empty.
+// then its default description. A record that cannot be read leaves none (and says why), and a
+// description that cannot be read leaves it empty.
 ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url = {});
 
 } // namespace Halvane::General

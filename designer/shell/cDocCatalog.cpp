@@ -72,7 +72,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
             return true;
         }
         setHasFile(true);
-        const auto stamp = FileStampOf(pDocFileName);
+        const auto seen = FileSeenOf(pDocFileName);
         Xml::Document file;
         if (!file.load(pDocFileName))
             throw Com::ComError(file.parseError().errorCode,
@@ -81,7 +81,7 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
                                 DesignerSource);
         setCaption(pDocFileName);
         m_catalog->SetCatalogXml(file.documentElement());
-        NoteFileEntries(stamp);
+        NoteFileEntries(seen);
         makeWindow(1, m_catalog->GetType());
         return true;
     });
@@ -105,9 +105,9 @@ QString cDocCatalog::chooseTarget(SaveKind kind)
                                    msgDocSaveFileExist());
 }
 
-std::optional<Fs::FileStamp> cDocCatalog::write(const QString &target, SaveKind)
+Fs::WriteResult cDocCatalog::write(const QString &target, SaveKind, const std::optional<Fs::SeenFile> &expected)
 {
-    return m_catalog->Save(target);
+    return expected ? m_catalog->Save(target, *expected) : Fs::WriteResult({}, m_catalog->Save(target));
 }
 
 QString cDocCatalog::GetDocumentAsXML()

@@ -11,6 +11,7 @@
 #include "model/cJob.h"
 #include "model/cJobDisk.h"
 #include "model/cJobsDisk.h"
+#include "platform/com/OnFailure.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/Trail.h"
 #include "platform/jobcontrol/Engine.h"
@@ -91,7 +92,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
                 throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job types list cannot be read."), DesignerSource);
             Castowe::cJobsDisk jobTypes;
             jobTypes.SetJobsXML(types.cloneNode(true));
-            const auto stamp = FileStampOf(pDocFileName);
+            const auto seen = FileSeenOf(pDocFileName);
             Xml::Document file;
             if (!file.load(pDocFileName))
                 throw Com::ComError(file.parseError().errorCode,
@@ -100,7 +101,7 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
                                     DesignerSource);
             // The file's document is ours alone: its root becomes the job without a copy.
             m_job->SetJobNodeXML(file.documentElement());
-            NoteFileEntries(stamp);
+            NoteFileEntries(seen);
             setCaption(pDocFileName);
             operation = 1;
             const QString type = m_job->GetType();
@@ -155,30 +156,36 @@ QString cDocJob::chooseTarget(SaveKind kind)
     return target;
 }
 
-std::optional<Fs::FileStamp> cDocJob::write(const QString &target, SaveKind kind)
+Fs::WriteResult cDocJob::write(const QString &target, SaveKind kind, const std::optional<Fs::SeenFile> &expected)
 {
     const auto busy = busyCursor();
+    const auto save = [&] {
+        return expected ? m_job->Save(target, *expected) : Fs::WriteResult({}, m_job->Save(target));
+    };
     if (kind == SaveKind::SaveAs) {
-        // The copy leaves without server records; a failed write gives them back. A job written
-        // without a server list has none to strip.
+        // The copy leaves without server records; a write that does not complete gives them back.
+        // A job written without a server list has none to strip.
         const Xml::Node list = m_job->oJobServers()->GetServersXML();
         const Xml::Node servers = list.isNull() ? Xml::Node() : list.cloneNode(true);
-        try {
-            if (!servers.isNull())
-                m_job->oJobServers()->DeleteAllServers();
-            return m_job->Save(target);
-        } catch (...) {
+        const auto giveBack = [&] {
             if (!servers.isNull())
                 m_job->SetServersXML(servers);
-            throw;
-        }
+        };
+        if (!servers.isNull())
+            m_job->oJobServers()->DeleteAllServers();
+        Fs::WriteResult written = Com::onFailure(save, giveBack);
+        if (!written)
+            giveBack();
+        return written;
     }
     if (m_dialogMarker == QLatin1String("1") || m_frmJob->mszVistrel != 1)
-        return m_job->Save(target);
+        return save();
+    // Merged into the definition the file holds as it is written: a file changed after the merge
+    // read it is not written over.
     const Xml::Node merged = ChangeListMerge::Merge(m_job->GetFreeDefinition(), target, m_frmJob->mszUserChoose);
     if (merged)
         m_job->SetFreeDefinition(merged);
-    return m_job->Save(target);
+    return save();
 }
 
 void cDocJob::saved(const QString &target, SaveKind kind)

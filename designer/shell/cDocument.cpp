@@ -11,6 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
 namespace Halvane {
 
 namespace {
@@ -31,6 +37,36 @@ QHash<QString, qint32> entryIdsByServer(const Xml::Node &root)
     return entryIdsByServer(General::ServerRecordsOf(root));
 }
 
+// A document's file, open to be read: its descriptor (closed when this goes), or -1 and why.
+struct OpenFile {
+    int fd = -1;
+    int error = ENOENT;
+    OpenFile() = default;
+    OpenFile(OpenFile &&other) noexcept : fd(std::exchange(other.fd, -1)), error(other.error) {}
+    OpenFile &operator=(OpenFile &&) = delete;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens the regular file at `path` to be read, without waiting; anything else counts as none.
+OpenFile openFile(const QString &path)
+{
+    OpenFile file;
+    if (path.isEmpty())
+        return file;
+    file.fd = ::open(QFile::encodeName(Fs::nativePath(path)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    file.error = file.fd < 0 ? errno : 0;
+    struct stat status {};
+    if (file.fd >= 0 && (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(std::exchange(file.fd, -1));
+        file.error = ENOENT;
+    }
+    return file;
+}
+
 } // namespace
 
 QHash<QString, qint32> cDocument::entriesHeld()
@@ -45,36 +81,45 @@ QHash<QString, qint32> cDocument::entriesHeld()
 
 void cDocument::NoteFileEntries()
 {
-    NoteFileEntries(FileStampOf(FilePath()));
+    NoteFileEntries(FileSeenOf(FilePath()));
 }
 
-void cDocument::NoteFileEntries(const std::optional<Fs::FileStamp> &known)
+void cDocument::NoteFileEntries(const std::optional<Fs::SeenFile> &known)
 {
     m_fileEntries = entriesHeld();
-    m_fileStamp = known;
+    m_fileSeen = known;
+}
+
+void cDocument::NoteEntriesHeld()
+{
+    m_fileEntries = entriesHeld();
 }
 
 bool cDocument::FileAsNoted() const
 {
-    const std::optional<Fs::FileStamp> stamp = FileStampOf(FilePath());
-    return stamp && m_fileStamp && stamp->sameContent(*m_fileStamp);
+    const OpenFile file = openFile(FilePath());
+    return file.fd >= 0 && m_fileSeen && m_fileSeen->stillAt(file.fd);
 }
 
 std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
 {
     const QString path = FilePath();
-    if (path.isEmpty())
-        return std::nullopt;
-    // A change of its permissions alone is none.
-    if (const std::optional<Fs::FileStamp> stamp = FileStampOf(path);
-        !stamp || (m_fileStamp && stamp->sameContent(*m_fileStamp)))
-        return std::nullopt;
-    ChangedFile changed;
-    QFile file(Fs::nativePath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    const OpenFile file = openFile(path);
+    if (file.fd < 0 && file.error != ENOENT)
         throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("\"%1\" cannot be read: %2").arg(path, file.errorString()), DesignerSource);
-    changed.text = file.readAll();
+                            QStringLiteral("\"%1\" cannot be read: %2").arg(path, Fs::SystemReason(file.error)),
+                            DesignerSource);
+    // A change of its permissions alone is none.
+    if (file.fd < 0 || (m_fileSeen && m_fileSeen->stillAt(file.fd)))
+        return std::nullopt;
+    const std::optional<Fs::SeenBytes> read = Fs::ReadSeen(file.fd);
+    if (!read)
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("\"%1\" cannot be read whole: a read failed, or another program keeps changing it.").arg(path),
+                            DesignerSource);
+    ChangedFile changed;
+    changed.text = read->bytes;
+    changed.seen = read->seen;
     Xml::Document document;
     if (!document.loadBytes(changed.text, path))
         throw Com::ComError(document.parseError().errorCode,
@@ -85,9 +130,15 @@ std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
     const Xml::Node root = document.documentElement();
     changed.kind = root.nodeName() == QLatin1String("Catalog") ? QStringLiteral("catalog") : QStringLiteral("job");
     // Named without a description when it has none: the entry's kind, id and server still name it.
-    const General::ServerRecords read = General::ServerRecordsOf(root);
-    changed.description = read.description;
-    changed.entries = entryIdsByServer(read);
+    const General::ServerRecords records = General::ServerRecordsOf(root);
+    if (!records.unreadable.isEmpty())
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("\"%1\" was changed by another program since it was opened or saved here, "
+                                           "and %2, so what it records of its publications is unknown.")
+                                .arg(path, records.unreadable),
+                            DesignerSource);
+    changed.description = records.description;
+    changed.entries = entryIdsByServer(records);
     return changed;
 }
 
@@ -123,9 +174,9 @@ Com::ComError cDocument::PublishedElsewhere(const QString &file, const QString &
                          DesignerSource);
 }
 
-std::optional<Fs::FileStamp> cDocument::FileStampOf(const QString &path)
+std::optional<Fs::SeenFile> cDocument::FileSeenOf(const QString &path)
 {
-    return path.isEmpty() ? std::nullopt : Fs::FileStamp::of(QFile::encodeName(Fs::nativePath(path)));
+    return Fs::SeenFile::of(path);
 }
 
 QString cDocument::FilePath() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fs/FileStamp.h"
+#include "platform/fs/SeenFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -64,19 +64,23 @@ public:
     // document last read or wrote it; 0 for none. A file that records another since was published
     // by another program.
     qint32 FileEntry(const QString &url) const { return m_fileEntries.value(url); }
-    // Notes them from its job or catalog as it stands once it wrote its file, with the stamp its
-    // file has now.
+    // Notes them from its job or catalog as it stands, with its file as it is now: for a document
+    // made over what its file holds.
     void NoteFileEntries();
-    // With the stamp of the file as this document knows it: taken before its read (FileStampOf),
-    // or from what wrote it (its save's), so that a change made during the read, or between the
-    // write and the stamp, shows later.
-    void NoteFileEntries(const std::optional<Fs::FileStamp> &known);
-    // Whether its file has the stamp noted when the document last read or wrote it, but for its
-    // change time (a change of its permissions alone is none): it records the entries noted. False
-    // for no file, or none noted.
+    // With its file as this document knows it: seen before its read (FileSeenOf), or by what wrote
+    // it (its save's), so that a change made during the read, or after the write, shows later.
+    void NoteFileEntries(const std::optional<Fs::SeenFile> &known);
+    // Notes the entries its job or catalog holds now, keeping what it saw of its file: after a
+    // publication recorded its entry in a file that another program changed since (whose text the
+    // document does not hold).
+    void NoteEntriesHeld();
+    // Its file as it last read or wrote it; none for none, or when it cannot tell.
+    const std::optional<Fs::SeenFile> &FileSeen() const { return m_fileSeen; }
+    // Whether its file is still as the document last read or wrote it (Fs::SeenFile::stillAt):
+    // it records the entries noted. False for no file, or none noted.
     bool FileAsNoted() const;
-    // The stamp of the file at `path`; none for no path or no such file.
-    static std::optional<Fs::FileStamp> FileStampOf(const QString &path);
+    // The file at `path` as it is now; none for no path or no such file.
+    static std::optional<Fs::SeenFile> FileSeenOf(const QString &path);
     // Its file as another program left it, changed since the document last read or wrote it.
     struct ChangedFile {
         QByteArray text;
@@ -84,11 +88,13 @@ public:
         QString description;
         // The entry id of each of its server records, by the server's URL.
         QHash<QString, qint32> entries;
+        // The file as it was read: a write over it expects it so.
+        std::optional<Fs::SeenFile> seen;
     };
-    // Its file when another program changed it since the document last read or wrote it (its
-    // stamp differs from the one noted in more than its change time: a change of its permissions
-    // alone is none); none when it did not, or for no file (none yet, or gone). A file that no
-    // longer loads raises its load error.
+    // Its file when another program changed it since the document last read or wrote it (it is
+    // not as noted, FileAsNoted); none when it did not, or for no file (none yet, or gone). A file
+    // that no longer loads, or whose server records cannot be read, raises why: what it records
+    // is unknown.
     std::optional<ChangedFile> FileChangedElsewhere() const;
     // The servers of the records of `changed` that the document neither holds nor read there:
     // another program's publications, which a save over it would drop.
@@ -148,7 +154,7 @@ private:
     QString m_caption;
     DocumentEntry m_object;
     QHash<QString, qint32> m_fileEntries;
-    std::optional<Fs::FileStamp> m_fileStamp;
+    std::optional<Fs::SeenFile> m_fileSeen;
 };
 
 } // namespace Halvane

@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicWrite.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/HeldTarget.h"
 #include "platform/fs/RecoveryCopy.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/WriteThrough.h"
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,34 +109,12 @@ Outcome readWhole(int fd, QByteArray &bytes)
     return file.error() == QFileDevice::NoError ? Outcome() : Outcome::failed(file.errorString());
 }
 
-// Holds the file against another program's save in place until `fd` is closed: two such saves
-// would write over one another, and the cut of the one would lengthen the other's content. A
-// save that another program runs is not waited for, as a window thread waits on no lock another
-// program holds: this one is refused, the file untouched.
-Outcome holdAgainstOtherSaves(int fd)
+// The status and the bytes of the file held to be written in place.
+Outcome readHeld(const HeldTarget &held, struct stat &before, QByteArray &old)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return {};
-    return errno == EWOULDBLOCK
-               ? Outcome::failed(QStringLiteral("another program is saving it; save again once that save is done."))
-               : Outcome::systemFailure(errno);
-}
-
-// Opens the file to be written in place, held (holdAgainstOtherSaves), with its status and its
-// bytes: `fd` receives its descriptor, or -1 when that fails.
-Outcome openHeld(const QString &target, struct stat &before, QByteArray &old, int &fd)
-{
-    fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (::fstat(held.descriptor(), &before) != 0)
         return Outcome::systemFailure(errno);
-    Outcome opened = holdAgainstOtherSaves(fd);
-    if (opened && ::fstat(fd, &before) != 0)
-        opened = Outcome::systemFailure(errno);
-    if (opened)
-        opened = readWhole(fd, old);
-    if (!opened)
-        ::close(std::exchange(fd, -1));
-    return opened;
+    return readWhole(held.descriptor(), old);
 }
 
 // After a failed write of the new content: whether the file holds its old bytes again, synced. A
@@ -154,13 +132,15 @@ bool putBack(int fd, const QByteArray &old)
 
 // QSaveFile's direct-write fallback, for a file whose folder takes no new file beside it: the
 // content is gathered first, so that a write that fails or is refused leaves the file untouched,
-// then written over the file where it stands, cut to its length and synced, the file held against
-// another program's save in place throughout. Before the first byte is overwritten, the old
+// then written over the file where it stands, through its hold (`held`, which keeps it against
+// another program's save meanwhile: two such saves would write over one another, and the cut of
+// the one would lengthen the other's content), cut to its length and synced. Before the first byte is overwritten, the old
 // content is kept as a synced recovery copy (RecoveryCopy.h) and in memory, to be put back if the
 // write, the cut or the sync fails; the copy goes once the file is whole again, new or old, and
 // stays, named in the error, when the file may hold neither. A save that leaves the old bytes is
 // a refusal, whatever step failed: the file is left as it was, its time included.
-WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevice &)> &write)
+WriteResult writeInPlace(const QString &target, const HeldTarget &held,
+                         const std::function<bool(QIODevice &)> &write)
 {
     QBuffer content;
     content.open(QIODevice::WriteOnly);
@@ -168,19 +148,17 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
         return Outcome::failed(content.errorString());
     struct stat before {};
     QByteArray old;
-    int fd = -1;
-    if (Outcome opened = openHeld(target, before, old, fd); !opened)
+    if (Outcome opened = readHeld(held, before, old); !opened)
         return opened;
+    const int fd = held.descriptor();
     const qint64 length = content.size();
     if (const Outcome refused = reserve(fd, old.size(), length); !refused) {
         leaveAsItWas(fd, before, length);
-        ::close(fd);
         return refused;
     }
     RecoveryCopy copy;
     if (const Outcome refused = copy.keep(target, old); !refused) {
         leaveAsItWas(fd, before, length);
-        ::close(fd);
         return Outcome::failed(QStringLiteral("its folder takes no new file, and its content could not first be kept "
                                               "in \"%1\": %2")
                                    .arg(RecoveryFolder(), refused.reason()));
@@ -191,29 +169,27 @@ WriteResult writeInPlace(const QString &target, const std::function<bool(QIODevi
     const bool whole = written || putBack(fd, old);
     if (!written && whole)
         leaveAsItWas(fd, before, length);
-    const std::optional<FileStamp> stamp = FileStamp::of(fd);
-    ::close(fd);
+    const std::optional<SeenFile> seen = written ? SeenFile::of(fd, &content.data()) : std::nullopt;
     if (whole) {
         // A copy left would be named as the old content of a damaged file at the next start.
         const Outcome removed = copy.remove();
         if (!written)
             return removed ? written : Outcome::failed(written.reason() + QStringLiteral("; ") + removed.reason());
         if (!removed)
-            return Outcome::failed(QStringLiteral("the file was written, but ") + removed.reason());
-        return {Outcome(), stamp};
+            return {Outcome::failed(QStringLiteral("the file was written, but ") + removed.reason()), seen};
+        return {Outcome(), seen};
     }
     return Outcome::failed(
         QStringLiteral("%1; the file may be damaged: its content before this save is kept in \"%2\".")
             .arg(written.reason(), copy.keepForGood()));
 }
 
-// The stamp of the file a save wrote and renamed, from its descriptor: the rename moves its
-// change time alone, so the stamp is taken again after it, and kept only when nothing else
-// changed meanwhile; a write another program makes after the rename then shows as a change.
-std::optional<FileStamp> renamedStamp(int fd, const std::optional<FileStamp> &written)
+// The file a save wrote and renamed, as seen through its descriptor, which still holds it: the
+// rename moves its change time alone, and no other writer comes in while it is held.
+std::optional<SeenFile> renamedSeen(int fd, const std::optional<SeenFile> &written)
 {
-    const std::optional<FileStamp> now = FileStamp::of(fd);
-    return now && written && now->sameContent(*written) ? now : written;
+    const std::optional<SeenFile> now = SeenFile::of(fd);
+    return now && written && now->stamp.sameContent(written->stamp) ? now : written;
 }
 
 Outcome renameOver(const QByteArray &staged, const QString &target)
@@ -236,30 +212,43 @@ Outcome settle(const QString &folder)
     return {};
 }
 
-// The save up to the rename; `renamedIn` receives the folder of a rename made, which is then left
-// to be settled.
-WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> &write, QString &renamedIn)
+// The save up to the rename, the file held from before it is compared with `expected` until what
+// takes its place is seen; `renamedIn` receives the folder of a rename made, which is then left to
+// be settled.
+WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> &write,
+                    const std::optional<SeenFile> &expected, QString &renamedIn)
 {
     const QString file = nativePath(path);
     if (FileReadOnly(file))
         return Outcome::readOnlyFile();
     const QString target = landingPath(file);
+    HeldTarget held;
+    if (Outcome taken = HeldTarget::take(target, held); !taken)
+        return taken;
+    if (!held.isAsExpected(expected))
+        return Outcome::changedFile();
     QString staged;
     const int fd = CreateStagedFile(target, staged);
     if (fd < 0) {
         const int createErrno = errno;
-        if ((createErrno == EACCES || createErrno == EPERM) && QFileInfo(target).isFile())
-            return writeInPlace(target, write);
+        if ((createErrno == EACCES || createErrno == EPERM) && held.exists())
+            return writeInPlace(target, held, write);
         return Outcome::systemFailure(createErrno);
     }
     const QByteArray stagedName = QFile::encodeName(staged);
     if (Outcome filled = fill(fd, stagedName, write); !filled)
         return filled;
-    const std::optional<FileStamp> written = FileStamp::of(fd);
+    HeldTarget heldNew;
+    if (Outcome taken = HeldTarget::holdNew(fd, heldNew); !taken) {
+        ::unlink(stagedName.constData());
+        ::close(fd);
+        return taken;
+    }
+    const std::optional<SeenFile> written = SeenFile::of(fd);
     // The lock goes with the descriptor, once the rename took the staged name away.
     WriteResult renamed = renameOver(stagedName, target);
     if (renamed) {
-        renamed.stamp = renamedStamp(fd, written);
+        renamed.seen = renamedSeen(fd, written);
         renamedIn = QFileInfo(target).absolutePath();
     }
     ::close(fd);
@@ -268,21 +257,20 @@ WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> 
 
 } // namespace
 
-WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
+WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
+                            const std::optional<SeenFile> &expected)
 {
     QString folder;
-    const WriteResult written = replace(path, write, folder);
+    const WriteResult written = replace(path, write, expected, folder);
     if (!written || folder.isEmpty())
         return written;
-    WriteResult settled = settle(folder);
-    settled.stamp = written.stamp;
-    return settled;
+    return {settle(folder), written.seen};
 }
 
 WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
     QString folder;
-    return replace(path, write, folder);
+    return replace(path, write, std::nullopt, folder);
 }
 
 Outcome SettleFolder(const QString &folder)

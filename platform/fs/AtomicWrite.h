@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/fs/FileStamp.h"
 #include "platform/fs/Outcome.h"
+#include "platform/fs/SeenFile.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -13,14 +13,15 @@
 
 namespace Fs {
 
-// What a save gives: whether it worked and, when not, why (an Outcome), and the written file's
-// stamp, taken from what wrote it; none when unknown.
+// What a save gives: whether it worked and, when not, why (an Outcome), and the written file as
+// seen by what wrote it, also when a step after the write failed; none when nothing was written
+// or it cannot tell.
 struct [[nodiscard]] WriteResult : Outcome {
-    WriteResult(const Outcome &outcome = {}, const std::optional<FileStamp> &written = {})
-        : Outcome(outcome), stamp(written)
+    WriteResult(const Outcome &outcome = {}, const std::optional<SeenFile> &written = {})
+        : Outcome(outcome), seen(written)
     {
     }
-    std::optional<FileStamp> stamp;
+    std::optional<SeenFile> seen;
 };
 
 // Replaces a file by a staged one written beside it (StagedFile.h), synced, and renamed over it,
@@ -41,8 +42,11 @@ struct [[nodiscard]] WriteResult : Outcome {
 // meanwhile) says that the file may be damaged and names the copy, which stays; a save that never
 // ended (a kill, a crash) leaves the copy, which the next start names (LeftRecoveryCopies).
 // `write` fills the staged file and says whether it succeeded. A file refused as read-only says so
-// (Outcome::readOnly).
-WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
+// (Outcome::readOnly). The file is held (HeldTarget) from before it is compared with `expected`
+// until what takes its place has its stamp taken: given what the writer last read or wrote of
+// it, a file that another program changed since is not replaced (Outcome::changed).
+WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
+                            const std::optional<SeenFile> &expected = std::nullopt);
 // As writeAtomically, but the folder is left for the caller to settle (SettleFolder) once, after
 // the many files it writes there.
 WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write);

@@ -61,6 +61,19 @@ bool FileReadOnly(const QString &path)
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.constData(), W_OK) != 0;
 }
 
+bool SameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a == b)
+        return true;
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(nativePath(a)).constData(), &first) == 0
+           && ::stat(QFile::encodeName(nativePath(b)).constData(), &second) == 0 && first.st_dev == second.st_dev
+           && first.st_ino == second.st_ino;
+}
+
 QStringList FolderFiles(const QString &path)
 {
     if (!FolderExists(path))

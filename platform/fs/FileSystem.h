@@ -25,6 +25,10 @@ bool FolderExists(const QString &path);
 // bit, or one this user may not write. The bits count for root too, who may write anything.
 bool FileReadOnly(const QString &path);
 
+// Whether two paths name one file: the same text, or, their links followed, the same file (device
+// and inode) whatever the spelling of its path (another link to its folder, a second hard link).
+bool SameFile(const QString &a, const QString &b);
+
 // The names of a folder's own files (no subfolders), sorted by name, without the files that
 // saves stage (StagedFile.h); empty when the folder does not exist.
 QStringList FolderFiles(const QString &path);

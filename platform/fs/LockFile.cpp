@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -39,12 +40,36 @@ LockFile::~LockFile()
 
 bool LockFile::tryLock(Mode mode) const
 {
-    const int kind = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     int locked;
+    if (mode == Mode::Replacement) {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        do
+            locked = ::fcntl(m_fd, F_OFD_SETLK, &whole);
+        while (locked != 0 && errno == EINTR);
+        // Held elsewhere reads as flock's answer.
+        if (locked != 0 && (errno == EAGAIN || errno == EACCES))
+            errno = EWOULDBLOCK;
+        return locked == 0;
+    }
+    const int kind = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     do
         locked = ::flock(m_fd, kind);
     while (locked != 0 && errno == EINTR);
     return locked == 0;
+}
+
+void LockFile::unlock(Mode mode) const
+{
+    if (mode != Mode::Replacement) {
+        ::flock(m_fd, LOCK_UN);
+        return;
+    }
+    struct flock whole {};
+    whole.l_type = F_UNLCK;
+    whole.l_whence = SEEK_SET;
+    ::fcntl(m_fd, F_OFD_SETLK, &whole);
 }
 
 bool LockFile::hasName(const QByteArray &name) const

@@ -7,14 +7,18 @@
 
 // A lock file: a file that its holder keeps locked (flock) through a descriptor of its own for as
 // long as it holds it, as a pending record (PendingFile.h), the journal of publications and a
-// recovery copy (RecoveryCopy.h) are. Whoever removes or renames a lock file holds its lock, so a
+// recovery copy (RecoveryCopy.h) are; or a job or catalog file held for the moment of replacing
+// it (HeldTarget.h), with a lock of its own kind (Mode::Replacement), so that a lock file renamed
+// over it, whose holder may live on, never stands in its way. Whoever removes or renames a lock file holds its lock, so a
 // holder that took it by name checks, once it holds the lock, that the file it opened still has
 // the name, and opens it again by name when it lost it.
 namespace Fs {
 
 class LockFile {
 public:
-    enum class Mode { Shared, Exclusive };
+    // Replacement is an exclusive record lock of the open file (fcntl's F_OFD_SETLK over the whole
+    // file), which flock's locks neither take nor meet; it needs a descriptor open for writing.
+    enum class Mode { Shared, Exclusive, Replacement };
     // What came of an attempt to take a lock file by name.
     enum class Taken { Held, HeldElsewhere, Unopened, Failed };
     // Waits while another program (`holder`, as Holder gives it) holds a lock, asking `done` now
@@ -36,6 +40,8 @@ public:
     // Takes its lock without waiting; false with errno set when not taken, EWOULDBLOCK when
     // another holds it.
     [[nodiscard]] bool tryLock(Mode mode) const;
+    // Lets go of its lock, also for a copy of its descriptor that a child process was given.
+    void unlock(Mode mode) const;
     // Whether the file it has open is still the one named `name` (no link followed).
     bool hasName(const QByteArray &name) const;
     // Let go: its descriptor is closed, and its lock with it.

@@ -21,4 +21,9 @@ Outcome Outcome::readOnlyFile()
     return {Kind::ReadOnly, QStringLiteral("the file is read-only.")};
 }
 
+Outcome Outcome::changedFile()
+{
+    return {Kind::Changed, QStringLiteral("another program changed it since it was read or written here.")};
+}
+
 } // namespace Fs

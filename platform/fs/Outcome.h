@@ -18,15 +18,19 @@ public:
     static Outcome systemFailure(int number);
     // It was refused because the file is read-only (FileReadOnly); readOnly() tells it from the rest.
     static Outcome readOnlyFile();
+    // It was refused because the file is no longer what the writer last read or wrote: another
+    // program changed it since. changed() tells it from the rest.
+    static Outcome changedFile();
 
     bool ok() const { return m_kind == Kind::Worked; }
     explicit operator bool() const { return ok(); }
     bool readOnly() const { return m_kind == Kind::ReadOnly; }
+    bool changed() const { return m_kind == Kind::Changed; }
     // Why it failed; empty when it worked.
     const QString &reason() const { return m_reason; }
 
 private:
-    enum class Kind { Worked, ReadOnly, Failed };
+    enum class Kind { Worked, ReadOnly, Changed, Failed };
 
     Outcome(Kind kind, const QString &reason);
 

@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/HeldTarget.h"
 #include "platform/fs/LockFile.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/WriteThrough.h"
@@ -300,15 +301,24 @@ Outcome KeepRecord(const QString &target, const QString &owner, const QByteArray
     return result;
 }
 
-Outcome PendingFile::putInPlace()
+WriteResult PendingFile::putInPlace(const std::optional<SeenFile> &expected)
 {
     if (FileReadOnly(m_target))
         return Outcome::readOnlyFile();
+    HeldTarget held;
+    if (Outcome taken = HeldTarget::take(m_target, held); !taken)
+        return taken;
+    if (!held.isAsExpected(expected))
+        return Outcome::changedFile();
+    HeldTarget heldNew;
+    if (Outcome taken = HeldTarget::holdNew(m_lock.descriptor(), heldNew); !taken)
+        return taken;
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
         return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, SystemReason(errno)));
-    // The lock goes with the descriptor; the name is the target's now.
+    // Seen while still held: the name is the target's now, and the lock goes with the descriptor.
+    const std::optional<SeenFile> seen = SeenFile::of(m_lock.descriptor());
     m_lock.close();
-    return {};
+    return {Outcome(), seen};
 }
 
 void PendingFile::release()

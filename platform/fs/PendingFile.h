@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
 
@@ -59,8 +60,10 @@ public:
     // stay; `kept` receives its path.
     Outcome setAside(QString &kept);
     // Renamed over its target, as writeAtomically puts its staged file but leaving the folder's
-    // sync to the caller (SettleFolder); kept as it is when that fails.
-    Outcome putInPlace();
+    // sync to the caller (SettleFolder), and only while the target is what `expected` says (when
+    // given: else the target is not replaced, Outcome::changed); kept as it is when that fails.
+    // The target as written.
+    WriteResult putInPlace(const std::optional<SeenFile> &expected = std::nullopt);
     // Let go; removed when it holds no record.
     void release();
 

@@ -117,7 +117,7 @@ int CreateStagedFile(const QString &target, QString &staged)
     for (int attempt = 0; attempt < 64; ++attempt) {
         staged = prefix + RandomPart() + QLatin1String(Ending);
         const QByteArray encoded = QFile::encodeName(staged);
-        const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)

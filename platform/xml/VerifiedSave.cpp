@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <limits>
+#include <tuple>
 
 namespace Xml {
 
@@ -28,8 +29,7 @@ namespace {
 using Put = std::function<Fs::WriteResult(const std::function<bool(QIODevice &)> &)>;
 using Produce = std::function<bool(const std::function<bool(const char *, int)> &)>;
 
-std::optional<Fs::FileStamp> writeChecked(const QString &file, const QString &source, const Produce &write,
-                                          const Put &put)
+Fs::WriteResult writeChecked(const QString &file, const QString &source, const Produce &write, const Put &put)
 {
     detail::LoadCheck check(file);
     bool written = false;
@@ -44,33 +44,37 @@ std::optional<Fs::FileStamp> writeChecked(const QString &file, const QString &so
     });
     if (written && notLoadable.errorCode != 0)
         raiseNotLoadable(notLoadable, file, source);
-    if (!result)
-        detail::raiseWrite(result, file, source);
-    return result.stamp;
+    return result;
 }
 
-Put atomically(const QString &file)
+Put atomically(const QString &file, const std::optional<Fs::SeenFile> &expected = std::nullopt)
 {
-    return [file](const std::function<bool(QIODevice &)> &write) { return Fs::writeAtomically(file, write); };
+    return [file, expected](const std::function<bool(QIODevice &)> &write) {
+        return Fs::writeAtomically(file, write, expected);
+    };
+}
+
+// What a write that must have worked gives: the file as written; else its failure is raised.
+std::optional<Fs::SeenFile> written(const Fs::WriteResult &result, const QString &file, const QString &source)
+{
+    if (!result)
+        detail::raiseWrite(result, file, source);
+    return result.seen;
 }
 
 // Writes what `produce` gives of `node`, checked by a second parse unless the node is a document
-// known to load.
-std::optional<Fs::FileStamp> writeProduced(const Node &node, const QString &file, const QString &source,
-                                           const Produce &produce, const Put &put)
+// known to load. A text that would not load is raised; what the write gave is returned.
+Fs::WriteResult writeProduced(const Node &node, const QString &file, const QString &source, const Produce &produce,
+                              const Put &put)
 {
     const detail::NodeRef &ref = detail::NodeRef::of(node);
     const xmlNodePtr top = ref.node;
     // A document parsed whole and changed since only in texts that keep it loadable needs no
     // second parse: the check would read what was just parsed.
-    if (top->type == XML_DOCUMENT_NODE && ref.owner->knownLoadable()) {
-        const Fs::WriteResult result = put([&produce](QIODevice &output) {
+    if (top->type == XML_DOCUMENT_NODE && ref.owner->knownLoadable())
+        return put([&produce](QIODevice &output) {
             return produce([&output](const char *data, int length) { return output.write(data, length) == length; });
         });
-        if (!result)
-            detail::raiseWrite(result, file, source);
-        return result.stamp;
-    }
     return writeChecked(file, source, produce, put);
 }
 
@@ -82,7 +86,7 @@ xmlNodePtr rootedTop(const Node &node, const QString &file, const QString &sourc
     return top;
 }
 
-std::optional<Fs::FileStamp> writeNode(const Node &node, const QString &file, const QString &source, const Put &put)
+Fs::WriteResult writeNode(const Node &node, const QString &file, const QString &source, const Put &put)
 {
     const xmlNodePtr top = rootedTop(node, file, source);
     return writeProduced(
@@ -105,16 +109,30 @@ Produce producing(const QByteArray &bytes)
 
 } // namespace
 
-std::optional<Fs::FileStamp> saveVerified(const Node &node, const QString &path, const QString &source)
+std::optional<Fs::SeenFile> saveVerified(const Node &node, const QString &path, const QString &source)
 {
     const QString file = Fs::nativePath(path);
-    return writeNode(node, file, source, atomically(file));
+    return written(writeNode(node, file, source, atomically(file)), file, source);
+}
+
+Fs::WriteResult saveVerifiedOver(const Node &node, const QString &path, const QString &source,
+                                 const Fs::SeenFile &expected)
+{
+    const QString file = Fs::nativePath(path);
+    return writeNode(node, file, source, atomically(file, expected));
+}
+
+void raiseUnsaved(const Fs::Outcome &result, const QString &path, const QString &source)
+{
+    detail::raiseWrite(result, Fs::nativePath(path), source);
 }
 
 void saveVerifiedPending(const Node &node, Fs::PendingFile &pending, const QString &source)
 {
-    writeNode(node, pending.target(), source,
-              [&pending](const std::function<bool(QIODevice &)> &write) { return pending.write(write); });
+    std::ignore = written(
+        writeNode(node, pending.target(), source,
+                  [&pending](const std::function<bool(QIODevice &)> &write) { return pending.write(write); }),
+        pending.target(), source);
 }
 
 bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString &source, QByteArray *text)
@@ -130,7 +148,7 @@ bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString 
     QFile current(file);
     if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes)
         return false;
-    writeProduced(node, file, source, producing(bytes), atomically(file));
+    std::ignore = written(writeProduced(node, file, source, producing(bytes), atomically(file)), file, source);
     return true;
 }
 
@@ -138,7 +156,7 @@ void saveVerified(const QString &text, const QString &path, const QString &sourc
 {
     const QByteArray bytes = text.toUtf8();
     const QString file = Fs::nativePath(path);
-    writeChecked(file, source, producing(bytes), atomically(file));
+    std::ignore = written(writeChecked(file, source, producing(bytes), atomically(file)), file, source);
 }
 
 } // namespace Xml

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/fs/FileStamp.h"
+#include "platform/fs/AtomicWrite.h"
+#include "platform/fs/SeenFile.h"
 #include "platform/xml/Dom.h"
 
 #include <QByteArray>
@@ -23,8 +24,17 @@ namespace Xml {
 
 // `node` serialised as xml() gives it: an element alone as the file's root, or a whole document.
 // A document without a root element is refused (5), so that a failed load cannot wipe the file.
-// The stamp of the file as written, taken from what wrote it (Fs::WriteResult).
-std::optional<Fs::FileStamp> saveVerified(const Node &node, const QString &path, const QString &source);
+// The file as written, seen by what wrote it (Fs::WriteResult).
+std::optional<Fs::SeenFile> saveVerified(const Node &node, const QString &path, const QString &source);
+
+// As saveVerified, but only over the file as the caller last read or wrote it (`expected`): what
+// the write gave is returned, not raised (a file another program changed since is left as it is,
+// Fs::Outcome::changed), so that the caller learns of a file written before a later step failed;
+// only a text that would not load, or none, is raised.
+Fs::WriteResult saveVerifiedOver(const Node &node, const QString &path, const QString &source,
+                                 const Fs::SeenFile &expected);
+// Raises the failure of a save of `path` as saveVerified does.
+[[noreturn]] void raiseUnsaved(const Fs::Outcome &result, const QString &path, const QString &source);
 
 // As saveVerified, but written into a held pending file of its target (Fs::PendingFile), which
 // the caller puts in place or lets go; the target stays as it is.

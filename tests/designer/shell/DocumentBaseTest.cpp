@@ -62,6 +62,8 @@ public:
     std::shared_ptr<Castowe::cJob> job;
     // Run once, after the next write and before the save goes on.
     std::function<void()> afterWrite;
+    // Run once, after the save's check and before its write.
+    std::function<void()> beforeWrite;
 
     bool DocLoad(qint32, const QString &file) override
     {
@@ -70,13 +72,13 @@ public:
         window.caption = Caption();
         if (file.isEmpty() || !QFileInfo::exists(file))
             return true;
-        const auto stamp = FileStampOf(file);
+        const auto seen = FileSeenOf(file);
         Xml::Document read;
         if (!read.load(file))
             return false;
         job = std::make_shared<Castowe::cJob>();
         job->SetJobNodeXML(read.documentElement());
-        NoteFileEntries(stamp);
+        NoteFileEntries(seen);
         return true;
     }
     QString GetDocumentAsXML() override { return {}; }
@@ -93,15 +95,20 @@ private:
         asked.append(kind == SaveKind::SaveAs ? QStringLiteral("Save As") : QStringLiteral("Save"));
         return targets.isEmpty() ? QString() : targets.takeFirst();
     }
-    std::optional<Fs::FileStamp> write(const QString &target, SaveKind) override
+    Fs::WriteResult write(const QString &target, SaveKind, const std::optional<Fs::SeenFile> &expected) override
     {
         if (writeFails)
             throw Com::ComError(75, QStringLiteral("Path/File access error"), QStringLiteral("Test"));
-        written.append(target);
-        const std::optional<Fs::FileStamp> stamp = job ? job->Save(target) : std::nullopt;
+        if (beforeWrite)
+            std::exchange(beforeWrite, {})();
+        Fs::WriteResult result;
+        if (job)
+            result = expected ? job->Save(target, *expected) : Fs::WriteResult({}, job->Save(target));
+        if (result)
+            written.append(target);
         if (afterWrite)
             std::exchange(afterWrite, {})();
-        return stamp;
+        return result;
     }
 };
 

@@ -162,7 +162,7 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
                 file, [&](QIODevice &out) { return !c.refused && out.write(c.content) == c.content.size(); });
             if (!result)
                 return 1;
-            if (result.stamp != Fs::FileStamp::of(QFile::encodeName(file)))
+            if (!result.seen || result.seen->stamp != Fs::FileStamp::of(QFile::encodeName(file)))
                 return 3;
             const bool fileSynced = std::any_of(synced.begin(), synced.end(),
                                                 [&](const Synced &s) { return !s.folder && s.path == file; });

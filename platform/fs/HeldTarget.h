@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/fs/LockFile.h"
+#include "platform/fs/Outcome.h"
+#include "platform/fs/SeenFile.h"
+
+#include <QString>
+#include <optional>
+
+namespace Fs {
+
+// The file that a save, a publication or a settled record replaces, held for the moment of
+// replacing it: its lock (LockFile::Mode::Replacement) is taken on the file at its name without
+// waiting, and the name is checked once held. Every writer that replaces a job or catalog file
+// holds it so, and holds the file it puts in its place (holdNew) until it has seen it, so that no
+// other writer can come between a check of the file and the write it guards.
+class HeldTarget {
+public:
+    // Holds the file at `target` (a path whose links are resolved). A missing file, or one that is
+    // not regular or cannot be opened to be read and written, is held as none: there is nothing
+    // of it to compare, or it is not written. Another
+    // program that replaces it meanwhile refuses the hold, since a window thread never waits on
+    // another program's lock.
+    static Outcome take(const QString &target, HeldTarget &held);
+    // Holds the file open as `fd` (for writing), which is to take a target's place: made by the
+    // writer, or a lock file of its own, which no other writer holds.
+    static Outcome holdNew(int fd, HeldTarget &held);
+
+    HeldTarget() = default;
+    HeldTarget(HeldTarget &&) = default;
+    HeldTarget &operator=(HeldTarget &&) = default;
+    ~HeldTarget() { release(); }
+
+    bool exists() const { return m_lock.isOpen(); }
+    // The descriptor of the file held (read and write); -1 for none.
+    int descriptor() const { return m_lock.descriptor(); }
+    // Whether the file held is still what `expected` says, or nothing is expected: a file gone
+    // meanwhile loses nothing.
+    bool isAsExpected(const std::optional<SeenFile> &expected) const;
+    // The file held as it is now; none for none.
+    std::optional<SeenFile> seenNow() const;
+    // What the file held holds.
+    Outcome read(QByteArray &bytes) const;
+    // Lets it go, whatever other descriptor of it stays open.
+    void release();
+
+private:
+    LockFile m_lock;
+};
+
+} // namespace Fs

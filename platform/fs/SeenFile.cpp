@@ -1,0 +1,126 @@
+#include "platform/fs/SeenFile.h"
+
+#include "platform/fs/FileSystem.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace Fs {
+
+namespace {
+
+// How long after its last modification a file's stamp is sure to show the next one.
+constexpr time_t SettledSeconds = 2;
+
+bool settled(const FileStamp &stamp)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - stamp.modified.tv_sec >= SettledSeconds;
+}
+
+// A digest of `bytes`, for telling one content from another within this process.
+quint64 digestOf(QByteArrayView bytes)
+{
+    return quint64(qHashBits(bytes.data(), size_t(bytes.size()), 0));
+}
+
+// A digest of the file open as `fd`, read from its start; none when it cannot be read whole.
+std::optional<quint64> digestAt(int fd, off_t size)
+{
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + at, size_t(bytes.size() - at), off_t(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::nullopt;
+        at += got;
+    }
+    return digestOf(bytes);
+}
+
+} // namespace
+
+std::optional<SeenFile> SeenFile::of(int fd, const QByteArray *bytes)
+{
+    const std::optional<FileStamp> stamp = FileStamp::of(fd);
+    if (!stamp)
+        return std::nullopt;
+    SeenFile seen{*stamp, std::nullopt};
+    if (settled(*stamp))
+        return seen;
+    seen.digest = bytes ? std::optional(digestOf(*bytes)) : digestAt(fd, stamp->size);
+    // Changed while it was read: the next look tells it from this one.
+    const std::optional<FileStamp> after = FileStamp::of(fd);
+    if (!seen.digest || !after || !after->sameContent(*stamp))
+        return std::nullopt;
+    return seen;
+}
+
+namespace {
+
+// What `look` makes of the regular file at `path`, open for it; none for no such file.
+template <class Look>
+auto lookAt(const QString &path, Look look) -> decltype(look(0))
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const int fd = ::open(QFile::encodeName(nativePath(path)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    auto seen = look(fd);
+    ::close(fd);
+    return seen;
+}
+
+} // namespace
+
+std::optional<SeenFile> SeenFile::of(const QString &path)
+{
+    return lookAt(path, [](int fd) { return of(fd); });
+}
+
+bool SeenFile::stillAt(int fd) const
+{
+    const std::optional<FileStamp> now = FileStamp::of(fd);
+    if (!now || !now->sameContent(stamp))
+        return false;
+    return !digest || digestAt(fd, now->size) == digest;
+}
+
+std::optional<SeenBytes> ReadSeen(int fd)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::optional<FileStamp> before = FileStamp::of(fd);
+        if (!before)
+            return std::nullopt;
+        QByteArray bytes(qsizetype(before->size), Qt::Uninitialized);
+        qsizetype at = 0;
+        for (ssize_t got = 1; at < bytes.size() && got != 0;) {
+            got = ::pread(fd, bytes.data() + at, size_t(bytes.size() - at), off_t(at));
+            if (got < 0 && errno != EINTR)
+                return std::nullopt;
+            at += std::max<ssize_t>(got, 0);
+        }
+        bytes.truncate(at);
+        const std::optional<SeenFile> seen = SeenFile::of(fd, &bytes);
+        if (seen && seen->stamp.sameContent(*before) && at == before->size)
+            return SeenBytes{bytes, *seen};
+    }
+    return std::nullopt;
+}
+
+std::optional<SeenBytes> ReadSeen(const QString &path)
+{
+    return lookAt(path, [](int fd) { return ReadSeen(fd); });
+}
+
+} // namespace Fs

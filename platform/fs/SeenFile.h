@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/fs/FileStamp.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace Fs {
+
+// What a program last read from or wrote to a file, enough to tell later whether another program
+// changed it since: its stamp and, when the file was modified so shortly before that a change
+// made within the clock's coarse step (or a file system's two seconds) could leave the stamp as
+// it was, a digest of its bytes, which then tells.
+struct SeenFile {
+    FileStamp stamp;
+    std::optional<quint64> digest;
+
+    // The regular file open as `fd` as it is now; `bytes` is what it holds when the caller has it,
+    // else it is read through `fd` when a digest is needed. None when it cannot tell.
+    static std::optional<SeenFile> of(int fd, const QByteArray *bytes = nullptr);
+    // The regular file at `path` (its links followed) as it is now; none for no such file.
+    static std::optional<SeenFile> of(const QString &path);
+
+    // Whether the file open as `fd` is still as seen: the same file (device and inode) with the
+    // same size and modification time (its change time alone may differ: a change of permissions
+    // made and undone is none), and the same bytes when a digest was kept.
+    bool stillAt(int fd) const;
+};
+
+// What a file holds, with how it was seen as it was read.
+struct SeenBytes {
+    QByteArray bytes;
+    SeenFile seen;
+};
+
+// Reads the regular file open as `fd` from its start while it stays as it is (again when another
+// program changes it meanwhile); none when it cannot be read, or keeps changing.
+std::optional<SeenBytes> ReadSeen(int fd);
+// The same for the regular file at `path` (its links followed); none also for no such file.
+std::optional<SeenBytes> ReadSeen(const QString &path);
+
+} // namespace Fs
