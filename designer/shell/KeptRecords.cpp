@@ -7,6 +7,8 @@ namespace Halvane::General {
 
 QString EntryName(const QString &kind, qint32 id, const QString &url, const QString &description)
 {
+    if (description.isEmpty())
+        return QStringLiteral("%1 %2 on %3 (without a description").arg(kind).arg(id).arg(url);
     return QStringLiteral("%1 %2 on %3 (\"%4\"").arg(kind).arg(id).arg(url, description);
 }
 

@@ -8,7 +8,8 @@
 // left behind, and by a save over a file whose record another program published.
 namespace Halvane::General {
 
-// What the log calls a server entry: `job 7 on URL ("Pump"`, closed by the line that names it.
+// What the log calls a server entry: `job 7 on URL ("Pump"`, or `job 7 on URL (without a
+// description` for one without, closed by the line that names it.
 QString EntryName(const QString &kind, qint32 id, const QString &url, const QString &description);
 
 // Writes `line` in the error log (LogDurably, under `source`), on disk before anything it names

@@ -92,10 +92,13 @@ Outcome removeCopy(const QString &base)
     return removed ? synced : removed;
 }
 
+// The mark reaches the disk with its folder, so that a copy named is not named again after a
+// power loss.
 bool markNamed(const LeftCopy &left)
 {
     const QString base = copyBase(left.copy);
-    return ::rename(encodedPath(base + OriginEnding).constData(), encodedPath(base + NamedEnding).constData()) == 0;
+    return ::rename(encodedPath(base + OriginEnding).constData(), encodedPath(base + NamedEnding).constData()) == 0
+           && SyncFolder(QFileInfo(base).absolutePath()).ok();
 }
 
 // The copy at `copy` opened and locked, unless a save that runs holds it or it is no plain file

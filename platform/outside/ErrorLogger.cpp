@@ -1,5 +1,6 @@
 #include "platform/outside/ErrorLogger.h"
 
+#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/outside/ErrorLogEntry.h"
 
@@ -9,9 +10,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcErrors, "ilbrand.errors")
@@ -30,15 +33,20 @@ void moveAsideWhenFull(const QString &path, double maxBytes)
     if (maxBytes <= 0)
         return;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A log this user may write but not read is moved aside as well.
+    int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat opened {};
     struct stat named {};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
         && double(opened.st_size) >= maxBytes && ::stat(name.constData(), &named) == 0
-        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-        ::rename(name.constData(), QFile::encodeName(path + QStringLiteral(".old")).constData());
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino
+        && ::rename(name.constData(), QFile::encodeName(path + QStringLiteral(".old")).constData()) == 0)
+        // On disk before the next entry starts the new log: a power loss then loses neither.
+        std::ignore = Fs::SyncFolder(QFileInfo(path).absolutePath()); // a log kept whole is no loss either way
     ::close(fd);
 }
 

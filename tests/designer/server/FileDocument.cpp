@@ -2,6 +2,8 @@
 
 #include "model/cCatalog.h"
 #include "model/cJob.h"
+#include "platform/com/ComError.h"
+#include "platform/com/RuntimeError.h"
 #include "platform/xml/Dom.h"
 
 #include <utility>
@@ -20,11 +22,19 @@ FileDocument::FileDocument(QString path, Halvane::DocumentObject object)
 bool FileDocument::DocSave(bool)
 {
     ++saves;
-    if (const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object))
-        (*job)->Save(m_path);
-    else
-        std::get<std::shared_ptr<Castowe::cCatalog>>(m_object)->Save(m_path);
-    NoteFileEntries();
+    // Only over the file as it last read or wrote it: a file another program changed since is
+    // left to it, as the designer's save leaves it until the user says otherwise.
+    const auto save = [&](const auto &entry) {
+        return FileSeen() ? entry->Save(m_path, *FileSeen()) : Fs::WriteResult({}, entry->Save(m_path));
+    };
+    const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object);
+    const Fs::WriteResult written =
+        job ? save(*job) : save(std::get<std::shared_ptr<Castowe::cCatalog>>(m_object));
+    if (written.changed())
+        return false;
+    if (!written)
+        throw Com::ComError(Com::ErrPathFileAccess, written.reason());
+    NoteFileEntries(written.seen);
     return true;
 }
 

@@ -7,7 +7,8 @@
 namespace TestSupport {
 
 // A saved document of the designer over its job or catalog, written to its own file (its caption
-// is that file), as the publishing steps meet it; `saves` counts its saves.
+// is that file), as the publishing steps meet it; `saves` counts its saves. A save writes only
+// over the file as the document last read or wrote it.
 class FileDocument : public Halvane::cDocument {
 public:
     FileDocument(QString path, Halvane::DocumentObject object);
