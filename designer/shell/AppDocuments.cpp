@@ -64,9 +64,11 @@ QString entryInterfaceType(const DocumentEntry &entry)
     return std::get<std::shared_ptr<Castowe::cCatalogDisk>>(entry)->GetInterfaceType();
 }
 
+// The same text but for case and blanks, or the same file by another name (a link to its folder, a
+// second hard link).
 bool samePath(const QString &a, const QString &b)
 {
-    return Com::vbTrim(a).toUpper() == Com::vbTrim(b).toUpper();
+    return Com::vbTrim(a).toUpper() == Com::vbTrim(b).toUpper() || Fs::SameFile(a, b);
 }
 
 } // namespace

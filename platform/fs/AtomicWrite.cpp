@@ -188,8 +188,10 @@ WriteResult writeInPlace(const QString &target, const HeldTarget &held,
 // rename moves its change time alone, and no other writer comes in while it is held.
 std::optional<SeenFile> renamedSeen(int fd, const std::optional<SeenFile> &written)
 {
-    const std::optional<SeenFile> now = SeenFile::of(fd);
-    return now && written && now->stamp.sameContent(written->stamp) ? now : written;
+    const std::optional<FileStamp> now = FileStamp::of(fd);
+    if (!now || !written || !now->sameContent(written->stamp))
+        return written;
+    return SeenFile{*now, written->digest};
 }
 
 Outcome renameOver(const QByteArray &staged, const QString &target)
