@@ -1,6 +1,7 @@
 #include "designer/server/PublishingJournal.h"
 
 #include "designer/server/PublishingJournalText.h"
+#include "platform/fs/FileContent.h"
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StagedFile.h"
@@ -126,10 +127,7 @@ const JournalReader &HeldJournal::entries()
 bool HeldJournal::append(QByteArray lines)
 {
     // A line a power loss cut short ends where the next one starts.
-    struct stat status {};
-    char last = '\n';
-    if (::fstat(m_file.descriptor(), &status) == 0 && status.st_size > 0
-        && ::pread(m_file.descriptor(), &last, 1, status.st_size - 1) == 1 && last != '\n')
+    if (Fs::EndsMidLine(m_file.descriptor()))
         lines.prepend('\n');
     const Fs::Outcome written = Fs::WriteThrough(m_file.descriptor(), [&lines](QIODevice &output) {
         return output.write(lines) == lines.size();

@@ -55,20 +55,10 @@ std::shared_ptr<Castowe::cCatalogServer> recordIn(Castowe::cCatalog &entry, cons
     return entry.oCatalogServers()->GetServer(url);
 }
 
-qint32 idOf(const Castowe::cJobServer &record)
-{
-    return record.GetJobId();
-}
-
-qint32 idOf(const Castowe::cCatalogServer &record)
-{
-    return record.GetCatalogId();
-}
-
 template <class Entry>
 QString kindOf()
 {
-    return std::is_same_v<Entry, Castowe::cCatalog> ? QStringLiteral("catalog") : QStringLiteral("job");
+    return General::KindName(std::is_same_v<Entry, Castowe::cCatalog>);
 }
 
 // The definition the server holds of its `kind` ("job" or "catalog") entry `id`, which `name`
@@ -76,7 +66,7 @@ QString kindOf()
 QString definitionOnServer(Gorstel::cSynchronize &sync, const QString &kind, qint32 id, const QString &name)
 {
     QString definition;
-    if (kind == QLatin1String("catalog")) {
+    if (kind == General::KindName(true)) {
         if (const auto entry = sync.GetCatalogOne(id))
             definition = entry->GetDefinition();
     } else if (const auto entry = sync.GetJobOne(id)) {
@@ -95,14 +85,14 @@ QString definitionOnServer(Gorstel::cSynchronize &sync, const QString &kind, qin
 // (no job or catalog, or without the parts a record is read through), which no publication writes.
 PublishingJournal::Entry journalEntryOf(const Xml::Node &root, const QString &url)
 {
-    const bool catalog = root.nodeName() == QLatin1String("Catalog");
+    const bool catalog = General::IsCatalog(root);
     if (!catalog && root.nodeName() != QLatin1String("JobDefinition"))
         return {};
     const General::ServerRecords read = General::ServerRecordsOf(root, url);
     if (!read.whole || read.records.isEmpty())
         return {};
     const General::ServerRecord &record = read.records.first();
-    return {{}, {}, {}, catalog ? QStringLiteral("catalog") : QStringLiteral("job"), record.id, read.description,
+    return {{}, {}, {}, General::KindName(catalog), record.id, read.description,
             PublishingJournal::RecordPrint(record.text)};
 }
 
@@ -123,9 +113,9 @@ bool serverHoldsSent(Gorstel::cSynchronize &sync, const Xml::Node &left, QString
     const auto record = recordIn(staged, left, sync.Url());
     if (!record)
         return false;
-    name = General::EntryName(kindOf<Entry>(), idOf(*record), sync.Url(), staged.GetDefaultDescription());
+    name = General::EntryName(kindOf<Entry>(), General::EntryIdOf(*record), sync.Url(), staged.GetDefaultDescription());
     Xml::Document sent;
-    if (!sent.loadXML(definitionOnServer(sync, kindOf<Entry>(), idOf(*record), name)))
+    if (!sent.loadXML(definitionOnServer(sync, kindOf<Entry>(), General::EntryIdOf(*record), name)))
         return false;
     Entry entry;
     const auto heldRecord = recordIn(entry, sent.documentElement(), sync.Url());
@@ -134,7 +124,7 @@ bool serverHoldsSent(Gorstel::cSynchronize &sync, const Xml::Node &left, QString
 
 bool serverHoldsLeft(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
 {
-    return left.nodeName() == QLatin1String("Catalog") ? serverHoldsSent<Castowe::cCatalog>(sync, left, name)
+    return General::IsCatalog(left) ? serverHoldsSent<Castowe::cCatalog>(sync, left, name)
                                                         : serverHoldsSent<Castowe::cJob>(sync, left, name);
 }
 
@@ -291,8 +281,13 @@ QStringList Publishing::openTokensOf(const QString &print) const
 
 void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source)
 {
-    General::SetAsideNamed(entry, source, whyUnrecorded(source), QFileInfo(held.path()).absolutePath(), LogSource,
-                           LogStops, [&] {
+    General::SetAsideNamed({.entry = entry,
+                            .file = source,
+                            .why = whyUnrecorded(source),
+                            .folder = QFileInfo(held.path()).absolutePath(),
+                            .source = LogSource,
+                            .stops = LogStops},
+                           [&] {
                                QString kept;
                                if (const Fs::Outcome result = held.setAside(kept); !result)
                                    raiseUnwritten(result, held.path());
@@ -585,7 +580,7 @@ std::optional<Publishing::Placement> Publishing::recordInFile(const QString &tar
         // written with the record, it is what the record would have made it.
         const bool sameText = identityOf(root) == identityOf(sent);
         const Fs::WriteResult written =
-            root.nodeName() == QLatin1String("Catalog")
+            General::IsCatalog(root)
                 ? saveTaking<Castowe::cCatalog>(root, sent, url(), target, now->seen)
                 : saveTaking<Castowe::cJob>(root, sent, url(), target, now->seen);
         // Changed again meanwhile: taken as it is then.

@@ -149,9 +149,13 @@ bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind, const Chan
     for (const QString &url : foreign) {
         const qint32 id = changed.entries.value(url);
         General::SetAsideNamed(
-            General::EntryName(changed.kind, id, url, changed.description), target,
-            QStringLiteral("a document opened here before it was recorded in that file saves over it"),
-            QFileInfo(Fs::PendingFilePath(target, url)).absolutePath(), source, stops, [&] {
+            {.entry = General::EntryName(changed.kind, id, url, changed.description),
+             .file = target,
+             .why = QStringLiteral("a document opened here before it was recorded in that file saves over it"),
+             .folder = QFileInfo(Fs::PendingFilePath(target, url)).absolutePath(),
+             .source = source,
+             .stops = stops},
+            [&] {
                 QString keptFile;
                 if (const Fs::Outcome result = Fs::KeepRecord(target, url, changed.text, keptFile); !result)
                     throw Com::ComError(Com::ErrPathFileAccess,

@@ -22,13 +22,12 @@ void LogUnrecorded(const QString &line, const QString &source, const QString &st
                             DesignerSource);
 }
 
-void SetAsideNamed(const QString &entry, const QString &file, const QString &why, const QString &folder,
-                   const QString &source, const QString &stops, const std::function<void()> &setAside)
+void SetAsideNamed(const Unrecorded &unrecorded, const std::function<void()> &setAside)
 {
     LogUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3. Its record is set aside "
                                  "in \"%4\", in a file ending in \".ilbkept\" that no publication takes again.")
-                      .arg(entry, file, why, folder),
-                  source, stops);
+                      .arg(unrecorded.entry, unrecorded.file, unrecorded.why, unrecorded.folder),
+                  unrecorded.source, unrecorded.stops);
     setAside();
 }
 

@@ -17,10 +17,21 @@ QString EntryName(const QString &kind, qint32 id, const QString &url, const QStr
 // meanwhile (`stops`: "publishing stops until it can"), so that no entry goes unnamed.
 void LogUnrecorded(const QString &line, const QString &source, const QString &stops);
 
-// Names `entry` (EntryName), published from `file`, which no file records any more for `why`, and
-// only once that line is on disk runs `setAside`, which keeps its record in `folder` and raises
-// when it cannot.
-void SetAsideNamed(const QString &entry, const QString &file, const QString &why, const QString &folder,
-                   const QString &source, const QString &stops, const std::function<void()> &setAside);
+// A server entry that no file records any more, whose record is set aside.
+struct Unrecorded {
+    // What names it (EntryName), the file it was published from, and why no file records it.
+    QString entry;
+    QString file;
+    QString why;
+    // The folder its record is kept in.
+    QString folder;
+    // The log line's source, and what stops while the log cannot be written (LogUnrecorded).
+    QString source;
+    QString stops;
+};
+
+// Names `unrecorded` in the error log and only once that line is on disk runs `setAside`, which
+// keeps its record and raises when it cannot.
+void SetAsideNamed(const Unrecorded &unrecorded, const std::function<void()> &setAside);
 
 } // namespace Halvane::General

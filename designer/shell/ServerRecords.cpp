@@ -11,17 +11,32 @@
 
 namespace Halvane::General {
 
-namespace {
-
-qint32 idOf(const Castowe::cJobServer &record)
+qint32 EntryIdOf(const Castowe::cJobServer &record)
 {
     return record.GetJobId();
 }
 
-qint32 idOf(const Castowe::cCatalogServer &record)
+qint32 EntryIdOf(const Castowe::cCatalogServer &record)
 {
     return record.GetCatalogId();
 }
+
+bool IsCatalog(const Xml::Node &root)
+{
+    return root.nodeName() == QLatin1String("Catalog");
+}
+
+QString KindName(bool catalog)
+{
+    return catalog ? QStringLiteral("catalog") : QStringLiteral("job");
+}
+
+QString KindOf(const Xml::Node &root)
+{
+    return KindName(IsCatalog(root));
+}
+
+namespace {
 
 // The records of `servers` (one for `url` when given), read into `read`, then the description of
 // `entry`.
@@ -30,7 +45,7 @@ void readInto(ServerRecords &read, const Entry &entry, const Servers &servers, c
 {
     QList<ServerRecord> records;
     const auto add = [&](const auto &record) {
-        records.append({record->GetServerId(), idOf(*record), record->GetXMLNode().xml()});
+        records.append({record->GetServerId(), EntryIdOf(*record), record->GetXMLNode().xml()});
     };
     if (url.isEmpty()) {
         for (const auto &record : servers.GetServersAsCollection())
@@ -52,7 +67,7 @@ ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url)
     // Cleared once the records are read.
     read.unreadable = QStringLiteral("its server records cannot be read");
     try {
-        if (root.nodeName() == QLatin1String("Catalog")) {
+        if (IsCatalog(root)) {
             Castowe::cCatalog catalog;
             catalog.SetCatalogXml(root);
             readInto(read, catalog, *catalog.oCatalogServers(), url);

@@ -3,6 +3,10 @@
 #include <QList>
 #include <QString>
 
+namespace Castowe {
+class cCatalogServer;
+class cJobServer;
+} // namespace Castowe
 namespace Xml {
 class Node;
 }
@@ -29,6 +33,17 @@ struct ServerRecords {
     // its servers is then unknown. Empty when every record was read.
     QString unreadable;
 };
+
+// The id of the server entry a job's or a catalog's server record names.
+qint32 EntryIdOf(const Castowe::cJobServer &record);
+qint32 EntryIdOf(const Castowe::cCatalogServer &record);
+
+// Whether the element of a job or catalog is a catalog's ("Catalog"); any other is read as a job's.
+bool IsCatalog(const Xml::Node &root);
+// What the error log and the journal call the kind of a catalog or a job: "catalog" or "job".
+QString KindName(bool catalog);
+// The same for the job or catalog whose element `root` is.
+QString KindOf(const Xml::Node &root);
 
 // The server records of the job or catalog whose element `root` is (a "Catalog" element is read as
 // a catalog, any other as a job): all of them, or only the first one for `url` when it is given;

@@ -128,7 +128,7 @@ std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
                                 .arg(path, document.parseError().reason),
                             DesignerSource);
     const Xml::Node root = document.documentElement();
-    changed.kind = root.nodeName() == QLatin1String("Catalog") ? QStringLiteral("catalog") : QStringLiteral("job");
+    changed.kind = General::KindOf(root);
     // Named without a description when it has none: the entry's kind, id and server still name it.
     const General::ServerRecords records = General::ServerRecordsOf(root);
     if (!records.unreadable.isEmpty())

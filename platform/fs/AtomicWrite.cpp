@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicWrite.h"
 
+#include "platform/fs/FileContent.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/HeldTarget.h"
 #include "platform/fs/RecoveryCopy.h"
@@ -122,11 +123,8 @@ Outcome readHeld(const HeldTarget &held, struct stat &before, QByteArray &old)
 // content either): the file's bytes then tell.
 bool putBack(int fd, const QByteArray &old)
 {
-    if (!overwrite(fd, old)) {
-        QByteArray now;
-        if (!readWhole(fd, now) || now != old)
-            return false;
-    }
+    if (!overwrite(fd, old) && !FileHolds(fd, old))
+        return false;
     return ::fsync(fd) == 0;
 }
 

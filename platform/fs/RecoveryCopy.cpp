@@ -1,6 +1,7 @@
 #include "platform/fs/RecoveryCopy.h"
 
 #include "platform/fs/AtomicWrite.h"
+#include "platform/fs/FileContent.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/LockFile.h"
 #include "platform/fs/StagedFile.h"
@@ -71,10 +72,7 @@ QByteArray bytesOf(const QString &path)
 
 bool holdsSameBytes(const QString &copy, const QString &original)
 {
-    QFile file(original);
-    if (!QFileInfo(original).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    return file.size() == QFileInfo(copy).size() && file.readAll() == bytesOf(copy);
+    return QFileInfo(original).size() == QFileInfo(copy).size() && FileHolds(original, bytesOf(copy));
 }
 
 // Removes the copy of `base`: its link first, so that a copy that a power loss leaves without

@@ -1,6 +1,7 @@
 #include "platform/outside/ErrorLogEntry.h"
 
 #include "platform/fs/AtomicWrite.h"
+#include "platform/fs/FileContent.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/WriteThrough.h"
 
@@ -30,15 +31,6 @@ int openToAppend(const QByteArray &name)
     return ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
 }
 
-// Whether the log ends part-way through a line: the torn entry of an append that failed.
-bool endsTorn(int fd)
-{
-    struct stat status {};
-    char last = '\n';
-    return ::fstat(fd, &status) == 0 && status.st_size > 0 && ::pread(fd, &last, 1, status.st_size - 1) == 1
-           && last != '\n';
-}
-
 // Appends the entry on a line of its own, so that a reader passes over a torn one before it, and,
 // when `durable`, syncs it (and the log's name when it was made); when that fails, the system's
 // reason. What a failed append wrote is never taken back: another program may have appended its
@@ -50,7 +42,7 @@ Fs::Outcome appendEntry(const QString &path, const QByteArray &entry, bool durab
     const int fd = openToAppend(name);
     if (fd < 0)
         return Fs::Outcome::systemFailure(errno);
-    const QByteArray bytes = endsTorn(fd) ? QByteArrayLiteral("\r\n") + entry : entry;
+    const QByteArray bytes = Fs::EndsMidLine(fd) ? QByteArrayLiteral("\r\n") + entry : entry;
     Fs::Outcome appended =
         Fs::WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
     if (appended && durable && ::fdatasync(fd) != 0)

@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/FileContent.h"
 #include "platform/fs/RegularFile.h"
 
 #include <QByteArray>
@@ -30,12 +31,6 @@ QHash<QString, Entry> &keptOnThisThread()
     return kept;
 }
 
-bool holds(const QString &file, const QByteArray &bytes)
-{
-    QFile input(file);
-    return Fs::openRegularFile(input).ok() && input.size() == bytes.size() && input.readAll() == bytes;
-}
-
 // Whether `entry` is still the parse of the file, whose stamp is `current`.
 bool stillHolds(Entry &entry, const Fs::FileStamp &current, const QString &file, const QByteArray &encoded)
 {
@@ -43,7 +38,7 @@ bool stillHolds(Entry &entry, const Fs::FileStamp &current, const QString &file,
         return false;
     if (!entry.written)
         return true;
-    if (!holds(file, *entry.written))
+    if (!Fs::FileHolds(file, *entry.written))
         return false;
     // Settled, the stamp alone tells a later change.
     if (current.stillSettled(encoded))

@@ -3,6 +3,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/fs/AtomicWrite.h"
+#include "platform/fs/FileContent.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/PendingFile.h"
 #include "platform/xml/NodeRef.h"
@@ -145,8 +146,7 @@ bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString 
     });
     if (text)
         *text = bytes;
-    QFile current(file);
-    if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes)
+    if (Fs::FileHolds(file, bytes))
         return false;
     std::ignore = written(writeProduced(node, file, source, producing(bytes), atomically(file)), file, source);
     return true;

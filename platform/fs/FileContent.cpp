@@ -1,0 +1,37 @@
+#include "platform/fs/FileContent.h"
+
+#include "platform/fs/RegularFile.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Fs {
+
+bool FileHolds(int fd, const QByteArray &bytes)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_size != bytes.size())
+        return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !file.seek(0))
+        return false;
+    return file.readAll() == bytes && file.error() == QFileDevice::NoError;
+}
+
+bool FileHolds(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return openRegularFile(file).ok() && FileHolds(file.handle(), bytes);
+}
+
+bool EndsMidLine(int fd)
+{
+    struct stat status {};
+    char last = '\n';
+    return ::fstat(fd, &status) == 0 && status.st_size > 0 && ::pread(fd, &last, 1, status.st_size - 1) == 1
+           && last != '\n';
+}
+
+} // namespace Fs

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What a file holds, asked without keeping it.
+namespace Fs {
+
+// Whether the file open as `fd` holds exactly `bytes`, read from its start.
+bool FileHolds(int fd, const QByteArray &bytes);
+// The same for the regular file at `path` (openRegularFile); false for anything else or none.
+bool FileHolds(const QString &path, const QByteArray &bytes);
+
+// Whether the file open as `fd` ends part-way through a line: what an append cut short left.
+bool EndsMidLine(int fd);
+
+} // namespace Fs
