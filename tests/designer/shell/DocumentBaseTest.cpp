@@ -1,23 +1,32 @@
 #include "designer/shell/DocumentBase.h"
 #include "designer/shell/DocumentView.h"
 #include "designer/shell/ErrorReport.h"
+#include "designer/shell/ServerRecords.h"
 #include "model/cJob.h"
+#include "model/cJobServer.h"
 #include "model/cJobServers.h"
+#include "platform/fs/AtomicWrite.h"
+#include "platform/fs/PendingFile.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/outside/ErrorLogger.h"
 #include "platform/xml/Dom.h"
+#include "tests/support/ChildCode.h"
 #include "tests/support/ComErrorTesting.h"
 #include "tests/support/TempSystemFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace Halvane;
@@ -112,8 +121,23 @@ private:
     }
 };
 
+// Answering prompts that run, while each question is up and before it is answered, what another
+// program does meanwhile: the first work queued at the first question, and so on.
+class PromptsWhileAsked : public AnsweringPrompts {
+public:
+    QList<std::function<void()>> whileAsked;
+
+    qint32 MsgBox(const QString &prompt, qint32 buttons, const QString &title) override
+    {
+        if (!whileAsked.isEmpty())
+            whileAsked.takeFirst()();
+        return AnsweringPrompts::MsgBox(prompt, buttons, title);
+    }
+};
+
 const QString ServerA = QStringLiteral("http://a.example/");
 const QString ServerB = QStringLiteral("http://b.example/");
+const QString ServerC = QStringLiteral("http://c.example/");
 
 // A job file's text: its description, and a server record for each server and entry id.
 QByteArray jobText(const QString &text, const QList<std::pair<QString, qint32>> &records)
@@ -133,19 +157,100 @@ QByteArray jobText(const QString &text, const QList<std::pair<QString, qint32>> 
         .toUtf8();
 }
 
-// Another program's save: a new file in the old one's place.
+// Another program's save: a second process puts a new file in the old one's place.
 void writeElsewhere(const QString &path, const QByteArray &content)
 {
-    QSaveFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    ASSERT_TRUE(file.commit());
+    ASSERT_EQ(TestSupport::inOtherProgram([&] {
+                  const auto write = [&](QIODevice &file) { return file.write(content) == content.size(); };
+                  return Fs::writeAtomically(path, write) ? 0 : 1;
+              }),
+              0);
+}
+
+// Another program's publication of the job file at `path` to `server` as its entry `id`: a second
+// process reads the file, records the entry (in place of the one it recorded for that server, if
+// any) and saves the job over the file through the model, as a designer does.
+void publishElsewhere(const QString &path, const QString &server, qint32 id)
+{
+    ASSERT_EQ(TestSupport::inOtherProgram([&] {
+                  Xml::Document read;
+                  if (!read.load(path))
+                      return 1;
+                  Castowe::cJob job;
+                  job.SetJobNodeXML(read.documentElement());
+                  auto record = std::make_shared<Castowe::cJobServer>();
+                  record->Create();
+                  record->SetServerId(server);
+                  record->SetJobId(id);
+                  if (job.oJobServers()->ExistServer(server))
+                      job.oJobServers()->DeleteServer(server);
+                  job.oJobServers()->AddServer(record);
+                  job.Save(path);
+                  return 0;
+              }),
+              0);
 }
 
 QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// When the file at `path` was last modified, in nanoseconds; -1 for no such file.
+qint64 modifiedAt(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+// Another program's rewrite of the file at `path` where it stands: as many bytes as it holds, its
+// "Here" read "Else", and its modification time set back, as a write within the clock's step
+// leaves it. What the file then holds.
+QByteArray rewriteInPlace(const QString &path)
+{
+    QByteArray bytes = contentOf(path);
+    bytes.replace("Here", "Else");
+    EXPECT_EQ(TestSupport::inOtherProgram([&] {
+                  // The child's end closes the file.
+                  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+                  struct stat before {};
+                  if (fd < 0 || ::fstat(fd, &before) != 0)
+                      return 1;
+                  const timespec times[2] = {before.st_atim, before.st_mtim};
+                  return ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size()
+                                 && ::futimens(fd, times) == 0
+                             ? 0
+                             : 1;
+              }),
+              0);
+    return bytes;
+}
+
+// The entries the job `text` records, as "url=id" in its order.
+QStringList entriesIn(const QByteArray &text)
+{
+    Xml::Document document;
+    QStringList entries;
+    if (document.loadXML(QString::fromUtf8(text))) {
+        for (const auto &record : General::ServerRecordsOf(document.documentElement()).records)
+            entries.append(QStringLiteral("%1=%2").arg(record.url).arg(record.id));
+    }
+    return entries;
+}
+
+// The error log's line on the entry `id` on `server` that a save over `file` set aside in `folder`.
+QByteArray setAsideLine(qint32 id, const QString &server, const QString &description, const QString &file,
+                        const QString &folder)
+{
+    return QStringLiteral("job %1 on %2 (\"%3\", published from \"%4\") is not recorded in any file: a document "
+                          "opened here before it was recorded in that file saves over it. Its record is set aside in "
+                          "\"%5\"")
+        .arg(id)
+        .arg(server, description, file, folder)
+        .toUtf8();
 }
 
 // The records set aside in `folder`, by file name.
@@ -180,6 +285,28 @@ protected:
         doc->setDocKey(QStringLiteral("K|1"));
         events.clear();
         prompts->clear();
+        prompts->whileAsked.clear();
+    }
+
+    // A fresh document open on "job.mjf" in the new folder `in`, as another program saved it (its
+    // description "Here", entry 1 on ServerA), and modified here. Its file.
+    QString openModified(const QString &in)
+    {
+        fresh();
+        EXPECT_TRUE(QDir().mkpath(in));
+        const QString file = in + QStringLiteral("/job.mjf");
+        writeElsewhere(file, jobText(QStringLiteral("Here"), {{ServerA, 1}}));
+        EXPECT_TRUE(doc->DocLoad(1, file));
+        doc->MarkModified();
+        return file;
+    }
+    // Nothing but the document changed its file since it saved it: the next save asks nothing.
+    void nextSaveAsksNothing()
+    {
+        prompts->clear();
+        doc->MarkModified();
+        EXPECT_TRUE(doc->DocSave(false));
+        EXPECT_TRUE(prompts->questions().isEmpty()) << qPrintable(boxes().join(QLatin1Char('|')));
     }
 
     QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
@@ -192,7 +319,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::shared_ptr<AnsweringPrompts> prompts = std::make_shared<AnsweringPrompts>();
+    std::shared_ptr<PromptsWhileAsked> prompts = std::make_shared<PromptsWhileAsked>();
     Outside::ApplicationNotifier notifier;
     QStringList events;
     std::shared_ptr<TestDocument> doc;
@@ -398,19 +525,18 @@ TEST_F(DocumentBaseTest, ASaveOverAFileAnotherProgramChangedAsksAndSetsAsideTheR
         {"another entry of its server, Yes", jobText(QStringLiteral("Elsewhere"), {{ServerA, 7}}), true, false, Outside::vbYes,
          "http://a.example/", "", "was published to http://a.example/"},
         {"damaged", "<JobDefinition><Definition>", false, false, none, "", "no longer loads", "no longer loads"},
+        {"a record without its id beside another server's",
+         jobText(QStringLiteral("Elsewhere"), {{ServerA, 1}})
+             .replace("</Servers>", "<Server><ServerId>http://b.example/</ServerId></Server></Servers>"),
+         false, false, none, "", "its server records cannot be read", "its server records cannot be read"},
         {"the log cannot be written", jobText(QStringLiteral("Elsewhere"), {{ServerB, 7}}), false, false,
          Outside::vbYes, "http://b.example/", "Is a directory", "was published to http://b.example/"},
     };
     int round = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        fresh();
         const QString folder = path("round") + QString::number(++round);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString file = folder + QStringLiteral("/job.mjf");
-        writeElsewhere(file, jobText(QStringLiteral("Here"), {{ServerA, 1}}));
-        ASSERT_TRUE(doc->DocLoad(1, file));
-        doc->MarkModified();
+        const QString file = openModified(folder);
         if (c.removedHere)
             doc->job->oJobServers()->DeleteServer(ServerA);
         if (!c.other.isEmpty())
@@ -460,11 +586,7 @@ TEST_F(DocumentBaseTest, ASaveOverAFileAnotherProgramChangedAsksAndSetsAsideTheR
         }
 
         const QStringList kept = keptIn(folder);
-        const QByteArray named = QStringLiteral("job 7 on %1 (\"Elsewhere\", published from \"%2\") is not recorded in "
-                                                "any file: a document opened here before it was recorded in that file saves "
-                                                "over it. Its record is set aside in \"%3\"")
-                                     .arg(QLatin1String(c.foreign), file, folder)
-                                     .toUtf8();
+        const QByteArray named = setAsideLine(7, QLatin1String(c.foreign), QStringLiteral("Elsewhere"), file, folder);
         if (written && *c.foreign != '\0') {
             EXPECT_EQ(kept.size(), 1);
             EXPECT_EQ(contentOf(folder + QLatin1Char('/') + kept.value(0)), before);
@@ -474,33 +596,194 @@ TEST_F(DocumentBaseTest, ASaveOverAFileAnotherProgramChangedAsksAndSetsAsideTheR
             EXPECT_FALSE(contentOf(log).contains("is not recorded in any file"));
         }
 
-        // Nothing but the document changed its file since: the next save asks nothing.
-        if (written) {
-            prompts->clear();
-            doc->MarkModified();
-            EXPECT_TRUE(doc->DocSave(false));
-            EXPECT_TRUE(prompts->questions().isEmpty()) << qPrintable(boxes().join(QLatin1Char('|')));
-        }
+        if (written)
+            nextSaveAsksNothing();
         QFile::remove(log);
     }
 }
 
 // The document's stamp of its file is the one its write gave: another program's save made just
-// after the write, before the save went on, is not taken for the document's own.
+// after the write, before the save went on, is not taken for the document's own; nor is a rewrite
+// where the file stands that leaves its stamp as it was (its size, and a time within the clock's
+// step).
 TEST_F(DocumentBaseTest, AChangeMadeJustAfterTheWriteIsNotTakenForTheDocumentsOwn)
 {
-    const QString file = path("job.mjf");
-    writeElsewhere(file, jobText(QStringLiteral("Here"), {{ServerA, 1}}));
-    ASSERT_TRUE(doc->DocLoad(1, file));
-    const QByteArray other = jobText(QStringLiteral("Elsewhere"), {{ServerA, 1}});
-    doc->afterWrite = [&] { writeElsewhere(file, other); };
-    EXPECT_TRUE(doc->DocSave(false));
-    EXPECT_TRUE(prompts->questions().isEmpty());
+    const struct {
+        const char *name;
+        // What another program does to the file, and what the file then holds.
+        std::function<QByteArray(const QString &)> change;
+    } cases[] = {
+        {"a new file in its place",
+         [](const QString &file) {
+             const QByteArray other = jobText(QStringLiteral("Elsewhere"), {{ServerA, 1}});
+             writeElsewhere(file, other);
+             return other;
+         }},
+        {"as many bytes written where it stands, its time as it was", rewriteInPlace},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const QString file = path("written") + QString::number(++round) + QStringLiteral(".mjf");
+        writeElsewhere(file, jobText(QStringLiteral("Here"), {{ServerA, 1}}));
+        ASSERT_TRUE(doc->DocLoad(1, file));
+        QByteArray other;
+        doc->afterWrite = [&] { other = c.change(file); };
+        EXPECT_TRUE(doc->DocSave(false));
+        EXPECT_TRUE(prompts->questions().isEmpty());
 
-    prompts->answerMsgBox(Outside::vbNo);
-    EXPECT_FALSE(doc->DocSave(false));
-    EXPECT_EQ(prompts->questions().size(), 1);
-    EXPECT_EQ(contentOf(file), other);
+        prompts->answerMsgBox(Outside::vbNo);
+        EXPECT_FALSE(doc->DocSave(false));
+        EXPECT_EQ(prompts->questions().size(), 1);
+        EXPECT_EQ(contentOf(file), other);
+    }
+}
+
+// Another program's publication that lands while a save over the document's own file goes on,
+// while its question is up or between its check and its write, is never written over: the save
+// asks again, naming what it finds now, and each Yes sets aside and names in the log each entry
+// it has not set aside yet, so that every entry is kept once; No leaves the file as that program
+// left it.
+TEST_F(DocumentBaseTest, APublicationThatLandsWhileTheSaveGoesOnIsAskedAboutAndKeptOnce)
+{
+    TestSupport::TempSystemFolder home;
+    const QString log = Outside::ErrorLogger::logPath(General::logBasePath());
+    struct Landing {
+        QString server;
+        qint32 id;
+    };
+    const qint32 yes = Outside::vbYes;
+    const struct {
+        const char *name;
+        std::optional<Landing> before;      // published once the file is open here
+        QList<Landing> whileAsked;          // each published while a question is up, in turn
+        std::optional<Landing> beforeWrite; // published between the first check and its write
+        QList<qint32> answers;
+        QStringList named; // the servers each question names
+        QList<Landing> kept;
+    } cases[] = {
+        {"another server's entry while it asks", Landing{ServerA, 1}, {{ServerB, 7}}, {}, {yes, yes},
+         {QString(), ServerB}, {{ServerB, 7}}},
+        {"a newer entry of the same server while it asks", Landing{ServerB, 7}, {{ServerB, 8}}, {}, {yes, yes},
+         {ServerB, ServerB}, {{ServerB, 7}, {ServerB, 8}}},
+        {"a third program while it asks again", Landing{ServerB, 7}, {{ServerC, 9}, {ServerB, 8}}, {},
+         {yes, yes, yes}, {ServerB, ServerC, ServerB}, {{ServerB, 7}, {ServerC, 9}, {ServerB, 8}}},
+        {"between the check and the write, Yes", {}, {}, Landing{ServerB, 7}, {yes}, {ServerB}, {{ServerB, 7}}},
+        {"between the check and the write, No", {}, {}, Landing{ServerB, 7}, {Outside::vbNo}, {ServerB}, {}},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path("landing") + QString::number(++round);
+        const QString file = openModified(folder);
+        QByteArray landed;
+        qint64 landedAt = -1;
+        const auto land = [&](const Landing &landing) {
+            publishElsewhere(file, landing.server, landing.id);
+            landed = contentOf(file);
+            landedAt = modifiedAt(file);
+        };
+        if (c.before)
+            land(*c.before);
+        for (const Landing &landing : c.whileAsked)
+            prompts->whileAsked.append([&land, landing] { land(landing); });
+        if (c.beforeWrite)
+            doc->beforeWrite = [&] { land(*c.beforeWrite); };
+        for (const qint32 answer : c.answers)
+            prompts->answerMsgBox(answer);
+
+        const bool written = c.answers.last() == yes;
+        EXPECT_EQ(doc->DocSave(false), written);
+        EXPECT_EQ(prompts->pending(), 0);
+        EXPECT_EQ(prompts->questions().size(), c.named.size()) << qPrintable(boxes().join(QLatin1Char('|')));
+        for (qsizetype k = 0; k < std::min(c.named.size(), prompts->questions().size()); ++k) {
+            const QString prompt = prompts->questions().at(k).prompt;
+            const QString &named = c.named.at(k);
+            EXPECT_TRUE(prompt.startsWith(QStringLiteral("\"%1\" was changed by another program").arg(file)))
+                << qPrintable(prompt);
+            // Only what this save has not set aside yet.
+            EXPECT_EQ(prompt.count(QStringLiteral("publication to")), named.isEmpty() ? 0 : 1) << qPrintable(prompt);
+            if (!named.isEmpty()) {
+                EXPECT_TRUE(prompt.contains(QStringLiteral("publication to %1 that").arg(named))) << qPrintable(prompt);
+            }
+        }
+        EXPECT_EQ(doc->Modified(), !written);
+        if (written) {
+            EXPECT_EQ(doc->written, QStringList{file});
+            EXPECT_EQ(entriesIn(contentOf(file)), QStringList{QStringLiteral("http://a.example/=1")});
+        } else {
+            EXPECT_EQ(contentOf(file), landed);
+            EXPECT_EQ(modifiedAt(file), landedAt);
+        }
+
+        // Each entry once: one kept file of its server records it, and one log line names it.
+        EXPECT_EQ(keptIn(folder).size(), c.kept.size()) << qPrintable(keptIn(folder).join(QLatin1Char(' ')));
+        const QByteArray logged = contentOf(log);
+        for (const Landing &entry : c.kept) {
+            const QString recorded = QStringLiteral("%1=%2").arg(entry.server).arg(entry.id);
+            const QStringList files = Fs::KeptRecordsOf(Fs::PendingFilePath(file, entry.server));
+            const auto recordsIt = [&](const QString &kept) { return entriesIn(contentOf(kept)).contains(recorded); };
+            EXPECT_EQ(std::ranges::count_if(files, recordsIt), 1) << qPrintable(recorded);
+            EXPECT_EQ(logged.count(setAsideLine(entry.id, entry.server, QStringLiteral("Here"), file, folder)), 1)
+                << qPrintable(recorded);
+        }
+        if (c.kept.isEmpty()) {
+            EXPECT_FALSE(logged.contains("is not recorded in any file"));
+        }
+
+        if (written)
+            nextSaveAsksNothing();
+        QFile::remove(log);
+    }
+}
+
+// Save As onto the document's own file by another name, through a link to its folder or a second
+// hard link, is a save over its own file: once another program published it, it asks as Save does,
+// and Yes sets the record aside and names it.
+TEST_F(DocumentBaseTest, SaveAsOntoItsOwnFileByAnotherNameAsksAsSaveDoes)
+{
+    TestSupport::TempSystemFolder home;
+    const QString log = Outside::ErrorLogger::logPath(General::logBasePath());
+    const struct {
+        const char *name;
+        bool hardLink;
+    } cases[] = {{"a link to its folder", false}, {"a second hard link", true}};
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path("named") + QString::number(++round);
+        const QString file = openModified(folder);
+        publishElsewhere(file, ServerB, 7);
+        const QByteArray published = contentOf(file);
+        // Named once published, so that the other name is of the file as that program left it.
+        QString target;
+        if (c.hardLink) {
+            target = folder + QStringLiteral("/second.mjf");
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(folder, folder + QStringLiteral(".link")));
+            target = folder + QStringLiteral(".link/job.mjf");
+        }
+        doc->targets = {target};
+        prompts->answerMsgBox(Outside::vbYes);
+
+        EXPECT_TRUE(doc->DocSaveAs());
+        EXPECT_EQ(prompts->questions().size(), 1);
+        const QString prompt = boxes().value(0);
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("\"%1\" was changed by another program").arg(target)))
+            << qPrintable(prompt);
+        EXPECT_TRUE(prompt.contains(QStringLiteral("publication to %1 that").arg(ServerB))) << qPrintable(prompt);
+        EXPECT_EQ(doc->Caption(), target);
+        EXPECT_EQ(entriesIn(contentOf(target)), QStringList{QStringLiteral("http://a.example/=1")});
+        const QStringList kept = keptIn(folder);
+        EXPECT_EQ(kept.size(), 1);
+        EXPECT_EQ(contentOf(folder + QLatin1Char('/') + kept.value(0)), published);
+        const QString setAsideIn = QFileInfo(folder).canonicalFilePath();
+        EXPECT_EQ(contentOf(log).count(setAsideLine(7, ServerB, QStringLiteral("Here"), target, setAsideIn)), 1)
+            << contentOf(log).toStdString();
+        QFile::remove(log);
+    }
 }
 
 } // namespace

@@ -24,7 +24,6 @@
 #include <vector>
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using Outside::ErrorLogger;
@@ -69,28 +68,10 @@ bool namesSharedLog(const char *path)
     return path == sharedLog || path == sharedLog + ".old";
 }
 
-// Runs `work` in a forked child, another program on the same files, and waits for it: its exit
-// code, -1 when it did not end by itself (within 30 s).
-int inOtherProgram(const std::function<int()> &work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(30);
-        // _exit: the child leaves the parent's buffers, handlers and leak checks alone.
-        ::_exit(TestSupport::childCode(work));
-    }
-    int status = 0;
-    while (child > 0 && ::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void takeTurn()
 {
     turnAt = Step::None;
-    otherExit = inOtherProgram(otherTurn);
+    otherExit = TestSupport::inOtherProgram(otherTurn);
 }
 
 // Another program's turn at `step` of this one's work on the log `log`, for as long as it lives.
