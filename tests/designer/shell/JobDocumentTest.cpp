@@ -1,5 +1,6 @@
 #include "designer/shell/CatalogWindow.h"
 #include "designer/shell/CommandLine.h"
+#include "designer/shell/ErrorReport.h"
 #include "designer/shell/Main.h"
 #include "designer/shell/MainToolbar.h"
 #include "designer/shell/cApplication.h"
@@ -9,16 +10,25 @@
 #include "designer/shell/frmJob.h"
 #include "designer/shell/frmMain.h"
 #include "model/cJob.h"
+#include "model/cJobServer.h"
+#include "model/cJobServers.h"
+#include "platform/fs/PendingFile.h"
+#include "platform/fs/SeenFile.h"
 #include "platform/jobcontrol/JobDataExchange.h"
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
+#include "platform/outside/ErrorLogger.h"
 #include "platform/outside/QtPrompts.h"
 #include "platform/toolbar/ToolBar.h"
 #include "platform/widgets/ToolBarView.h"
+#include "platform/xml/Dom.h"
+#include "platform/xml/VerifiedSave.h"
 #include "settings/cSettings.h"
+#include "tests/support/ChildCode.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/support/WhenModal.h"
 
 #include <QActionGroup>
@@ -39,6 +49,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <unistd.h>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -77,6 +90,50 @@ QByteArray catalogFile()
            "<Synchronize><Servers/></Synchronize></Catalog>";
 }
 
+// Answers as AnsweringPrompts, once `whileUp` has run while the box is up: what another program
+// does meanwhile.
+class WhileUpPrompts : public AnsweringPrompts {
+public:
+    std::function<void()> whileUp;
+
+    qint32 MsgBox(const QString &prompt, qint32 buttons, const QString &title) override
+    {
+        if (whileUp)
+            whileUp();
+        return AnsweringPrompts::MsgBox(prompt, buttons, title);
+    }
+};
+
+// Another program (a child process) publishes the job at `path` to `url` as entry `id`: it reads
+// the file, records the entry in the job through the model, writes it as its pending record and
+// puts that in the file's place while the file is as it read it. Its exit code: 0 when it did.
+int publishElsewhere(const QString &path, const QString &url, qint32 id)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(TestSupport::childCode([&] {
+            const std::optional<Fs::SeenBytes> read = Fs::ReadSeen(path);
+            Xml::Document document;
+            if (!read || !document.loadBytes(read->bytes, path))
+                return 1;
+            Castowe::cJob job;
+            job.SetJobNodeXML(document.documentElement());
+            const auto server = std::make_shared<Castowe::cJobServer>();
+            server->Create();
+            server->SetServerId(url);
+            server->SetJobId(id);
+            job.oJobServers()->AddServer(server);
+            Fs::PendingFile pending;
+            if (!Fs::PendingFile::hold(path, url, true, pending))
+                return 2;
+            Xml::saveVerifiedPending(job.GetJobNodeXML(), pending, QStringLiteral("other program"));
+            const Fs::WriteResult placed = pending.putInPlace(read->seen);
+            return placed && Fs::SettleFolder(QFileInfo(path).absolutePath()) ? 0 : 3;
+        }));
+    }
+    return TestSupport::finish(child);
+}
+
 } // namespace
 
 class JobDocumentTest : public QObject {
@@ -84,7 +141,7 @@ class JobDocumentTest : public QObject {
 
 private:
     std::unique_ptr<TestSupport::TempSystemFolder> m_home;
-    std::shared_ptr<AnsweringPrompts> m_prompts;
+    std::shared_ptr<WhileUpPrompts> m_prompts;
     QTemporaryDir m_plugins;
     std::unique_ptr<JobControl::PluginRegistry> m_registry;
 
@@ -240,7 +297,7 @@ private slots:
         m_home = std::make_unique<TestSupport::TempSystemFolder>();
         QVERIFY(QDir().mkpath(file(QStringLiteral("Jobs/Test"))));
         installJobTypes(QString());
-        m_prompts = std::make_shared<AnsweringPrompts>();
+        m_prompts = std::make_shared<WhileUpPrompts>();
         Outside::Prompts::install(m_prompts);
         General::SetCommand(QString());
         QVERIFY(General::Main());
@@ -434,6 +491,61 @@ private slots:
         QCOMPARE(questions.last().kind, AnsweringPrompts::Kind::Save);
         QCOMPARE(questions.last().dialog.fileName, other);
         QCOMPARE(doc->Caption(), caption);
+    }
+
+    // Another program edited the open job's file, and publishes it (a real process writes its
+    // server record into it) while the save's question about that edit is up: Yes does not write
+    // over the publication; the question comes again, naming its server, and a second Yes saves
+    // the document, the other program's entry set aside beside the file and named once in the log.
+    void aFilePublishedWhileTheSaveAsksIsAskedAboutAgain()
+    {
+        const QString path = file(QStringLiteral("published.mjf"));
+        const QByteArray unpublished =
+            recordingJob("<Recording><Text>t</Text></Recording>").replace("<Server><ServerId>S1</ServerId></Server>", "");
+        writeFile(path, unpublished);
+        const auto doc = openJob(path);
+        QVERIFY(doc && doc->Window());
+        QTest::keyClicks(doc->Window()->findChild<QLineEdit *>(QStringLiteral("txtText")), QStringLiteral("x"));
+        writeFile(path, QByteArray(unpublished).replace("<Text>t</Text>", "<Text>edited elsewhere</Text>"));
+
+        const QString url = QStringLiteral("http://127.0.0.1:9/sync");
+        QByteArray published;
+        QByteArray atSecondQuestion;
+        m_prompts->whileUp = [&] {
+            if (!published.isEmpty()) {
+                atSecondQuestion = readAll(path);
+                return;
+            }
+            QCOMPARE(publishElsewhere(path, url, 7), 0);
+            published = readAll(path);
+        };
+        m_prompts->answerMsgBox(Outside::vbYes);
+        m_prompts->answerMsgBox(Outside::vbYes);
+        app()->oToolMain_ToolClick(QStringLiteral("ID_Save"));
+        m_prompts->whileUp = {};
+
+        const QString question = QStringLiteral("\"%1\" was changed by another program since it was opened or saved "
+                                                "here. Do you want to save over it?")
+                                     .arg(path);
+        const QString namesServer =
+            QStringLiteral("The file records a publication to %1 that this document does not hold").arg(url);
+        QCOMPARE(boxes().size(), 2);
+        QVERIFY2(boxes().first().startsWith(question) && !boxes().first().contains(url), qPrintable(boxes().first()));
+        QVERIFY2(boxes().last().startsWith(question) && boxes().last().contains(namesServer), qPrintable(boxes().last()));
+        QVERIFY(published.contains("<JobId>7</JobId>") && published.contains("<Text>edited elsewhere</Text>"));
+        QCOMPARE(atSecondQuestion, published);
+
+        QVERIFY(!doc->Modified());
+        const QByteArray saved = readAll(path);
+        QVERIFY2(saved.contains("<Text>tx</Text>") && !saved.contains("<JobId>7</JobId>"), saved.constData());
+        const QStringList kept = QDir(m_home->path()).entryList({QStringLiteral("*.ilbkept")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readAll(file(kept.first())), published);
+        const QByteArray named = QStringLiteral("job 7 on %1 (\"Night run\", published from \"%2\") is not recorded in "
+                                                "any file")
+                                     .arg(url, path)
+                                     .toUtf8();
+        QCOMPARE(readAll(Outside::ErrorLogger::logPath(General::logBasePath())).count(named), 1);
     }
 
     // Save and Save As onto a file that is read-only by its permission bits are refused with

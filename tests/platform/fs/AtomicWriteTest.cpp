@@ -4,6 +4,7 @@
 #include "platform/fs/RecoveryCopy.h"
 #include "platform/fs/StagedFile.h"
 #include "tests/platform/fs/SyncedFiles.h"
+#include "tests/support/ChildCode.h"
 #include "tests/support/Unprivileged.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <optional>
 #include <ostream>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace FsTesting;
@@ -537,6 +539,119 @@ TEST(AtomicWrite, TwoSavesInPlaceOfOneFileNeverWriteOverOneAnother)
         }
         EXPECT_EQ(runAsUser(job.home, [&] { return saveOver(job.file, second, said); }), 0);
         EXPECT_EQ(contentOf(job.file), second);
+    }
+}
+
+namespace {
+
+// Reads one byte, again when interrupted: whether it came (none once the other end is closed).
+bool readByte(int fd)
+{
+    char byte = 0;
+    ssize_t got;
+    do
+        got = ::read(fd, &byte, 1);
+    while (got < 0 && errno == EINTR);
+    return got == 1;
+}
+
+// Saves `mine` over `file`, given the file as it is, while another program, started from the
+// save's write (the file held between its check and its rename), sees the file, tries to save
+// `theirs` over it given what it saw and then without, and once this save is done tries the first
+// again. 0 when this save went through, its result the file as written, the other program's two
+// first saves were refused as the file held and its last as changed; else what went wrong: 1, 2, 3
+// for the other's first, second or last save, 4 when it saw no file or could not be told, 5 for
+// this save's failure, 6 when the file is not what this save wrote, 7 for a result that is not
+// the file, -1 when the other program did not end normally.
+int saveWhileAnotherSaves(const QString &file, const QByteArray &mine, const QByteArray &theirs)
+{
+    int said[2] = {-1, -1};
+    int told[2] = {-1, -1};
+    const auto closeAll = [&] {
+        for (const int fd : {said[0], said[1], told[0], told[1]}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    if (::pipe2(said, O_CLOEXEC) != 0 || ::pipe2(told, O_CLOEXEC) != 0) {
+        closeAll();
+        return 4;
+    }
+    const auto other = [&] {
+        // Told once this save is done, or this process gone.
+        ::close(told[1]);
+        const std::optional<Fs::SeenFile> seen = Fs::SeenFile::of(file);
+        const auto writeTheirs = [&](QIODevice &out) { return out.write(theirs) == theirs.size(); };
+        const auto refusedAsHeld = [](const Fs::WriteResult &result) {
+            const bool refused = !result
+                                 && result.reason() == QLatin1String("another program is saving it; save again once that "
+                                                                     "save is done.");
+            if (!refused)
+                std::fprintf(stderr, "the other program's save said: \"%s\"\n", qPrintable(result.reason()));
+            return refused;
+        };
+        int code = !seen                                                            ? 4
+                   : !refusedAsHeld(Fs::writeAtomically(file, writeTheirs, seen)) ? 1
+                   : !refusedAsHeld(Fs::writeAtomically(file, writeTheirs))       ? 2
+                                                                                  : 0;
+        if (::write(said[1], "t", 1) != 1 || !readByte(told[0]))
+            return 4;
+        if (code == 0 && !Fs::writeAtomically(file, writeTheirs, seen).changed())
+            code = 3;
+        return code;
+    };
+    pid_t child = -1;
+    const Fs::WriteResult result = Fs::writeAtomically(
+        file,
+        [&](QIODevice &out) {
+            child = ::fork();
+            if (child == 0)
+                ::_exit(TestSupport::childCode(other));
+            // Its end alone: a child that dies unheard is read as such.
+            ::close(std::exchange(said[1], -1));
+            // Its two first saves come while this one holds the file.
+            return child > 0 && readByte(said[0]) && out.write(mine) == mine.size();
+        },
+        Fs::SeenFile::of(file));
+    std::ignore = ::write(told[1], "g", 1);
+    closeAll();
+    const int code = TestSupport::finish(child);
+    if (code != 0)
+        return code > 0 ? code : -1;
+    if (!result) {
+        std::fprintf(stderr, "the save said: %s\n", qPrintable(result.reason()));
+        return 5;
+    }
+    if (contentOf(file) != mine)
+        return 6;
+    return result.seen && result.seen->stamp == Fs::FileStamp::of(QFile::encodeName(file)) ? 0 : 7;
+}
+
+} // namespace
+
+// Another program's save of a file that this one holds between its check and its rename (in its
+// write) is refused, with a reason that says so, given what it saw of the file or not, and this
+// save goes through; that program's save given what it saw is then refused as changed, since the
+// file is no longer so. The same in place, in a folder that takes no new file (as the user, for
+// root too). Without the hold, the other program's save would go through in between and this one
+// rename over it.
+TEST(AtomicWrite, ASaveOfAFileAnotherProgramHoldsToReplaceIsRefused)
+{
+    const QByteArray old = jobOf('o', 3000);
+    const QByteArray first = jobOf('a', 4000);
+    const QByteArray second = jobOf('b', 100);
+    if (!TestSupport::unprivilegedUser())
+        GTEST_SKIP() << "no user \"nobody\" for root to drop to, and root may write every folder";
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "staged and renamed");
+        InPlaceJob job(old);
+        ASSERT_TRUE(job.laid);
+        if (!inPlace)
+            ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(job.file).absolutePath()).constData(), 0755), 0);
+        const int code = runAsUser(job.home, [&] { return saveWhileAnotherSaves(job.file, first, second); });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(contentOf(job.file), first);
+        EXPECT_EQ(recoveryFiles(job.home), QStringList());
     }
 }
 

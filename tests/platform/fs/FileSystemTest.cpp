@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace Fs;
 
@@ -62,6 +65,43 @@ TEST(FileSystem, FolderFilesAreOwnFilesSortedByName)
     EXPECT_EQ(FolderFiles(dir.path()),
               (QStringList{QStringLiteral("C.xml"), QStringLiteral("a.sk"), QStringLiteral("b.sk")}));
     EXPECT_TRUE(FolderFiles(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+// A file is known by what it is, not by how its path is spelt: through a link to its folder or as
+// a second hard link it is the same file; another file with the same bytes is not, nor is a file
+// that is missing, except by the very same path.
+TEST(FileSystem, SameFileGoesByTheFilesIdentity)
+{
+    QTemporaryDir dir;
+    const QDir root(QFileInfo(dir.path()).canonicalFilePath());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("jobs")));
+    const QString job = root.filePath(QStringLiteral("jobs/job.mjf"));
+    const QString copy = root.filePath(QStringLiteral("jobs/copy.mjf"));
+    for (const QString &file : {job, copy}) {
+        QFile same(file);
+        ASSERT_TRUE(same.open(QIODevice::WriteOnly) && same.write("<Job/>") == 6);
+    }
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("jobs")), root.filePath(QStringLiteral("linked"))));
+    ASSERT_EQ(::link(QFile::encodeName(job).constData(), QFile::encodeName(root.filePath(QStringLiteral("hard.mjf"))).constData()), 0);
+    const QString missing = root.filePath(QStringLiteral("jobs/missing.mjf"));
+    const struct {
+        const char *name;
+        QString a;
+        QString b;
+        bool same;
+    } cases[] = {
+        {"the same path", job, job, true},
+        {"through a link to its folder", root.filePath(QStringLiteral("linked/job.mjf")), job, true},
+        {"a second hard link", root.filePath(QStringLiteral("hard.mjf")), job, true},
+        {"another file with the same bytes", copy, job, false},
+        {"a missing file and a file", missing, job, false},
+        {"a file and a missing file", job, missing, false},
+        {"a missing file through a link to its folder", root.filePath(QStringLiteral("linked/missing.mjf")), missing, false},
+        {"a missing file by the same path", missing, missing, true},
+        {"no path", QString(), QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.name;
 }
 
 TEST(FileSystem, SystemFolderComesFromTheEnvironment)

@@ -1,0 +1,222 @@
+#include "platform/fs/AtomicWrite.h"
+#include "platform/fs/FileStamp.h"
+#include "platform/fs/PendingFile.h"
+#include "platform/fs/SeenFile.h"
+#include "tests/designer/server/RecordHolder.h"
+#include "tests/support/FileContent.h"
+#include "tests/support/FileMode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+
+using TestSupport::fileContent;
+
+namespace {
+
+const QString Owner = QStringLiteral("http://server");
+const QByteArray Old = "<Job><Description>as it was seen</Description></Job>";
+const QByteArray Mine = "<Job><Description>as this writer writes it</Description></Job>";
+
+// What another program does to the file between the moment a writer saw it and its write.
+struct OtherProgram {
+    const char *name;
+    std::function<bool(const QString &file)> act;
+    // Whether the writer, which would drop what it did, is refused.
+    bool changes;
+    // The file was written just before it was seen, within the clock's step: a digest of its bytes
+    // is kept. Else it was written long before.
+    bool justWritten = false;
+};
+
+bool setModified(const QString &file, const timespec &modified)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, modified};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) == 0;
+}
+
+std::optional<timespec> modifiedOf(const QString &file)
+{
+    const std::optional<Fs::FileStamp> stamp = Fs::FileStamp::of(QFile::encodeName(file));
+    return stamp ? std::optional(stamp->modified) : std::nullopt;
+}
+
+// Writes as many other bytes over the file where it stands, and leaves its modification time as it
+// was, as a write within the clock's coarse step leaves it.
+bool rewriteInTheSameStep(const QString &file)
+{
+    const std::optional<timespec> before = modifiedOf(file);
+    QByteArray other = fileContent(file);
+    other.replace("seen", "SEEN");
+    QFile same(file);
+    return before && same.open(QIODevice::ReadWrite) && same.write(other) == other.size() && same.flush()
+           && same.size() == other.size() && setModified(file, *before);
+}
+
+const OtherProgram OtherPrograms[] = {
+    {"leaves it alone", [](const QString &) { return true; }, false},
+    {"edits its text",
+     [](const QString &file) { return TestSupport::writeFile(file, "<Job><Description>edited</Description></Job>"); },
+     true},
+    // The same bytes, in another file that takes its name.
+    {"copies a file over it",
+     [](const QString &file) {
+         const QString copy = file + QStringLiteral(".copy");
+         return QFile::copy(file, copy) && ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) == 0;
+     },
+     true},
+    {"touches it",
+     [](const QString &file) {
+         const std::optional<timespec> modified = modifiedOf(file);
+         return modified && setModified(file, {modified->tv_sec + 1, modified->tv_nsec});
+     },
+     true},
+    {"rewrites as many bytes in place within the clock's step", rewriteInTheSameStep, true, true},
+    {"changes its permissions and changes them back",
+     [](const QString &file) {
+         const QByteArray name = QFile::encodeName(file);
+         const int mode = TestSupport::modeBits(file);
+         return mode >= 0 && ::chmod(name.constData(), 0400) == 0 && ::chmod(name.constData(), mode_t(mode)) == 0;
+     },
+     false},
+    // Nothing of it to lose.
+    {"removes it", [](const QString &file) { return QFile::remove(file); }, false},
+};
+
+// A job file as a writer saw it, written long before or just now.
+class SeenJob {
+public:
+    explicit SeenJob(bool justWritten)
+    {
+        folder = QFileInfo(m_dir.path()).canonicalFilePath();
+        file = folder + QStringLiteral("/job.mjf");
+        laid = TestSupport::writeFile(file, Old) && (justWritten || setModified(file, {1000000000, 0}));
+        seen = Fs::SeenFile::of(file);
+    }
+
+    // Whether the writer's result is the file as it is now, seen by what wrote it.
+    bool seenAsWritten(const Fs::WriteResult &result) const
+    {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        const bool same = fd >= 0 && result.seen && result.seen->stillAt(fd)
+                          && result.seen->stamp == Fs::FileStamp::of(fd);
+        if (fd >= 0)
+            ::close(fd);
+        return same;
+    }
+
+    QString folder;
+    QString file;
+    std::optional<Fs::SeenFile> seen;
+    bool laid = false;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+bool writeMine(QIODevice &out)
+{
+    return out.write(Mine) == Mine.size();
+}
+
+} // namespace
+
+// A save given the file as its writer last saw it replaces it only while it is still so: another
+// program's edit, a copy renamed over it (the same bytes in another file), a touch, or as many
+// bytes rewritten in place within the clock's step refuse it as changed, the file left byte for
+// byte as that program left it; a change of permissions undone is none, nor is a file removed
+// (nothing of it is lost), and the write then goes through, its result the file as written.
+TEST(HeldTarget, ASaveReplacesTheFileOnlyWhileItIsAsItsWriterSawIt)
+{
+    for (const OtherProgram &other : OtherPrograms) {
+        SCOPED_TRACE(other.name);
+        SeenJob job(other.justWritten);
+        ASSERT_TRUE(job.laid && job.seen);
+        EXPECT_EQ(job.seen->digest.has_value(), other.justWritten);
+        ASSERT_TRUE(other.act(job.file));
+        const QByteArray left = fileContent(job.file);
+        const int mode = TestSupport::modeBits(job.file);
+        const Fs::WriteResult result = Fs::writeAtomically(job.file, writeMine, job.seen);
+        if (other.changes) {
+            EXPECT_TRUE(result.changed()) << result.reason().toStdString();
+            EXPECT_FALSE(result.seen);
+            EXPECT_EQ(fileContent(job.file), left);
+        } else {
+            EXPECT_TRUE(result) << result.reason().toStdString();
+            EXPECT_EQ(fileContent(job.file), Mine);
+            EXPECT_TRUE(job.seenAsWritten(result));
+            if (mode != -1) {
+                EXPECT_EQ(TestSupport::modeBits(job.file), mode);
+            }
+        }
+        EXPECT_EQ(QDir(job.folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.mjf")});
+    }
+}
+
+// A publication's pending record takes the file's place on the same terms: refused as changed,
+// it stays held with its record, to be settled otherwise.
+TEST(HeldTarget, APendingRecordTakesTheFilesPlaceOnlyWhileItIsAsItsWriterSawIt)
+{
+    for (const OtherProgram &other : OtherPrograms) {
+        SCOPED_TRACE(other.name);
+        SeenJob job(other.justWritten);
+        ASSERT_TRUE(job.laid && job.seen);
+        Fs::PendingFile pending;
+        ASSERT_TRUE(Fs::PendingFile::hold(job.file, Owner, true, pending));
+        ASSERT_TRUE(pending.write(writeMine));
+        ASSERT_TRUE(other.act(job.file));
+        const QByteArray left = fileContent(job.file);
+        const Fs::WriteResult result = pending.putInPlace(job.seen);
+        if (other.changes) {
+            EXPECT_TRUE(result.changed()) << result.reason().toStdString();
+            EXPECT_EQ(fileContent(job.file), left);
+            EXPECT_TRUE(pending.isHeld());
+            QByteArray record;
+            EXPECT_TRUE(pending.read(record));
+            EXPECT_EQ(record, Mine);
+        } else {
+            EXPECT_TRUE(result) << result.reason().toStdString();
+            EXPECT_EQ(fileContent(job.file), Mine);
+            EXPECT_TRUE(job.seenAsWritten(result));
+            EXPECT_FALSE(QFileInfo::exists(Fs::PendingFilePath(job.file, Owner)));
+        }
+    }
+}
+
+// A lock file renamed over the job by a publication that lives on (its record put in place, its
+// descriptor still open and locked) is a job file like any other: a save given it as seen, and
+// another publication's record, replace it without waiting on that lock.
+TEST(HeldTarget, ALockFileRenamedOverTheFileByAHolderThatLivesOnDoesNotStandInTheWay)
+{
+    for (const bool pendingRecord : {false, true}) {
+        SCOPED_TRACE(pendingRecord ? "a pending record put in place" : "a save");
+        SeenJob job(false);
+        ASSERT_TRUE(job.laid);
+        const QString record = job.folder + QStringLiteral("/.other.ilbpending");
+        RecordHolder holder(record);
+        ASSERT_TRUE(holder.holding());
+        ASSERT_TRUE(TestSupport::writeFile(record, Old));
+        ASSERT_TRUE(holder.end(RecordHolder::Ending::RenameOver, job.file, RecordHolder::Afterwards::LivesOn));
+        ASSERT_TRUE(HeldElsewhere(job.file)) << "the holder let go of it";
+        const std::optional<Fs::SeenFile> seen = Fs::SeenFile::of(job.file);
+        ASSERT_TRUE(seen);
+        Fs::PendingFile pending;
+        if (pendingRecord) {
+            ASSERT_TRUE(Fs::PendingFile::hold(job.file, Owner, true, pending));
+            ASSERT_TRUE(pending.write(writeMine));
+        }
+        const Fs::WriteResult result = pendingRecord ? pending.putInPlace(seen) : Fs::writeAtomically(job.file, writeMine, seen);
+        EXPECT_TRUE(result) << result.reason().toStdString();
+        EXPECT_EQ(fileContent(job.file), Mine);
+        EXPECT_TRUE(job.seenAsWritten(result));
+    }
+}
