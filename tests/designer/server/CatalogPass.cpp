@@ -55,11 +55,14 @@ void publish(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &
     Xml::Document file;
     auto catalog = std::make_shared<Castowe::cCatalog>();
     catalog->SetCatalogXml(rootOf(file, catalogPath));
-    Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { catalog->Save(catalogPath); },
+    // Saved only over the file as the document last read or wrote it: a file another program
+    // changed during the publication keeps that program's text.
+    const auto document = std::make_shared<TestSupport::FileDocument>(catalogPath, catalog);
+    Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { document->DocSave(false); },
                                                            [] { return true; }, [&] { return marked; }, {}});
     publishing.oSyncro = sync;
     publishing.oCatalog = catalog;
-    publishing.oDocument = std::make_shared<TestSupport::FileDocument>(catalogPath, catalog);
+    publishing.oDocument = document;
     auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();
     organizations->MakeOrganizationsXML();
     publishing.oOrganizations = organizations;
@@ -76,11 +79,12 @@ void publishJob(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QStrin
     Xml::Document file;
     auto job = std::make_shared<Castowe::cJob>();
     job->SetJobNodeXML(rootOf(file, jobPath));
-    Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { job->Save(jobPath); },
+    const auto document = std::make_shared<TestSupport::FileDocument>(jobPath, job);
+    Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { document->DocSave(false); },
                                                            [] { return false; }, [] { return QList<Halvane::MarkedJob>(); }, {}});
     publishing.oSyncro = sync;
     publishing.oJob = job;
-    publishing.oDocument = std::make_shared<TestSupport::FileDocument>(jobPath, job);
+    publishing.oDocument = document;
     publishing.SettleDocument();
     if (job->oJobServers()->ExistServer(sync->Url()))
         publishing.UpdateJob(false);

@@ -4,7 +4,11 @@
 #include "model/cJob.h"
 #include "platform/com/ComError.h"
 #include "platform/com/RuntimeError.h"
+#include "platform/fs/AtomicWrite.h"
+#include "platform/fs/SeenFile.h"
 #include "platform/xml/Dom.h"
+
+#include <QIODevice>
 
 #include <utility>
 #include <variant>
@@ -49,6 +53,27 @@ QString FileDocument::GetDocumentType()
 {
     return std::holds_alternative<std::shared_ptr<Castowe::cJob>>(m_object) ? QStringLiteral("Job")
                                                                             : QStringLiteral("Catalog");
+}
+
+bool SaveEdited(const QString &path, const std::function<QString(QString text)> &edit)
+{
+    const std::optional<Fs::SeenBytes> read = Fs::ReadSeen(path);
+    if (!read)
+        return false;
+    const QByteArray text = edit(QString::fromUtf8(read->bytes)).toUtf8();
+    Xml::Document file;
+    if (!file.loadBytes(text, path))
+        return bool(Fs::writeAtomically(path, [&](QIODevice &output) { return output.write(text) == text.size(); },
+                                        read->seen));
+    const Xml::Node root = file.documentElement();
+    if (root.nodeName() == QLatin1String("Catalog")) {
+        Castowe::cCatalog catalog;
+        catalog.SetCatalogXml(root);
+        return bool(catalog.Save(path, read->seen));
+    }
+    Castowe::cJob job;
+    job.SetJobNodeXML(root);
+    return bool(job.Save(path, read->seen));
 }
 
 } // namespace TestSupport

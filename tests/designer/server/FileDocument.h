@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace TestSupport {
 
 // A saved document of the designer over its job or catalog, written to its own file (its caption
@@ -33,5 +35,10 @@ private:
     QString m_path;
     Halvane::DocumentObject m_object;
 };
+
+// Another program's save of the job or catalog file at `path`, as a designer that has it open
+// saves it: its text as read, changed by `edit`, saved through the model (written as it is when it
+// no longer loads) only over the file as it was read. Whether it was written.
+bool SaveEdited(const QString &path, const std::function<QString(QString text)> &edit);
 
 } // namespace TestSupport

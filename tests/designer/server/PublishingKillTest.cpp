@@ -24,6 +24,7 @@
 #include "sync/client/Registration.h"
 #include "sync/client/cSynchronize.h"
 #include "tests/designer/server/CatalogPass.h"
+#include "tests/designer/server/FileDocument.h"
 #include "tests/designer/server/RecordHolder.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
@@ -138,12 +139,14 @@ std::shared_ptr<Gorstel::cSynchronize> connected(const TestSupport::SyncService 
 }
 
 // A folder of marked job files and the catalog Plant.mcf that marks them; `publish` publishes
-// the catalog with them, or Job1.mjf alone, in this process.
+// the catalog with them, or Job1.mjf alone, in this process, once already when `publishedBefore`.
 struct PassFolder {
-    PassFolder(std::shared_ptr<Gorstel::cSynchronize> connection, bool jobAlone)
+    PassFolder(std::shared_ptr<Gorstel::cSynchronize> connection, bool jobAlone, bool publishedBefore = false)
         : sync(std::move(connection)), alone(jobAlone)
     {
         writeText(catalog, CatalogPass::catalogText(files.paths));
+        if (publishedBefore)
+            publish();
     }
     void publish() const
     {
@@ -234,9 +237,7 @@ TEST_F(PublishingKillTest, EveryEntryTheServerHoldsIsRecordedInItsFileWhereverAP
         TestSupport::SyncService service;
         const auto sync = connected(service);
         ASSERT_TRUE(sync);
-        const PassFolder pass(sync, point.alone);
-        if (point.publishedBefore)
-            pass.publish();
+        const PassFolder pass(sync, point.alone, point.publishedBefore);
 
         std::atomic<qint64> child = 0;
         std::atomic<int> answered = 0;
@@ -809,5 +810,58 @@ TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
                 << "kept unnamed: " << recorded.jobs.first();
         }
         EXPECT_TRUE(Halvane::PublishingJournal(stopped.sync->Url()).openEntries().isEmpty());
+    }
+}
+
+// Another program saves a file while the publishing-pass program uploads it (a job alone, new or
+// an update, a catalog, a job of a catalog's pass): the file keeps that program's text and
+// records its entry, since the program's own save after its publication does not write over it,
+// and every entry the server holds is recorded once in its own file.
+TEST_F(PublishingKillTest, AFileSavedElsewhereDuringAWindowlessUploadKeepsThatTextAndItsEntry)
+{
+    const struct {
+        const char *when;
+        bool alone;
+        bool publishedBefore;
+        const char *operation; // the upload during which the other program saves
+        int count;             // which of them
+        const char *file;
+        const char *from; // what that program's save changes
+        const char *to;
+    } rows[] = {
+        {"a job alone", true, false, "JobAdd", 1, "Job1.mjf", "Main = 1", "Main = 101"},
+        {"a job alone, again", true, true, "JobUpdate", 1, "Job1.mjf", "Main = 1", "Main = 101"},
+        {"a catalog", false, false, "CatalogAdd", 1, "Plant.mcf", "<Description>Plant<", "<Description>Plant, saved<"},
+        {"a catalog's second job", false, false, "JobAdd", 2, "Job2.mjf", "Main = 2", "Main = 102"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.when);
+        TestSupport::SyncService service;
+        const auto sync = connected(service);
+        ASSERT_TRUE(sync);
+        const PassFolder pass(sync, row.alone, row.publishedBefore);
+        const QString file = pass.folder.filePath(QLatin1String(row.file));
+        std::atomic<int> answered = 0;
+        std::atomic<bool> saved = false;
+        service.setAnswering([&](const QString &operation) {
+            if (operation == QLatin1String(row.operation) && ++answered == row.count)
+                saved = TestSupport::SaveEdited(file, [&](QString text) {
+                    return text.replace(QLatin1String(row.from), QLatin1String(row.to));
+                });
+        });
+        EXPECT_FALSE(runPass(service, pass.folder, row.alone ? QStringLiteral("job") : QString::number(Jobs),
+                             QStringLiteral("-")));
+        service.setAnswering({});
+        EXPECT_TRUE(saved);
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.readAll().contains(row.to));
+        const Recorded recorded = recordedIn(pass.folder, sync->Url(), false);
+        EXPECT_EQ(recorded.jobs, service.jobIds());
+        EXPECT_EQ(service.jobCount(), row.alone ? 1 : Jobs);
+        EXPECT_EQ(recorded.catalogs, service.catalogIds());
+        EXPECT_EQ(service.catalogCount(), row.alone ? 0 : 1);
+        EXPECT_EQ(stagedFiles(pass.folder), QStringList());
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
     }
 }

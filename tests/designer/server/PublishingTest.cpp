@@ -26,6 +26,7 @@
 #include "sync/client/cSynchronize.h"
 #include "tests/designer/server/FileDocument.h"
 #include "tests/designer/server/RecordHolder.h"
+#include "tests/support/ChildCode.h"
 #include "tests/support/ComErrorTesting.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
@@ -48,6 +49,7 @@
 #include <utility>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Halvane;
@@ -65,13 +67,23 @@ std::atomic<int> failDataSync{0};
 std::atomic<int> failLogSync{0};
 // Run once, by the first data sync of an error log that fails, before it returns.
 std::function<void()> onLogSyncFailure;
+// Run once, by the first sync (fsync) of the folder or file at `syncedPath` (its path with no
+// link in it) once set, after it.
+std::string syncedPath;
+std::function<void()> afterSync;
 
-bool isErrorLog(int fd)
+// The path of what `fd` is open on.
+std::string openedAt(int fd)
 {
     char link[PATH_MAX] = {};
     const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = ::readlink(fdPath.c_str(), link, sizeof link - 1);
-    return length > 4 && std::string_view(link, size_t(length)).ends_with(".Log");
+    return length > 0 ? std::string(link, size_t(length)) : std::string();
+}
+
+bool isErrorLog(int fd)
+{
+    return std::string_view(openedAt(fd)).ends_with(".Log");
 }
 
 } // namespace
@@ -102,6 +114,18 @@ extern "C" int fdatasync(int fd)
     return real(fd);
 }
 
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    const int synced = real(fd);
+    if (afterSync && openedAt(fd) == syncedPath) {
+        const int error = errno;
+        std::exchange(afterSync, {})();
+        errno = error;
+    }
+    return synced;
+}
+
 namespace {
 
 const QString User = QStringLiteral("ana");
@@ -120,6 +144,34 @@ QString jobXml(const QString &text)
                           "</SubType><ExecutionEngine/><Properties>%1</Properties><Synchronize><Servers/>"
                           "</Synchronize></Definition><FreeDefinition><Sensor/></FreeDefinition></JobDefinition>")
         .arg(description(text));
+}
+
+// A catalog "Plant" of these job references.
+QString catalogXml(const QString &references)
+{
+    return QStringLiteral("<Catalog><Type><![CDATA[GENERAL]]></Type><FileName/><Properties>%1</Properties>"
+                          "<Documentation><Languages/></Documentation><Profiles/><JobsCatalog>%2</JobsCatalog>"
+                          "<Synchronize><Servers/></Synchronize></Catalog>")
+        .arg(description(QStringLiteral("Plant")), references);
+}
+
+// What another program's save changes in a job or a catalog: its description "X" becomes
+// "Saved elsewhere: X".
+QString retitled(QString text)
+{
+    return text.replace(QStringLiteral("<Description><![CDATA["),
+                        QStringLiteral("<Description><![CDATA[Saved elsewhere: "));
+}
+
+// Another program's save of the file at `path` (TestSupport::SaveEdited), in a child process of
+// its own; whether it wrote the file.
+bool savedElsewhere(const QString &path, const std::function<QString(QString)> &edit)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(TestSupport::childCode([&] { return TestSupport::SaveEdited(path, edit) ? 0 : 1; }));
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QByteArray readAll(const QString &path)
@@ -224,11 +276,7 @@ protected:
                                          "<JobIconPath/>%3<Servers/></JobCatalog>")
                               .arg(i + 1)
                               .arg(path(jobFiles.at(i)), description(jobFiles.at(i)));
-        writeFile(path(QStringLiteral("Plant.mcf")),
-                  QStringLiteral("<Catalog><Type><![CDATA[GENERAL]]></Type><FileName/><Properties>%1</Properties>"
-                                 "<Documentation><Languages/></Documentation><Profiles/><JobsCatalog>%2</JobsCatalog>"
-                                 "<Synchronize><Servers/></Synchronize></Catalog>")
-                      .arg(description(QStringLiteral("Plant")), references));
+        writeFile(path(QStringLiteral("Plant.mcf")), catalogXml(references));
         auto catalog = std::make_shared<Castowe::cCatalog>();
         catalog->SetCatalogXml(rootOf(path(QStringLiteral("Plant.mcf"))));
         m_document = std::make_shared<FileDocument>(path(QStringLiteral("Plant.mcf")), catalog);
@@ -257,6 +305,45 @@ protected:
         const auto record = m_publishing.oCatalog->oCatalogServers()->GetServer(url());
         return record ? record->GetXMLNode().xml() : QString();
     }
+    // The open document's record for the connection's URL.
+    QString documentRecord() const
+    {
+        return m_publishing.oCatalog ? catalogRecord() : jobRecord(*m_publishing.oJob->oJobServers());
+    }
+    // A job's or catalog's description, and its record for the connection's URL ("" when none), in
+    // its text or in the file at `file`.
+    struct TextEntry {
+        QString description;
+        QString record;
+    };
+    TextEntry entryIn(const QString &text) const
+    {
+        Xml::Document document;
+        if (!document.loadXML(text))
+            return {};
+        if (document.documentElement().nodeName() == QLatin1String("Catalog")) {
+            Castowe::cCatalog catalog;
+            catalog.SetCatalogXml(document.documentElement());
+            const auto record = catalog.oCatalogServers()->GetServer(url());
+            return {catalog.GetDefaultDescription(), record ? record->GetXMLNode().xml() : QString()};
+        }
+        Castowe::cJob job;
+        job.SetJobNodeXML(document.documentElement());
+        return {job.GetDefaultDescription(), jobRecord(*job.oJobServers())};
+    }
+    TextEntry fileEntry(const QString &file) const { return entryIn(QString::fromUtf8(readAll(file))); }
+    // Publishes the open document, as new or as an update.
+    void publish(bool update)
+    {
+        if (m_publishing.oCatalog && update)
+            m_publishing.UpdateCatalog();
+        else if (m_publishing.oCatalog)
+            m_publishing.NewCatalog();
+        else if (update)
+            m_publishing.UpdateJob(false);
+        else
+            m_publishing.NewJob(false);
+    }
     QStringList operations() const
     {
         QStringList names;
@@ -272,6 +359,25 @@ protected:
         return left;
     }
     QString lastBox() const { return m_prompts->questions().isEmpty() ? QString() : m_prompts->questions().last().prompt; }
+    // The records set aside beside the documents.
+    QStringList keptFiles() const
+    {
+        QStringList kept = QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden);
+        kept.removeIf([](const QString &name) { return !name.endsWith(QLatin1String(".ilbkept")); });
+        return kept;
+    }
+    // How the boxes and the log name a server entry of the connection's URL.
+    QString entryName(const QString &kind, qint32 id, const QString &description) const
+    {
+        return QStringLiteral("%1 %2 on %3 (\"%4\"").arg(kind).arg(id).arg(url(), description);
+    }
+    // The box after a file another program changed during its publication took the record's entry.
+    QString keptTextNotice(const QString &file, const QString &entry) const
+    {
+        return QStringLiteral("\"%1\" was changed by another program while it was published to %2: it keeps that "
+                              "program's text, and records %3) all the same.")
+            .arg(file, url(), entry);
+    }
 
     TestSupport::TempSystemFolder m_home;
     TestSupport::SyncService m_service;
@@ -287,6 +393,8 @@ protected:
     QList<MarkedJob> m_marked;
     // Whether the document's record was held at each of its saves.
     QList<bool> m_heldAtSaves;
+    // Run once, as the host saves the document, before it does.
+    std::function<void()> m_beforeSave;
     // The files whose record another program held, who held them, and how a wait for one ends:
     // cancelled unless told.
     QStringList m_waitedFor;
@@ -302,6 +410,8 @@ protected:
         [this] { ++m_refills; },
         [this] {
             m_heldAtSaves.append(documentRecordHeld());
+            if (m_beforeSave)
+                std::exchange(m_beforeSave, {})();
             m_document->DocSave(false);
         },
         [this] { return m_syncJobsChecked; },
@@ -832,24 +942,14 @@ TEST_F(PublishingTest, NoBoxIsShownNorTheDocumentSavedWhileItsRecordIsHeld)
             openCatalog({});
         else
             openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
-        const std::function<void()> publish = [&] {
-            if (c.catalog && update)
-                m_publishing.UpdateCatalog();
-            else if (c.catalog)
-                m_publishing.NewCatalog();
-            else if (update)
-                m_publishing.UpdateJob(false);
-            else
-                m_publishing.NewJob(false);
-        };
         if (update) {
-            c.catalog ? m_publishing.NewCatalog() : m_publishing.NewJob(false);
+            publish(false);
             ASSERT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
         }
         m_prompts->clear();
         m_prompts->heldAtBoxes.clear();
         m_service.injectFault(QLatin1String(c.operation), SyncFault::httpStatus(500));
-        publish();
+        publish(update);
         m_service.clearFaults();
         EXPECT_EQ(m_prompts->questions().size(), 1);
         EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
@@ -1331,4 +1431,234 @@ TEST_F(PublishingTest, GivingUpTheJournalAsAPublicationEndsLeavesItsEntryToTheNe
     m_publishing.SettleDocument();
     EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
     EXPECT_EQ(errorLog(), logged);
+}
+
+// Another program saves the file while its publication is uploaded (a job or a catalog, new or an
+// update): the upload goes through, the file keeps that program's text and records the entry all
+// the same, a box says so once no record is held, the server holds one entry, and the document's
+// next save does not write over that text.
+TEST_F(PublishingTest, AFileSavedElsewhereDuringItsUploadKeepsThatTextAndRecordsTheEntry)
+{
+    SetUpPublishing();
+    const struct {
+        const char *operation; // the upload during which the other program saves
+        bool catalog;
+    } cases[] = {{"JobAdd", false}, {"JobUpdate", false}, {"CatalogAdd", true}, {"CatalogUpdate", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.operation);
+        const bool update = QByteArray(c.operation).endsWith("Update");
+        const QString description = c.catalog ? QStringLiteral("Plant") : QStringLiteral("Disk check");
+        const QString file = path(c.catalog ? QStringLiteral("Plant.mcf") : QStringLiteral("Disk.mjf"));
+        if (c.catalog)
+            openCatalog({});
+        else
+            openJob(QStringLiteral("Disk.mjf"), description);
+        if (update) {
+            // Published before, its record of another moment than the update's.
+            publish(false);
+            if (c.catalog)
+                m_publishing.oCatalog->oCatalogServers()->GetServer(url())->SetDate(QStringLiteral("40000"));
+            else
+                m_publishing.oJob->oJobServers()->GetServer(url())->SetDate(QStringLiteral("40000"));
+            ASSERT_TRUE(m_document->DocSave(false));
+        }
+        m_service.clearRecords();
+        m_prompts->clear();
+        m_prompts->heldAtBoxes.clear();
+        m_service.setAnswering([&](const QString &operation) {
+            if (operation == QLatin1String(c.operation))
+                EXPECT_TRUE(savedElsewhere(file, retitled));
+        });
+        publish(update);
+        m_service.setAnswering({});
+        const QString record = documentRecord();
+        ASSERT_FALSE(record.isEmpty());
+        EXPECT_FALSE(record.contains(QStringLiteral("40000"))) << qPrintable(record);
+        const qint32 id = c.catalog ? m_publishing.oCatalog->oCatalogServers()->GetServer(url())->GetCatalogId()
+                                    : m_publishing.oJob->oJobServers()->GetServer(url())->GetJobId();
+        // The server holds the entry once, as the document sent it.
+        EXPECT_TRUE(operations().contains(QLatin1String(c.operation)));
+        EXPECT_EQ((c.catalog ? m_service.catalogIds() : m_service.jobIds()).count(id), 1);
+        const TextEntry sent = entryIn(c.catalog ? m_service.catalogDefinition(id) : m_service.jobDefinition(id));
+        EXPECT_EQ(sent.description, description);
+        EXPECT_EQ(sent.record, record);
+        EXPECT_EQ(fileEntry(file).description, QStringLiteral("Saved elsewhere: ") + description);
+        EXPECT_EQ(fileEntry(file).record, record);
+        EXPECT_EQ(m_prompts->questions().size(), 1);
+        const QString kind = c.catalog ? QStringLiteral("catalog") : QStringLiteral("job");
+        EXPECT_EQ(lastBox(), keptTextNotice(file, entryName(kind, id, description)));
+        EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
+        const QByteArray kept = readAll(file);
+        EXPECT_FALSE(m_document->DocSave(false));
+        EXPECT_EQ(readAll(file), kept);
+        EXPECT_EQ(leftFiles(), QStringList());
+        EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    }
+}
+
+// Another program's save leaves the file unable to take the record (it no longer loads, or it
+// holds a catalog now): the record is set aside beside it and named in the error log once, a box
+// says so once no record is held, and nothing else is lost: the file keeps that program's text,
+// the document its record, and the server holds the entry once.
+TEST_F(PublishingTest, AFileSavedElsewhereThatCannotTakeTheRecordHasItSetAsideAndNamed)
+{
+    SetUpPublishing();
+    const struct {
+        const char *when;
+        const char *operation;
+        std::function<QString(QString)> edit;
+    } cases[] = {
+        {"it no longer loads", "JobAdd", [](const QString &) { return QStringLiteral("<JobDefinition><Definition>"); }},
+        {"it holds a catalog now", "JobUpdate", [](const QString &) { return catalogXml({}); }},
+    };
+    int files = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        const QString name = QStringLiteral("Disk%1.mjf").arg(++files);
+        const QString file = path(name);
+        openJob(name, QStringLiteral("Disk check"));
+        const bool update = QByteArray(c.operation).endsWith("Update");
+        if (update)
+            publish(false);
+        m_service.clearRecords();
+        m_prompts->clear();
+        m_prompts->heldAtBoxes.clear();
+        const QStringList keptBefore = keptFiles();
+        const QByteArray logged = errorLog();
+        QByteArray other;
+        m_service.setAnswering([&](const QString &operation) {
+            if (operation != QLatin1String(c.operation))
+                return;
+            EXPECT_TRUE(savedElsewhere(file, c.edit));
+            other = readAll(file);
+        });
+        publish(update);
+        m_service.setAnswering({});
+        const auto record = m_publishing.oJob->oJobServers()->GetServer(url());
+        ASSERT_TRUE(record);
+        const QString entry = entryName(QStringLiteral("job"), record->GetJobId(), QStringLiteral("Disk check"));
+        EXPECT_TRUE(operations().contains(QLatin1String(c.operation)));
+        EXPECT_EQ(m_service.jobIds().count(record->GetJobId()), 1);
+        EXPECT_EQ(readAll(file), other);
+        // Set aside once, as it was sent, and named once.
+        QStringList kept = keptFiles();
+        for (const QString &before : keptBefore)
+            kept.removeOne(before);
+        EXPECT_EQ(kept.size(), 1);
+        EXPECT_EQ(fileEntry(path(kept.value(0))).record, documentRecord());
+        EXPECT_EQ(QString::fromUtf8(errorLog().mid(logged.size())).count(entry), 1);
+        EXPECT_EQ(m_prompts->questions().size(), 1);
+        EXPECT_EQ(lastBox(), QStringLiteral("\"%1\" was changed by another program while it was published to %2, and "
+                                            "cannot record %3): its record is set aside beside it, in a file ending "
+                                            "in \".ilbkept\", and named in the error log.")
+                                 .arg(file, url(), entry));
+        EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
+        EXPECT_FALSE(m_document->DocSave(false));
+        EXPECT_EQ(readAll(file), other);
+        // A later look at the journal names it no more.
+        m_publishing.SettleDocument();
+        EXPECT_EQ(QString::fromUtf8(errorLog().mid(logged.size())).count(entry), 1);
+        // Nothing is left beside the files but the records set aside.
+        EXPECT_EQ(leftFiles(), keptFiles());
+        EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    }
+}
+
+// Another program saves the file once a publication put the record in place: the document knows
+// its file as the put-in-place wrote it, not as it is found later, so its save does not write
+// over that program's text. Saved as the host saves the document after the publication, and
+// while the settling of a record left pending waits for the journal, which another program holds
+// from that record's put-in-place on, before the document notes its file.
+TEST_F(PublishingTest, AFileSavedElsewhereAfterThePutInPlaceIsNotWrittenOverByTheDocument)
+{
+    SetUpPublishing();
+    const QString file = path(QStringLiteral("Disk.mjf"));
+    std::optional<RecordHolder> journalHolder;
+    const struct {
+        const char *when;
+        std::function<void()> publish;
+    } cases[] = {
+        {"as the host saves the document",
+         [&] {
+             m_beforeSave = [&] { EXPECT_TRUE(savedElsewhere(file, retitled)); };
+             m_publishing.NewJob(false);
+         }},
+        {"as a settled record's journal entry is closed",
+         [&] {
+             failRename = EIO;
+             EXPECT_THROW(m_publishing.NewJob(false), Com::ComError);
+             failRename = 0;
+             syncedPath = QFile::encodeName(QFileInfo(m_home.path()).canonicalFilePath()).toStdString();
+             afterSync = [&] { journalHolder.emplace(PublishingJournal(url()).path()); };
+             m_waitForRecord = [&](const std::function<bool()> &held) {
+                 EXPECT_TRUE(savedElsewhere(file, retitled));
+                 journalHolder.reset();
+                 return held();
+             };
+             m_publishing.SettleDocument();
+             EXPECT_FALSE(afterSync);
+             EXPECT_EQ(m_waitedFor.size(), 1);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+        m_prompts->clear();
+        m_waitedFor.clear();
+        c.publish();
+        ASSERT_FALSE(documentRecord().isEmpty());
+        EXPECT_EQ(fileEntry(file).description, QStringLiteral("Saved elsewhere: Disk check"));
+        EXPECT_EQ(fileEntry(file).record, documentRecord());
+        const QByteArray saved = readAll(file);
+        EXPECT_FALSE(m_document->DocSave(false));
+        EXPECT_EQ(readAll(file), saved);
+        EXPECT_TRUE(m_prompts->questions().isEmpty()) << qPrintable(lastBox());
+        EXPECT_EQ(leftFiles(), QStringList());
+    }
+}
+
+// In the catalog's job pass, another program saves a marked job file during its upload: the file
+// keeps that program's text and records its entry, a box says so once no record is held, and the
+// pass goes on with the other job and the catalog.
+TEST_F(PublishingTest, AJobFileSavedElsewhereDuringThePassKeepsThatTextAndThePassGoesOn)
+{
+    SetUpPublishing();
+    const QString a = path(QStringLiteral("A.mjf"));
+    const QString b = path(QStringLiteral("B.mjf"));
+    writeFile(a, jobXml(QStringLiteral("Pump A")));
+    writeFile(b, jobXml(QStringLiteral("Pump B")));
+    const auto catalog = openCatalog({QStringLiteral("A.mjf"), QStringLiteral("B.mjf")});
+    m_syncJobsChecked = true;
+    m_marked = {{1, a}, {2, b}};
+    m_prompts->held = [&] {
+        return documentRecordHeld() || HeldElsewhere(Fs::PendingFilePath(a, url()))
+               || HeldElsewhere(Fs::PendingFilePath(b, url()));
+    };
+    bool saved = false;
+    m_service.setAnswering([&](const QString &operation) {
+        if (operation == QLatin1String("JobAdd") && !saved)
+            saved = savedElsewhere(a, retitled);
+    });
+    m_publishing.NewCatalog();
+    m_service.setAnswering({});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
+                                         QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
+                                         QStringLiteral("CatalogGetNewCatId"), QStringLiteral("CatalogAdd")}));
+    const auto reference = [&](qint32 id) { return catalog->oJobsCatalog()->GetJob(id)->oJobServers(); };
+    ASSERT_TRUE(reference(1)->ExistServer(url()));
+    ASSERT_TRUE(reference(2)->ExistServer(url()));
+    EXPECT_EQ(fileEntry(a).description, QStringLiteral("Saved elsewhere: Pump A"));
+    EXPECT_EQ(fileEntry(a).record, jobRecord(*reference(1)));
+    EXPECT_EQ(fileEntry(b).description, QStringLiteral("Pump B"));
+    EXPECT_EQ(fileEntry(b).record, jobRecord(*reference(2)));
+    EXPECT_EQ(m_service.jobCount(), 2);
+    EXPECT_EQ(m_service.catalogCount(), 1);
+    EXPECT_EQ(fileEntry(path(QStringLiteral("Plant.mcf"))).record, catalogRecord());
+    EXPECT_EQ(m_prompts->questions().size(), 1);
+    EXPECT_EQ(lastBox(), keptTextNotice(a, entryName(QStringLiteral("job"), reference(1)->GetServer(url())->GetJobId(),
+                                                      QStringLiteral("Pump A"))));
+    EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
+    EXPECT_EQ(leftFiles(), QStringList());
+    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
 }
