@@ -124,6 +124,15 @@ public:
     // The questions before replacing an existing record.
     QString MsgNewJobWithSameDefinition;
     QString MsgNewCatalogWithSameDefinition;
+    // What a publication says, once no record is held, of a file another program changed while
+    // it was published (%1 the file, %2 the server, %3 the entry as the error log names it): the
+    // file kept that program's text and records the entry, or the record was set aside.
+    QString MsgPublishedFileChanged = QStringLiteral(
+        "\"%1\" was changed by another program while it was published to %2: it keeps that program's text, and records "
+        "%3) all the same.");
+    QString MsgPublishedRecordSetAside = QStringLiteral(
+        "\"%1\" was changed by another program while it was published to %2, and cannot record %3): its record is set "
+        "aside beside it, in a file ending in \".ilbkept\", and named in the error log.");
 
     // `batch` is true when the job pass publishes the job.
     void NewJob(bool batch);

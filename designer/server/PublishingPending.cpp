@@ -553,16 +553,11 @@ Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::op
         if (const Fs::Outcome result = held.clear(); !result)
             raiseUnwritten(result, held.path());
         if (!recorded->replaced)
-            m_notices.append(QStringLiteral("\"%1\" was changed by another program while it was published to %2: it "
-                                            "keeps that program's text, and records %3) all the same.")
-                                 .arg(target, url(), entry));
+            m_notices.append(MsgPublishedFileChanged.arg(target, url(), entry));
         return *recorded;
     }
     setAsideNamed(held, entry, target);
-    m_notices.append(QStringLiteral("\"%1\" was changed by another program while it was published to %2, and cannot "
-                                    "record %3): its record is set aside beside it, in a file ending in \".ilbkept\", "
-                                    "and named in the error log.")
-                         .arg(target, url(), entry));
+    m_notices.append(MsgPublishedRecordSetAside.arg(target, url(), entry));
     return {};
 }
 

@@ -649,6 +649,8 @@ void frmSynchronization::ChangeLanguage()
         Widgets::readTexts(texts, {{u"msgProgress", &MsgProgress},
                                    {u"MsgNewJobWithSameDefinition", &m_publishing.MsgNewJobWithSameDefinition},
                                    {u"MsgNewCatalogWithSameDefinition", &m_publishing.MsgNewCatalogWithSameDefinition},
+                                   {u"MsgPublishedFileChanged", &m_publishing.MsgPublishedFileChanged},
+                                   {u"MsgPublishedRecordSetAside", &m_publishing.MsgPublishedRecordSetAside},
                                    {u"MsgDeleteCurrentServerJob", &MsgDeleteCurrentServerJob},
                                    {u"MsgDeleteCurrentServerCatalog", &MsgDeleteCurrentServerCatalog},
                                    {u"VarServer", &VarServer},

@@ -21,6 +21,7 @@
 #include "model/cJobServer.h"
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
+#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/PendingFile.h"
 #include "platform/jobcontrol/PluginRegistry.h"
 #include "platform/outside/AnsweringPrompts.h"
@@ -33,6 +34,7 @@
 #include "tests/designer/server/RecordHolder.h"
 #include "tests/support/QueuedWork.h"
 #include "settings/cSettings.h"
+#include "tests/support/ChildCode.h"
 #include "tests/support/KeyboardReach.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SyncService.h"
@@ -531,6 +533,62 @@ private slots:
         QVERIFY2(m_prompts->questions().isEmpty(), qPrintable(m_prompts->questions().value(0).prompt));
         QVERIFY(!doc->Modified());
         QVERIFY(readAll(path).contains(" here!</Text>"));
+    }
+
+    // Another program (another process) saves the open job's file while its publication uploads:
+    // the file keeps that program's text and records the entry, the real message box says so once
+    // no record is held, and the document's save that follows asks before writing over that text.
+    void aFileSavedElsewhereDuringItsUploadKeepsThatTextAndSaysSo()
+    {
+        const QString path = file(QStringLiteral("Elsewhere.mjf"));
+        const auto doc = openNightRun(path);
+        QVERIFY(doc);
+        m_service->setAnswering([&](const QString &operation) {
+            if (operation != QLatin1String("JobAdd"))
+                return;
+            const int saved = TestSupport::inOtherProgram([&] {
+                QByteArray text = readAll(path);
+                text.replace("</Text>", " elsewhere</Text>");
+                return Fs::writeAtomically(path, [&](QIODevice &out) { return out.write(text) == text.size(); }).ok()
+                           ? 0
+                           : 1;
+            });
+            QCOMPARE(saved, 0);
+        });
+        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+        QString told;
+        QString asked;
+        QByteArray whileAsked;
+        bool pictured = false;
+        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+            told = box->text();
+            pictured = TestSupport::saveScreenshot(box, QStringLiteral("designer-published-file-changed-elsewhere"));
+            whenModal<QMessageBox>(this, [&](QMessageBox *question) {
+                asked = question->text();
+                whileAsked = readAll(path);
+                question->button(QMessageBox::Yes)->click();
+            });
+            box->buttons().constFirst()->click();
+        });
+        synchronize([&](frmSynchronization *dialog) {
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+        });
+        Outside::Prompts::install(m_prompts);
+        m_service->setAnswering({});
+        QVERIFY(pictured);
+        QVERIFY2(told.startsWith(QStringLiteral("\"%1\" was changed by another program while it was published to %2: "
+                                                "it keeps that program's text")
+                                     .arg(path, url())),
+                 qPrintable(told));
+        QVERIFY2(asked.startsWith(QStringLiteral("\"%1\" was changed by another program since it was opened or saved "
+                                                 "here.")
+                                      .arg(path)),
+                 qPrintable(asked));
+        QVERIFY(whileAsked.contains(" elsewhere</Text>"));
+        QVERIFY(whileAsked.contains("<JobId>1</JobId>"));
+        QCOMPARE(m_service->jobIds(), QList<qint32>{1});
+        QVERIFY(!doc->Modified());
+        QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
     }
 
     // Another program holds the job's pending record: a publication from the dialog waits with
