@@ -6,14 +6,13 @@
 #include "model/cJob.h"
 #include "platform/com/ComError.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/xml/Dom.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -51,19 +50,15 @@ struct OpenFile {
     }
 };
 
-// Opens the regular file at `path` to be read, without waiting; anything else counts as none.
+// Opens the regular file at `path` to be read, without waiting; anything else counts as none and
+// is not opened.
 OpenFile openFile(const QString &path)
 {
     OpenFile file;
     if (path.isEmpty())
         return file;
-    file.fd = ::open(QFile::encodeName(Fs::nativePath(path)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    file.fd = Fs::openRegularDescriptor(Fs::nativePath(path));
     file.error = file.fd < 0 ? errno : 0;
-    struct stat status {};
-    if (file.fd >= 0 && (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        ::close(std::exchange(file.fd, -1));
-        file.error = ENOENT;
-    }
     return file;
 }
 

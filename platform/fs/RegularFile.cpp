@@ -7,6 +7,23 @@
 
 namespace Fs {
 
+int openRegularDescriptor(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(encoded.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        errno = ENOENT;
+        return -1;
+    }
+    return fd;
+}
+
 Outcome openRegularFile(QFile &file)
 {
     const QString name = file.fileName();

@@ -1,13 +1,13 @@
 #include "platform/fs/SeenFile.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/RegularFile.h"
 
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -73,7 +73,7 @@ auto lookAt(const QString &path, Look look) -> decltype(look(0))
 {
     if (path.isEmpty())
         return std::nullopt;
-    const int fd = ::open(QFile::encodeName(nativePath(path)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openRegularDescriptor(nativePath(path));
     if (fd < 0)
         return std::nullopt;
     auto seen = look(fd);
