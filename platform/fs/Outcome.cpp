@@ -2,6 +2,8 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include <cerrno>
+
 namespace Fs {
 
 Outcome::Outcome(Kind kind, const QString &reason) : m_kind(kind), m_reason(reason) {}
@@ -24,6 +26,21 @@ Outcome Outcome::readOnlyFile()
 Outcome Outcome::changedFile()
 {
     return {Kind::Changed, QStringLiteral("another program changed it since it was read or written here.")};
+}
+
+Outcome Outcome::lockedElsewhere(const QString &reason)
+{
+    return {Kind::HeldElsewhere, reason.isEmpty() ? SystemReason(EWOULDBLOCK) : reason};
+}
+
+Outcome Outcome::missingFile()
+{
+    return {Kind::Missing, SystemReason(ENOENT)};
+}
+
+Outcome Outcome::waitGivenUp()
+{
+    return {Kind::GivenUp, QStringLiteral("the wait for another program was given up.")};
 }
 
 } // namespace Fs
