@@ -137,10 +137,20 @@ public:
 
 private:
     static inline const QString Source = QStringLiteral("Halvane");
-    // Thrown when the user gives up waiting for another program's record.
+    // Thrown when the user gives up waiting for another program's record or journal.
     struct WaitCancelled {};
     // Runs `work`, which ends quietly when the user gives up a wait in it.
     static void unlessGivenUp(const std::function<void()> &work);
+    // The one place where a wait the user gave up (Fs::Outcome::givenUp) becomes WaitCancelled;
+    // any other outcome is the caller's.
+    static void stopIfGivenUp(const Fs::Outcome &outcome);
+    // What the journal gave, when its one failure is a wait given up (stopIfGivenUp).
+    template <class T>
+    static T waited(Fs::Result<T> result)
+    {
+        stopIfGivenUp(result.outcome());
+        return std::move(*result);
+    }
     // The folder of a file, as the pass keys its folders.
     static QString folderOf(const QString &path);
 
@@ -174,8 +184,11 @@ private:
     // The file the document is named by, or none for a document never saved.
     QString documentFile() const;
     // The pending record of `path` for the server, held; none when there is none and not `create`.
-    // Held by another program, it is waited for (see PublishingHost::waitForRecord).
+    // Held by another program, it is waited for (recordWait).
     Fs::PendingFile holdPending(const QString &path, bool create);
+    // The wait for another program's hold of what publishes `file`: the host's
+    // (PublishingHost::waitForRecord), else one without events that says once what it waits for.
+    Fs::LockFile::Wait recordWait(const QString &file) const;
     // Settles the record a stopped or failed publication left in `held` (see the class), `take`
     // giving it to the document or job; held again (`create` as in holdPending) when it was kept
     // aside. Whether it was given.

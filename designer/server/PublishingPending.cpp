@@ -255,16 +255,26 @@ QString Publishing::documentFile() const
     return oDocument->FilePath();
 }
 
+Fs::LockFile::Wait Publishing::recordWait(const QString &file) const
+{
+    if (m_host.waitForRecord)
+        return [this, file](const QString &holder, const std::function<bool()> &done) {
+            return m_host.waitForRecord(file, holder, done);
+        };
+    return [this, file](const QString &holder, const std::function<bool()> &done) {
+        qInfo().noquote() << QStringLiteral("Waiting for another program's publication of \"%1\" to %2 to end (%3).")
+                                 .arg(file, url(), holder);
+        return Fs::LockFile::waitQuietly(holder, done);
+    };
+}
+
 PublishingJournal Publishing::journal() const
 {
     if (!m_host.waitForRecord)
         return PublishingJournal(url());
     // Another program's lock is waited for as its record is, the window's events running.
-    return PublishingJournal(url(), [this](const QString &holder, const std::function<bool()> &locked) {
-        const QString file = documentFile();
-        if (!m_host.waitForRecord(file.isEmpty() ? url() : file, holder, locked))
-            throw WaitCancelled{};
-    });
+    const QString file = documentFile();
+    return PublishingJournal(url(), recordWait(file.isEmpty() ? url() : file));
 }
 
 QStringList Publishing::openTokensOf(const QString &print) const
@@ -272,7 +282,7 @@ QStringList Publishing::openTokensOf(const QString &print) const
     QStringList tokens;
     if (print.isEmpty())
         return tokens;
-    for (const PublishingJournal::Entry &entry : journal().openEntries()) {
+    for (const PublishingJournal::Entry &entry : waited(journal().openEntries())) {
         if (entry.record == print)
             tokens.append(entry.token);
     }
@@ -297,7 +307,7 @@ void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, cons
 void Publishing::closeUnlessGivenUp(const QStringList &tokens) const
 {
     // Given up, the entries stay open, and the next look at the journal closes them again.
-    unlessGivenUp([&] { journal().close(tokens); });
+    std::ignore = journal().close(tokens);
 }
 
 void Publishing::closeSettled()
@@ -308,27 +318,11 @@ void Publishing::closeSettled()
 
 Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
 {
-    Fs::PendingFile held;
-    Fs::Outcome failure;
-    bool elsewhere = false;
-    const auto tryHold = [&] {
-        failure = Fs::PendingFile::hold(path, url(), create, held, m_reserved, &elsewhere);
-        return !failure || !elsewhere;
-    };
-    if (!tryHold()) {
-        const QString holder = Fs::LockFile::holder(Fs::PendingFilePath(path, url()));
-        if (m_host.waitForRecord) {
-            if (!m_host.waitForRecord(path, holder, tryHold))
-                throw WaitCancelled{};
-        } else {
-            qInfo().noquote() << QStringLiteral("Waiting for another program's publication of \"%1\" to %2 to end (%3).")
-                                     .arg(path, url(), holder);
-            failure = Fs::PendingFile::hold(path, url(), create, held, m_reserved);
-        }
-    }
-    if (!failure)
-        raiseUnwritten(failure, path);
-    return held;
+    Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(path, url(), create, m_reserved, recordWait(path));
+    stopIfGivenUp(held.outcome());
+    if (!held)
+        raiseUnwritten(held.outcome(), path);
+    return std::move(*held);
 }
 
 bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create)
@@ -346,7 +340,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     const auto settled = [&] {
         if (const Fs::Outcome result = held.clear(); !result)
             raiseUnwritten(result, pending);
-        journal().close(openTokensOf(print));
+        stopIfGivenUp(journal().close(openTokensOf(print)));
     };
     // A record is written whole before its upload: one that does not load was never sent.
     Xml::Document left;
@@ -385,7 +379,7 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     // Written for what the file held then, which it holds no more: named, whoever meets it and
     // whatever its journal holds, then kept where no publication takes it again.
     setAsideNamed(held, entry, target);
-    journal().close(openTokensOf(print));
+    stopIfGivenUp(journal().close(openTokensOf(print)));
     held = holdPending(target, create);
     return false;
 }
@@ -424,11 +418,11 @@ bool Publishing::settleEntry(const PublishingJournal::Entry &open, QHash<QString
             return true;
     }
     // Closed here once named, so that a publication looking at the journal meanwhile does not name it too.
-    journal().closeNamed(open.token, [&] {
+    std::ignore = waited(journal().closeNamed(open.token, [&] {
         logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3, and its record is "
                                      "in no pending file any more.")
                           .arg(name, open.source, whyUnrecorded(open.source)));
-    });
+    }));
     return false;
 }
 
@@ -436,11 +430,12 @@ bool Publishing::settleLeft(const PublishingJournal::Entry &open)
 {
     // The next publication of its file settles it.
     const QString now = identityIn(open.source);
-    Fs::PendingFile held;
-    bool elsewhere = false;
-    if (Fs::PendingFilePath(open.source, url()) != open.pending
-        || !Fs::PendingFile::hold(open.source, url(), false, held, {}, &elsewhere) || !held.isHeld())
+    if (Fs::PendingFilePath(open.source, url()) != open.pending)
         return false;
+    Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(open.source, url(), false);
+    if (!pending || !pending->isHeld())
+        return false;
+    Fs::PendingFile &held = *pending;
     QByteArray text;
     if (const Fs::Outcome result = held.read(text); !result)
         raiseUnwritten(result, held.path());
@@ -462,7 +457,7 @@ void Publishing::nameUnrecorded()
     QStringList closing;
     QHash<QString, QString> keptPrints;
     try {
-        for (const PublishingJournal::Entry &open : journal().openEntries()) {
+        for (const PublishingJournal::Entry &open : waited(journal().openEntries())) {
             if (settleEntry(open, keptPrints))
                 closing.append(open.token);
         }
@@ -472,7 +467,7 @@ void Publishing::nameUnrecorded()
         closeUnlessGivenUp(closing);
         throw;
     }
-    journal().close(closing);
+    stopIfGivenUp(journal().close(closing));
 }
 
 void Publishing::holdDocument()
@@ -504,8 +499,10 @@ void Publishing::stage(const Xml::Node &node)
     entry.source = m_held.target();
     entry.token = Fs::RandomPart();
     const QString token = entry.token;
-    if (const Fs::Outcome result = journal().open(entry); !result)
-        raiseUnwritten(result, m_held.target());
+    const Fs::Outcome opened = journal().open(entry);
+    stopIfGivenUp(opened);
+    if (!opened)
+        raiseUnwritten(opened, m_held.target());
     m_token = token;
     Xml::saveVerifiedPending(node, m_held, Source);
     m_staged = true;
@@ -646,7 +643,7 @@ void Publishing::settleDocument()
             if (const Fs::Outcome result = Fs::SettleFolder(folderOf(target)); !result)
                 raiseUnwritten(result, target);
         }
-        journal().close(std::exchange(m_taken, {}));
+        stopIfGivenUp(journal().close(std::exchange(m_taken, {})));
         noteDocumentFile(placed);
         held.release();
         reportNotices();
@@ -662,8 +659,11 @@ void Publishing::openPassJob(const QString &path)
     // one sync of the folder for them all.
     const QString folder = folderOf(path);
     if (!m_reservedFolders.contains(folder)) {
-        if (const Fs::Outcome result = Fs::reservePending(m_passTargets.value(folder), url(), m_reserved); !result)
-            raiseUnwritten(result, folder);
+        const Fs::Result<Fs::PendingReservations> reserved =
+            Fs::reservePending(m_passTargets.value(folder), url(), m_reserved);
+        if (!reserved)
+            raiseUnwritten(reserved.outcome(), folder);
+        m_reserved.insert(*reserved);
         m_reservedFolders.insert(folder);
     }
     // Held before the file is read, so that a publication of it in another program is seen whole.
@@ -679,7 +679,7 @@ void Publishing::openPassJob(const QString &path)
             return;
         if (const Fs::Outcome result = m_held.clear(); !result)
             raiseUnwritten(result, m_held.path());
-        journal().close(std::exchange(m_taken, {}));
+        stopIfGivenUp(journal().close(std::exchange(m_taken, {})));
     }
 }
 

@@ -33,8 +33,8 @@ struct [[nodiscard]] WriteResult : Outcome {
 // content is reserved (past the file's end, which stays where it is) and the old content kept as
 // a synced recovery copy in the system folder (RecoveryCopy.h) before its first byte is
 // overwritten, and its old bytes are put back if a write, the cut or the sync fails; the file is
-// held (flock) for the whole save, and one that another program saves in place meanwhile refuses
-// this save rather than make it wait. What then holds: a save refused before a byte changed
+// held (HeldTarget) for the whole save, and one that another program saves in place meanwhile
+// refuses this save rather than make it wait. What then holds: a save refused before a byte changed
 // (another program's save, no room, the size limit, no copy could be kept) leaves the file as it
 // was, its modification time included, and so does a failed save whose file holds its old bytes
 // again (put back, or never overwritten), named by the system's reason alone; a failed save whose

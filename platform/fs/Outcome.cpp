@@ -38,6 +38,16 @@ Outcome Outcome::missingFile()
     return {Kind::Missing, SystemReason(ENOENT)};
 }
 
+Outcome Outcome::existingFile()
+{
+    return {Kind::Exists, SystemReason(EEXIST)};
+}
+
+Outcome Outcome::permissionDenied(int number)
+{
+    return {Kind::Denied, SystemReason(number)};
+}
+
 Outcome Outcome::waitGivenUp()
 {
     return {Kind::GivenUp, QStringLiteral("the wait for another program was given up.")};

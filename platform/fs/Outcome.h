@@ -27,6 +27,11 @@ public:
     static Outcome lockedElsewhere(const QString &reason = {});
     // There is no such file; missing() tells it from the rest.
     static Outcome missingFile();
+    // There is such a file already; exists() tells it from the rest.
+    static Outcome existingFile();
+    // The system refused it for want of permission (EACCES or EPERM: `number`), as a folder that
+    // takes no new file does; denied() tells it from the rest.
+    static Outcome permissionDenied(int number);
     // The user gave up a wait for another program; givenUp() tells it from the rest.
     static Outcome waitGivenUp();
 
@@ -36,12 +41,14 @@ public:
     bool changed() const { return m_kind == Kind::Changed; }
     bool heldElsewhere() const { return m_kind == Kind::HeldElsewhere; }
     bool missing() const { return m_kind == Kind::Missing; }
+    bool exists() const { return m_kind == Kind::Exists; }
+    bool denied() const { return m_kind == Kind::Denied; }
     bool givenUp() const { return m_kind == Kind::GivenUp; }
     // Why it failed; empty when it worked.
     const QString &reason() const { return m_reason; }
 
 private:
-    enum class Kind { Worked, ReadOnly, Changed, HeldElsewhere, Missing, GivenUp, Failed };
+    enum class Kind { Worked, ReadOnly, Changed, HeldElsewhere, Missing, Exists, Denied, GivenUp, Failed };
 
     Outcome(Kind kind, const QString &reason);
 

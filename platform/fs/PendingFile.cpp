@@ -67,14 +67,19 @@ mode_t modeFor(const QString &target)
     return ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666;
 }
 
-// A new pending file, created exclusively with the target's permissions; -1 with errno set.
-int createPending(const QByteArray &path, const QString &target)
+// A new pending file, created exclusively with the target's permissions; or why not
+// (Outcome::exists when there is one already).
+Result<LockFile> createPending(const QByteArray &path, const QString &target)
 {
     const mode_t mode = modeFor(target);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 && mode != 0666 && !GiveMode(fd, path, mode))
-        return -1;
-    return fd;
+    LockFile made(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!made.isOpen())
+        return errno == EEXIST ? Outcome::existingFile() : Outcome::systemFailure(errno);
+    if (mode != 0666) {
+        if (const Outcome given = GiveMode(made.descriptor(), path, mode); !given)
+            return given;
+    }
+    return made;
 }
 
 // What stands at a pending name that is no regular file, and that removing it lets publishing go on.
@@ -99,34 +104,46 @@ QString notRegular(const QString &path)
         .arg(path, what);
 }
 
-// Opens the pending file at `path` of `file`, made when missing and `create` is set: its
-// descriptor, with its status in `opened` and whether it was made here in `created`; -1 when
-// there is none (`unopened` left as it is) or it cannot be opened (`unopened` says why).
-int openPending(const QString &path, const QString &file, bool create, struct stat &opened, bool &created,
-                Outcome &unopened)
+// A pending file opened: the file, its inode, and whether it was made here.
+struct OpenedPending {
+    LockFile file;
+    ino_t inode = 0;
+    bool created = false;
+};
+
+// Why the pending name `path` could not be opened, the system's `failure` unless what stands there
+// says more: something other than a regular file (a socket gives ENXIO).
+Outcome unopened(const QString &path, const Outcome &failure)
+{
+    struct stat there {};
+    const bool regular = ::lstat(QFile::encodeName(path).constData(), &there) != 0 || S_ISREG(there.st_mode);
+    return regular ? failure : Outcome::failed(notRegular(path));
+}
+
+// Opens the pending file at `path` of `file`, made when missing and `create` is set; or why not
+// (Outcome::missing when there is none to hold).
+Result<OpenedPending> openPending(const QString &path, const QString &file, bool create)
 {
     const QByteArray name = QFile::encodeName(path);
     for (;;) {
-        created = false;
-        int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT && create) {
-            fd = createPending(name, file);
-            created = fd >= 0;
-            if (fd < 0 && errno == EEXIST)
+        OpenedPending opened{LockFile(::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))};
+        if (!opened.file.isOpen() && errno == ENOENT) {
+            if (!create)
+                return Outcome::missingFile();
+            Result<LockFile> made = createPending(name, file);
+            if (made.exists())
                 continue;
+            if (!made)
+                return unopened(path, made.outcome());
+            opened = {std::move(*made), 0, true};
+        } else if (!opened.file.isOpen()) {
+            return unopened(path, Outcome::systemFailure(errno));
         }
-        if (fd < 0 && (errno != ENOENT || create)) {
-            // What is there says more than the error of opening it (a socket gives ENXIO).
-            const int openErrno = errno;
-            struct stat there {};
-            const bool regular = ::lstat(name.constData(), &there) != 0 || S_ISREG(there.st_mode);
-            unopened = regular ? Outcome::systemFailure(openErrno) : Outcome::failed(notRegular(path));
-        }
-        if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
-            ::close(std::exchange(fd, -1));
-            unopened = Outcome::failed(notRegular(path));
-        }
-        return fd;
+        struct stat status {};
+        if (::fstat(opened.file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode))
+            return Outcome::failed(notRegular(path));
+        opened.inode = status.st_ino;
+        return opened;
     }
 }
 
@@ -155,58 +172,33 @@ PendingFile::~PendingFile()
     release();
 }
 
-Outcome PendingFile::hold(const QString &target, const QString &owner, bool create, PendingFile &held,
-                          const PendingReservations &reserved, bool *heldElsewhere)
+Result<PendingFile> PendingFile::hold(const QString &target, const QString &owner, bool create,
+                                      const PendingReservations &reserved, const LockFile::Wait &wait)
 {
-    held.release();
-    // Told afresh by each call: a wait that asks again learns when the holder let go.
-    if (heldElsewhere)
-        *heldElsewhere = false;
     const QString file = resolved(target);
     const QString path = pendingPathOf(file, owner);
-    bool elsewhere = false;
-    Outcome result;
-    const auto attempt = [&] {
-        result = held.holdOnce(file, path, create, reserved, elsewhere);
-        return !elsewhere;
-    };
-    if (!attempt()) {
-        if (heldElsewhere)
-            *heldElsewhere = true;
-        else
-            LockFile::waitFor(path, attempt);
-    }
-    return result;
-}
-
-Outcome PendingFile::holdOnce(const QString &file, const QString &path, bool create,
-                              const PendingReservations &reserved, bool &elsewhere)
-{
-    elsewhere = false;
-    const QByteArray name = QFile::encodeName(path);
     bool created = false;
-    Outcome unopened;
-    struct stat opened {};
-    const auto open = [&] { return openPending(path, file, create, opened, created, unopened); };
-    LockFile lock;
-    switch (LockFile::take(name, LockFile::Mode::Exclusive, open, lock)) {
-    case LockFile::Taken::Unopened:
-        // None to hold (`unopened` empty), or none that could be opened.
-        return unopened;
-    case LockFile::Taken::HeldElsewhere:
-        elsewhere = true;
-        return {};
-    case LockFile::Taken::Failed:
-        return Outcome::systemFailure(errno);
-    case LockFile::Taken::Held:
-        break;
-    }
-    m_lock = std::move(lock);
-    m_path = path;
-    m_target = file;
+    ino_t inode = 0;
+    const auto open = [&]() -> Result<LockFile> {
+        Result<OpenedPending> opened = openPending(path, file, create);
+        if (!opened)
+            return opened.outcome();
+        created = opened->created;
+        inode = opened->inode;
+        return std::move(opened->file);
+    };
+    Result<LockFile> taken = LockFile::take(QFile::encodeName(path), LockFile::Mode::Exclusive, open, wait);
+    if (taken.missing())
+        return PendingFile();
+    if (!taken)
+        return taken.outcome();
+    PendingFile held;
+    held.m_lock = std::move(*taken);
+    held.m_path = path;
+    held.m_target = file;
     // A file made here, or one another holder made, may not have its entry on disk yet.
-    m_entrySynced = !created && reserved.value(path) == quint64(opened.st_ino);
-    return {};
+    held.m_entrySynced = !created && reserved.value(path) == quint64(inode);
+    return held;
 }
 
 Outcome PendingFile::read(QByteArray &record) const
@@ -279,25 +271,24 @@ Outcome PendingFile::setAside(QString &kept)
 Outcome KeepRecord(const QString &target, const QString &owner, const QByteArray &record, QString &kept)
 {
     const QString file = resolved(target);
-    QString staged;
-    const int fd = CreateStagedFile(file, staged);
-    if (fd < 0)
-        return Outcome::systemFailure(errno);
+    const Result<StagedFile> staged = CreateStagedFile(file);
+    if (!staged)
+        return staged.outcome();
+    const int fd = staged->file.descriptor();
     Outcome result =
         WriteThrough(fd, [&record](QIODevice &output) { return output.write(record) == record.size(); });
     if (result && ::fdatasync(fd) != 0)
         result = Outcome::systemFailure(errno);
     if (result)
-        result = renameKept(staged, keptStem(pendingPathOf(file, owner)), kept);
+        result = renameKept(staged->path, keptStem(pendingPathOf(file, owner)), kept);
     if (result) {
         if (const Outcome synced = SyncFolder(QFileInfo(kept).absolutePath()); !synced)
             result =
                 Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
     } else {
-        ::unlink(QFile::encodeName(staged).constData());
+        ::unlink(QFile::encodeName(staged->path).constData());
     }
     // The lock goes with the descriptor, once the kept file has its name.
-    ::close(fd);
     return result;
 }
 
@@ -305,14 +296,12 @@ WriteResult PendingFile::putInPlace(const std::optional<SeenFile> &expected)
 {
     if (FileReadOnly(m_target))
         return Outcome::readOnlyFile();
-    HeldTarget held;
-    if (Outcome taken = HeldTarget::take(m_target, held); !taken)
-        return taken;
-    if (!held.isAsExpected(expected))
-        return Outcome::changedFile();
-    HeldTarget heldNew;
-    if (Outcome taken = HeldTarget::holdNew(m_lock.descriptor(), heldNew); !taken)
-        return taken;
+    const Result<HeldTarget> held = HeldTarget::take(m_target, expected);
+    if (!held)
+        return held.outcome();
+    const Result<HeldTarget> heldNew = HeldTarget::holdNew(m_lock.descriptor());
+    if (!heldNew)
+        return heldNew.outcome();
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
         return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, SystemReason(errno)));
     // Seen while still held: the name is the target's now, and the lock goes with the descriptor.
@@ -337,7 +326,8 @@ QString PendingFilePath(const QString &target, const QString &owner)
     return pendingPathOf(resolved(target), owner);
 }
 
-Outcome reservePending(const QStringList &targets, const QString &owner, PendingReservations &reserved)
+Result<PendingReservations> reservePending(const QStringList &targets, const QString &owner,
+                                           const PendingReservations &reserved)
 {
     PendingReservations created;
     QSet<QString> folders;
@@ -351,18 +341,18 @@ Outcome reservePending(const QStringList &targets, const QString &owner, Pending
         const QString path = pendingPathOf(file, owner);
         if (created.contains(path) || reserved.contains(path) || FileReadOnly(file))
             continue;
-        const int fd = createPending(QFile::encodeName(path), file);
+        Result<LockFile> made = createPending(QFile::encodeName(path), file);
         // One there already (left, or another publication's) is held when its turn comes.
-        if (fd < 0 && errno == EEXIST)
+        if (made.exists())
             continue;
+        if (!made)
+            return fail(made.reason());
         struct stat status {};
-        if (fd < 0 || ::fstat(fd, &status) != 0) {
-            const QString reason = SystemReason(errno);
-            if (fd >= 0)
-                ::close(fd);
+        const bool known = ::fstat(made->descriptor(), &status) == 0;
+        const QString reason = known ? QString() : SystemReason(errno);
+        made->close();
+        if (!known)
             return fail(reason);
-        }
-        ::close(fd);
         created.insert(path, quint64(status.st_ino));
         folders.insert(QFileInfo(path).absolutePath());
     }
@@ -370,8 +360,7 @@ Outcome reservePending(const QStringList &targets, const QString &owner, Pending
         if (const Outcome synced = SyncFolder(folder); !synced)
             return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
     }
-    reserved.insert(created);
-    return {};
+    return created;
 }
 
 void dropReserved(const PendingReservations &reserved)
@@ -380,7 +369,7 @@ void dropReserved(const PendingReservations &reserved)
         const QByteArray name = QFile::encodeName(it.key());
         const LockFile file(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        if (file.isOpen() && file.tryLock(LockFile::Mode::Exclusive) && ::fstat(file.descriptor(), &opened) == 0
+        if (file.isOpen() && file.tryLock(LockFile::Mode::Exclusive).ok() && ::fstat(file.descriptor(), &opened) == 0
             && opened.st_size == 0 && quint64(opened.st_ino) == it.value() && file.hasName(name))
             ::unlink(name.constData());
     }
@@ -393,8 +382,8 @@ QByteArray PendingRecordIn(const QString &path, bool *held)
     const LockFile file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen())
         return {};
-    if (held && !file.tryLock(LockFile::Mode::Shared))
-        *held = errno == EWOULDBLOCK;
+    if (held)
+        *held = file.tryLock(LockFile::Mode::Shared).heldElsewhere();
     struct stat status {};
     QByteArray record;
     QFile input;

@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
+#include "platform/fs/Result.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -33,14 +34,14 @@ public:
     PendingFile &operator=(const PendingFile &) = delete;
     ~PendingFile();
 
-    // Holds the pending file of `target` for `owner`, waiting while another holds it (asking
-    // again by name every 50 ms, so that a holder that renames or removes the file is waited for
-    // no longer than it keeps the name, whether it lives on or not), or, given `heldElsewhere`,
-    // setting it instead and leaving `held` unheld (else clearing it, also when there is none to
-    // hold); made when there is none and `create` is set (else none leaves `held` unheld). One
-    // made by reservePending for this file keeps its entry in the folder as synced.
-    static Outcome hold(const QString &target, const QString &owner, bool create, PendingFile &held,
-                        const PendingReservations &reserved = {}, bool *heldElsewhere = nullptr);
+    // Holds the pending file of `target` for `owner`, made when there is none and `create` is set
+    // (else none leaves the PendingFile given unheld). While another holds it, waits through
+    // `wait` (LockFile::take: asked again by name, so that a holder that renames or removes the
+    // file is waited for no longer than it keeps the name, whether it lives on or not); without
+    // a wait, it is refused (Outcome::heldElsewhere). One made by reservePending for this file
+    // keeps its entry in the folder as synced.
+    static Result<PendingFile> hold(const QString &target, const QString &owner, bool create,
+                                    const PendingReservations &reserved = {}, const LockFile::Wait &wait = {});
 
     bool isHeld() const { return m_lock.isOpen(); }
     const QString &path() const { return m_path; }
@@ -68,10 +69,6 @@ public:
     void release();
 
 private:
-    // One attempt of hold's: `elsewhere` is set when another holds the file.
-    Outcome holdOnce(const QString &file, const QString &path, bool create, const PendingReservations &reserved,
-                     bool &elsewhere);
-
     LockFile m_lock;
     QString m_path;
     QString m_target;
@@ -81,10 +78,11 @@ private:
 // The path of the pending file of `target` for `owner`.
 QString PendingFilePath(const QString &target, const QString &owner);
 
-// Pending files reserved for those of `targets` that have none (each once, read-only ones
-// none), created empty, with one sync of each of their folders for them all, so that a write
-// into one syncs its own data alone. Added to `reserved`.
-Outcome reservePending(const QStringList &targets, const QString &owner, PendingReservations &reserved);
+// Pending files reserved for those of `targets` that have none, nor one in `reserved` (each once,
+// read-only ones none), created empty, with one sync of each of their folders for them all, so
+// that a write into one syncs its own data alone: those it made.
+Result<PendingReservations> reservePending(const QStringList &targets, const QString &owner,
+                                           const PendingReservations &reserved = {});
 // Removes the reserved pending files that are still as reserved: empty and held by no one.
 void dropReserved(const PendingReservations &reserved);
 

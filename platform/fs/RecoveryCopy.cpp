@@ -104,15 +104,9 @@ bool markNamed(const LeftCopy &left)
 LockFile holdLeftCopy(const QString &copy)
 {
     const QByteArray copyName = encodedPath(copy);
-    LockFile held;
-    struct stat opened {};
-    if (LockFile::take(copyName, LockFile::Mode::Exclusive,
-                       [&] { return ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); },
-                       held)
-            != LockFile::Taken::Held
-        || ::fstat(held.descriptor(), &opened) != 0 || !S_ISREG(opened.st_mode))
-        return {};
-    return held;
+    Result<LockFile> held =
+        LockFile::take(copyName, LockFile::Mode::Exclusive, LockFile::regularFile(copyName, O_RDONLY));
+    return held ? std::move(*held) : LockFile();
 }
 
 // Hands `found` each copy left and not yet named, holding it until `found` returns, so that no

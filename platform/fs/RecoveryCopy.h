@@ -14,7 +14,7 @@
 // Its name, "<file name>.<ten random letters or digits>.recovery", is made exclusively, so that
 // two saves never share one; beside it a link "<same>.origin" names the file it is a copy of. The
 // link is made once the copy is synced, so a copy without one was never complete and its file
-// never touched. The copy is locked (flock) while its save runs, and while a start checks and
+// never touched. The copy is locked (LockFile) while its save runs, and while a start checks and
 // names it. Once the copy has been named to
 // the user (its save said the file may be damaged, or a start named it), its link is renamed
 // "<same>.named", and the copy stays until the user removes it.

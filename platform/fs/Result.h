@@ -38,6 +38,8 @@ public:
     bool changed() const { return m_outcome.changed(); }
     bool heldElsewhere() const { return m_outcome.heldElsewhere(); }
     bool missing() const { return m_outcome.missing(); }
+    bool exists() const { return m_outcome.exists(); }
+    bool denied() const { return m_outcome.denied(); }
     bool givenUp() const { return m_outcome.givenUp(); }
 
 private:

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +58,13 @@ bool savedName(const QString &name)
     return namedOf(name, {Hash, Random}, QLatin1String("ilbsave"));
 }
 
+// Why the system refused a file's making: for want of permission (EACCES, EPERM) a refusal a
+// caller may tell apart (Outcome::denied), as a save does to write in place.
+Outcome refusalOf(int number)
+{
+    return number == EACCES || number == EPERM ? Outcome::permissionDenied(number) : Outcome::systemFailure(number);
+}
+
 } // namespace
 
 QString NameHash(const QString &name)
@@ -91,15 +97,13 @@ QString RandomPart()
     return part;
 }
 
-bool GiveMode(int fd, const QByteArray &path, unsigned mode)
+Outcome GiveMode(int fd, const QByteArray &path, unsigned mode)
 {
     if (::fchmod(fd, mode) == 0)
-        return true;
-    const int chmodErrno = errno;
+        return {};
+    const Outcome failed = refusalOf(errno);
     ::unlink(path.constData());
-    ::close(fd);
-    errno = chmodErrno;
-    return false;
+    return failed;
 }
 
 bool IsStagedFile(const QString &path)
@@ -108,58 +112,51 @@ bool IsStagedFile(const QString &path)
     return savedName(name) || IsPendingFile(name) || namedOf(name, {Hash, Hash, Random}, KeptEnding);
 }
 
-int CreateStagedFile(const QString &target, QString &staged)
+Result<StagedFile> CreateStagedFile(const QString &target)
 {
     struct stat existing {};
     const bool replacing = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
     const QFileInfo info(target);
     const QString prefix = info.absolutePath() + QStringLiteral("/.") + NameHash(info.fileName()) + QLatin1Char('.');
     for (int attempt = 0; attempt < 64; ++attempt) {
-        staged = prefix + RandomPart() + QLatin1String(Ending);
-        const QByteArray encoded = QFile::encodeName(staged);
-        const int fd = ::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
+        StagedFile staged{LockFile(), prefix + RandomPart() + QLatin1String(Ending)};
+        const QByteArray encoded = QFile::encodeName(staged.path);
+        staged.file = LockFile(::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!staged.file.isOpen() && errno == EEXIST)
             continue;
-        if (fd < 0)
-            return -1;
+        if (!staged.file.isOpen())
+            return refusalOf(errno);
         // A sweep may take the file between its creation and its lock: then another name.
         struct stat created {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &created) != 0 || created.st_nlink == 0) {
-            ::close(fd);
+        if (!staged.file.tryLock(LockFile::Mode::Exclusive) || ::fstat(staged.file.descriptor(), &created) != 0
+            || created.st_nlink == 0)
             continue;
+        if (replacing && (created.st_mode & 07777) != (existing.st_mode & 07777)) {
+            if (const Outcome given = GiveMode(staged.file.descriptor(), encoded, existing.st_mode & 07777); !given)
+                return given;
         }
-        if (replacing && (created.st_mode & 07777) != (existing.st_mode & 07777)
-            && !GiveMode(fd, encoded, existing.st_mode & 07777))
-            return -1;
-        return fd;
+        return staged;
     }
-    errno = EEXIST;
-    return -1;
+    return Outcome::systemFailure(EEXIST);
 }
 
 void RemoveLeftStagedFiles(const QString &folder)
 {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    const QByteArray folderName = QFile::encodeName(folder);
+    DIR *dir = ::opendir(folderName.constData());
     if (!dir)
         return;
-    const int folderFd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         const size_t length = std::strlen(name);
         if (name[0] != '.' || length <= size_t(EndingLength) || std::strcmp(name + length - EndingLength, Ending) != 0
             || !savedName(QFile::decodeName(name)))
             continue;
-        const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
+        const QByteArray path = folderName + '/' + name;
         // Held by a save that runs (in any process): kept. Removed only while it is the file locked.
-        struct stat opened {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
-            && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino
-            && named.st_dev == opened.st_dev)
-            ::unlinkat(folderFd, name, 0);
-        ::close(fd);
+        if (const Result<LockFile> left =
+                LockFile::take(path, LockFile::Mode::Exclusive, LockFile::regularFile(path, O_RDONLY)))
+            ::unlink(path.constData());
     }
     ::closedir(dir);
 }

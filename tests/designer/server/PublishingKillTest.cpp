@@ -515,7 +515,7 @@ TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntry
         EXPECT_EQ(recorded.catalogs, service.catalogIds());
         EXPECT_EQ(service.catalogCount(), 2);
         EXPECT_EQ(stagedFiles(folder), QStringList());
-        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries()->isEmpty());
     }
 }
 
@@ -549,7 +549,7 @@ TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
         }
         expectEveryEntryRecorded(service, pass);
         expectRecordedOnceAfterRepublishing(service, pass);
-        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries()->isEmpty());
     }
 }
 
@@ -808,6 +808,6 @@ TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
             EXPECT_TRUE(logs.contains(QStringLiteral("job %1 on %2 ").arg(recorded.jobs.first()).arg(stopped.sync->Url()).toUtf8()))
                 << "kept unnamed: " << recorded.jobs.first();
         }
-        EXPECT_TRUE(Halvane::PublishingJournal(stopped.sync->Url()).openEntries().isEmpty());
+        EXPECT_TRUE(Halvane::PublishingJournal(stopped.sync->Url()).openEntries()->isEmpty());
     }
 }

@@ -1208,12 +1208,12 @@ TEST_F(PublishingTest, ALeftRecordIsNamedOnDiskBeforeItIsSetAsideAndALogThatCann
     EXPECT_FALSE(operations().contains(QStringLiteral("JobAdd")));
     EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
     EXPECT_EQ(readAll(pending), left);
-    EXPECT_EQ(PublishingJournal(url()).openEntries().size(), 1);
+    EXPECT_EQ(PublishingJournal(url()).openEntries()->size(), 1);
 
     m_publishing.NewJob(false);
     EXPECT_EQ(m_service.jobIds(), (QList<qint32>{1, 2}));
     EXPECT_EQ(errorLog().count(name), 2);
-    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
     QStringList kept = QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden);
     kept.removeIf([](const QString &file) { return !file.endsWith(QLatin1String(".ilbkept")); });
     ASSERT_EQ(kept.size(), 1);
@@ -1242,7 +1242,7 @@ TEST_F(PublishingTest, ALogThatCannotBeWrittenIsShownAlsoWhenTheWaitForTheJourna
     failRename = 0;
     writeFile(path(QStringLiteral("Other.mjf")), jobXml(QStringLiteral("Changed")));
     publication.reset();
-    ASSERT_EQ(PublishingJournal(url()).openEntries().size(), 2);
+    ASSERT_EQ(PublishingJournal(url()).openEntries()->size(), 2);
 
     openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
     std::optional<RecordHolder> journalHolder;
@@ -1263,7 +1263,7 @@ TEST_F(PublishingTest, ALogThatCannotBeWrittenIsShownAlsoWhenTheWaitForTheJourna
     const QByteArray name = QStringLiteral("job 1 on %1 (\"Other\"").arg(url()).toUtf8();
     m_publishing.SettleDocument();
     EXPECT_EQ(errorLog().count(name), 2);
-    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
 }
 
 // Another program holding the journal of publications to the server is waited for as a record
@@ -1326,9 +1326,9 @@ TEST_F(PublishingTest, GivingUpTheJournalAsAPublicationEndsLeavesItsEntryToTheNe
     EXPECT_EQ(m_syncJobs, 1);
     EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
     other.reset();
-    EXPECT_EQ(PublishingJournal(url()).openEntries().size(), 1);
+    EXPECT_EQ(PublishingJournal(url()).openEntries()->size(), 1);
     const QByteArray logged = errorLog();
     m_publishing.SettleDocument();
-    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
     EXPECT_EQ(errorLog(), logged);
 }

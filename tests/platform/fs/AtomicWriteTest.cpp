@@ -647,9 +647,9 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
         synced.clear();
     }
     const QString owner = QStringLiteral("http://server");
-    Fs::PendingReservations reserved;
-    const Fs::Outcome result = Fs::reservePending({existing, created, existing, readOnly}, owner, reserved);
-    ASSERT_TRUE(result) << result.reason().toStdString();
+    const Fs::Result<Fs::PendingReservations> reserved =
+        Fs::reservePending({existing, created, existing, readOnly}, owner);
+    ASSERT_TRUE(reserved) << reserved.reason().toStdString();
     {
         std::lock_guard lock(syncedMutex);
         ASSERT_EQ(synced.size(), 1u);
@@ -657,11 +657,12 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
         EXPECT_EQ(synced.front().path, folder.path());
         synced.clear();
     }
-    ASSERT_EQ(reserved.size(), 2);
-    Fs::PendingFile held;
-    ASSERT_TRUE(Fs::PendingFile::hold(existing, owner, false, held, reserved));
+    ASSERT_EQ(reserved->size(), 2);
+    Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(existing, owner, false, *reserved);
+    ASSERT_TRUE(pending);
+    Fs::PendingFile &held = *pending;
     ASSERT_TRUE(held.isHeld());
-    EXPECT_TRUE(reserved.contains(held.path()));
+    EXPECT_TRUE(reserved->contains(held.path()));
     EXPECT_TRUE(Fs::IsPendingFileOf(QFileInfo(held.path()).fileName(), owner));
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(held.path()).constData(), &status), 0);
@@ -681,7 +682,7 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
     const QString path = held.path();
     held.release();
     EXPECT_FALSE(QFileInfo::exists(path));
-    Fs::dropReserved(reserved);
+    Fs::dropReserved(*reserved);
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Job1.mjf"), QStringLiteral("Job3.mjf")}));
 }
 
@@ -699,8 +700,9 @@ TEST(AtomicWrite, AWriteCutShortNamesTheSystemsReason)
     }
     const QByteArray big(1 << 20, 'x');
     const auto writeBig = [&big](QIODevice &out) { return out.write(big) == big.size(); };
-    Fs::PendingFile held;
-    ASSERT_TRUE(Fs::PendingFile::hold(target, QStringLiteral("http://server"), true, held));
+    Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(target, QStringLiteral("http://server"), true);
+    ASSERT_TRUE(pending);
+    Fs::PendingFile &held = *pending;
     const struct {
         const char *write;
         std::function<Fs::Outcome()> run;
