@@ -189,17 +189,18 @@ private:
     // The wait for another program's hold of what publishes `file`: the host's
     // (PublishingHost::waitForRecord), else one without events that says once what it waits for.
     Fs::LockFile::Wait recordWait(const QString &file) const;
+    // What became of a left record: settled (none, dropped, or recorded in its file already),
+    // given to the document or job, or kept aside (its pending file then to be held again).
+    enum class Left { Settled, Given, KeptAside };
     // Settles the record a stopped or failed publication left in `held` (see the class), `take`
-    // giving it to the document or job; held again (`create` as in holdPending) when it was kept
-    // aside. Whether it was given.
-    bool settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create);
+    // giving it to the document or job.
+    Left settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take);
     // Names in the error log the entries the journal holds open that no publication holds, no
     // file records and the server holds, and closes the entries settled.
     void nameUnrecorded();
     // Whether the open entry is settled and to be closed: recorded, never sent, or named now
     // (its record set aside when it was still pending); false when left open or closed already.
-    // `keptPrints` keeps the print of each kept file read, by its path, for the next entries.
-    bool settleEntry(const PublishingJournal::Entry &open, QHash<QString, QString> &keptPrints);
+    bool settleEntry(const PublishingJournal::Entry &open);
     // The same for an entry whose record is still in its pending file.
     bool settleLeft(const PublishingJournal::Entry &open);
     // The tokens of the open entries of the record `print`.
@@ -270,6 +271,9 @@ private:
     QStringList m_notices;
     // The pass's job file as it was read.
     std::optional<Fs::SeenFile> m_passSeen;
+    // The print of each kept file read in a look at the journal, by its path: a kept file never
+    // changes, so each is read once a look.
+    QHash<QString, QString> m_keptPrints;
     // The journal's entries of the records settled since it was last written, and of the left
     // record a file is taking.
     QStringList m_settled;

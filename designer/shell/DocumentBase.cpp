@@ -156,12 +156,11 @@ bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind, const Chan
              .source = source,
              .stops = stops},
             [&] {
-                QString keptFile;
-                if (const Fs::Outcome result = Fs::KeepRecord(target, url, changed.text, keptFile); !result)
+                if (const Fs::Result<QString> kept = Fs::KeepRecord(target, url, changed.text); !kept)
                     throw Com::ComError(Com::ErrPathFileAccess,
                                         QStringLiteral("The record of %1 in \"%2\" could not be set aside: %3. The "
                                                        "document was not saved.")
-                                            .arg(url, target, result.reason()),
+                                            .arg(url, target, kept.reason()),
                                         DesignerSource);
             });
         kept.insert({url, id});

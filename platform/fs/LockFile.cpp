@@ -48,9 +48,6 @@ Outcome LockFile::tryLock(Mode mode) const
         do
             locked = ::fcntl(m_fd, F_OFD_SETLK, &whole);
         while (locked != 0 && errno == EINTR);
-        // Held elsewhere reads as flock's answer.
-        if (locked != 0 && (errno == EAGAIN || errno == EACCES))
-            errno = EWOULDBLOCK;
     } else {
         const int kind = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
         do
@@ -59,7 +56,9 @@ Outcome LockFile::tryLock(Mode mode) const
     }
     if (locked == 0)
         return {};
-    return errno == EWOULDBLOCK ? Outcome::lockedElsewhere() : Outcome::systemFailure(errno);
+    // A record lock held elsewhere may also read EACCES.
+    const bool elsewhere = errno == EWOULDBLOCK || errno == EAGAIN || (mode == Mode::Replacement && errno == EACCES);
+    return elsewhere ? Outcome::lockedElsewhere() : Outcome::systemFailure(errno);
 }
 
 void LockFile::unlock(Mode mode) const

@@ -44,20 +44,28 @@ QString keptStem(const QString &pending)
 }
 
 // Renames `from` to a kept file of its own after `stem` (a random part, then ".ilbkept"), never
-// over another kept file: each was named in the error log as kept, and stays. `kept` receives its
-// path.
-Outcome renameKept(const QString &from, const QString &stem, QString &kept)
+// over another kept file: each was named in the error log as kept, and stays. Its path.
+Result<QString> renameKept(const QString &from, const QString &stem)
 {
     for (int attempt = 0; attempt < 64; ++attempt) {
-        kept = stem + RandomPart() + QStringLiteral(".ilbkept");
+        const QString kept = stem + RandomPart() + QStringLiteral(".ilbkept");
         if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(kept).constData(),
                         RENAME_NOREPLACE)
             == 0)
-            return {};
+            return kept;
         if (errno != EEXIST)
             return Outcome::systemFailure(errno);
     }
     return Outcome::systemFailure(EEXIST);
+}
+
+// Syncs `folder`, where a file of this layer was made or renamed, saying so when that fails.
+Outcome folderSynced(const QString &folder)
+{
+    const Outcome synced = SyncFolder(folder);
+    if (synced)
+        return synced;
+    return Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
 }
 
 // The permissions the target has, for a file that is to take its place; a new file's otherwise.
@@ -147,6 +155,25 @@ Result<OpenedPending> openPending(const QString &path, const QString &file, bool
     }
 }
 
+// A pending or kept file opened to be looked at, never through a link nor waiting to open.
+LockFile openToLook(const QString &path)
+{
+    return LockFile(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+}
+
+// What the pending or kept file open as `file` holds; empty when it is no regular file or cannot
+// be read.
+QByteArray recordIn(const LockFile &file)
+{
+    struct stat status {};
+    QByteArray record;
+    QFile input;
+    if (::fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode)
+        && input.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        record = input.readAll();
+    return record;
+}
+
 } // namespace
 
 PendingFile::PendingFile(PendingFile &&other) noexcept
@@ -201,13 +228,12 @@ Result<PendingFile> PendingFile::hold(const QString &target, const QString &owne
     return held;
 }
 
-Outcome PendingFile::read(QByteArray &record) const
+Result<QByteArray> PendingFile::read() const
 {
-    record.clear();
     struct stat status {};
     if (::fstat(m_lock.descriptor(), &status) != 0)
         return Outcome::systemFailure(errno);
-    record.resize(qsizetype(status.st_size));
+    QByteArray record(qsizetype(status.st_size), Qt::Uninitialized);
     qsizetype at = 0;
     while (at < record.size()) {
         const ssize_t got = ::pread(m_lock.descriptor(), record.data() + at, size_t(record.size() - at), off_t(at));
@@ -218,7 +244,7 @@ Outcome PendingFile::read(QByteArray &record) const
                            : Outcome::failed(QStringLiteral("\"%1\" ended early.").arg(m_path));
         at += got;
     }
-    return {};
+    return record;
 }
 
 Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
@@ -231,11 +257,8 @@ Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
     if (written && ::fdatasync(m_lock.descriptor()) != 0)
         written = Outcome::systemFailure(errno);
     if (written && !m_entrySynced) {
-        const Outcome synced = SyncFolder(QFileInfo(m_path).absolutePath());
-        m_entrySynced = synced.ok();
-        if (!synced)
-            written =
-                Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
+        written = folderSynced(QFileInfo(m_path).absolutePath());
+        m_entrySynced = written.ok();
     }
     if (!written) {
         // Half a record is none.
@@ -260,36 +283,35 @@ Outcome PendingFile::clear()
     return ::ftruncate(m_lock.descriptor(), 0) == 0 ? Outcome() : Outcome::systemFailure(errno);
 }
 
-Outcome PendingFile::setAside(QString &kept)
+Result<QString> PendingFile::setAside()
 {
-    const Outcome renamed = renameKept(m_path, keptStem(m_path), kept);
-    if (renamed)
-        m_path = kept;
-    return renamed;
+    const Result<QString> kept = renameKept(m_path, keptStem(m_path));
+    if (kept)
+        m_path = *kept;
+    return kept;
 }
 
-Outcome KeepRecord(const QString &target, const QString &owner, const QByteArray &record, QString &kept)
+Result<QString> KeepRecord(const QString &target, const QString &owner, const QByteArray &record)
 {
     const QString file = resolved(target);
     const Result<StagedFile> staged = CreateStagedFile(file);
     if (!staged)
         return staged.outcome();
     const int fd = staged->file.descriptor();
-    Outcome result =
+    Outcome written =
         WriteThrough(fd, [&record](QIODevice &output) { return output.write(record) == record.size(); });
-    if (result && ::fdatasync(fd) != 0)
-        result = Outcome::systemFailure(errno);
-    if (result)
-        result = renameKept(staged->path, keptStem(pendingPathOf(file, owner)), kept);
-    if (result) {
-        if (const Outcome synced = SyncFolder(QFileInfo(kept).absolutePath()); !synced)
-            result =
-                Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
-    } else {
+    if (written && ::fdatasync(fd) != 0)
+        written = Outcome::systemFailure(errno);
+    const Result<QString> kept =
+        written ? renameKept(staged->path, keptStem(pendingPathOf(file, owner))) : Result<QString>(written);
+    if (!kept) {
         ::unlink(QFile::encodeName(staged->path).constData());
+        return kept;
     }
+    if (const Outcome synced = folderSynced(QFileInfo(*kept).absolutePath()); !synced)
+        return synced;
     // The lock goes with the descriptor, once the kept file has its name.
-    return result;
+    return kept;
 }
 
 WriteResult PendingFile::putInPlace(const std::optional<SeenFile> &expected)
@@ -357,8 +379,8 @@ Result<PendingReservations> reservePending(const QStringList &targets, const QSt
         folders.insert(QFileInfo(path).absolutePath());
     }
     for (const QString &folder : std::as_const(folders)) {
-        if (const Outcome synced = SyncFolder(folder); !synced)
-            return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
+        if (const Outcome synced = folderSynced(folder); !synced)
+            return fail(synced.reason());
     }
     return created;
 }
@@ -375,22 +397,19 @@ void dropReserved(const PendingReservations &reserved)
     }
 }
 
-QByteArray PendingRecordIn(const QString &path, bool *held)
+QByteArray PendingRecordIn(const QString &path)
 {
-    if (held)
-        *held = false;
-    const LockFile file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const LockFile file = openToLook(path);
+    return file.isOpen() ? recordIn(file) : QByteArray();
+}
+
+PendingLook LookAtPendingFile(const QString &path)
+{
+    const LockFile file = openToLook(path);
     if (!file.isOpen())
         return {};
-    if (held)
-        *held = file.tryLock(LockFile::Mode::Shared).heldElsewhere();
-    struct stat status {};
-    QByteArray record;
-    QFile input;
-    if (::fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode)
-        && input.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        record = input.readAll();
-    return record;
+    const bool held = file.tryLock(LockFile::Mode::Shared).heldElsewhere();
+    return {recordIn(file), held};
 }
 
 } // namespace Fs

@@ -49,7 +49,7 @@ public:
     const QString &target() const { return m_target; }
 
     // The record it holds, empty for none.
-    Outcome read(QByteArray &record) const;
+    Result<QByteArray> read() const;
     // Holds what `write` writes in place of what it held, synced with (unless already synced)
     // its entry in the folder; emptied when that fails. A read-only target fails as in
     // writeAtomically.
@@ -58,8 +58,8 @@ public:
     Outcome clear();
     // Renamed, still held, to a kept file of its own (".<hashes>.<random>.ilbkept") that no
     // publication takes again, beside those kept before for the same file and owner, which all
-    // stay; `kept` receives its path.
-    Outcome setAside(QString &kept);
+    // stay: its path.
+    Result<QString> setAside();
     // Renamed over its target, as writeAtomically puts its staged file but leaving the folder's
     // sync to the caller (SettleFolder), and only while the target is what `expected` says (when
     // given: else the target is not replaced, Outcome::changed); kept as it is when that fails.
@@ -88,14 +88,23 @@ void dropReserved(const PendingReservations &reserved);
 
 // Sets `record` aside as a kept file of the pending file of `target` for `owner`, as
 // PendingFile::setAside names one, written whole and synced before it takes that name, then its
-// folder synced; `kept` receives its path. What it holds stays, as a record set aside does.
-Outcome KeepRecord(const QString &target, const QString &owner, const QByteArray &record, QString &kept);
+// folder synced: its path. What it holds stays, as a record set aside does.
+Result<QString> KeepRecord(const QString &target, const QString &owner, const QByteArray &record);
 
 // The kept files (PendingFile::setAside) of the pending file at `pending`, as paths.
 QStringList KeptRecordsOf(const QString &pending);
 
-// What a pending file holds, read without following a link and without waiting for its holder;
-// empty when it cannot be read. `held` tells whether a publication holds it now.
-QByteArray PendingRecordIn(const QString &path, bool *held = nullptr);
+// What a pending or kept file holds, read without following a link and without waiting for its
+// holder; empty when it cannot be read.
+QByteArray PendingRecordIn(const QString &path);
+
+// What a look at a pending file found: what it holds (as PendingRecordIn), and whether a
+// publication holds it now.
+struct PendingLook {
+    QByteArray record;
+    bool held = false;
+};
+// Looks at the pending file at `path` under a shared lock of its own, taken without waiting.
+PendingLook LookAtPendingFile(const QString &path);
 
 } // namespace Fs
