@@ -68,9 +68,9 @@ Fs::Outcome makeJournal(const QString &path)
         return Fs::Outcome::systemFailure(errno);
     if (fd >= 0)
         ::close(fd);
-    Fs::Outcome synced = Fs::SyncFolder(folder);
+    Fs::Outcome synced = Fs::syncFolder(folder);
     if (synced && madeFolder)
-        synced = Fs::SyncFolder(QFileInfo(folder).absolutePath());
+        synced = Fs::syncFolder(QFileInfo(folder).absolutePath());
     return synced;
 }
 
@@ -112,9 +112,9 @@ const JournalReader &HeldJournal::entries()
 Fs::Outcome HeldJournal::append(QByteArray lines)
 {
     // A line a power loss cut short ends where the next one starts.
-    if (Fs::EndsMidLine(m_file.descriptor()))
+    if (Fs::endsMidLine(m_file.descriptor()))
         lines.prepend('\n');
-    const Fs::Outcome written = Fs::WriteThrough(m_file.descriptor(), [&lines](QIODevice &output) {
+    const Fs::Outcome written = Fs::writeThrough(m_file.descriptor(), [&lines](QIODevice &output) {
         return output.write(lines) == lines.size();
     });
     if (written && m_read)
@@ -156,7 +156,7 @@ void appendClosing(HeldJournal &journal, const QByteArray &lines)
 
 PublishingJournal::PublishingJournal(const QString &server, LockFile::Wait wait)
     : m_path(QDir(Fs::GetSpecialFolder(Fs::WindowsFolder))
-                 .filePath(QStringLiteral("Publishing/%1.journal").arg(Fs::NameHash(server))))
+                 .filePath(QStringLiteral("Publishing/%1.journal").arg(Fs::nameHash(server))))
     , m_wait(std::move(wait))
 {
 }

@@ -23,7 +23,7 @@ public:
     struct Entry {
         QString pending;
         QString source;
-        // Its own among all entries (Fs::RandomPart).
+        // Its own among all entries (Fs::randomPart).
         QString token;
         // The server entry: "job" or "catalog", its id, its description, and the record written
         // for it as RecordPrint gives it. Empty (id 0) in an entry an earlier build opened.

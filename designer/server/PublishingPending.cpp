@@ -390,7 +390,7 @@ Publishing::Left Publishing::settleHeld(Fs::PendingFile &held, const std::functi
 
 bool Publishing::settleEntry(const PublishingJournal::Entry &open)
 {
-    const Fs::PendingLook pending = Fs::LookAtPendingFile(open.pending);
+    const Fs::PendingLook pending = Fs::lookAtPendingFile(open.pending);
     // Under way in another publication.
     if (pending.held)
         return false;
@@ -413,10 +413,10 @@ bool Publishing::settleEntry(const PublishingJournal::Entry &open)
         return true;
     // Set aside by a publication of another system folder, which named it. A kept file never
     // changes: each is read once a look.
-    for (const QString &kept : Fs::KeptRecordsOf(open.pending)) {
+    for (const QString &kept : Fs::keptRecordsOf(open.pending)) {
         auto print = m_keptPrints.constFind(kept);
         if (print == m_keptPrints.cend())
-            print = m_keptPrints.insert(kept, recordPrintIn(Fs::PendingRecordIn(kept), url()));
+            print = m_keptPrints.insert(kept, recordPrintIn(Fs::pendingRecordIn(kept), url()));
         if (*print == open.record)
             return true;
     }
@@ -433,7 +433,7 @@ bool Publishing::settleLeft(const PublishingJournal::Entry &open)
 {
     // The next publication of its file settles it.
     const QString now = identityIn(open.source);
-    if (Fs::PendingFilePath(open.source, url()) != open.pending)
+    if (Fs::pendingFilePath(open.source, url()) != open.pending)
         return false;
     Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(open.source, url(), false);
     if (!pending || !pending->isHeld())
@@ -495,7 +495,7 @@ void Publishing::stage(const Xml::Node &node)
     PublishingJournal::Entry entry = journalEntryOf(node, url());
     entry.pending = m_held.path();
     entry.source = m_held.target();
-    entry.token = Fs::RandomPart();
+    entry.token = Fs::randomPart();
     const QString token = entry.token;
     const Fs::Outcome opened = journal().open(entry);
     stopIfGivenUp(opened);
@@ -561,7 +561,7 @@ Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::op
 std::optional<Publishing::Placement> Publishing::recordInFile(const QString &target, const Xml::Node &sent)
 {
     for (;;) {
-        const std::optional<Fs::SeenBytes> now = Fs::ReadSeen(target);
+        const std::optional<Fs::SeenBytes> now = Fs::readSeen(target);
         Xml::Document file;
         if (!now || !file.loadBytes(now->bytes, target))
             return std::nullopt;
@@ -606,7 +606,7 @@ void Publishing::settleFolders()
     Fs::dropReserved(std::exchange(m_reserved, {}));
     m_reservedFolders.clear();
     for (const QString &folder : std::exchange(m_passFolders, {})) {
-        if (const Fs::Outcome result = Fs::SettleFolder(folder); !result)
+        if (const Fs::Outcome result = Fs::settleFolder(folder); !result)
             raiseUnwritten(result, folder);
     }
     // The files put in place are on disk: their entries are settled.
@@ -637,7 +637,7 @@ void Publishing::settleDocument()
         Xml::saveVerifiedPending(oCatalog ? oCatalog->GetCatalogXml() : oJob->GetJobNodeXML(), held, Source);
         const Placement placed = placeHeld(held, oDocument->FileSeen());
         if (placed.replaced) {
-            if (const Fs::Outcome result = Fs::SettleFolder(folderOf(target)); !result)
+            if (const Fs::Outcome result = Fs::settleFolder(folderOf(target)); !result)
                 raiseUnwritten(result, target);
         }
         stopIfGivenUp(journal().close(std::exchange(m_taken, {})));

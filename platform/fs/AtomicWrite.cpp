@@ -23,19 +23,6 @@ namespace Fs {
 
 namespace {
 
-// The rename is an entry of the folder: until the folder reaches the disk, a power loss can
-// undo it. A file system that cannot sync folders (EINVAL) counts as synced.
-Outcome syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return Outcome::systemFailure(errno);
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    const int syncErrno = errno;
-    ::close(fd);
-    return synced ? Outcome() : Outcome::systemFailure(syncErrno);
-}
-
 // Where a write to `file` lands: a link is followed to the file it names, as a replacement
 // of the link itself would cut it.
 QString landingPath(const QString &file)
@@ -52,7 +39,7 @@ QString landingPath(const QString &file)
 // Fills the staged file and syncs it; removed when that fails.
 Outcome fill(const StagedFile &staged, const std::function<bool(QIODevice &)> &write)
 {
-    Outcome filled = WriteThrough(staged.file.descriptor(), write);
+    Outcome filled = writeThrough(staged.file.descriptor(), write);
     if (filled && ::fdatasync(staged.file.descriptor()) != 0)
         filled = Outcome::systemFailure(errno);
     if (!filled)
@@ -65,7 +52,7 @@ Outcome overwrite(int fd, const QByteArray &bytes)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return Outcome::systemFailure(errno);
-    if (Outcome written = WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
+    if (Outcome written = writeThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
         !written)
         return written;
     return ::ftruncate(fd, bytes.size()) == 0 ? Outcome() : Outcome::systemFailure(errno);
@@ -102,7 +89,7 @@ void leaveAsItWas(int fd, const struct stat &before, qint64 newLength)
 // content either): the file's bytes then tell.
 bool putBack(int fd, const QByteArray &old)
 {
-    if (!overwrite(fd, old) && !FileHolds(fd, old))
+    if (!overwrite(fd, old) && !fileHolds(fd, old))
         return false;
     return ::fsync(fd) == 0;
 }
@@ -141,7 +128,7 @@ WriteResult writeInPlace(const QString &target, const HeldTarget &held,
         leaveAsItWas(fd, before, length);
         return Outcome::failed(QStringLiteral("its folder takes no new file, and its content could not first be kept "
                                               "in \"%1\": %2")
-                                   .arg(RecoveryFolder(), refused.reason()));
+                                   .arg(recoveryFolder(), refused.reason()));
     }
     Outcome written = overwrite(fd, content.data());
     if (written && ::fsync(fd) != 0)
@@ -178,7 +165,7 @@ Outcome renameOver(const QByteArray &staged, const QString &target)
 {
     if (::rename(staged.constData(), QFile::encodeName(target).constData()) == 0)
         return {};
-    const QString reason = SystemReason(errno);
+    const QString reason = systemReason(errno);
     ::unlink(staged.constData());
     return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(target, reason));
 }
@@ -187,7 +174,7 @@ Outcome renameOver(const QByteArray &staged, const QString &target)
 Outcome settle(const QString &folder)
 {
     const Outcome synced = syncFolder(folder);
-    RemoveLeftStagedFiles(folder);
+    removeLeftStagedFiles(folder);
     if (!synced)
         return Outcome::failed(QStringLiteral("the file was replaced, but its folder could not be synced to disk: %1")
                                    .arg(synced.reason()));
@@ -235,7 +222,7 @@ Replaced replace(const QString &path, const std::function<bool(QIODevice &)> &wr
     const Result<HeldTarget> held = HeldTarget::take(target, expected);
     if (!held)
         return {held.outcome()};
-    Result<StagedFile> staged = CreateStagedFile(target);
+    Result<StagedFile> staged = createStagedFile(target);
     if (staged)
         return putStaged(*staged, target, write);
     if (staged.denied() && held->exists())
@@ -259,14 +246,22 @@ WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bo
     return replace(path, write, std::nullopt).written;
 }
 
-Outcome SettleFolder(const QString &folder)
+Outcome settleFolder(const QString &folder)
 {
     return settle(nativePath(folder));
 }
 
-Outcome SyncFolder(const QString &folder)
+// The rename is an entry of the folder: until the folder reaches the disk, a power loss can
+// undo it. A file system that cannot sync folders (EINVAL) counts as synced.
+Outcome syncFolder(const QString &folder)
 {
-    return syncFolder(folder);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Outcome::systemFailure(errno);
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int syncErrno = errno;
+    ::close(fd);
+    return synced ? Outcome() : Outcome::systemFailure(syncErrno);
 }
 
 } // namespace Fs

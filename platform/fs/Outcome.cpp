@@ -15,7 +15,7 @@ Outcome Outcome::failed(const QString &reason)
 
 Outcome Outcome::systemFailure(int number)
 {
-    return {Kind::Failed, SystemReason(number)};
+    return {Kind::Failed, systemReason(number)};
 }
 
 Outcome Outcome::readOnlyFile()
@@ -30,22 +30,22 @@ Outcome Outcome::changedFile()
 
 Outcome Outcome::lockedElsewhere(const QString &reason)
 {
-    return {Kind::HeldElsewhere, reason.isEmpty() ? SystemReason(EWOULDBLOCK) : reason};
+    return {Kind::HeldElsewhere, reason.isEmpty() ? systemReason(EWOULDBLOCK) : reason};
 }
 
 Outcome Outcome::missingFile()
 {
-    return {Kind::Missing, SystemReason(ENOENT)};
+    return {Kind::Missing, systemReason(ENOENT)};
 }
 
 Outcome Outcome::existingFile()
 {
-    return {Kind::Exists, SystemReason(EEXIST)};
+    return {Kind::Exists, systemReason(EEXIST)};
 }
 
 Outcome Outcome::permissionDenied(int number)
 {
-    return {Kind::Denied, SystemReason(number)};
+    return {Kind::Denied, systemReason(number)};
 }
 
 Outcome Outcome::waitGivenUp()

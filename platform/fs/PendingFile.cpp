@@ -33,7 +33,7 @@ QString resolved(const QString &target)
 QString pendingPathOf(const QString &target, const QString &owner)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + NameHash(info.fileName()) + QLatin1Char('.') + NameHash(owner)
+    return info.absolutePath() + QStringLiteral("/.") + nameHash(info.fileName()) + QLatin1Char('.') + nameHash(owner)
            + QStringLiteral(".ilbpending");
 }
 
@@ -48,7 +48,7 @@ QString keptStem(const QString &pending)
 Result<QString> renameKept(const QString &from, const QString &stem)
 {
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const QString kept = stem + RandomPart() + QStringLiteral(".ilbkept");
+        const QString kept = stem + randomPart() + QStringLiteral(".ilbkept");
         if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(kept).constData(),
                         RENAME_NOREPLACE)
             == 0)
@@ -62,7 +62,7 @@ Result<QString> renameKept(const QString &from, const QString &stem)
 // Syncs `folder`, where a file of this layer was made or renamed, saying so when that fails.
 Outcome folderSynced(const QString &folder)
 {
-    const Outcome synced = SyncFolder(folder);
+    const Outcome synced = syncFolder(folder);
     if (synced)
         return synced;
     return Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
@@ -84,7 +84,7 @@ Result<LockFile> createPending(const QByteArray &path, const QString &target)
     if (!made.isOpen())
         return errno == EEXIST ? Outcome::existingFile() : Outcome::systemFailure(errno);
     if (mode != 0666) {
-        if (const Outcome given = GiveMode(made.descriptor(), path, mode); !given)
+        if (const Outcome given = giveMode(made.descriptor(), path, mode); !given)
             return given;
     }
     return made;
@@ -253,7 +253,7 @@ Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
         return Outcome::readOnlyFile();
     if (::ftruncate(m_lock.descriptor(), 0) != 0 || ::lseek(m_lock.descriptor(), 0, SEEK_SET) != 0)
         return Outcome::systemFailure(errno);
-    Outcome written = WriteThrough(m_lock.descriptor(), write);
+    Outcome written = writeThrough(m_lock.descriptor(), write);
     if (written && ::fdatasync(m_lock.descriptor()) != 0)
         written = Outcome::systemFailure(errno);
     if (written && !m_entrySynced) {
@@ -267,7 +267,7 @@ Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
     return written;
 }
 
-QStringList KeptRecordsOf(const QString &pending)
+QStringList keptRecordsOf(const QString &pending)
 {
     const QFileInfo stem(keptStem(pending));
     QStringList kept;
@@ -291,15 +291,15 @@ Result<QString> PendingFile::setAside()
     return kept;
 }
 
-Result<QString> KeepRecord(const QString &target, const QString &owner, const QByteArray &record)
+Result<QString> keepRecord(const QString &target, const QString &owner, const QByteArray &record)
 {
     const QString file = resolved(target);
-    const Result<StagedFile> staged = CreateStagedFile(file);
+    const Result<StagedFile> staged = createStagedFile(file);
     if (!staged)
         return staged.outcome();
     const int fd = staged->file.descriptor();
     Outcome written =
-        WriteThrough(fd, [&record](QIODevice &output) { return output.write(record) == record.size(); });
+        writeThrough(fd, [&record](QIODevice &output) { return output.write(record) == record.size(); });
     if (written && ::fdatasync(fd) != 0)
         written = Outcome::systemFailure(errno);
     const Result<QString> kept =
@@ -325,7 +325,7 @@ WriteResult PendingFile::putInPlace(const std::optional<SeenFile> &expected)
     if (!heldNew)
         return heldNew.outcome();
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, SystemReason(errno)));
+        return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, systemReason(errno)));
     // Seen while still held: the name is the target's now, and the lock goes with the descriptor.
     const std::optional<SeenFile> seen = SeenFile::of(m_lock.descriptor());
     m_lock.close();
@@ -343,7 +343,7 @@ void PendingFile::release()
     m_lock.close();
 }
 
-QString PendingFilePath(const QString &target, const QString &owner)
+QString pendingFilePath(const QString &target, const QString &owner)
 {
     return pendingPathOf(resolved(target), owner);
 }
@@ -371,7 +371,7 @@ Result<PendingReservations> reservePending(const QStringList &targets, const QSt
             return fail(made.reason());
         struct stat status {};
         const bool known = ::fstat(made->descriptor(), &status) == 0;
-        const QString reason = known ? QString() : SystemReason(errno);
+        const QString reason = known ? QString() : systemReason(errno);
         made->close();
         if (!known)
             return fail(reason);
@@ -397,13 +397,13 @@ void dropReserved(const PendingReservations &reserved)
     }
 }
 
-QByteArray PendingRecordIn(const QString &path)
+QByteArray pendingRecordIn(const QString &path)
 {
     const LockFile file = openToLook(path);
     return file.isOpen() ? recordIn(file) : QByteArray();
 }
 
-PendingLook LookAtPendingFile(const QString &path)
+PendingLook lookAtPendingFile(const QString &path)
 {
     const LockFile file = openToLook(path);
     if (!file.isOpen())

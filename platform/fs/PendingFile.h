@@ -35,7 +35,7 @@ public:
     ~PendingFile();
 
     // Holds the pending file of `target` for `owner`, made when there is none and `create` is set
-    // (else none leaves the PendingFile given unheld). While another holds it, waits through
+    // (else, for none, the PendingFile given is not held). While another holds it, waits through
     // `wait` (LockFile::take: asked again by name, so that a holder that renames or removes the
     // file is waited for no longer than it keeps the name, whether it lives on or not); without
     // a wait, it is refused (Outcome::heldElsewhere). One made by reservePending for this file
@@ -61,7 +61,7 @@ public:
     // stay: its path.
     Result<QString> setAside();
     // Renamed over its target, as writeAtomically puts its staged file but leaving the folder's
-    // sync to the caller (SettleFolder), and only while the target is what `expected` says (when
+    // sync to the caller (settleFolder), and only while the target is what `expected` says (when
     // given: else the target is not replaced, Outcome::changed); kept as it is when that fails.
     // The target as written.
     WriteResult putInPlace(const std::optional<SeenFile> &expected = std::nullopt);
@@ -76,7 +76,7 @@ private:
 };
 
 // The path of the pending file of `target` for `owner`.
-QString PendingFilePath(const QString &target, const QString &owner);
+QString pendingFilePath(const QString &target, const QString &owner);
 
 // Pending files reserved for those of `targets` that have none, nor one in `reserved` (each once,
 // read-only ones none), created empty, with one sync of each of their folders for them all, so
@@ -89,22 +89,22 @@ void dropReserved(const PendingReservations &reserved);
 // Sets `record` aside as a kept file of the pending file of `target` for `owner`, as
 // PendingFile::setAside names one, written whole and synced before it takes that name, then its
 // folder synced: its path. What it holds stays, as a record set aside does.
-Result<QString> KeepRecord(const QString &target, const QString &owner, const QByteArray &record);
+Result<QString> keepRecord(const QString &target, const QString &owner, const QByteArray &record);
 
 // The kept files (PendingFile::setAside) of the pending file at `pending`, as paths.
-QStringList KeptRecordsOf(const QString &pending);
+QStringList keptRecordsOf(const QString &pending);
 
 // What a pending or kept file holds, read without following a link and without waiting for its
 // holder; empty when it cannot be read.
-QByteArray PendingRecordIn(const QString &path);
+QByteArray pendingRecordIn(const QString &path);
 
-// What a look at a pending file found: what it holds (as PendingRecordIn), and whether a
+// What a look at a pending file found: what it holds (as pendingRecordIn), and whether a
 // publication holds it now.
 struct PendingLook {
     QByteArray record;
     bool held = false;
 };
 // Looks at the pending file at `path` under a shared lock of its own, taken without waiting.
-PendingLook LookAtPendingFile(const QString &path);
+PendingLook lookAtPendingFile(const QString &path);
 
 } // namespace Fs

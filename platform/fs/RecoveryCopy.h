@@ -42,7 +42,7 @@ private:
 };
 
 // The folder of the recovery copies in the system folder.
-QString RecoveryFolder();
+QString recoveryFolder();
 
 // A copy that a save which never ended left, and the file it holds the old content of.
 struct LeftCopy {
@@ -53,11 +53,11 @@ struct LeftCopy {
 // The copies left by saves that never ended and not yet named, no save running holding them: what
 // a start would name now, none marked. A copy that was never complete, or whose file holds the
 // same bytes again, is removed rather than listed.
-QList<LeftCopy> LeftRecoveryCopies();
+QList<LeftCopy> leftRecoveryCopies();
 
-// Hands each copy LeftRecoveryCopies lists to `name`, holding the copy (its lock) from before it
+// Hands each copy leftRecoveryCopies lists to `name`, holding the copy (its lock) from before it
 // is found unnamed until it is marked, and marks it named when `name` says it named it: a copy is
 // named once, whichever programs start together, since another start passes over a copy held.
-void NameLeftCopies(const std::function<bool(const LeftCopy &)> &name);
+void nameLeftCopies(const std::function<bool(const LeftCopy &)> &name);
 
 } // namespace Fs

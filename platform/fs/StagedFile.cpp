@@ -21,24 +21,24 @@ constexpr qsizetype EndingLength = sizeof Ending - 1;
 constexpr qsizetype HashLength = 16;
 constexpr qsizetype RandomLength = 10;
 
-// The parts of a staged name, in order after its leading ".", each followed by a ".", then the
+// The pieces of a staged name, in order after its leading ".", each followed by a ".", then the
 // ending: hashes (lower-case hexadecimal) and random parts (lower-case letters or digits).
-enum Part { Hash, Random };
+enum Piece { Hash, Random };
 
-bool namedOf(const QString &name, std::initializer_list<Part> parts, QLatin1String ending)
+bool namedOf(const QString &name, std::initializer_list<Piece> pieces, QLatin1String ending)
 {
     qsizetype length = 1 + ending.size();
-    for (const Part part : parts)
-        length += (part == Hash ? HashLength : RandomLength) + 1;
+    for (const Piece piece : pieces)
+        length += (piece == Hash ? HashLength : RandomLength) + 1;
     if (name.size() != length || !name.startsWith(QLatin1Char('.')) || !name.endsWith(ending))
         return false;
     qsizetype at = 1;
-    for (const Part part : parts) {
-        const qsizetype size = part == Hash ? HashLength : RandomLength;
+    for (const Piece piece : pieces) {
+        const qsizetype size = piece == Hash ? HashLength : RandomLength;
         for (qsizetype i = at; i < at + size; ++i) {
             const QChar c = name.at(i);
             const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            const bool letter = c >= QLatin1Char('a') && c <= QLatin1Char(part == Hash ? 'f' : 'z');
+            const bool letter = c >= QLatin1Char('a') && c <= QLatin1Char(piece == Hash ? 'f' : 'z');
             if (!digit && !letter)
                 return false;
         }
@@ -67,28 +67,28 @@ Outcome refusalOf(int number)
 
 } // namespace
 
-QString NameHash(const QString &name)
+QString nameHash(const QString &name)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(HashLength));
 }
 
-bool IsPendingFile(const QString &name)
+bool isPendingFile(const QString &name)
 {
     return namedOf(name, {Hash, Hash}, PendingEnding);
 }
 
-bool IsPendingFileOf(const QString &name, const QString &owner)
+bool isPendingFileOf(const QString &name, const QString &owner)
 {
-    return IsPendingFile(name) && QStringView(name).mid(2 + HashLength, HashLength) == NameHash(owner);
+    return isPendingFile(name) && QStringView(name).mid(2 + HashLength, HashLength) == nameHash(owner);
 }
 
-QString PendingTargetHash(const QString &name)
+QString pendingTargetHash(const QString &name)
 {
     return name.mid(1, HashLength);
 }
 
-QString RandomPart()
+QString randomPart()
 {
     static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     QString part(RandomLength, QLatin1Char('0'));
@@ -97,7 +97,7 @@ QString RandomPart()
     return part;
 }
 
-Outcome GiveMode(int fd, const QByteArray &path, unsigned mode)
+Outcome giveMode(int fd, const QByteArray &path, unsigned mode)
 {
     if (::fchmod(fd, mode) == 0)
         return {};
@@ -106,20 +106,20 @@ Outcome GiveMode(int fd, const QByteArray &path, unsigned mode)
     return failed;
 }
 
-bool IsStagedFile(const QString &path)
+bool isStagedFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    return savedName(name) || IsPendingFile(name) || namedOf(name, {Hash, Hash, Random}, KeptEnding);
+    return savedName(name) || isPendingFile(name) || namedOf(name, {Hash, Hash, Random}, KeptEnding);
 }
 
-Result<StagedFile> CreateStagedFile(const QString &target)
+Result<StagedFile> createStagedFile(const QString &target)
 {
     struct stat existing {};
     const bool replacing = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
     const QFileInfo info(target);
-    const QString prefix = info.absolutePath() + QStringLiteral("/.") + NameHash(info.fileName()) + QLatin1Char('.');
+    const QString prefix = info.absolutePath() + QStringLiteral("/.") + nameHash(info.fileName()) + QLatin1Char('.');
     for (int attempt = 0; attempt < 64; ++attempt) {
-        StagedFile staged{LockFile(), prefix + RandomPart() + QLatin1String(Ending)};
+        StagedFile staged{LockFile(), prefix + randomPart() + QLatin1String(Ending)};
         const QByteArray encoded = QFile::encodeName(staged.path);
         staged.file = LockFile(::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!staged.file.isOpen() && errno == EEXIST)
@@ -132,7 +132,7 @@ Result<StagedFile> CreateStagedFile(const QString &target)
             || created.st_nlink == 0)
             continue;
         if (replacing && (created.st_mode & 07777) != (existing.st_mode & 07777)) {
-            if (const Outcome given = GiveMode(staged.file.descriptor(), encoded, existing.st_mode & 07777); !given)
+            if (const Outcome given = giveMode(staged.file.descriptor(), encoded, existing.st_mode & 07777); !given)
                 return given;
         }
         return staged;
@@ -140,7 +140,7 @@ Result<StagedFile> CreateStagedFile(const QString &target)
     return Outcome::systemFailure(EEXIST);
 }
 
-void RemoveLeftStagedFiles(const QString &folder)
+void removeLeftStagedFiles(const QString &folder)
 {
     const QByteArray folderName = QFile::encodeName(folder);
     DIR *dir = ::opendir(folderName.constData());

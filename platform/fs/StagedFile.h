@@ -17,21 +17,21 @@ namespace Fs {
 
 // The sixteen hexadecimal digits that stand for a name (a file's, a server's) in staged and
 // pending file names.
-QString NameHash(const QString &name);
+QString nameHash(const QString &name);
 // The ten random letters or digits that make a staged or kept file's name its own.
-QString RandomPart();
+QString randomPart();
 // Gives the file just made at `path`, open as `fd`, the permissions `mode`; when that fails, it is
 // removed (its descriptor left to the caller to close), and why (Outcome::denied for want of
 // permission).
-Outcome GiveMode(int fd, const QByteArray &path, unsigned mode);
+Outcome giveMode(int fd, const QByteArray &path, unsigned mode);
 
 // Whether the file's name is a staged, pending (PendingFile.h) or kept pending file's.
-bool IsStagedFile(const QString &path);
+bool isStagedFile(const QString &path);
 // Whether it is a pending file's, and whether it is one for `owner`.
-bool IsPendingFile(const QString &name);
-bool IsPendingFileOf(const QString &name, const QString &owner);
+bool isPendingFile(const QString &name);
+bool isPendingFileOf(const QString &name, const QString &owner);
 // The hash of the target's name that a pending file's name begins with.
-QString PendingTargetHash(const QString &name);
+QString pendingTargetHash(const QString &name);
 
 // A staged file: held (its lock goes with its descriptor), and its path.
 struct StagedFile {
@@ -42,9 +42,9 @@ struct StagedFile {
 // A new staged file for `target`, created exclusively and locked, with the permissions a new
 // file gets (the umask applies) or, when the target exists, the target's own; or why not
 // (Outcome::denied when its folder takes no new file).
-Result<StagedFile> CreateStagedFile(const QString &target);
+Result<StagedFile> createStagedFile(const QString &target);
 
 // Removes the staged files of `folder` that no save holds any more.
-void RemoveLeftStagedFiles(const QString &folder);
+void removeLeftStagedFiles(const QString &folder);
 
 } // namespace Fs

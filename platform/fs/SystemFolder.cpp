@@ -86,7 +86,7 @@ Outcome laySystemFolder(const QString &dataDir, const QString &target)
         changed.insert(folder);
     }
     for (const QString &folder : std::as_const(changed)) {
-        if (const Outcome settled = SettleFolder(folder); !settled)
+        if (const Outcome settled = settleFolder(folder); !settled)
             return Outcome::failed(QStringLiteral("Cannot sync the folder %1: %2").arg(folder, settled.reason()));
     }
     return {};

@@ -46,14 +46,14 @@ Fs::Outcome appendEntry(const QString &path, const QByteArray &entry, bool durab
     if (!opened)
         return opened.outcome();
     const int fd = *opened;
-    const QByteArray bytes = Fs::EndsMidLine(fd) ? QByteArrayLiteral("\r\n") + entry : entry;
+    const QByteArray bytes = Fs::endsMidLine(fd) ? QByteArrayLiteral("\r\n") + entry : entry;
     Fs::Outcome appended =
-        Fs::WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
+        Fs::writeThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
     if (appended && durable && ::fdatasync(fd) != 0)
         appended = Fs::Outcome::systemFailure(errno);
     ::close(fd);
     if (appended && durable && !existed)
-        appended = Fs::SyncFolder(QFileInfo(path).absolutePath());
+        appended = Fs::syncFolder(QFileInfo(path).absolutePath());
     return appended;
 }
 

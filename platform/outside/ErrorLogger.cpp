@@ -49,7 +49,7 @@ void moveAsideWhenFull(const QString &path, double maxBytes)
         && double(opened.st_size) >= maxBytes
         && ::rename(name.constData(), QFile::encodeName(path + QStringLiteral(".old")).constData()) == 0)
         // On disk before the next entry starts the new log: a power loss then loses neither.
-        std::ignore = Fs::SyncFolder(QFileInfo(path).absolutePath()); // a log kept whole is no loss either way
+        std::ignore = Fs::syncFolder(QFileInfo(path).absolutePath()); // a log kept whole is no loss either way
 }
 
 } // namespace

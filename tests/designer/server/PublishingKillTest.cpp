@@ -112,7 +112,7 @@ Recorded recordedIn(const QDir &folder, const QString &url, bool pending)
 {
     Recorded recorded;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (Fs::IsStagedFile(name) && !(pending && Fs::IsPendingFile(name)))
+        if (Fs::isStagedFile(name) && !(pending && Fs::isPendingFile(name)))
             continue;
         addRecorded(recorded, folder.filePath(name), url);
     }
@@ -124,7 +124,7 @@ Recorded recordedIn(const QDir &folder, const QString &url, bool pending)
 QStringList stagedFiles(const QDir &folder)
 {
     QStringList staged = folder.entryList(QDir::Files | QDir::Hidden);
-    staged.removeIf([](const QString &name) { return !Fs::IsStagedFile(name); });
+    staged.removeIf([](const QString &name) { return !Fs::isStagedFile(name); });
     return staged;
 }
 
@@ -407,8 +407,8 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
          [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
              const QString other = folder.filePath(QStringLiteral("Job2.mjf"));
              writeText(other, CatalogPass::jobText(2));
-             ASSERT_TRUE(QFile::link(Fs::PendingFilePath(folder.filePath(QStringLiteral("Job1.mjf")), sync->Url()),
-                                     Fs::PendingFilePath(other, sync->Url())));
+             ASSERT_TRUE(QFile::link(Fs::pendingFilePath(folder.filePath(QStringLiteral("Job1.mjf")), sync->Url()),
+                                     Fs::pendingFilePath(other, sync->Url())));
              // Refused before anything is sent: the link is never read.
              EXPECT_THROW(CatalogPass::publishJob(sync, other), Com::ComError);
              EXPECT_EQ(service.jobIds(), QList<qint32>{1});
@@ -626,7 +626,7 @@ TEST_F(PublishingKillTest, AWindowlessPublicationGoesOnByItselfWhenTheOtherProgr
             const PassFolder pass(sync, alone);
             pass.publish();
             const QString job = pass.files.paths.first();
-            const QString pending = Fs::PendingFilePath(job, sync->Url());
+            const QString pending = Fs::pendingFilePath(job, sync->Url());
             RecordHolder other(pending);
             ASSERT_TRUE(other.holding());
             if (ending.how == RecordHolder::Ending::RenameOver) {
