@@ -281,7 +281,7 @@ int main(int argc, char **argv)
                     publishing.oDocument = std::make_shared<CatalogDocument>(catalogPath, published);
                     state.ResumeTiming();
                     publishing.SettleDocument();
-                    if (!ready || !Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty()) {
+                    if (!ready || !Halvane::PublishingJournal(sync->Url()).openEntries()->isEmpty()) {
                         state.SkipWithError("the entries were not closed");
                         return;
                     }

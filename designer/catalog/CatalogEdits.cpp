@@ -86,7 +86,7 @@ bool CatalogEdits::fits(const QString &jobType) const
 QString CatalogEdits::jobFilePath(const QString &chosen)
 {
     // A save's staged file holds a job too, but it is no one's document.
-    if (!Fs::FileExists(chosen) || Fs::IsStagedFile(chosen))
+    if (!Fs::FileExists(chosen) || Fs::isStagedFile(chosen))
         throw Com::ComError(Com::ErrFileNotFound,
                             QStringLiteral("File not found: \"") + chosen + QStringLiteral("\"."));
     return QFileInfo(chosen).absoluteFilePath();

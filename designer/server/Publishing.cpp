@@ -102,6 +102,12 @@ void Publishing::unlessGivenUp(const std::function<void()> &work)
     }
 }
 
+void Publishing::stopIfGivenUp(const Fs::Outcome &outcome)
+{
+    if (outcome.givenUp())
+        throw WaitCancelled{};
+}
+
 void Publishing::failed(const QString &label)
 {
     m_failureDescription = oSyncro->GetErrorDescription();

@@ -146,10 +146,20 @@ public:
 
 private:
     static inline const QString Source = QStringLiteral("Halvane");
-    // Thrown when the user gives up waiting for another program's record.
+    // Thrown when the user gives up waiting for another program's record or journal.
     struct WaitCancelled {};
     // Runs `work`, which ends quietly when the user gives up a wait in it.
     static void unlessGivenUp(const std::function<void()> &work);
+    // The one place where a wait the user gave up (Fs::Outcome::givenUp) becomes WaitCancelled;
+    // any other outcome is the caller's.
+    static void stopIfGivenUp(const Fs::Outcome &outcome);
+    // What the journal gave, when its one failure is a wait given up (stopIfGivenUp).
+    template <class T>
+    static T waited(Fs::Result<T> result)
+    {
+        stopIfGivenUp(result.outcome());
+        return std::move(*result);
+    }
     // The folder of a file, as the pass keys its folders.
     static QString folderOf(const QString &path);
 
@@ -183,19 +193,23 @@ private:
     // The file the document is named by, or none for a document never saved.
     QString documentFile() const;
     // The pending record of `path` for the server, held; none when there is none and not `create`.
-    // Held by another program, it is waited for (see PublishingHost::waitForRecord).
+    // Held by another program, it is waited for (recordWait).
     Fs::PendingFile holdPending(const QString &path, bool create);
+    // The wait for another program's hold of what publishes `file`: the host's
+    // (PublishingHost::waitForRecord), else one without events that says once what it waits for.
+    Fs::LockFile::Wait recordWait(const QString &file) const;
+    // What became of a left record: settled (none, dropped, or recorded in its file already),
+    // given to the document or job, or kept aside (its pending file then to be held again).
+    enum class Left { Settled, Given, KeptAside };
     // Settles the record a stopped or failed publication left in `held` (see the class), `take`
-    // giving it to the document or job; held again (`create` as in holdPending) when it was kept
-    // aside. Whether it was given.
-    bool settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create);
+    // giving it to the document or job.
+    Left settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take);
     // Names in the error log the entries the journal holds open that no publication holds, no
     // file records and the server holds, and closes the entries settled.
     void nameUnrecorded();
     // Whether the open entry is settled and to be closed: recorded, never sent, or named now
     // (its record set aside when it was still pending); false when left open or closed already.
-    // `keptPrints` keeps the print of each kept file read, by its path, for the next entries.
-    bool settleEntry(const PublishingJournal::Entry &open, QHash<QString, QString> &keptPrints);
+    bool settleEntry(const PublishingJournal::Entry &open);
     // The same for an entry whose record is still in its pending file.
     bool settleLeft(const PublishingJournal::Entry &open);
     // The tokens of the open entries of the record `print`.
@@ -266,6 +280,9 @@ private:
     QStringList m_notices;
     // The pass's job file as it was read.
     std::optional<Fs::SeenFile> m_passSeen;
+    // The print of each kept file read in a look at the journal, by its path: a kept file never
+    // changes, so each is read once a look.
+    QHash<QString, QString> m_keptPrints;
     // The journal's entries of the records settled since it was last written, and of the left
     // record a file is taking.
     QStringList m_settled;

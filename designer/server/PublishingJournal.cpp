@@ -28,88 +28,73 @@ namespace {
 
 using Fs::LockFile;
 
-// The journal, opened (made when `create`) and held locked (LockFile) for as long as it lives;
-// another holder is waited for through `wait` when given. Whoever replaces the journal (compact)
-// holds its lock.
+// The journal, opened (made when `create`) and held locked (LockFile) for as long as it lives.
+// Whoever replaces the journal (compact) holds its lock.
 class HeldJournal {
 public:
-    HeldJournal(const QString &path, bool create, LockFile::Mode mode, const PublishingJournal::LockWait &wait);
-
-    bool isOpen() const { return m_file.isOpen() && m_state.ok(); }
-    // Why it is not open, or why its last append or sync failed.
-    const Fs::Outcome &state() const { return m_state; }
+    // The journal at `path` held, another holder waited for through `wait`; or why not
+    // (Fs::Outcome::missing when there is none and not `create`, givenUp when the wait was).
+    static Fs::Result<HeldJournal> hold(const QString &path, bool create, LockFile::Mode mode,
+                                        const LockFile::Wait &wait);
 
     // What it holds, read once while it is held; kept up to date by append.
     const JournalReader &entries();
-    [[nodiscard]] bool append(QByteArray lines);
-    [[nodiscard]] bool sync();
+    Fs::Outcome append(QByteArray lines);
+    Fs::Outcome sync() const;
     void empty() const { (void)::ftruncate(m_file.descriptor(), 0); }
     // Replaced by a journal of `open` alone, written and put in its place durably; left as it is
     // when that fails.
     void compact(const QList<PublishingJournal::Entry> &open) const;
 
 private:
-    // One attempt at opening and locking it: false while another holds it.
-    bool attempt(bool create, LockFile::Mode mode);
-    [[nodiscard]] bool made(const QByteArray &name);
+    HeldJournal(const QString &path, LockFile file) : m_path(path), m_file(std::move(file)) {}
 
     QString m_path;
     LockFile m_file;
-    Fs::Outcome m_state;
     std::optional<JournalReader> m_read;
 };
 
-HeldJournal::HeldJournal(const QString &path, bool create, LockFile::Mode mode,
-                         const PublishingJournal::LockWait &wait)
-    : m_path(path)
+// Makes the journal at `path`, its folder too when missing, with their entries on disk before a
+// line in it counts.
+Fs::Outcome makeJournal(const QString &path)
 {
-    const auto again = [&] { return attempt(create, mode); };
-    if (!again())
-        LockFile::waitFor(m_path, again, wait);
-}
-
-bool HeldJournal::attempt(bool create, LockFile::Mode mode)
-{
-    const QByteArray name = QFile::encodeName(m_path);
-    const auto open = [&] {
-        for (;;) {
-            const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
-            if (fd >= 0 || errno != ENOENT || !create) {
-                if (fd < 0 && (errno != ENOENT || create))
-                    m_state = Fs::Outcome::systemFailure(errno);
-                return fd;
-            }
-            if (!made(name))
-                return -1;
-        }
-    };
-    const LockFile::Taken taken = LockFile::take(name, mode, open, m_file);
-    if (taken == LockFile::Taken::Failed)
-        m_state = Fs::Outcome::systemFailure(errno);
-    return taken != LockFile::Taken::HeldElsewhere;
-}
-
-// Makes the journal, its folder too when missing, with their entries on disk before a line in it
-// counts; false with the reason kept when that fails.
-bool HeldJournal::made(const QByteArray &name)
-{
-    const QString folder = QFileInfo(m_path).absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
     const bool madeFolder = !QDir(folder).exists();
-    if (madeFolder && !QDir().mkpath(folder)) {
-        m_state = Fs::Outcome::failed(QStringLiteral("the folder \"%1\" could not be made.").arg(folder));
-        return false;
-    }
+    if (madeFolder && !QDir().mkpath(folder))
+        return Fs::Outcome::failed(QStringLiteral("the folder \"%1\" could not be made.").arg(folder));
+    const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0 && errno != EEXIST) {
-        m_state = Fs::Outcome::systemFailure(errno);
-        return false;
-    }
+    if (fd < 0 && errno != EEXIST)
+        return Fs::Outcome::systemFailure(errno);
     if (fd >= 0)
         ::close(fd);
-    m_state = Fs::SyncFolder(folder);
-    if (m_state && madeFolder)
-        m_state = Fs::SyncFolder(QFileInfo(folder).absolutePath());
-    return m_state.ok();
+    Fs::Outcome synced = Fs::syncFolder(folder);
+    if (synced && madeFolder)
+        synced = Fs::syncFolder(QFileInfo(folder).absolutePath());
+    return synced;
+}
+
+Fs::Result<HeldJournal> HeldJournal::hold(const QString &path, bool create, LockFile::Mode mode,
+                                          const LockFile::Wait &wait)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto open = [&]() -> Fs::Result<LockFile> {
+        for (;;) {
+            LockFile file(::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+            if (file.isOpen())
+                return file;
+            if (errno != ENOENT)
+                return Fs::Outcome::systemFailure(errno);
+            if (!create)
+                return Fs::Outcome::missingFile();
+            if (const Fs::Outcome made = makeJournal(path); !made)
+                return made;
+        }
+    };
+    Fs::Result<LockFile> taken = LockFile::take(name, mode, open, wait);
+    if (!taken)
+        return taken.outcome();
+    return HeldJournal(path, std::move(*taken));
 }
 
 const JournalReader &HeldJournal::entries()
@@ -124,29 +109,22 @@ const JournalReader &HeldJournal::entries()
     return *m_read;
 }
 
-bool HeldJournal::append(QByteArray lines)
+Fs::Outcome HeldJournal::append(QByteArray lines)
 {
     // A line a power loss cut short ends where the next one starts.
-    if (Fs::EndsMidLine(m_file.descriptor()))
+    if (Fs::endsMidLine(m_file.descriptor()))
         lines.prepend('\n');
-    const Fs::Outcome written = Fs::WriteThrough(m_file.descriptor(), [&lines](QIODevice &output) {
+    const Fs::Outcome written = Fs::writeThrough(m_file.descriptor(), [&lines](QIODevice &output) {
         return output.write(lines) == lines.size();
     });
-    if (!written) {
-        m_state = written;
-        return false;
-    }
-    if (m_read)
+    if (written && m_read)
         m_read->read(lines);
-    return true;
+    return written;
 }
 
-bool HeldJournal::sync()
+Fs::Outcome HeldJournal::sync() const
 {
-    if (::fdatasync(m_file.descriptor()) == 0)
-        return true;
-    m_state = Fs::Outcome::systemFailure(errno);
-    return false;
+    return ::fdatasync(m_file.descriptor()) == 0 ? Fs::Outcome() : Fs::Outcome::systemFailure(errno);
 }
 
 void HeldJournal::compact(const QList<PublishingJournal::Entry> &open) const
@@ -176,9 +154,9 @@ void appendClosing(HeldJournal &journal, const QByteArray &lines)
 
 } // namespace
 
-PublishingJournal::PublishingJournal(const QString &server, LockWait wait)
+PublishingJournal::PublishingJournal(const QString &server, LockFile::Wait wait)
     : m_path(QDir(Fs::GetSpecialFolder(Fs::WindowsFolder))
-                 .filePath(QStringLiteral("Publishing/%1.journal").arg(Fs::NameHash(server))))
+                 .filePath(QStringLiteral("Publishing/%1.journal").arg(Fs::nameHash(server))))
     , m_wait(std::move(wait))
 {
 }
@@ -190,40 +168,48 @@ QString PublishingJournal::RecordPrint(const QString &record)
 
 Fs::Outcome PublishingJournal::open(const Entry &entry) const
 {
-    HeldJournal journal(m_path, true, LockFile::Mode::Exclusive, m_wait);
-    if (journal.isOpen() && journal.append(OpeningLine(entry)) && journal.sync())
-        return {};
+    Fs::Result<HeldJournal> journal = HeldJournal::hold(m_path, true, LockFile::Mode::Exclusive, m_wait);
+    Fs::Outcome written = journal ? journal->append(OpeningLine(entry)) : journal.outcome();
+    if (written)
+        written = journal->sync();
+    if (written || written.givenUp())
+        return written;
     return Fs::Outcome::failed(
-        QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, journal.state().reason()));
+        QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, written.reason()));
 }
 
-void PublishingJournal::close(const QStringList &tokens) const
+Fs::Outcome PublishingJournal::close(const QStringList &tokens) const
 {
     const QByteArray lines = ClosingLines(tokens);
     if (lines.isEmpty())
-        return;
-    HeldJournal journal(m_path, false, LockFile::Mode::Exclusive, m_wait);
-    if (journal.isOpen())
-        appendClosing(journal, lines);
+        return {};
+    Fs::Result<HeldJournal> journal = HeldJournal::hold(m_path, false, LockFile::Mode::Exclusive, m_wait);
+    if (journal)
+        appendClosing(*journal, lines);
+    return journal.givenUp() ? journal.outcome() : Fs::Outcome();
 }
 
-bool PublishingJournal::closeNamed(const QString &token, const std::function<void()> &name) const
+Fs::Result<bool> PublishingJournal::closeNamed(const QString &token, const std::function<void()> &name) const
 {
-    HeldJournal journal(m_path, false, LockFile::Mode::Exclusive, m_wait);
-    if (!journal.isOpen())
+    Fs::Result<HeldJournal> journal = HeldJournal::hold(m_path, false, LockFile::Mode::Exclusive, m_wait);
+    if (journal.givenUp())
+        return journal.outcome();
+    if (!journal)
         return false;
-    const QList<Entry> open = journal.entries().openEntries();
+    const QList<Entry> open = journal->entries().openEntries();
     if (std::none_of(open.cbegin(), open.cend(), [&](const Entry &entry) { return entry.token == token; }))
         return false;
     name();
-    appendClosing(journal, ClosingLines({token}));
+    appendClosing(*journal, ClosingLines({token}));
     return true;
 }
 
-QList<PublishingJournal::Entry> PublishingJournal::openEntries() const
+Fs::Result<QList<PublishingJournal::Entry>> PublishingJournal::openEntries() const
 {
-    HeldJournal journal(m_path, false, LockFile::Mode::Shared, m_wait);
-    return journal.isOpen() ? journal.entries().openEntries() : QList<Entry>();
+    Fs::Result<HeldJournal> journal = HeldJournal::hold(m_path, false, LockFile::Mode::Shared, m_wait);
+    if (journal.givenUp())
+        return journal.outcome();
+    return journal ? journal->entries().openEntries() : QList<Entry>();
 }
 
 } // namespace Halvane

@@ -2,6 +2,7 @@
 
 #include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
+#include "platform/fs/Result.h"
 
 #include <QList>
 #include <QString>
@@ -22,7 +23,7 @@ public:
     struct Entry {
         QString pending;
         QString source;
-        // Its own among all entries (Fs::RandomPart).
+        // Its own among all entries (Fs::randomPart).
         QString token;
         // The server entry: "job" or "catalog", its id, its description, and the record written
         // for it as RecordPrint gives it. Empty (id 0) in an entry an earlier build opened.
@@ -32,31 +33,30 @@ public:
         QString record;
     };
 
-    // Waits while another program holds the journal's lock (Fs::LockFile::Wait); raises to give up.
-    // Unset, a lock held elsewhere is waited for without a word.
-    using LockWait = Fs::LockFile::Wait;
-
-    explicit PublishingJournal(const QString &server, LockWait wait = {});
+    // Another program's hold of the journal is waited for through `wait` (Fs::LockFile::Wait), by
+    // default without a word.
+    explicit PublishingJournal(const QString &server, Fs::LockFile::Wait wait = Fs::LockFile::waitQuietly);
 
     const QString &path() const { return m_path; }
     // What stands for a record (the text of its element) in an entry.
     static QString RecordPrint(const QString &record);
 
+    // Each gives up when its wait for the journal is given up (Fs::Outcome::givenUp).
     // Opens an entry, synced to disk before it returns.
-    [[nodiscard]] Fs::Outcome open(const Entry &entry) const;
+    Fs::Outcome open(const Entry &entry) const;
     // Closes the entries of these tokens, all in one line's write; one whose close is lost is
-    // closed by the next publication that finds it settled.
-    void close(const QStringList &tokens) const;
+    // closed by the next publication that finds it settled, so that only a wait given up fails.
+    Fs::Outcome close(const QStringList &tokens) const;
     // Under the journal's lock, so that no other publication names it too: when the entry of
     // `token` is still open, runs `name` (which may raise, leaving it open), then closes it.
     // Whether it was open.
-    bool closeNamed(const QString &token, const std::function<void()> &name) const;
-    // The entries open, in the order they were opened.
-    QList<Entry> openEntries() const;
+    Fs::Result<bool> closeNamed(const QString &token, const std::function<void()> &name) const;
+    // The entries open, in the order they were opened; none when the journal cannot be read.
+    Fs::Result<QList<Entry>> openEntries() const;
 
 private:
     QString m_path;
-    LockWait m_wait;
+    Fs::LockFile::Wait m_wait;
 };
 
 } // namespace Halvane

@@ -42,6 +42,22 @@ void raiseUnwritten(const Fs::Outcome &result, const QString &path)
                         QStringLiteral("Halvane"));
 }
 
+// What the held pending record holds; raised when it cannot be read.
+QByteArray readHeld(const Fs::PendingFile &held)
+{
+    const Fs::Result<QByteArray> text = held.read();
+    if (!text)
+        raiseUnwritten(text.outcome(), held.path());
+    return *text;
+}
+
+// Sets the held pending record aside (Fs::PendingFile::setAside); raised when it cannot be.
+void keepAside(Fs::PendingFile &held)
+{
+    if (const Fs::Result<QString> kept = held.setAside(); !kept)
+        raiseUnwritten(kept.outcome(), held.path());
+}
+
 // The record for `url` of the job or catalog whose element `root` is, read into `entry`.
 std::shared_ptr<Castowe::cJobServer> recordIn(Castowe::cJob &entry, const Xml::Node &root, const QString &url)
 {
@@ -104,28 +120,31 @@ QString recordPrintIn(const QByteArray &text, const QString &url)
                                                                      : QString();
 }
 
-// Whether the server holds the entry that a left record (of a job, Entry = cJob, or a catalog,
-// cCatalog, whose element `left` is) describes as that upload sent it; its name in `name`.
+// The name of the entry that a left record (of a job, Entry = cJob, or a catalog, cCatalog, whose
+// element `left` is) describes, when the server holds it as that upload sent it; none otherwise.
 template <class Entry>
-bool serverHoldsSent(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
+std::optional<QString> sentEntryOnServer(Gorstel::cSynchronize &sync, const Xml::Node &left)
 {
     Entry staged;
     const auto record = recordIn(staged, left, sync.Url());
     if (!record)
-        return false;
-    name = General::EntryName(kindOf<Entry>(), General::EntryIdOf(*record), sync.Url(), staged.GetDefaultDescription());
+        return std::nullopt;
+    const QString name =
+        General::EntryName(kindOf<Entry>(), General::EntryIdOf(*record), sync.Url(), staged.GetDefaultDescription());
     Xml::Document sent;
     if (!sent.loadXML(definitionOnServer(sync, kindOf<Entry>(), General::EntryIdOf(*record), name)))
-        return false;
+        return std::nullopt;
     Entry entry;
     const auto heldRecord = recordIn(entry, sent.documentElement(), sync.Url());
-    return heldRecord && heldRecord->GetXMLNode().xml() == record->GetXMLNode().xml();
+    if (!heldRecord || heldRecord->GetXMLNode().xml() != record->GetXMLNode().xml())
+        return std::nullopt;
+    return name;
 }
 
-bool serverHoldsLeft(Gorstel::cSynchronize &sync, const Xml::Node &left, QString &name)
+std::optional<QString> leftEntryOnServer(Gorstel::cSynchronize &sync, const Xml::Node &left)
 {
-    return General::IsCatalog(left) ? serverHoldsSent<Castowe::cCatalog>(sync, left, name)
-                                                        : serverHoldsSent<Castowe::cJob>(sync, left, name);
+    return General::IsCatalog(left) ? sentEntryOnServer<Castowe::cCatalog>(sync, left)
+                                    : sentEntryOnServer<Castowe::cJob>(sync, left);
 }
 
 // What a job or catalog is apart from its server records, which publications change: the text
@@ -255,16 +274,26 @@ QString Publishing::documentFile() const
     return oDocument->FilePath();
 }
 
+Fs::LockFile::Wait Publishing::recordWait(const QString &file) const
+{
+    if (m_host.waitForRecord)
+        return [this, file](const QString &holder, const std::function<bool()> &done) {
+            return m_host.waitForRecord(file, holder, done);
+        };
+    return [this, file](const QString &holder, const std::function<bool()> &done) {
+        qInfo().noquote() << QStringLiteral("Waiting for another program's publication of \"%1\" to %2 to end (%3).")
+                                 .arg(file, url(), holder);
+        return Fs::LockFile::waitQuietly(holder, done);
+    };
+}
+
 PublishingJournal Publishing::journal() const
 {
     if (!m_host.waitForRecord)
         return PublishingJournal(url());
     // Another program's lock is waited for as its record is, the window's events running.
-    return PublishingJournal(url(), [this](const QString &holder, const std::function<bool()> &locked) {
-        const QString file = documentFile();
-        if (!m_host.waitForRecord(file.isEmpty() ? url() : file, holder, locked))
-            throw WaitCancelled{};
-    });
+    const QString file = documentFile();
+    return PublishingJournal(url(), recordWait(file.isEmpty() ? url() : file));
 }
 
 QStringList Publishing::openTokensOf(const QString &print) const
@@ -272,7 +301,7 @@ QStringList Publishing::openTokensOf(const QString &print) const
     QStringList tokens;
     if (print.isEmpty())
         return tokens;
-    for (const PublishingJournal::Entry &entry : journal().openEntries()) {
+    for (const PublishingJournal::Entry &entry : waited(journal().openEntries())) {
         if (entry.record == print)
             tokens.append(entry.token);
     }
@@ -287,17 +316,13 @@ void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, cons
                             .folder = QFileInfo(held.path()).absolutePath(),
                             .source = LogSource,
                             .stops = LogStops},
-                           [&] {
-                               QString kept;
-                               if (const Fs::Outcome result = held.setAside(kept); !result)
-                                   raiseUnwritten(result, held.path());
-                           });
+                           [&] { keepAside(held); });
 }
 
 void Publishing::closeUnlessGivenUp(const QStringList &tokens) const
 {
     // Given up, the entries stay open, and the next look at the journal closes them again.
-    unlessGivenUp([&] { journal().close(tokens); });
+    std::ignore = journal().close(tokens);
 }
 
 void Publishing::closeSettled()
@@ -308,36 +333,18 @@ void Publishing::closeSettled()
 
 Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
 {
-    Fs::PendingFile held;
-    Fs::Outcome failure;
-    bool elsewhere = false;
-    const auto tryHold = [&] {
-        failure = Fs::PendingFile::hold(path, url(), create, held, m_reserved, &elsewhere);
-        return !failure || !elsewhere;
-    };
-    if (!tryHold()) {
-        const QString holder = Fs::LockFile::holder(Fs::PendingFilePath(path, url()));
-        if (m_host.waitForRecord) {
-            if (!m_host.waitForRecord(path, holder, tryHold))
-                throw WaitCancelled{};
-        } else {
-            qInfo().noquote() << QStringLiteral("Waiting for another program's publication of \"%1\" to %2 to end (%3).")
-                                     .arg(path, url(), holder);
-            failure = Fs::PendingFile::hold(path, url(), create, held, m_reserved);
-        }
-    }
-    if (!failure)
-        raiseUnwritten(failure, path);
-    return held;
+    Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(path, url(), create, m_reserved, recordWait(path));
+    stopIfGivenUp(held.outcome());
+    if (!held)
+        raiseUnwritten(held.outcome(), path);
+    return std::move(*held);
 }
 
-bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take, bool create)
+Publishing::Left Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(const Xml::Node &)> &take)
 {
-    QByteArray text;
-    if (const Fs::Outcome result = held.read(text); !result)
-        raiseUnwritten(result, held.path());
+    const QByteArray text = readHeld(held);
     if (text.isEmpty())
-        return false;
+        return Left::Settled;
     const QString pending = held.path();
     // Its entries are those of this record, wherever it was written (its folder renamed since);
     // an entry whose record never reached its pending file is closed by the next look at the
@@ -346,58 +353,48 @@ bool Publishing::settleHeld(Fs::PendingFile &held, const std::function<void(cons
     const auto settled = [&] {
         if (const Fs::Outcome result = held.clear(); !result)
             raiseUnwritten(result, pending);
-        journal().close(openTokensOf(print));
+        stopIfGivenUp(journal().close(openTokensOf(print)));
+        return Left::Settled;
     };
     // A record is written whole before its upload: one that does not load was never sent.
     Xml::Document left;
-    if (!left.loadXML(QString::fromUtf8(text))) {
-        settled();
-        return false;
-    }
+    if (!left.loadXML(QString::fromUtf8(text)))
+        return settled();
     const Xml::Node sent = left.documentElement();
     const QString target = held.target();
-    QString kept;
     if (print.isEmpty()) {
         logUnrecorded(QStringLiteral("\"%1\", the pending publishing record of \"%2\" for %3, is damaged: it holds no "
                                      "job or catalog with a record for that server. It is kept beside it, in a file "
                                      "ending in \".ilbkept\", and publishing goes on.")
                           .arg(pending, target, url()));
-        if (const Fs::Outcome result = held.setAside(kept); !result)
-            raiseUnwritten(result, pending);
-        held = holdPending(target, create);
-        return false;
+        keepAside(held);
+        return Left::KeptAside;
     }
-    QString entry;
-    if (!serverHoldsLeft(*oSyncro, sent, entry)) {
-        settled();
-        return false;
-    }
+    const std::optional<QString> entry = leftEntryOnServer(*oSyncro, sent);
+    if (!entry)
+        return settled();
     if (identityOf(sent) == identityIn(target)) {
         take(sent);
         m_taken = openTokensOf(print);
-        return true;
+        return Left::Given;
     }
     // The file records the entry already (a later publication of it went through): nothing to keep.
-    if (recordsEntry(target, sent, url())) {
-        settled();
-        return false;
-    }
+    if (recordsEntry(target, sent, url()))
+        return settled();
     // Written for what the file held then, which it holds no more: named, whoever meets it and
     // whatever its journal holds, then kept where no publication takes it again.
-    setAsideNamed(held, entry, target);
-    journal().close(openTokensOf(print));
-    held = holdPending(target, create);
-    return false;
+    setAsideNamed(held, *entry, target);
+    stopIfGivenUp(journal().close(openTokensOf(print)));
+    return Left::KeptAside;
 }
 
-bool Publishing::settleEntry(const PublishingJournal::Entry &open, QHash<QString, QString> &keptPrints)
+bool Publishing::settleEntry(const PublishingJournal::Entry &open)
 {
-    bool pendingHeld = false;
-    const QByteArray text = Fs::PendingRecordIn(open.pending, &pendingHeld);
+    const Fs::PendingLook pending = Fs::lookAtPendingFile(open.pending);
     // Under way in another publication.
-    if (pendingHeld)
+    if (pending.held)
         return false;
-    const QString print = recordPrintIn(text, url());
+    const QString print = recordPrintIn(pending.record, url());
     if (!print.isEmpty() && (open.record.isEmpty() || print == open.record))
         return settleLeft(open);
     // Its record is in its pending file no more: put in place, settled, set aside, or never
@@ -416,19 +413,19 @@ bool Publishing::settleEntry(const PublishingJournal::Entry &open, QHash<QString
         return true;
     // Set aside by a publication of another system folder, which named it. A kept file never
     // changes: each is read once a look.
-    for (const QString &kept : Fs::KeptRecordsOf(open.pending)) {
-        auto print = keptPrints.constFind(kept);
-        if (print == keptPrints.cend())
-            print = keptPrints.insert(kept, recordPrintIn(Fs::PendingRecordIn(kept), url()));
+    for (const QString &kept : Fs::keptRecordsOf(open.pending)) {
+        auto print = m_keptPrints.constFind(kept);
+        if (print == m_keptPrints.cend())
+            print = m_keptPrints.insert(kept, recordPrintIn(Fs::pendingRecordIn(kept), url()));
         if (*print == open.record)
             return true;
     }
     // Closed here once named, so that a publication looking at the journal meanwhile does not name it too.
-    journal().closeNamed(open.token, [&] {
+    std::ignore = waited(journal().closeNamed(open.token, [&] {
         logUnrecorded(QStringLiteral("%1, published from \"%2\") is not recorded in any file: %3, and its record is "
                                      "in no pending file any more.")
                           .arg(name, open.source, whyUnrecorded(open.source)));
-    });
+    }));
     return false;
 }
 
@@ -436,22 +433,20 @@ bool Publishing::settleLeft(const PublishingJournal::Entry &open)
 {
     // The next publication of its file settles it.
     const QString now = identityIn(open.source);
-    Fs::PendingFile held;
-    bool elsewhere = false;
-    if (Fs::PendingFilePath(open.source, url()) != open.pending
-        || !Fs::PendingFile::hold(open.source, url(), false, held, {}, &elsewhere) || !held.isHeld())
+    if (Fs::pendingFilePath(open.source, url()) != open.pending)
         return false;
-    QByteArray text;
-    if (const Fs::Outcome result = held.read(text); !result)
-        raiseUnwritten(result, held.path());
+    Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(open.source, url(), false);
+    if (!pending || !pending->isHeld())
+        return false;
+    Fs::PendingFile &held = *pending;
     Xml::Document left;
-    if (!left.loadXML(QString::fromUtf8(text)) || identityOf(left.documentElement()) == now)
+    if (!left.loadXML(QString::fromUtf8(readHeld(held))) || identityOf(left.documentElement()) == now)
         return false;
     const Xml::Node sent = left.documentElement();
-    QString entry;
-    if (recordsEntry(open.source, sent, url()) || !serverHoldsLeft(*oSyncro, sent, entry))
+    if (recordsEntry(open.source, sent, url()))
         return true;
-    setAsideNamed(held, entry, open.source);
+    if (const std::optional<QString> entry = leftEntryOnServer(*oSyncro, sent))
+        setAsideNamed(held, *entry, open.source);
     return true;
 }
 
@@ -460,10 +455,10 @@ void Publishing::nameUnrecorded()
     // Each entry is looked at once, and those settled are closed in one write: after their
     // lines are in the log, also when a later one cannot be written.
     QStringList closing;
-    QHash<QString, QString> keptPrints;
+    m_keptPrints.clear();
     try {
-        for (const PublishingJournal::Entry &open : journal().openEntries()) {
-            if (settleEntry(open, keptPrints))
+        for (const PublishingJournal::Entry &open : waited(journal().openEntries())) {
+            if (settleEntry(open))
                 closing.append(open.token);
         }
     } catch (const Com::ComError &) {
@@ -472,7 +467,7 @@ void Publishing::nameUnrecorded()
         closeUnlessGivenUp(closing);
         throw;
     }
-    journal().close(closing);
+    stopIfGivenUp(journal().close(closing));
 }
 
 void Publishing::holdDocument()
@@ -481,9 +476,7 @@ void Publishing::holdDocument()
     if (path.isEmpty())
         return;
     m_held = holdPending(path, true);
-    QByteArray left;
-    if (const Fs::Outcome result = m_held.read(left); !result)
-        raiseUnwritten(result, m_held.path());
+    const QByteArray left = readHeld(m_held);
     // Held from here until after the upload: what another program did to the file since the
     // document last read or wrote it is seen now. A file with the stamp noted then records the
     // entry noted, and is not read again.
@@ -502,10 +495,12 @@ void Publishing::stage(const Xml::Node &node)
     PublishingJournal::Entry entry = journalEntryOf(node, url());
     entry.pending = m_held.path();
     entry.source = m_held.target();
-    entry.token = Fs::RandomPart();
+    entry.token = Fs::randomPart();
     const QString token = entry.token;
-    if (const Fs::Outcome result = journal().open(entry); !result)
-        raiseUnwritten(result, m_held.target());
+    const Fs::Outcome opened = journal().open(entry);
+    stopIfGivenUp(opened);
+    if (!opened)
+        raiseUnwritten(opened, m_held.target());
     m_token = token;
     Xml::saveVerifiedPending(node, m_held, Source);
     m_staged = true;
@@ -542,11 +537,8 @@ Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::op
         return {true, put.seen};
     if (!put.changed())
         raiseUnwritten(put, target);
-    QByteArray text;
-    if (const Fs::Outcome result = held.read(text); !result)
-        raiseUnwritten(result, held.path());
     Xml::Document left;
-    const bool loads = left.loadXML(QString::fromUtf8(text));
+    const bool loads = left.loadXML(QString::fromUtf8(readHeld(held)));
     const PublishingJournal::Entry sent = loads ? journalEntryOf(left.documentElement(), url()) : PublishingJournal::Entry();
     const QString entry = General::EntryName(sent.kind, sent.id, url(), sent.description);
     if (const std::optional<Placement> recorded = loads ? recordInFile(target, left.documentElement()) : std::nullopt) {
@@ -564,7 +556,7 @@ Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::op
 std::optional<Publishing::Placement> Publishing::recordInFile(const QString &target, const Xml::Node &sent)
 {
     for (;;) {
-        const std::optional<Fs::SeenBytes> now = Fs::ReadSeen(target);
+        const std::optional<Fs::SeenBytes> now = Fs::readSeen(target);
         Xml::Document file;
         if (!now || !file.loadBytes(now->bytes, target))
             return std::nullopt;
@@ -609,7 +601,7 @@ void Publishing::settleFolders()
     Fs::dropReserved(std::exchange(m_reserved, {}));
     m_reservedFolders.clear();
     for (const QString &folder : std::exchange(m_passFolders, {})) {
-        if (const Fs::Outcome result = Fs::SettleFolder(folder); !result)
+        if (const Fs::Outcome result = Fs::settleFolder(folder); !result)
             raiseUnwritten(result, folder);
     }
     // The files put in place are on disk: their entries are settled.
@@ -624,13 +616,15 @@ void Publishing::settleDocument()
         return;
     }
     Fs::PendingFile held = holdPending(path, false);
-    const bool taken = held.isHeld() && settleHeld(held, [&](const Xml::Node &sent) {
+    const Left left = held.isHeld() ? settleHeld(held, [&](const Xml::Node &sent) {
         if (oCatalog)
             takeRecords(*oCatalog, sent, url());
         else
             takeRecords(*oJob, sent, url());
-    }, false);
-    if (taken) {
+    }) : Left::Settled;
+    if (left == Left::KeptAside)
+        held = holdPending(QString(held.target()), false);
+    if (left == Left::Given) {
         // The file takes the record before its pending record goes, while it is held; the
         // document's own save, which may show boxes, comes after, so that its window knows it
         // saved.
@@ -638,10 +632,10 @@ void Publishing::settleDocument()
         Xml::saveVerifiedPending(oCatalog ? oCatalog->GetCatalogXml() : oJob->GetJobNodeXML(), held, Source);
         const Placement placed = placeHeld(held, oDocument->FileSeen());
         if (placed.replaced) {
-            if (const Fs::Outcome result = Fs::SettleFolder(folderOf(target)); !result)
+            if (const Fs::Outcome result = Fs::settleFolder(folderOf(target)); !result)
                 raiseUnwritten(result, target);
         }
-        journal().close(std::exchange(m_taken, {}));
+        stopIfGivenUp(journal().close(std::exchange(m_taken, {})));
         noteDocumentFile(placed);
         held.release();
         reportNotices();
@@ -657,8 +651,11 @@ void Publishing::openPassJob(const QString &path)
     // one sync of the folder for them all.
     const QString folder = folderOf(path);
     if (!m_reservedFolders.contains(folder)) {
-        if (const Fs::Outcome result = Fs::reservePending(m_passTargets.value(folder), url(), m_reserved); !result)
-            raiseUnwritten(result, folder);
+        const Fs::Result<Fs::PendingReservations> reserved =
+            Fs::reservePending(m_passTargets.value(folder), url(), m_reserved);
+        if (!reserved)
+            raiseUnwritten(reserved.outcome(), folder);
+        m_reserved.insert(*reserved);
         m_reservedFolders.insert(folder);
     }
     // Held before the file is read, so that a publication of it in another program is seen whole.
@@ -666,7 +663,10 @@ void Publishing::openPassJob(const QString &path)
     m_uploaded = false;
     m_passSeen = Fs::SeenFile::of(path);
     oJob = loadJob(path);
-    if (settleHeld(m_held, [&](const Xml::Node &sent) { takeRecords(*oJob, sent, url()); }, true)) {
+    const Left left = settleHeld(m_held, [&](const Xml::Node &sent) { takeRecords(*oJob, sent, url()); });
+    if (left == Left::KeptAside)
+        m_held = holdPending(QString(m_held.target()), true);
+    if (left == Left::Given) {
         // A file changed meanwhile keeps the left record pending: this pass's own record, put in
         // its place or given to it, supersedes it, and the next look at the journal closes it.
         const Fs::WriteResult saved = saveJobOver(path);
@@ -674,7 +674,7 @@ void Publishing::openPassJob(const QString &path)
             return;
         if (const Fs::Outcome result = m_held.clear(); !result)
             raiseUnwritten(result, m_held.path());
-        journal().close(std::exchange(m_taken, {}));
+        stopIfGivenUp(journal().close(std::exchange(m_taken, {})));
     }
 }
 

@@ -68,7 +68,7 @@ QString entryInterfaceType(const DocumentEntry &entry)
 // second hard link).
 bool samePath(const QString &a, const QString &b)
 {
-    return Com::vbTrim(a).toUpper() == Com::vbTrim(b).toUpper() || Fs::SameFile(a, b);
+    return Com::vbTrim(a).toUpper() == Com::vbTrim(b).toUpper() || Fs::sameFile(a, b);
 }
 
 } // namespace

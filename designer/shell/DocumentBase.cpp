@@ -152,16 +152,15 @@ bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind, const Chan
             {.entry = General::EntryName(changed.kind, id, url, changed.description),
              .file = target,
              .why = QStringLiteral("a document opened here before it was recorded in that file saves over it"),
-             .folder = QFileInfo(Fs::PendingFilePath(target, url)).absolutePath(),
+             .folder = QFileInfo(Fs::pendingFilePath(target, url)).absolutePath(),
              .source = source,
              .stops = stops},
             [&] {
-                QString keptFile;
-                if (const Fs::Outcome result = Fs::KeepRecord(target, url, changed.text, keptFile); !result)
+                if (const Fs::Result<QString> kept = Fs::keepRecord(target, url, changed.text); !kept)
                     throw Com::ComError(Com::ErrPathFileAccess,
                                         QStringLiteral("The record of %1 in \"%2\" could not be set aside: %3. The "
                                                        "document was not saved.")
-                                            .arg(url, target, result.reason()),
+                                            .arg(url, target, kept.reason()),
                                         DesignerSource);
             });
         kept.insert({url, id});
@@ -208,7 +207,7 @@ bool DocumentBase::save(SaveKind kind)
     }
     // Its own file, by whatever path: written only as the document, or the user's Yes, last saw
     // it; a change another program makes meanwhile is asked about again.
-    const bool ownFile = Fs::SameFile(target, FilePath());
+    const bool ownFile = Fs::sameFile(target, FilePath());
     KeptEntries kept;
     for (;;) {
         std::optional<Fs::SeenFile> expected;

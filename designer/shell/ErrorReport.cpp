@@ -101,7 +101,7 @@ void NameLeftRecoveryCopies()
 {
     std::optional<QString> basePath; // the settings are read once a copy is to be named
     const QString source = DesignerSource + QStringLiteral(" General.NameLeftRecoveryCopies() ");
-    Fs::NameLeftCopies([&](const Fs::LeftCopy &copy) {
+    Fs::nameLeftCopies([&](const Fs::LeftCopy &copy) {
         if (!basePath)
             basePath = logBasePathOrNone();
         const QString description =

@@ -47,7 +47,7 @@ QString logBasePath();
 void ReportStartupFailure(const Com::ComError &error);
 
 // Names in the error log, without a box, each copy of a file's old content that a save in place
-// which never ended left in the system folder (Fs::LeftRecoveryCopies), with the file it was
+// which never ended left in the system folder (Fs::leftRecoveryCopies), with the file it was
 // saving; a copy once named is not named again. Never raises.
 void NameLeftRecoveryCopies();
 

@@ -102,12 +102,12 @@ std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
     const OpenFile file = openFile(path);
     if (file.fd < 0 && file.error != ENOENT)
         throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("\"%1\" cannot be read: %2").arg(path, Fs::SystemReason(file.error)),
+                            QStringLiteral("\"%1\" cannot be read: %2").arg(path, Fs::systemReason(file.error)),
                             DesignerSource);
     // A change of its permissions alone is none.
     if (file.fd < 0 || (m_fileSeen && m_fileSeen->stillAt(file.fd)))
         return std::nullopt;
-    const std::optional<Fs::SeenBytes> read = Fs::ReadSeen(file.fd);
+    const std::optional<Fs::SeenBytes> read = Fs::readSeen(file.fd);
     if (!read)
         throw Com::ComError(Com::ErrPathFileAccess,
                             QStringLiteral("\"%1\" cannot be read whole: a read failed, or another program keeps changing it.").arg(path),

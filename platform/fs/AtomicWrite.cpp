@@ -23,19 +23,6 @@ namespace Fs {
 
 namespace {
 
-// The rename is an entry of the folder: until the folder reaches the disk, a power loss can
-// undo it. A file system that cannot sync folders (EINVAL) counts as synced.
-Outcome syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return Outcome::systemFailure(errno);
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    const int syncErrno = errno;
-    ::close(fd);
-    return synced ? Outcome() : Outcome::systemFailure(syncErrno);
-}
-
 // Where a write to `file` lands: a link is followed to the file it names, as a replacement
 // of the link itself would cut it.
 QString landingPath(const QString &file)
@@ -49,19 +36,15 @@ QString landingPath(const QString &file)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-// Fills the staged file and syncs it; the descriptor stays open (and the file locked) on success.
-Outcome fill(int fd, const QByteArray &staged, const std::function<bool(QIODevice &)> &write)
+// Fills the staged file and syncs it; removed when that fails.
+Outcome fill(const StagedFile &staged, const std::function<bool(QIODevice &)> &write)
 {
-    const auto fail = [&](const Outcome &failure) {
-        ::unlink(staged.constData());
-        ::close(fd);
-        return failure;
-    };
-    if (Outcome written = WriteThrough(fd, write); !written)
-        return fail(written);
-    if (::fdatasync(fd) != 0)
-        return fail(Outcome::systemFailure(errno));
-    return {};
+    Outcome filled = writeThrough(staged.file.descriptor(), write);
+    if (filled && ::fdatasync(staged.file.descriptor()) != 0)
+        filled = Outcome::systemFailure(errno);
+    if (!filled)
+        ::unlink(QFile::encodeName(staged.path).constData());
+    return filled;
 }
 
 // Writes `bytes` over the file from its start and cuts it to their length.
@@ -69,7 +52,7 @@ Outcome overwrite(int fd, const QByteArray &bytes)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return Outcome::systemFailure(errno);
-    if (Outcome written = WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
+    if (Outcome written = writeThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
         !written)
         return written;
     return ::ftruncate(fd, bytes.size()) == 0 ? Outcome() : Outcome::systemFailure(errno);
@@ -101,29 +84,12 @@ void leaveAsItWas(int fd, const struct stat &before, qint64 newLength)
     ::futimens(fd, times);
 }
 
-// The file's bytes from its start, read through `fd` (left open).
-Outcome readWhole(int fd, QByteArray &bytes)
-{
-    QFile file;
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && file.seek(0))
-        bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? Outcome() : Outcome::failed(file.errorString());
-}
-
-// The status and the bytes of the file held to be written in place.
-Outcome readHeld(const HeldTarget &held, struct stat &before, QByteArray &old)
-{
-    if (::fstat(held.descriptor(), &before) != 0)
-        return Outcome::systemFailure(errno);
-    return readWhole(held.descriptor(), old);
-}
-
 // After a failed write of the new content: whether the file holds its old bytes again, synced. A
 // put-back that fails may have had nothing to put back (a full disk that took no byte of the new
 // content either): the file's bytes then tell.
 bool putBack(int fd, const QByteArray &old)
 {
-    if (!overwrite(fd, old) && !FileHolds(fd, old))
+    if (!overwrite(fd, old) && !fileHolds(fd, old))
         return false;
     return ::fsync(fd) == 0;
 }
@@ -132,11 +98,12 @@ bool putBack(int fd, const QByteArray &old)
 // content is gathered first, so that a write that fails or is refused leaves the file untouched,
 // then written over the file where it stands, through its hold (`held`, which keeps it against
 // another program's save meanwhile: two such saves would write over one another, and the cut of
-// the one would lengthen the other's content), cut to its length and synced. Before the first byte is overwritten, the old
-// content is kept as a synced recovery copy (RecoveryCopy.h) and in memory, to be put back if the
-// write, the cut or the sync fails; the copy goes once the file is whole again, new or old, and
-// stays, named in the error, when the file may hold neither. A save that leaves the old bytes is
-// a refusal, whatever step failed: the file is left as it was, its time included.
+// the one would lengthen the other's content), cut to its length and synced. Before the first
+// byte is overwritten, the old content is kept as a synced recovery copy (RecoveryCopy.h) and in
+// memory, to be put back if the write, the cut or the sync fails; the copy goes once the file is
+// whole again, new or old, and stays, named in the error, when the file may hold neither. A save
+// that leaves the old bytes is a refusal, whatever step failed: the file is left as it was, its
+// time included.
 WriteResult writeInPlace(const QString &target, const HeldTarget &held,
                          const std::function<bool(QIODevice &)> &write)
 {
@@ -144,27 +111,29 @@ WriteResult writeInPlace(const QString &target, const HeldTarget &held,
     content.open(QIODevice::WriteOnly);
     if (!write(content))
         return Outcome::failed(content.errorString());
-    struct stat before {};
-    QByteArray old;
-    if (Outcome opened = readHeld(held, before, old); !opened)
-        return opened;
     const int fd = held.descriptor();
+    struct stat before {};
+    if (::fstat(fd, &before) != 0)
+        return Outcome::systemFailure(errno);
+    const Result<QByteArray> old = held.read();
+    if (!old)
+        return old.outcome();
     const qint64 length = content.size();
-    if (const Outcome refused = reserve(fd, old.size(), length); !refused) {
+    if (const Outcome refused = reserve(fd, old->size(), length); !refused) {
         leaveAsItWas(fd, before, length);
         return refused;
     }
     RecoveryCopy copy;
-    if (const Outcome refused = copy.keep(target, old); !refused) {
+    if (const Outcome refused = copy.keep(target, *old); !refused) {
         leaveAsItWas(fd, before, length);
         return Outcome::failed(QStringLiteral("its folder takes no new file, and its content could not first be kept "
                                               "in \"%1\": %2")
-                                   .arg(RecoveryFolder(), refused.reason()));
+                                   .arg(recoveryFolder(), refused.reason()));
     }
     Outcome written = overwrite(fd, content.data());
     if (written && ::fsync(fd) != 0)
         written = Outcome::systemFailure(errno);
-    const bool whole = written || putBack(fd, old);
+    const bool whole = written || putBack(fd, *old);
     if (!written && whole)
         leaveAsItWas(fd, before, length);
     const std::optional<SeenFile> seen = written ? SeenFile::of(fd, &content.data()) : std::nullopt;
@@ -196,7 +165,7 @@ Outcome renameOver(const QByteArray &staged, const QString &target)
 {
     if (::rename(staged.constData(), QFile::encodeName(target).constData()) == 0)
         return {};
-    const QString reason = SystemReason(errno);
+    const QString reason = systemReason(errno);
     ::unlink(staged.constData());
     return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(target, reason));
 }
@@ -205,54 +174,60 @@ Outcome renameOver(const QByteArray &staged, const QString &target)
 Outcome settle(const QString &folder)
 {
     const Outcome synced = syncFolder(folder);
-    RemoveLeftStagedFiles(folder);
+    removeLeftStagedFiles(folder);
     if (!synced)
         return Outcome::failed(QStringLiteral("the file was replaced, but its folder could not be synced to disk: %1")
                                    .arg(synced.reason()));
     return {};
 }
 
-// The save up to the rename, the file held from before it is compared with `expected` until what
-// takes its place is seen; `renamedIn` receives the folder of a rename made, which is then left to
-// be settled.
-WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> &write,
-                    const std::optional<SeenFile> &expected, QString &renamedIn)
+// What the save up to the rename did: its result, and the folder of the rename it made, which is
+// then left to be settled (none for a file written in place).
+struct Replaced {
+    Replaced(const WriteResult &result, const QString &renamedIn = {}) : written(result), folder(renamedIn) {}
+    WriteResult written;
+    QString folder;
+};
+
+// Fills the staged file, holds it and renames it over `target`, seen while it is still held.
+Replaced putStaged(StagedFile &staged, const QString &target, const std::function<bool(QIODevice &)> &write)
 {
-    const QString file = nativePath(path);
-    if (FileReadOnly(file))
-        return Outcome::readOnlyFile();
-    const QString target = landingPath(file);
-    HeldTarget held;
-    if (Outcome taken = HeldTarget::take(target, held); !taken)
-        return taken;
-    if (!held.isAsExpected(expected))
-        return Outcome::changedFile();
-    QString staged;
-    const int fd = CreateStagedFile(target, staged);
-    if (fd < 0) {
-        const int createErrno = errno;
-        if ((createErrno == EACCES || createErrno == EPERM) && held.exists())
-            return writeInPlace(target, held, write);
-        return Outcome::systemFailure(createErrno);
-    }
-    const QByteArray stagedName = QFile::encodeName(staged);
-    if (Outcome filled = fill(fd, stagedName, write); !filled)
-        return filled;
-    HeldTarget heldNew;
-    if (Outcome taken = HeldTarget::holdNew(fd, heldNew); !taken) {
+    if (Outcome filled = fill(staged, write); !filled)
+        return {filled};
+    const QByteArray stagedName = QFile::encodeName(staged.path);
+    const int fd = staged.file.descriptor();
+    const Result<HeldTarget> heldNew = HeldTarget::holdNew(fd);
+    if (!heldNew) {
         ::unlink(stagedName.constData());
-        ::close(fd);
-        return taken;
+        return {heldNew.outcome()};
     }
     const std::optional<SeenFile> written = SeenFile::of(fd);
     // The lock goes with the descriptor, once the rename took the staged name away.
     WriteResult renamed = renameOver(stagedName, target);
-    if (renamed) {
+    if (renamed)
         renamed.seen = renamedSeen(fd, written);
-        renamedIn = QFileInfo(target).absolutePath();
-    }
-    ::close(fd);
-    return renamed;
+    staged.file.close();
+    return {renamed, renamed ? QFileInfo(target).absolutePath() : QString()};
+}
+
+// The save up to the rename, the file held from before it is compared with `expected` until what
+// takes its place is seen.
+Replaced replace(const QString &path, const std::function<bool(QIODevice &)> &write,
+                 const std::optional<SeenFile> &expected)
+{
+    const QString file = nativePath(path);
+    if (FileReadOnly(file))
+        return {Outcome::readOnlyFile()};
+    const QString target = landingPath(file);
+    const Result<HeldTarget> held = HeldTarget::take(target, expected);
+    if (!held)
+        return {held.outcome()};
+    Result<StagedFile> staged = createStagedFile(target);
+    if (staged)
+        return putStaged(*staged, target, write);
+    if (staged.denied() && held->exists())
+        return {writeInPlace(target, *held, write)};
+    return {staged.outcome()};
 }
 
 } // namespace
@@ -260,27 +235,33 @@ WriteResult replace(const QString &path, const std::function<bool(QIODevice &)> 
 WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
                             const std::optional<SeenFile> &expected)
 {
-    QString folder;
-    const WriteResult written = replace(path, write, expected, folder);
-    if (!written || folder.isEmpty())
-        return written;
-    return {settle(folder), written.seen};
+    const Replaced replaced = replace(path, write, expected);
+    if (!replaced.written || replaced.folder.isEmpty())
+        return replaced.written;
+    return {settle(replaced.folder), replaced.written.seen};
 }
 
 WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
-    QString folder;
-    return replace(path, write, std::nullopt, folder);
+    return replace(path, write, std::nullopt).written;
 }
 
-Outcome SettleFolder(const QString &folder)
+Outcome settleFolder(const QString &folder)
 {
     return settle(nativePath(folder));
 }
 
-Outcome SyncFolder(const QString &folder)
+// The rename is an entry of the folder: until the folder reaches the disk, a power loss can
+// undo it. A file system that cannot sync folders (EINVAL) counts as synced.
+Outcome syncFolder(const QString &folder)
 {
-    return syncFolder(folder);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Outcome::systemFailure(errno);
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int syncErrno = errno;
+    ::close(fd);
+    return synced ? Outcome() : Outcome::systemFailure(syncErrno);
 }
 
 } // namespace Fs

@@ -40,22 +40,22 @@ struct [[nodiscard]] WriteResult : Outcome {
 // again (put back, or never overwritten), named by the system's reason alone; a failed save whose
 // file may hold anything else (a full copy-on-write disk, room freed by the cut and taken
 // meanwhile) says that the file may be damaged and names the copy, which stays; a save that never
-// ended (a kill, a crash) leaves the copy, which the next start names (LeftRecoveryCopies).
+// ended (a kill, a crash) leaves the copy, which the next start names (leftRecoveryCopies).
 // `write` fills the staged file and says whether it succeeded. A file refused as read-only says so
 // (Outcome::readOnly). The file is held (HeldTarget) from before it is compared with `expected`
 // until what takes its place has its stamp taken: given what the writer last read or wrote of
 // it, a file that another program changed since is not replaced (Outcome::changed).
 WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
                             const std::optional<SeenFile> &expected = std::nullopt);
-// As writeAtomically, but the folder is left for the caller to settle (SettleFolder) once, after
+// As writeAtomically, but the folder is left for the caller to settle (settleFolder) once, after
 // the many files it writes there.
 WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 // Syncs a folder, so that the renames made in it reach the disk, and removes the files that
 // stopped saves left there.
-Outcome SettleFolder(const QString &folder);
+Outcome settleFolder(const QString &folder);
 // Syncs a folder's entries (a file created or renamed there) to disk; a file system that cannot
 // sync folders counts as synced. When it fails, the system's reason.
-Outcome SyncFolder(const QString &folder);
+Outcome syncFolder(const QString &folder);
 
 } // namespace Fs

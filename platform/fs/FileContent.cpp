@@ -9,7 +9,7 @@
 
 namespace Fs {
 
-bool FileHolds(int fd, const QByteArray &bytes)
+bool fileHolds(int fd, const QByteArray &bytes)
 {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || status.st_size != bytes.size())
@@ -20,13 +20,13 @@ bool FileHolds(int fd, const QByteArray &bytes)
     return file.readAll() == bytes && file.error() == QFileDevice::NoError;
 }
 
-bool FileHolds(const QString &path, const QByteArray &bytes)
+bool fileHolds(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return openRegularFile(file).ok() && FileHolds(file.handle(), bytes);
+    return openRegularFile(file).ok() && fileHolds(file.handle(), bytes);
 }
 
-bool EndsMidLine(int fd)
+bool endsMidLine(int fd)
 {
     struct stat status {};
     char last = '\n';

@@ -7,11 +7,11 @@
 namespace Fs {
 
 // Whether the file open as `fd` holds exactly `bytes`, read from its start.
-bool FileHolds(int fd, const QByteArray &bytes);
+bool fileHolds(int fd, const QByteArray &bytes);
 // The same for the regular file at `path` (openRegularFile); false for anything else or none.
-bool FileHolds(const QString &path, const QByteArray &bytes);
+bool fileHolds(const QString &path, const QByteArray &bytes);
 
 // Whether the file open as `fd` ends part-way through a line: what an append cut short left.
-bool EndsMidLine(int fd);
+bool endsMidLine(int fd);
 
 } // namespace Fs

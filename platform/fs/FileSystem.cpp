@@ -12,7 +12,7 @@
 
 namespace Fs {
 
-QString SystemReason(int number)
+QString systemReason(int number)
 {
     return QString::fromLocal8Bit(std::strerror(number));
 }
@@ -61,7 +61,7 @@ bool FileReadOnly(const QString &path)
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.constData(), W_OK) != 0;
 }
 
-bool SameFile(const QString &a, const QString &b)
+bool sameFile(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
@@ -79,7 +79,7 @@ QStringList FolderFiles(const QString &path)
     if (!FolderExists(path))
         return {};
     QStringList files = QDir(nativePath(path)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    files.removeIf([](const QString &name) { return IsStagedFile(name); });
+    files.removeIf([](const QString &name) { return isStagedFile(name); });
     return files;
 }
 

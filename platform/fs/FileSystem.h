@@ -15,7 +15,7 @@ QString nativePath(const QString &path);
 QString validPath(const QString &path);
 
 // The system's text for an error number (errno), as the user is told why.
-QString SystemReason(int number);
+QString systemReason(int number);
 
 // True for an existing regular file only (a folder does not count).
 bool FileExists(const QString &path);
@@ -27,7 +27,7 @@ bool FileReadOnly(const QString &path);
 
 // Whether two paths name one file: the same text, or, their links followed, the same file (device
 // and inode) whatever the spelling of its path (another link to its folder, a second hard link).
-bool SameFile(const QString &a, const QString &b);
+bool sameFile(const QString &a, const QString &b);
 
 // The names of a folder's own files (no subfolders), sorted by name, without the files that
 // saves stage (StagedFile.h); empty when the folder does not exist.

@@ -4,46 +4,37 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace Fs {
 
-Outcome HeldTarget::take(const QString &target, HeldTarget &held)
+Result<HeldTarget> HeldTarget::take(const QString &target, const std::optional<SeenFile> &expected)
 {
-    held.release();
     const QByteArray name = QFile::encodeName(target);
-    const auto open = [&name] {
-        const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat opened {};
-        if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
-            ::close(fd);
-            errno = ENOENT;
-            return -1;
-        }
-        return fd;
-    };
-    switch (LockFile::take(name, LockFile::Mode::Replacement, open, held.m_lock)) {
-    case LockFile::Taken::Held:
-    case LockFile::Taken::Unopened:
-        return {};
-    case LockFile::Taken::HeldElsewhere:
-        return Outcome::failed(QStringLiteral("another program is saving it; save again once that save is done."));
-    case LockFile::Taken::Failed:
-        break;
-    }
-    return Outcome::systemFailure(errno);
+    // Whatever cannot be opened to be replaced counts as none.
+    Result<LockFile> taken = LockFile::take(name, LockFile::Mode::Replacement, LockFile::regularFile(name, O_RDWR));
+    if (taken.missing())
+        return HeldTarget();
+    if (taken.heldElsewhere())
+        return Outcome::lockedElsewhere(
+            QStringLiteral("another program is saving it; save again once that save is done."));
+    if (!taken)
+        return taken.outcome();
+    HeldTarget held(std::move(*taken));
+    if (expected && !expected->stillAt(held.descriptor()))
+        return Outcome::changedFile();
+    return held;
 }
 
-Outcome HeldTarget::holdNew(int fd, HeldTarget &held)
+Result<HeldTarget> HeldTarget::holdNew(int fd)
 {
-    held.release();
     LockFile made(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-    if (!made.isOpen() || !made.tryLock(LockFile::Mode::Replacement))
+    if (!made.isOpen())
         return Outcome::systemFailure(errno);
-    held.m_lock = std::move(made);
-    return {};
+    if (const Outcome locked = made.tryLock(LockFile::Mode::Replacement); !locked)
+        return locked;
+    return HeldTarget(std::move(made));
 }
 
 void HeldTarget::release()
@@ -54,25 +45,22 @@ void HeldTarget::release()
     m_lock.close();
 }
 
-bool HeldTarget::isAsExpected(const std::optional<SeenFile> &expected) const
-{
-    return !expected || !exists() || expected->stillAt(descriptor());
-}
-
 std::optional<SeenFile> HeldTarget::seenNow() const
 {
     return exists() ? SeenFile::of(descriptor()) : std::nullopt;
 }
 
-Outcome HeldTarget::read(QByteArray &bytes) const
+Result<QByteArray> HeldTarget::read() const
 {
+    QByteArray bytes;
     QFile file;
-    bytes.clear();
     if (!exists())
-        return {};
+        return bytes;
     if (file.open(descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && file.seek(0))
         bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? Outcome() : Outcome::failed(file.errorString());
+    if (file.error() != QFileDevice::NoError)
+        return Outcome::failed(file.errorString());
+    return bytes;
 }
 
 } // namespace Fs

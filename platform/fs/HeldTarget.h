@@ -2,8 +2,10 @@
 
 #include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
+#include "platform/fs/Result.h"
 #include "platform/fs/SeenFile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -18,13 +20,14 @@ class HeldTarget {
 public:
     // Holds the file at `target` (a path whose links are resolved). A missing file, or one that is
     // not regular or cannot be opened to be read and written, is held as none: there is nothing
-    // of it to compare, or it is not written. Another
-    // program that replaces it meanwhile refuses the hold, since a window thread never waits on
-    // another program's lock.
-    static Outcome take(const QString &target, HeldTarget &held);
+    // of it to compare, or it is not written. Another program that replaces it meanwhile refuses
+    // the hold (Outcome::heldElsewhere), since a window thread never waits on another program's
+    // lock. Given what the writer last read or wrote of it (`expected`), a file held that is no
+    // longer as it says is refused too (Outcome::changed): a file gone meanwhile loses nothing.
+    static Result<HeldTarget> take(const QString &target, const std::optional<SeenFile> &expected = std::nullopt);
     // Holds the file open as `fd` (for writing), which is to take a target's place: made by the
     // writer, or a lock file of its own, which no other writer holds.
-    static Outcome holdNew(int fd, HeldTarget &held);
+    static Result<HeldTarget> holdNew(int fd);
 
     HeldTarget() = default;
     HeldTarget(HeldTarget &&) = default;
@@ -34,17 +37,16 @@ public:
     bool exists() const { return m_lock.isOpen(); }
     // The descriptor of the file held (read and write); -1 for none.
     int descriptor() const { return m_lock.descriptor(); }
-    // Whether the file held is still what `expected` says, or nothing is expected: a file gone
-    // meanwhile loses nothing.
-    bool isAsExpected(const std::optional<SeenFile> &expected) const;
     // The file held as it is now; none for none.
     std::optional<SeenFile> seenNow() const;
-    // What the file held holds.
-    Outcome read(QByteArray &bytes) const;
+    // What the file held holds, read from its start; nothing for none.
+    Result<QByteArray> read() const;
     // Lets it go, whatever other descriptor of it stays open.
     void release();
 
 private:
+    explicit HeldTarget(LockFile lock) : m_lock(std::move(lock)) {}
+
     LockFile m_lock;
 };
 

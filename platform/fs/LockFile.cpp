@@ -38,7 +38,7 @@ LockFile::~LockFile()
     close();
 }
 
-bool LockFile::tryLock(Mode mode) const
+Outcome LockFile::tryLock(Mode mode) const
 {
     int locked;
     if (mode == Mode::Replacement) {
@@ -48,16 +48,17 @@ bool LockFile::tryLock(Mode mode) const
         do
             locked = ::fcntl(m_fd, F_OFD_SETLK, &whole);
         while (locked != 0 && errno == EINTR);
-        // Held elsewhere reads as flock's answer.
-        if (locked != 0 && (errno == EAGAIN || errno == EACCES))
-            errno = EWOULDBLOCK;
-        return locked == 0;
+    } else {
+        const int kind = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+        do
+            locked = ::flock(m_fd, kind);
+        while (locked != 0 && errno == EINTR);
     }
-    const int kind = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    do
-        locked = ::flock(m_fd, kind);
-    while (locked != 0 && errno == EINTR);
-    return locked == 0;
+    if (locked == 0)
+        return {};
+    // A record lock held elsewhere may also read EACCES.
+    const bool elsewhere = errno == EWOULDBLOCK || errno == EAGAIN || (mode == Mode::Replacement && errno == EACCES);
+    return elsewhere ? Outcome::lockedElsewhere() : Outcome::systemFailure(errno);
 }
 
 void LockFile::unlock(Mode mode) const
@@ -72,12 +73,14 @@ void LockFile::unlock(Mode mode) const
     ::fcntl(m_fd, F_OFD_SETLK, &whole);
 }
 
-bool LockFile::hasName(const QByteArray &name) const
+bool LockFile::hasName(const QByteArray &name, Naming naming) const
 {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(m_fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_ino == named.st_ino
-           && opened.st_dev == named.st_dev;
+    if (::fstat(m_fd, &opened) != 0)
+        return false;
+    const int found = naming == Naming::Entry ? ::lstat(name.constData(), &named) : ::stat(name.constData(), &named);
+    return found == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
 }
 
 void LockFile::close()
@@ -86,35 +89,56 @@ void LockFile::close()
         ::close(std::exchange(m_fd, -1));
 }
 
-LockFile::Taken LockFile::take(const QByteArray &name, Mode mode, const std::function<int()> &open, LockFile &held)
+LockFile::Opener LockFile::regularFile(const QByteArray &name, int flags)
+{
+    return [name, flags]() -> Result<LockFile> {
+        LockFile file(::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        if (!file.isOpen() || ::fstat(file.descriptor(), &opened) != 0 || !S_ISREG(opened.st_mode))
+            return Outcome::missingFile();
+        return file;
+    };
+}
+
+Result<LockFile> LockFile::take(const QByteArray &name, Mode mode, const Opener &open, Naming naming)
 {
     for (;;) {
-        LockFile opened(open());
-        if (!opened.isOpen())
-            return Taken::Unopened;
-        if (!opened.tryLock(mode)) {
-            const int lockErrno = errno;
-            opened.close();
-            errno = lockErrno;
-            return lockErrno == EWOULDBLOCK ? Taken::HeldElsewhere : Taken::Failed;
-        }
-        if (opened.hasName(name)) {
-            held = std::move(opened);
-            return Taken::Held;
-        }
+        Result<LockFile> opened = open();
+        if (!opened)
+            return opened;
+        if (const Outcome locked = opened->tryLock(mode); !locked)
+            return locked;
+        if (opened->hasName(name, naming))
+            return opened;
     }
 }
 
-void LockFile::waitFor(const QString &path, const std::function<bool()> &attempt, const Wait &wait)
+Result<LockFile> LockFile::take(const QByteArray &name, Mode mode, const Opener &open, const Wait &wait)
 {
-    if (wait) {
-        wait(holder(path), attempt);
-        return;
-    }
+    Result<LockFile> taken = take(name, mode, open);
+    if (!taken.heldElsewhere() || !wait)
+        return taken;
+    const Outcome waited = waitFor(QFile::decodeName(name), [&] {
+        taken = take(name, mode, open);
+        return !taken.heldElsewhere();
+    }, wait);
+    if (!waited)
+        return waited;
+    return taken;
+}
+
+Outcome LockFile::waitFor(const QString &path, const std::function<bool()> &attempt, const Wait &wait)
+{
+    return wait(holder(path), attempt) ? Outcome() : Outcome::waitGivenUp();
+}
+
+bool LockFile::waitQuietly(const QString &, const std::function<bool()> &done)
+{
     // Asked again by name, never blocked on a file opened: a holder that renamed or removed it
     // and lives on keeps that file's lock.
-    while (!attempt())
+    while (!done())
         std::this_thread::sleep_for(Retry);
+    return true;
 }
 
 QString LockFile::holder(const QString &path)

@@ -33,7 +33,7 @@ QString resolved(const QString &target)
 QString pendingPathOf(const QString &target, const QString &owner)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + NameHash(info.fileName()) + QLatin1Char('.') + NameHash(owner)
+    return info.absolutePath() + QStringLiteral("/.") + nameHash(info.fileName()) + QLatin1Char('.') + nameHash(owner)
            + QStringLiteral(".ilbpending");
 }
 
@@ -44,20 +44,28 @@ QString keptStem(const QString &pending)
 }
 
 // Renames `from` to a kept file of its own after `stem` (a random part, then ".ilbkept"), never
-// over another kept file: each was named in the error log as kept, and stays. `kept` receives its
-// path.
-Outcome renameKept(const QString &from, const QString &stem, QString &kept)
+// over another kept file: each was named in the error log as kept, and stays. Its path.
+Result<QString> renameKept(const QString &from, const QString &stem)
 {
     for (int attempt = 0; attempt < 64; ++attempt) {
-        kept = stem + RandomPart() + QStringLiteral(".ilbkept");
+        const QString kept = stem + randomPart() + QStringLiteral(".ilbkept");
         if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(kept).constData(),
                         RENAME_NOREPLACE)
             == 0)
-            return {};
+            return kept;
         if (errno != EEXIST)
             return Outcome::systemFailure(errno);
     }
     return Outcome::systemFailure(EEXIST);
+}
+
+// Syncs `folder`, where a file of this layer was made or renamed, saying so when that fails.
+Outcome folderSynced(const QString &folder)
+{
+    const Outcome synced = syncFolder(folder);
+    if (synced)
+        return synced;
+    return Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
 }
 
 // The permissions the target has, for a file that is to take its place; a new file's otherwise.
@@ -67,14 +75,19 @@ mode_t modeFor(const QString &target)
     return ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666;
 }
 
-// A new pending file, created exclusively with the target's permissions; -1 with errno set.
-int createPending(const QByteArray &path, const QString &target)
+// A new pending file, created exclusively with the target's permissions; or why not
+// (Outcome::exists when there is one already).
+Result<LockFile> createPending(const QByteArray &path, const QString &target)
 {
     const mode_t mode = modeFor(target);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 && mode != 0666 && !GiveMode(fd, path, mode))
-        return -1;
-    return fd;
+    LockFile made(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!made.isOpen())
+        return errno == EEXIST ? Outcome::existingFile() : Outcome::systemFailure(errno);
+    if (mode != 0666) {
+        if (const Outcome given = giveMode(made.descriptor(), path, mode); !given)
+            return given;
+    }
+    return made;
 }
 
 // What stands at a pending name that is no regular file, and that removing it lets publishing go on.
@@ -99,35 +112,66 @@ QString notRegular(const QString &path)
         .arg(path, what);
 }
 
-// Opens the pending file at `path` of `file`, made when missing and `create` is set: its
-// descriptor, with its status in `opened` and whether it was made here in `created`; -1 when
-// there is none (`unopened` left as it is) or it cannot be opened (`unopened` says why).
-int openPending(const QString &path, const QString &file, bool create, struct stat &opened, bool &created,
-                Outcome &unopened)
+// A pending file opened: the file, its inode, and whether it was made here.
+struct OpenedPending {
+    LockFile file;
+    ino_t inode = 0;
+    bool created = false;
+};
+
+// Why the pending name `path` could not be opened, the system's `failure` unless what stands there
+// says more: something other than a regular file (a socket gives ENXIO).
+Outcome unopened(const QString &path, const Outcome &failure)
+{
+    struct stat there {};
+    const bool regular = ::lstat(QFile::encodeName(path).constData(), &there) != 0 || S_ISREG(there.st_mode);
+    return regular ? failure : Outcome::failed(notRegular(path));
+}
+
+// Opens the pending file at `path` of `file`, made when missing and `create` is set; or why not
+// (Outcome::missing when there is none to hold).
+Result<OpenedPending> openPending(const QString &path, const QString &file, bool create)
 {
     const QByteArray name = QFile::encodeName(path);
     for (;;) {
-        created = false;
-        int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT && create) {
-            fd = createPending(name, file);
-            created = fd >= 0;
-            if (fd < 0 && errno == EEXIST)
+        OpenedPending opened{LockFile(::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))};
+        if (!opened.file.isOpen() && errno == ENOENT) {
+            if (!create)
+                return Outcome::missingFile();
+            Result<LockFile> made = createPending(name, file);
+            if (made.exists())
                 continue;
+            if (!made)
+                return unopened(path, made.outcome());
+            opened = {std::move(*made), 0, true};
+        } else if (!opened.file.isOpen()) {
+            return unopened(path, Outcome::systemFailure(errno));
         }
-        if (fd < 0 && (errno != ENOENT || create)) {
-            // What is there says more than the error of opening it (a socket gives ENXIO).
-            const int openErrno = errno;
-            struct stat there {};
-            const bool regular = ::lstat(name.constData(), &there) != 0 || S_ISREG(there.st_mode);
-            unopened = regular ? Outcome::systemFailure(openErrno) : Outcome::failed(notRegular(path));
-        }
-        if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
-            ::close(std::exchange(fd, -1));
-            unopened = Outcome::failed(notRegular(path));
-        }
-        return fd;
+        struct stat status {};
+        if (::fstat(opened.file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode))
+            return Outcome::failed(notRegular(path));
+        opened.inode = status.st_ino;
+        return opened;
     }
+}
+
+// A pending or kept file opened to be looked at, never through a link nor waiting to open.
+LockFile openToLook(const QString &path)
+{
+    return LockFile(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+}
+
+// What the pending or kept file open as `file` holds; empty when it is no regular file or cannot
+// be read.
+QByteArray recordIn(const LockFile &file)
+{
+    struct stat status {};
+    QByteArray record;
+    QFile input;
+    if (::fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode)
+        && input.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        record = input.readAll();
+    return record;
 }
 
 } // namespace
@@ -155,67 +199,41 @@ PendingFile::~PendingFile()
     release();
 }
 
-Outcome PendingFile::hold(const QString &target, const QString &owner, bool create, PendingFile &held,
-                          const PendingReservations &reserved, bool *heldElsewhere)
+Result<PendingFile> PendingFile::hold(const QString &target, const QString &owner, bool create,
+                                      const PendingReservations &reserved, const LockFile::Wait &wait)
 {
-    held.release();
-    // Told afresh by each call: a wait that asks again learns when the holder let go.
-    if (heldElsewhere)
-        *heldElsewhere = false;
     const QString file = resolved(target);
     const QString path = pendingPathOf(file, owner);
-    bool elsewhere = false;
-    Outcome result;
-    const auto attempt = [&] {
-        result = held.holdOnce(file, path, create, reserved, elsewhere);
-        return !elsewhere;
-    };
-    if (!attempt()) {
-        if (heldElsewhere)
-            *heldElsewhere = true;
-        else
-            LockFile::waitFor(path, attempt);
-    }
-    return result;
-}
-
-Outcome PendingFile::holdOnce(const QString &file, const QString &path, bool create,
-                              const PendingReservations &reserved, bool &elsewhere)
-{
-    elsewhere = false;
-    const QByteArray name = QFile::encodeName(path);
     bool created = false;
-    Outcome unopened;
-    struct stat opened {};
-    const auto open = [&] { return openPending(path, file, create, opened, created, unopened); };
-    LockFile lock;
-    switch (LockFile::take(name, LockFile::Mode::Exclusive, open, lock)) {
-    case LockFile::Taken::Unopened:
-        // None to hold (`unopened` empty), or none that could be opened.
-        return unopened;
-    case LockFile::Taken::HeldElsewhere:
-        elsewhere = true;
-        return {};
-    case LockFile::Taken::Failed:
-        return Outcome::systemFailure(errno);
-    case LockFile::Taken::Held:
-        break;
-    }
-    m_lock = std::move(lock);
-    m_path = path;
-    m_target = file;
+    ino_t inode = 0;
+    const auto open = [&]() -> Result<LockFile> {
+        Result<OpenedPending> opened = openPending(path, file, create);
+        if (!opened)
+            return opened.outcome();
+        created = opened->created;
+        inode = opened->inode;
+        return std::move(opened->file);
+    };
+    Result<LockFile> taken = LockFile::take(QFile::encodeName(path), LockFile::Mode::Exclusive, open, wait);
+    if (taken.missing())
+        return PendingFile();
+    if (!taken)
+        return taken.outcome();
+    PendingFile held;
+    held.m_lock = std::move(*taken);
+    held.m_path = path;
+    held.m_target = file;
     // A file made here, or one another holder made, may not have its entry on disk yet.
-    m_entrySynced = !created && reserved.value(path) == quint64(opened.st_ino);
-    return {};
+    held.m_entrySynced = !created && reserved.value(path) == quint64(inode);
+    return held;
 }
 
-Outcome PendingFile::read(QByteArray &record) const
+Result<QByteArray> PendingFile::read() const
 {
-    record.clear();
     struct stat status {};
     if (::fstat(m_lock.descriptor(), &status) != 0)
         return Outcome::systemFailure(errno);
-    record.resize(qsizetype(status.st_size));
+    QByteArray record(qsizetype(status.st_size), Qt::Uninitialized);
     qsizetype at = 0;
     while (at < record.size()) {
         const ssize_t got = ::pread(m_lock.descriptor(), record.data() + at, size_t(record.size() - at), off_t(at));
@@ -226,7 +244,7 @@ Outcome PendingFile::read(QByteArray &record) const
                            : Outcome::failed(QStringLiteral("\"%1\" ended early.").arg(m_path));
         at += got;
     }
-    return {};
+    return record;
 }
 
 Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
@@ -235,15 +253,12 @@ Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
         return Outcome::readOnlyFile();
     if (::ftruncate(m_lock.descriptor(), 0) != 0 || ::lseek(m_lock.descriptor(), 0, SEEK_SET) != 0)
         return Outcome::systemFailure(errno);
-    Outcome written = WriteThrough(m_lock.descriptor(), write);
+    Outcome written = writeThrough(m_lock.descriptor(), write);
     if (written && ::fdatasync(m_lock.descriptor()) != 0)
         written = Outcome::systemFailure(errno);
     if (written && !m_entrySynced) {
-        const Outcome synced = SyncFolder(QFileInfo(m_path).absolutePath());
-        m_entrySynced = synced.ok();
-        if (!synced)
-            written =
-                Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
+        written = folderSynced(QFileInfo(m_path).absolutePath());
+        m_entrySynced = written.ok();
     }
     if (!written) {
         // Half a record is none.
@@ -252,7 +267,7 @@ Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
     return written;
 }
 
-QStringList KeptRecordsOf(const QString &pending)
+QStringList keptRecordsOf(const QString &pending)
 {
     const QFileInfo stem(keptStem(pending));
     QStringList kept;
@@ -268,53 +283,49 @@ Outcome PendingFile::clear()
     return ::ftruncate(m_lock.descriptor(), 0) == 0 ? Outcome() : Outcome::systemFailure(errno);
 }
 
-Outcome PendingFile::setAside(QString &kept)
+Result<QString> PendingFile::setAside()
 {
-    const Outcome renamed = renameKept(m_path, keptStem(m_path), kept);
-    if (renamed)
-        m_path = kept;
-    return renamed;
+    const Result<QString> kept = renameKept(m_path, keptStem(m_path));
+    if (kept)
+        m_path = *kept;
+    return kept;
 }
 
-Outcome KeepRecord(const QString &target, const QString &owner, const QByteArray &record, QString &kept)
+Result<QString> keepRecord(const QString &target, const QString &owner, const QByteArray &record)
 {
     const QString file = resolved(target);
-    QString staged;
-    const int fd = CreateStagedFile(file, staged);
-    if (fd < 0)
-        return Outcome::systemFailure(errno);
-    Outcome result =
-        WriteThrough(fd, [&record](QIODevice &output) { return output.write(record) == record.size(); });
-    if (result && ::fdatasync(fd) != 0)
-        result = Outcome::systemFailure(errno);
-    if (result)
-        result = renameKept(staged, keptStem(pendingPathOf(file, owner)), kept);
-    if (result) {
-        if (const Outcome synced = SyncFolder(QFileInfo(kept).absolutePath()); !synced)
-            result =
-                Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
-    } else {
-        ::unlink(QFile::encodeName(staged).constData());
+    const Result<StagedFile> staged = createStagedFile(file);
+    if (!staged)
+        return staged.outcome();
+    const int fd = staged->file.descriptor();
+    Outcome written =
+        writeThrough(fd, [&record](QIODevice &output) { return output.write(record) == record.size(); });
+    if (written && ::fdatasync(fd) != 0)
+        written = Outcome::systemFailure(errno);
+    const Result<QString> kept =
+        written ? renameKept(staged->path, keptStem(pendingPathOf(file, owner))) : Result<QString>(written);
+    if (!kept) {
+        ::unlink(QFile::encodeName(staged->path).constData());
+        return kept;
     }
+    if (const Outcome synced = folderSynced(QFileInfo(*kept).absolutePath()); !synced)
+        return synced;
     // The lock goes with the descriptor, once the kept file has its name.
-    ::close(fd);
-    return result;
+    return kept;
 }
 
 WriteResult PendingFile::putInPlace(const std::optional<SeenFile> &expected)
 {
     if (FileReadOnly(m_target))
         return Outcome::readOnlyFile();
-    HeldTarget held;
-    if (Outcome taken = HeldTarget::take(m_target, held); !taken)
-        return taken;
-    if (!held.isAsExpected(expected))
-        return Outcome::changedFile();
-    HeldTarget heldNew;
-    if (Outcome taken = HeldTarget::holdNew(m_lock.descriptor(), heldNew); !taken)
-        return taken;
+    const Result<HeldTarget> held = HeldTarget::take(m_target, expected);
+    if (!held)
+        return held.outcome();
+    const Result<HeldTarget> heldNew = HeldTarget::holdNew(m_lock.descriptor());
+    if (!heldNew)
+        return heldNew.outcome();
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, SystemReason(errno)));
+        return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, systemReason(errno)));
     // Seen while still held: the name is the target's now, and the lock goes with the descriptor.
     const std::optional<SeenFile> seen = SeenFile::of(m_lock.descriptor());
     m_lock.close();
@@ -332,12 +343,13 @@ void PendingFile::release()
     m_lock.close();
 }
 
-QString PendingFilePath(const QString &target, const QString &owner)
+QString pendingFilePath(const QString &target, const QString &owner)
 {
     return pendingPathOf(resolved(target), owner);
 }
 
-Outcome reservePending(const QStringList &targets, const QString &owner, PendingReservations &reserved)
+Result<PendingReservations> reservePending(const QStringList &targets, const QString &owner,
+                                           const PendingReservations &reserved)
 {
     PendingReservations created;
     QSet<QString> folders;
@@ -351,27 +363,26 @@ Outcome reservePending(const QStringList &targets, const QString &owner, Pending
         const QString path = pendingPathOf(file, owner);
         if (created.contains(path) || reserved.contains(path) || FileReadOnly(file))
             continue;
-        const int fd = createPending(QFile::encodeName(path), file);
+        Result<LockFile> made = createPending(QFile::encodeName(path), file);
         // One there already (left, or another publication's) is held when its turn comes.
-        if (fd < 0 && errno == EEXIST)
+        if (made.exists())
             continue;
+        if (!made)
+            return fail(made.reason());
         struct stat status {};
-        if (fd < 0 || ::fstat(fd, &status) != 0) {
-            const QString reason = SystemReason(errno);
-            if (fd >= 0)
-                ::close(fd);
+        const bool known = ::fstat(made->descriptor(), &status) == 0;
+        const QString reason = known ? QString() : systemReason(errno);
+        made->close();
+        if (!known)
             return fail(reason);
-        }
-        ::close(fd);
         created.insert(path, quint64(status.st_ino));
         folders.insert(QFileInfo(path).absolutePath());
     }
     for (const QString &folder : std::as_const(folders)) {
-        if (const Outcome synced = SyncFolder(folder); !synced)
-            return fail(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
+        if (const Outcome synced = folderSynced(folder); !synced)
+            return fail(synced.reason());
     }
-    reserved.insert(created);
-    return {};
+    return created;
 }
 
 void dropReserved(const PendingReservations &reserved)
@@ -380,28 +391,25 @@ void dropReserved(const PendingReservations &reserved)
         const QByteArray name = QFile::encodeName(it.key());
         const LockFile file(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        if (file.isOpen() && file.tryLock(LockFile::Mode::Exclusive) && ::fstat(file.descriptor(), &opened) == 0
+        if (file.isOpen() && file.tryLock(LockFile::Mode::Exclusive).ok() && ::fstat(file.descriptor(), &opened) == 0
             && opened.st_size == 0 && quint64(opened.st_ino) == it.value() && file.hasName(name))
             ::unlink(name.constData());
     }
 }
 
-QByteArray PendingRecordIn(const QString &path, bool *held)
+QByteArray pendingRecordIn(const QString &path)
 {
-    if (held)
-        *held = false;
-    const LockFile file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const LockFile file = openToLook(path);
+    return file.isOpen() ? recordIn(file) : QByteArray();
+}
+
+PendingLook lookAtPendingFile(const QString &path)
+{
+    const LockFile file = openToLook(path);
     if (!file.isOpen())
         return {};
-    if (held && !file.tryLock(LockFile::Mode::Shared))
-        *held = errno == EWOULDBLOCK;
-    struct stat status {};
-    QByteArray record;
-    QFile input;
-    if (::fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode)
-        && input.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        record = input.readAll();
-    return record;
+    const bool held = file.tryLock(LockFile::Mode::Shared).heldElsewhere();
+    return {recordIn(file), held};
 }
 
 } // namespace Fs

@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
+#include "platform/fs/Result.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -33,14 +34,14 @@ public:
     PendingFile &operator=(const PendingFile &) = delete;
     ~PendingFile();
 
-    // Holds the pending file of `target` for `owner`, waiting while another holds it (asking
-    // again by name every 50 ms, so that a holder that renames or removes the file is waited for
-    // no longer than it keeps the name, whether it lives on or not), or, given `heldElsewhere`,
-    // setting it instead and leaving `held` unheld (else clearing it, also when there is none to
-    // hold); made when there is none and `create` is set (else none leaves `held` unheld). One
-    // made by reservePending for this file keeps its entry in the folder as synced.
-    static Outcome hold(const QString &target, const QString &owner, bool create, PendingFile &held,
-                        const PendingReservations &reserved = {}, bool *heldElsewhere = nullptr);
+    // Holds the pending file of `target` for `owner`, made when there is none and `create` is set
+    // (else, for none, the PendingFile given is not held). While another holds it, waits through
+    // `wait` (LockFile::take: asked again by name, so that a holder that renames or removes the
+    // file is waited for no longer than it keeps the name, whether it lives on or not); without
+    // a wait, it is refused (Outcome::heldElsewhere). One made by reservePending for this file
+    // keeps its entry in the folder as synced.
+    static Result<PendingFile> hold(const QString &target, const QString &owner, bool create,
+                                    const PendingReservations &reserved = {}, const LockFile::Wait &wait = {});
 
     bool isHeld() const { return m_lock.isOpen(); }
     const QString &path() const { return m_path; }
@@ -48,7 +49,7 @@ public:
     const QString &target() const { return m_target; }
 
     // The record it holds, empty for none.
-    Outcome read(QByteArray &record) const;
+    Result<QByteArray> read() const;
     // Holds what `write` writes in place of what it held, synced with (unless already synced)
     // its entry in the folder; emptied when that fails. A read-only target fails as in
     // writeAtomically.
@@ -57,10 +58,10 @@ public:
     Outcome clear();
     // Renamed, still held, to a kept file of its own (".<hashes>.<random>.ilbkept") that no
     // publication takes again, beside those kept before for the same file and owner, which all
-    // stay; `kept` receives its path.
-    Outcome setAside(QString &kept);
+    // stay: its path.
+    Result<QString> setAside();
     // Renamed over its target, as writeAtomically puts its staged file but leaving the folder's
-    // sync to the caller (SettleFolder), and only while the target is what `expected` says (when
+    // sync to the caller (settleFolder), and only while the target is what `expected` says (when
     // given: else the target is not replaced, Outcome::changed); kept as it is when that fails.
     // The target as written.
     WriteResult putInPlace(const std::optional<SeenFile> &expected = std::nullopt);
@@ -68,10 +69,6 @@ public:
     void release();
 
 private:
-    // One attempt of hold's: `elsewhere` is set when another holds the file.
-    Outcome holdOnce(const QString &file, const QString &path, bool create, const PendingReservations &reserved,
-                     bool &elsewhere);
-
     LockFile m_lock;
     QString m_path;
     QString m_target;
@@ -79,25 +76,35 @@ private:
 };
 
 // The path of the pending file of `target` for `owner`.
-QString PendingFilePath(const QString &target, const QString &owner);
+QString pendingFilePath(const QString &target, const QString &owner);
 
-// Pending files reserved for those of `targets` that have none (each once, read-only ones
-// none), created empty, with one sync of each of their folders for them all, so that a write
-// into one syncs its own data alone. Added to `reserved`.
-Outcome reservePending(const QStringList &targets, const QString &owner, PendingReservations &reserved);
+// Pending files reserved for those of `targets` that have none, nor one in `reserved` (each once,
+// read-only ones none), created empty, with one sync of each of their folders for them all, so
+// that a write into one syncs its own data alone: those it made.
+Result<PendingReservations> reservePending(const QStringList &targets, const QString &owner,
+                                           const PendingReservations &reserved = {});
 // Removes the reserved pending files that are still as reserved: empty and held by no one.
 void dropReserved(const PendingReservations &reserved);
 
 // Sets `record` aside as a kept file of the pending file of `target` for `owner`, as
 // PendingFile::setAside names one, written whole and synced before it takes that name, then its
-// folder synced; `kept` receives its path. What it holds stays, as a record set aside does.
-Outcome KeepRecord(const QString &target, const QString &owner, const QByteArray &record, QString &kept);
+// folder synced: its path. What it holds stays, as a record set aside does.
+Result<QString> keepRecord(const QString &target, const QString &owner, const QByteArray &record);
 
 // The kept files (PendingFile::setAside) of the pending file at `pending`, as paths.
-QStringList KeptRecordsOf(const QString &pending);
+QStringList keptRecordsOf(const QString &pending);
 
-// What a pending file holds, read without following a link and without waiting for its holder;
-// empty when it cannot be read. `held` tells whether a publication holds it now.
-QByteArray PendingRecordIn(const QString &path, bool *held = nullptr);
+// What a pending or kept file holds, read without following a link and without waiting for its
+// holder; empty when it cannot be read.
+QByteArray pendingRecordIn(const QString &path);
+
+// What a look at a pending file found: what it holds (as pendingRecordIn), and whether a
+// publication holds it now.
+struct PendingLook {
+    QByteArray record;
+    bool held = false;
+};
+// Looks at the pending file at `path` under a shared lock of its own, taken without waiting.
+PendingLook lookAtPendingFile(const QString &path);
 
 } // namespace Fs

@@ -61,7 +61,7 @@ Outcome makeRecoveryFolder(const QString &folder)
         if (errno != ENOENT || !QDir().mkpath(parent) || (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST))
             return Outcome::systemFailure(errno);
     }
-    return SyncFolder(parent);
+    return syncFolder(parent);
 }
 
 QByteArray bytesOf(const QString &path)
@@ -72,7 +72,7 @@ QByteArray bytesOf(const QString &path)
 
 bool holdsSameBytes(const QString &copy, const QString &original)
 {
-    return QFileInfo(original).size() == QFileInfo(copy).size() && FileHolds(original, bytesOf(copy));
+    return QFileInfo(original).size() == QFileInfo(copy).size() && fileHolds(original, bytesOf(copy));
 }
 
 // Removes the copy of `base`: its link first, so that a copy that a power loss leaves without
@@ -86,7 +86,7 @@ Outcome removeCopy(const QString &base)
         if (::unlink(encodedPath(base + ending).constData()) != 0 && errno != ENOENT && removed)
             removed = Outcome::systemFailure(errno);
     }
-    const Outcome synced = SyncFolder(QFileInfo(base).absolutePath());
+    const Outcome synced = syncFolder(QFileInfo(base).absolutePath());
     return removed ? synced : removed;
 }
 
@@ -96,7 +96,7 @@ bool markNamed(const LeftCopy &left)
 {
     const QString base = copyBase(left.copy);
     return ::rename(encodedPath(base + OriginEnding).constData(), encodedPath(base + NamedEnding).constData()) == 0
-           && SyncFolder(QFileInfo(base).absolutePath()).ok();
+           && syncFolder(QFileInfo(base).absolutePath()).ok();
 }
 
 // The copy at `copy` opened and locked, unless a save that runs holds it or it is no plain file
@@ -104,15 +104,9 @@ bool markNamed(const LeftCopy &left)
 LockFile holdLeftCopy(const QString &copy)
 {
     const QByteArray copyName = encodedPath(copy);
-    LockFile held;
-    struct stat opened {};
-    if (LockFile::take(copyName, LockFile::Mode::Exclusive,
-                       [&] { return ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); },
-                       held)
-            != LockFile::Taken::Held
-        || ::fstat(held.descriptor(), &opened) != 0 || !S_ISREG(opened.st_mode))
-        return {};
-    return held;
+    Result<LockFile> held =
+        LockFile::take(copyName, LockFile::Mode::Exclusive, LockFile::regularFile(copyName, O_RDONLY));
+    return held ? std::move(*held) : LockFile();
 }
 
 // Hands `found` each copy left and not yet named, holding it until `found` returns, so that no
@@ -120,7 +114,7 @@ LockFile holdLeftCopy(const QString &copy)
 // bytes again, is removed instead.
 void eachLeftCopy(const std::function<void(const LeftCopy &)> &found)
 {
-    const QDir folder(RecoveryFolder());
+    const QDir folder(recoveryFolder());
     const QStringList copies =
         folder.entryList({QLatin1Char('*') + CopyEnding}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : copies) {
@@ -145,13 +139,13 @@ void eachLeftCopy(const std::function<void(const LeftCopy &)> &found)
 
 Outcome RecoveryCopy::keep(const QString &original, const QByteArray &content)
 {
-    const QString folder = RecoveryFolder();
+    const QString folder = recoveryFolder();
     if (Outcome made = makeRecoveryFolder(folder); !made)
         return made;
     const QString name = copyNamePart(original);
     const QByteArray target = encodedPath(QFileInfo(original).absoluteFilePath());
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const QString base = folder + QLatin1Char('/') + name + QLatin1Char('.') + RandomPart();
+        const QString base = folder + QLatin1Char('/') + name + QLatin1Char('.') + randomPart();
         const QByteArray copy = encodedPath(base + CopyEnding);
         const QByteArray origin = encodedPath(base + OriginEnding);
         LockFile file(::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -174,7 +168,7 @@ Outcome RecoveryCopy::keep(const QString &original, const QByteArray &content)
             return failure;
         };
         if (Outcome written =
-                WriteThrough(fd, [&content](QIODevice &output) { return output.write(content) == content.size(); });
+                writeThrough(fd, [&content](QIODevice &output) { return output.write(content) == content.size(); });
             !written)
             return fail(written);
         if (::fdatasync(fd) != 0)
@@ -187,7 +181,7 @@ Outcome RecoveryCopy::keep(const QString &original, const QByteArray &content)
                 continue;
             return Outcome::systemFailure(linkErrno);
         }
-        if (Outcome synced = SyncFolder(folder); !synced)
+        if (Outcome synced = syncFolder(folder); !synced)
             return fail(synced);
         m_copy = std::move(file);
         m_base = base;
@@ -216,19 +210,19 @@ QString RecoveryCopy::keepForGood()
     return copy;
 }
 
-QString RecoveryFolder()
+QString recoveryFolder()
 {
     return GetSpecialFolder(WindowsFolder) + QStringLiteral("/Recovery");
 }
 
-QList<LeftCopy> LeftRecoveryCopies()
+QList<LeftCopy> leftRecoveryCopies()
 {
     QList<LeftCopy> left;
     eachLeftCopy([&left](const LeftCopy &copy) { left.append(copy); });
     return left;
 }
 
-void NameLeftCopies(const std::function<bool(const LeftCopy &)> &name)
+void nameLeftCopies(const std::function<bool(const LeftCopy &)> &name)
 {
     eachLeftCopy([&name](const LeftCopy &copy) {
         if (name(copy))

@@ -14,7 +14,7 @@
 // Its name, "<file name>.<ten random letters or digits>.recovery", is made exclusively, so that
 // two saves never share one; beside it a link "<same>.origin" names the file it is a copy of. The
 // link is made once the copy is synced, so a copy without one was never complete and its file
-// never touched. The copy is locked (flock) while its save runs, and while a start checks and
+// never touched. The copy is locked (LockFile) while its save runs, and while a start checks and
 // names it. Once the copy has been named to
 // the user (its save said the file may be damaged, or a start named it), its link is renamed
 // "<same>.named", and the copy stays until the user removes it.
@@ -42,7 +42,7 @@ private:
 };
 
 // The folder of the recovery copies in the system folder.
-QString RecoveryFolder();
+QString recoveryFolder();
 
 // A copy that a save which never ended left, and the file it holds the old content of.
 struct LeftCopy {
@@ -53,11 +53,11 @@ struct LeftCopy {
 // The copies left by saves that never ended and not yet named, no save running holding them: what
 // a start would name now, none marked. A copy that was never complete, or whose file holds the
 // same bytes again, is removed rather than listed.
-QList<LeftCopy> LeftRecoveryCopies();
+QList<LeftCopy> leftRecoveryCopies();
 
-// Hands each copy LeftRecoveryCopies lists to `name`, holding the copy (its lock) from before it
+// Hands each copy leftRecoveryCopies lists to `name`, holding the copy (its lock) from before it
 // is found unnamed until it is marked, and marks it named when `name` says it named it: a copy is
 // named once, whichever programs start together, since another start passes over a copy held.
-void NameLeftCopies(const std::function<bool(const LeftCopy &)> &name);
+void nameLeftCopies(const std::function<bool(const LeftCopy &)> &name);
 
 } // namespace Fs

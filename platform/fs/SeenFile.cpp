@@ -96,7 +96,7 @@ bool SeenFile::stillAt(int fd) const
     return !digest || digestAt(fd, now->size) == digest;
 }
 
-std::optional<SeenBytes> ReadSeen(int fd)
+std::optional<SeenBytes> readSeen(int fd)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::optional<FileStamp> before = FileStamp::of(fd);
@@ -118,9 +118,9 @@ std::optional<SeenBytes> ReadSeen(int fd)
     return std::nullopt;
 }
 
-std::optional<SeenBytes> ReadSeen(const QString &path)
+std::optional<SeenBytes> readSeen(const QString &path)
 {
-    return lookAt(path, [](int fd) { return ReadSeen(fd); });
+    return lookAt(path, [](int fd) { return readSeen(fd); });
 }
 
 } // namespace Fs

@@ -37,8 +37,8 @@ struct SeenBytes {
 
 // Reads the regular file open as `fd` from its start while it stays as it is (again when another
 // program changes it meanwhile); none when it cannot be read, or keeps changing.
-std::optional<SeenBytes> ReadSeen(int fd);
+std::optional<SeenBytes> readSeen(int fd);
 // The same for the regular file at `path` (its links followed); none also for no such file.
-std::optional<SeenBytes> ReadSeen(const QString &path);
+std::optional<SeenBytes> readSeen(const QString &path);
 
 } // namespace Fs

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <optional>
+
 namespace Fs {
 
 namespace {
@@ -20,17 +22,19 @@ bool holdsMarker(const QString &fileName)
     return suffixes.contains(QFileInfo(fileName).suffix().toLower());
 }
 
-// Makes `folder` and those it lies in when missing; `changed` receives each folder given a new one.
-bool makeFolder(const QString &folder, QSet<QString> &changed)
+// Makes `folder` and those it lies in when missing: the folders given a new entry, outermost
+// first; none when a folder could not be made.
+std::optional<QStringList> makeFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     if (info.isDir())
-        return true;
+        return QStringList();
     const QString parent = info.absolutePath();
-    if (!makeFolder(parent, changed) || !QDir().mkdir(info.absoluteFilePath()))
-        return false;
-    changed.insert(parent);
-    return true;
+    std::optional<QStringList> changed = makeFolder(parent);
+    if (!changed || !QDir().mkdir(info.absoluteFilePath()))
+        return std::nullopt;
+    changed->append(parent);
+    return changed;
 }
 
 } // namespace
@@ -42,7 +46,13 @@ Outcome laySystemFolder(const QString &dataDir, const QString &target)
         return Outcome::failed(QStringLiteral("Data folder not found: %1").arg(dataDir));
     // The folders given new entries, synced once at the end rather than after each file.
     QSet<QString> changed;
-    if (!makeFolder(target, changed))
+    const auto made = [&changed](const QString &folder) {
+        const std::optional<QStringList> entered = makeFolder(folder);
+        for (const QString &parent : entered.value_or(QStringList()))
+            changed.insert(parent);
+        return entered.has_value();
+    };
+    if (!made(target))
         return Outcome::failed(QStringLiteral("Cannot create the folder %1").arg(target));
     const QString absoluteTarget = QDir(target).absolutePath();
     const QByteArray marker = QString::fromUtf16(SystemFolderMarker).toUtf8();
@@ -54,7 +64,7 @@ Outcome laySystemFolder(const QString &dataDir, const QString &target)
         const QString destination = absoluteTarget + QLatin1Char('/') +
                                     source.relativeFilePath(path);
         if (it.fileInfo().isDir()) {
-            if (!makeFolder(destination, changed))
+            if (!made(destination))
                 return Outcome::failed(QStringLiteral("Cannot create the folder %1").arg(destination));
             continue;
         }
@@ -67,7 +77,7 @@ Outcome laySystemFolder(const QString &dataDir, const QString &target)
         if (holdsMarker(path))
             content.replace(marker, absoluteTarget.toUtf8());
         const QString folder = QFileInfo(destination).absolutePath();
-        if (!makeFolder(folder, changed))
+        if (!made(folder))
             return Outcome::failed(QStringLiteral("Cannot create the folder %1").arg(folder));
         const Outcome written = writeAtomicallyUnsettled(
             destination, [&content](QIODevice &out) { return out.write(content) == content.size(); });
@@ -76,7 +86,7 @@ Outcome laySystemFolder(const QString &dataDir, const QString &target)
         changed.insert(folder);
     }
     for (const QString &folder : std::as_const(changed)) {
-        if (const Outcome settled = SettleFolder(folder); !settled)
+        if (const Outcome settled = settleFolder(folder); !settled)
             return Outcome::failed(QStringLiteral("Cannot sync the folder %1: %2").arg(folder, settled.reason()));
     }
     return {};

@@ -25,7 +25,7 @@ protected:
 
 } // namespace
 
-Outcome WriteThrough(int fd, const std::function<bool(QIODevice &)> &write)
+Outcome writeThrough(int fd, const std::function<bool(QIODevice &)> &write)
 {
     WholeWrites output;
     const bool written = output.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)

@@ -11,6 +11,6 @@ namespace Fs {
 // write made whole: the system writes what room is left without a word and refuses only the
 // write after it, which is made here, so that a full disk reads "No space left on device" rather
 // than an unknown error. Whether `write` succeeded and all it wrote reached the file, and why not.
-Outcome WriteThrough(int fd, const std::function<bool(QIODevice &)> &write);
+Outcome writeThrough(int fd, const std::function<bool(QIODevice &)> &write);
 
 } // namespace Fs

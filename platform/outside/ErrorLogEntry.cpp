@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileContent.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/Result.h"
 #include "platform/fs/WriteThrough.h"
 
 #include <QCoreApplication>
@@ -22,13 +23,15 @@ namespace Outside {
 namespace {
 
 // The log open to append, made when missing; to read too when this user may, so that a torn end
-// can be seen.
-int openToAppend(const QByteArray &name)
+// can be seen. Its descriptor, for the caller to close.
+Fs::Result<int> openToAppend(const QByteArray &name)
 {
-    const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EACCES)
-        return fd;
-    return ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Fs::Outcome::systemFailure(errno);
+    return fd;
 }
 
 // Appends the entry on a line of its own, so that a reader passes over a torn one before it, and,
@@ -39,17 +42,18 @@ Fs::Outcome appendEntry(const QString &path, const QByteArray &entry, bool durab
 {
     const QByteArray name = QFile::encodeName(path);
     const bool existed = QFileInfo::exists(path);
-    const int fd = openToAppend(name);
-    if (fd < 0)
-        return Fs::Outcome::systemFailure(errno);
-    const QByteArray bytes = Fs::EndsMidLine(fd) ? QByteArrayLiteral("\r\n") + entry : entry;
+    const Fs::Result<int> opened = openToAppend(name);
+    if (!opened)
+        return opened.outcome();
+    const int fd = *opened;
+    const QByteArray bytes = Fs::endsMidLine(fd) ? QByteArrayLiteral("\r\n") + entry : entry;
     Fs::Outcome appended =
-        Fs::WriteThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
+        Fs::writeThrough(fd, [&bytes](QIODevice &output) { return output.write(bytes) == bytes.size(); });
     if (appended && durable && ::fdatasync(fd) != 0)
         appended = Fs::Outcome::systemFailure(errno);
     ::close(fd);
     if (appended && durable && !existed)
-        appended = Fs::SyncFolder(QFileInfo(path).absolutePath());
+        appended = Fs::syncFolder(QFileInfo(path).absolutePath());
     return appended;
 }
 

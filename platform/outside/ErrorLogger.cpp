@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/LockFile.h"
 #include "platform/outside/ErrorLogEntry.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -24,8 +24,8 @@ namespace Outside {
 namespace {
 
 // Keeps the log below its limit: a full log becomes "<log>.old", replacing the one before, so at
-// most two logs' worth of entries are kept. Programs sharing the log move it under its lock, and
-// only while the full file opened here is still the one at its name, so that a log another
+// most two logs' worth of entries are kept. Programs sharing the log move it under its lock,
+// taken on the file still at its name (LockFile::take, its links followed), so that a log another
 // program just moved aside is never replaced by the next one; by one rename, so that an entry
 // appended to it meanwhile goes with it. A lock held elsewhere is that program moving it.
 void moveAsideWhenFull(const QString &path, double maxBytes)
@@ -34,20 +34,22 @@ void moveAsideWhenFull(const QString &path, double maxBytes)
         return;
     const QByteArray name = QFile::encodeName(path);
     // A log this user may write but not read is moved aside as well.
-    int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    const auto open = [&name]() -> Fs::Result<Fs::LockFile> {
+        Fs::LockFile log(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (!log.isOpen() && errno == EACCES)
+            log = Fs::LockFile(::open(name.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC));
+        if (!log.isOpen())
+            return Fs::Outcome::systemFailure(errno);
+        return log;
+    };
+    const Fs::Result<Fs::LockFile> held = Fs::LockFile::take(name, Fs::LockFile::Mode::Exclusive, open,
+                                                             Fs::LockFile::Naming::FollowingLinks);
     struct stat opened {};
-    struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
-        && double(opened.st_size) >= maxBytes && ::stat(name.constData(), &named) == 0
-        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino
+    if (held && ::fstat(held->descriptor(), &opened) == 0 && S_ISREG(opened.st_mode)
+        && double(opened.st_size) >= maxBytes
         && ::rename(name.constData(), QFile::encodeName(path + QStringLiteral(".old")).constData()) == 0)
         // On disk before the next entry starts the new log: a power loss then loses neither.
-        std::ignore = Fs::SyncFolder(QFileInfo(path).absolutePath()); // a log kept whole is no loss either way
-    ::close(fd);
+        std::ignore = Fs::syncFolder(QFileInfo(path).absolutePath()); // a log kept whole is no loss either way
 }
 
 } // namespace

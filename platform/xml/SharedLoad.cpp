@@ -38,7 +38,7 @@ bool stillHolds(Entry &entry, const Fs::FileStamp &current, const QString &file,
         return false;
     if (!entry.written)
         return true;
-    if (!Fs::FileHolds(file, *entry.written))
+    if (!Fs::fileHolds(file, *entry.written))
         return false;
     // Settled, the stamp alone tells a later change.
     if (current.stillSettled(encoded))

@@ -146,7 +146,7 @@ bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString 
     });
     if (text)
         *text = bytes;
-    if (Fs::FileHolds(file, bytes))
+    if (Fs::fileHolds(file, bytes))
         return false;
     std::ignore = written(writeProduced(node, file, source, producing(bytes), atomically(file)), file, source);
     return true;

@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 using Halvane::PublishingJournal;
 
@@ -42,12 +41,12 @@ TEST(PublishingJournalTest, EntriesAreOpenUntilClosedByTheirOwnTokenThenTheJourn
 {
     const TestSupport::TempSystemFolder home;
     const PublishingJournal journal(QStringLiteral("http://server/a"));
-    EXPECT_TRUE(journal.openEntries().isEmpty());
+    EXPECT_TRUE(journal.openEntries()->isEmpty());
     // Odd names (a tab, a line break) stay whole.
     ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.a\t1.ilbpending"), QStringLiteral("/f/A\nB.mjf"), QStringLiteral("t1"))));
     ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.b.ilbpending"), QStringLiteral("/f/B.mjf"), QStringLiteral("t2"))));
     ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.b.ilbpending"), QStringLiteral("/f/B.mjf"), QStringLiteral("t3"))));
-    const PublishingJournal::Entry first = journal.openEntries().first();
+    const PublishingJournal::Entry first = journal.openEntries()->first();
     EXPECT_EQ(first.source, QStringLiteral("/f/A\nB.mjf"));
     // What names its server entry when its files are gone.
     EXPECT_EQ(first.kind, QStringLiteral("job"));
@@ -55,14 +54,14 @@ TEST(PublishingJournalTest, EntriesAreOpenUntilClosedByTheirOwnTokenThenTheJourn
     EXPECT_EQ(first.description, QStringLiteral("Pump"));
     EXPECT_EQ(first.record, QStringLiteral("print"));
     // Another server's journal is its own.
-    EXPECT_TRUE(PublishingJournal(QStringLiteral("http://server/b")).openEntries().isEmpty());
+    EXPECT_TRUE(PublishingJournal(QStringLiteral("http://server/b")).openEntries()->isEmpty());
 
     // Closing one entry of a pending file leaves the others of that file open.
-    journal.close({QStringLiteral("t2")});
-    EXPECT_EQ(pendingOf(journal.openEntries()),
+    EXPECT_TRUE(journal.close({QStringLiteral("t2")}));
+    EXPECT_EQ(pendingOf(*journal.openEntries()),
               (QStringList{QStringLiteral("/f/.a\t1.ilbpending"), QStringLiteral("/f/.b.ilbpending")}));
-    journal.close({QStringLiteral("t1"), QStringLiteral("t3")});
-    EXPECT_TRUE(journal.openEntries().isEmpty());
+    EXPECT_TRUE(journal.close({QStringLiteral("t1"), QStringLiteral("t3")}));
+    EXPECT_TRUE(journal.openEntries()->isEmpty());
     EXPECT_EQ(QFileInfo(journalFile(home)).size(), 0);
 }
 
@@ -78,13 +77,13 @@ TEST(PublishingJournalTest, AJournalAnEarlierBuildLeftIsRead)
                "=\t%2Ff%2F.gone.ilbpending\n");
     file.close();
     ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.new.ilbpending"), QStringLiteral("/f/New.mjf"), QStringLiteral("new"))));
-    const QList<PublishingJournal::Entry> open = journal.openEntries();
+    const QList<PublishingJournal::Entry> open = *journal.openEntries();
     EXPECT_EQ(pendingOf(open), (QStringList{QStringLiteral("/f/.old.ilbpending"), QStringLiteral("/f/.new.ilbpending")}));
     EXPECT_EQ(open.first().source, QStringLiteral("/f/Old.mjf"));
     EXPECT_EQ(open.first().id, 0);
     EXPECT_EQ(open.last().id, 7);
-    journal.close({QStringLiteral("old"), QStringLiteral("new")});
-    EXPECT_TRUE(journal.openEntries().isEmpty());
+    EXPECT_TRUE(journal.close({QStringLiteral("old"), QStringLiteral("new")}));
+    EXPECT_TRUE(journal.openEntries()->isEmpty());
 }
 
 TEST(PublishingJournalTest, ALockHeldElsewhereIsWaitedForThroughTheWaitGiven)
@@ -95,9 +94,10 @@ TEST(PublishingJournalTest, ALockHeldElsewhereIsWaitedForThroughTheWaitGiven)
         return [&holders, until](const QString &holder, const std::function<bool()> &locked) {
             holders.append(holder);
             if (!until())
-                throw std::runtime_error("cancelled");
+                return false;
             while (!locked()) {
             }
+            return true;
         };
     };
     const PublishingJournal plain(QStringLiteral("http://server/a"));
@@ -105,14 +105,14 @@ TEST(PublishingJournalTest, ALockHeldElsewhereIsWaitedForThroughTheWaitGiven)
     RecordHolder other(plain.path());
     ASSERT_TRUE(other.holding());
     const PublishingJournal cancelled(QStringLiteral("http://server/a"), waitFor([] { return false; }));
-    EXPECT_THROW((void)cancelled.openEntries(), std::runtime_error);
+    EXPECT_TRUE(cancelled.openEntries().givenUp());
     ASSERT_EQ(holders.size(), 1);
     EXPECT_TRUE(holders.first().startsWith(QStringLiteral("PID %1").arg(other.pid()))) << qPrintable(holders.first());
     const PublishingJournal waiting(QStringLiteral("http://server/a"), waitFor([&] {
         other.release();
         return true;
     }));
-    EXPECT_EQ(waiting.openEntries().size(), 1);
+    EXPECT_EQ(waiting.openEntries()->size(), 1);
     EXPECT_EQ(holders.size(), 2);
 }
 // The wait asks again by name: it ends however the holder lets the journal go, also when the
@@ -150,11 +150,12 @@ TEST(PublishingJournalTest, AWaitForTheJournalEndsHoweverItsHolderLetsItGo)
                                             const QDeadlineTimer deadline(5000);
                                             while (!ended && !deadline.hasExpired())
                                                 ended = done();
+                                            return ended;
                                         });
         ASSERT_TRUE(waiting.open(entry(QStringLiteral("/f/.b.ilbpending"), QStringLiteral("/f/B.mjf"), QStringLiteral("t2"))));
         EXPECT_TRUE(ended);
         const bool kept = !end.how || *end.how == RecordHolder::Ending::LetGo;
-        EXPECT_EQ(pendingOf(waiting.openEntries()),
+        EXPECT_EQ(pendingOf(*waiting.openEntries()),
                   kept ? (QStringList{QStringLiteral("/f/.a.ilbpending"), QStringLiteral("/f/.b.ilbpending")})
                        : QStringList{QStringLiteral("/f/.b.ilbpending")});
     }
@@ -169,28 +170,28 @@ TEST(PublishingJournalTest, AnEntryLeftOpenKeepsTheJournalSmallAndALineCutShortI
     for (int i = 0; i < 1000; ++i) {
         const QString token = QString::number(i);
         ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.j.ilbpending"), QStringLiteral("/f/J.mjf"), token)));
-        journal.close({token});
+        EXPECT_TRUE(journal.close({token}));
         largest = qMax(largest, QFileInfo(journalFile(home)).size());
     }
     EXPECT_LT(largest, 16 * 1024);
-    EXPECT_EQ(pendingOf(journal.openEntries()), QStringList{QStringLiteral("/f/.left.ilbpending")});
+    EXPECT_EQ(pendingOf(*journal.openEntries()), QStringList{QStringLiteral("/f/.left.ilbpending")});
 
     QFile file(journalFile(home));
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("+\t%2Ff%2F.cut.ilbpending\t%2Ff");
     file.close();
-    EXPECT_EQ(pendingOf(journal.openEntries()), QStringList{QStringLiteral("/f/.left.ilbpending")});
+    EXPECT_EQ(pendingOf(*journal.openEntries()), QStringList{QStringLiteral("/f/.left.ilbpending")});
     // The next line is whole all the same.
     ASSERT_TRUE(journal.open(entry(QStringLiteral("/f/.next.ilbpending"), QStringLiteral("/f/Next.mjf"), QStringLiteral("next"))));
-    EXPECT_EQ(pendingOf(journal.openEntries()),
+    EXPECT_EQ(pendingOf(*journal.openEntries()),
               (QStringList{QStringLiteral("/f/.left.ilbpending"), QStringLiteral("/f/.next.ilbpending")}));
 
     // A line that lacks only its end is one once a close ends it: it keeps the journal from
     // being emptied when the close names the last entry open before it.
-    journal.close({QStringLiteral("next")});
+    EXPECT_TRUE(journal.close({QStringLiteral("next")}));
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("+\t%2Ff%2F.whole.ilbpending\t%2Ff%2FWhole.mjf\twhole\tjob\t7\tPump\tprint");
     file.close();
-    EXPECT_TRUE(journal.closeNamed(QStringLiteral("left"), [] {}));
-    EXPECT_EQ(pendingOf(journal.openEntries()), QStringList{QStringLiteral("/f/.whole.ilbpending")});
+    EXPECT_TRUE(journal.closeNamed(QStringLiteral("left"), [] {}).value());
+    EXPECT_EQ(pendingOf(*journal.openEntries()), QStringList{QStringLiteral("/f/.whole.ilbpending")});
 }

@@ -113,7 +113,7 @@ Recorded recordedIn(const QDir &folder, const QString &url, bool pending)
 {
     Recorded recorded;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (Fs::IsStagedFile(name) && !(pending && Fs::IsPendingFile(name)))
+        if (Fs::isStagedFile(name) && !(pending && Fs::isPendingFile(name)))
             continue;
         addRecorded(recorded, folder.filePath(name), url);
     }
@@ -125,7 +125,7 @@ Recorded recordedIn(const QDir &folder, const QString &url, bool pending)
 QStringList stagedFiles(const QDir &folder)
 {
     QStringList staged = folder.entryList(QDir::Files | QDir::Hidden);
-    staged.removeIf([](const QString &name) { return !Fs::IsStagedFile(name); });
+    staged.removeIf([](const QString &name) { return !Fs::isStagedFile(name); });
     return staged;
 }
 
@@ -408,8 +408,8 @@ TEST_F(PublishingKillTest, ALeftRecordIsGivenOnlyToThePublicationOfItsOwnServerA
          [](const QDir &folder, const TestSupport::SyncService &service, const std::shared_ptr<Gorstel::cSynchronize> &sync) {
              const QString other = folder.filePath(QStringLiteral("Job2.mjf"));
              writeText(other, CatalogPass::jobText(2));
-             ASSERT_TRUE(QFile::link(Fs::PendingFilePath(folder.filePath(QStringLiteral("Job1.mjf")), sync->Url()),
-                                     Fs::PendingFilePath(other, sync->Url())));
+             ASSERT_TRUE(QFile::link(Fs::pendingFilePath(folder.filePath(QStringLiteral("Job1.mjf")), sync->Url()),
+                                     Fs::pendingFilePath(other, sync->Url())));
              // Refused before anything is sent: the link is never read.
              EXPECT_THROW(CatalogPass::publishJob(sync, other), Com::ComError);
              EXPECT_EQ(service.jobIds(), QList<qint32>{1});
@@ -516,7 +516,7 @@ TEST_F(PublishingKillTest, TwoPassesOverCatalogsSharingTheirJobsRecordEveryEntry
         EXPECT_EQ(recorded.catalogs, service.catalogIds());
         EXPECT_EQ(service.catalogCount(), 2);
         EXPECT_EQ(stagedFiles(folder), QStringList());
-        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries()->isEmpty());
     }
 }
 
@@ -550,7 +550,7 @@ TEST_F(PublishingKillTest, RandomKillsLoseNoEntryAndMakeNoneTwice)
         }
         expectEveryEntryRecorded(service, pass);
         expectRecordedOnceAfterRepublishing(service, pass);
-        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries()->isEmpty());
     }
 }
 
@@ -627,7 +627,7 @@ TEST_F(PublishingKillTest, AWindowlessPublicationGoesOnByItselfWhenTheOtherProgr
             const PassFolder pass(sync, alone);
             pass.publish();
             const QString job = pass.files.paths.first();
-            const QString pending = Fs::PendingFilePath(job, sync->Url());
+            const QString pending = Fs::pendingFilePath(job, sync->Url());
             RecordHolder other(pending);
             ASSERT_TRUE(other.holding());
             if (ending.how == RecordHolder::Ending::RenameOver) {
@@ -809,7 +809,7 @@ TEST_F(PublishingKillTest, EveryEntryNoFileRecordsIsNamedInTheLogOnce)
             EXPECT_TRUE(logs.contains(QStringLiteral("job %1 on %2 ").arg(recorded.jobs.first()).arg(stopped.sync->Url()).toUtf8()))
                 << "kept unnamed: " << recorded.jobs.first();
         }
-        EXPECT_TRUE(Halvane::PublishingJournal(stopped.sync->Url()).openEntries().isEmpty());
+        EXPECT_TRUE(Halvane::PublishingJournal(stopped.sync->Url()).openEntries()->isEmpty());
     }
 }
 

@@ -248,7 +248,7 @@ protected:
     // Whether the open document's pending record is held.
     bool documentRecordHeld() const
     {
-        return m_document && HeldElsewhere(Fs::PendingFilePath(m_document->Caption(), url()));
+        return m_document && HeldElsewhere(Fs::pendingFilePath(m_document->Caption(), url()));
     }
 
     QString path(const QString &name) const { return QDir(m_home.path()).filePath(name); }
@@ -355,7 +355,7 @@ protected:
     QStringList leftFiles() const
     {
         QStringList left = QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden);
-        left.removeIf([](const QString &name) { return !Fs::IsStagedFile(name); });
+        left.removeIf([](const QString &name) { return !Fs::isStagedFile(name); });
         return left;
     }
     QString lastBox() const { return m_prompts->questions().isEmpty() ? QString() : m_prompts->questions().last().prompt; }
@@ -803,7 +803,7 @@ TEST_F(PublishingTest, APublicationAloneFirstGivesTheFileTheRecordAStoppedOneLef
     // As a stop before the file's pending record took its place leaves it; then one whose upload
     // never reached the server.
     const auto job = openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
-    const QString pending = Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url());
+    const QString pending = Fs::pendingFilePath(path(QStringLiteral("Disk.mjf")), url());
     for (const char *id : {"1", "7"}) {
         writeFile(pending, QString::fromUtf8(sent).replace(QStringLiteral("<JobId>1</JobId>"),
                                                           QStringLiteral("<JobId>%1</JobId>").arg(QLatin1String(id))));
@@ -960,12 +960,12 @@ TEST_F(PublishingTest, NoBoxIsShownNorTheDocumentSavedWhileItsRecordIsHeld)
     m_publishing.NewJob(false);
     const QByteArray sent = readAll(path(QStringLiteral("Disk.mjf")));
     openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
-    writeFile(Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url()), QString::fromUtf8(sent));
+    writeFile(Fs::pendingFilePath(path(QStringLiteral("Disk.mjf")), url()), QString::fromUtf8(sent));
     m_heldAtSaves.clear();
     m_publishing.SettleDocument();
     EXPECT_EQ(m_heldAtSaves, QList<bool>{false});
     EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>"));
-    EXPECT_FALSE(QFileInfo::exists(Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url())));
+    EXPECT_FALSE(QFileInfo::exists(Fs::pendingFilePath(path(QStringLiteral("Disk.mjf")), url())));
 }
 
 // Another program holds the job's pending record: each publication, and the dialog's opening,
@@ -978,7 +978,7 @@ TEST_F(PublishingTest, AnotherProgramsRecordIsWaitedForAndCancellingLeavesEveryt
     m_publishing.NewJob(false);
     const QByteArray file = readAll(path(QStringLiteral("Disk.mjf")));
     const QString record = jobRecord(*job->oJobServers());
-    RecordHolder other(Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url()));
+    RecordHolder other(Fs::pendingFilePath(path(QStringLiteral("Disk.mjf")), url()));
     ASSERT_TRUE(other.holding());
     const struct {
         const char *what;
@@ -1085,7 +1085,7 @@ TEST_F(PublishingTest, APendingNameThatIsNoFileSaysWhatIsThereAndThatRemovingItL
         SCOPED_TRACE(c.what);
         const QString name = QStringLiteral("Disk%1.mjf").arg(++file);
         openJob(name, QStringLiteral("Disk check"));
-        const QString pending = Fs::PendingFilePath(path(name), url());
+        const QString pending = Fs::pendingFilePath(path(name), url());
         ASSERT_TRUE(c.make(pending));
         m_service.clearRecords();
         const Com::ComError error = TestSupport::errorOf([&] { m_publishing.NewJob(false); });
@@ -1126,7 +1126,7 @@ TEST_F(PublishingTest, AWaitForAnotherProgramsRecordEndsByItselfWhenTheOtherProg
                 m_publishing.NewJob(false);
                 const qint32 id = job->oJobServers()->GetServer(url())->GetJobId();
                 const QByteArray published = readAll(path(name));
-                const QString pending = Fs::PendingFilePath(path(name), url());
+                const QString pending = Fs::pendingFilePath(path(name), url());
                 RecordHolder other(pending, otherUser);
                 ASSERT_TRUE(other.holding());
                 // What the other program put in place: the job as published, under the same entry.
@@ -1255,7 +1255,7 @@ TEST_F(PublishingTest, APendingRecordWithoutAServerRecordIsNamedAsDamagedAndSetA
                              .toStdString());
             const QString name = QStringLiteral("Disk%1.mjf").arg(++file);
             const auto job = openJob(name, QStringLiteral("Disk check"));
-            const QString pending = Fs::PendingFilePath(path(name), url());
+            const QString pending = Fs::pendingFilePath(path(name), url());
             writeFile(pending, c.record);
             const QByteArray logged = errorLog();
             m_service.clearRecords();
@@ -1294,7 +1294,7 @@ TEST_F(PublishingTest, ALeftRecordIsNamedOnDiskBeforeItIsSetAsideAndALogThatCann
     failRename = EIO;
     EXPECT_THROW(m_publishing.NewJob(false), Com::ComError);
     failRename = 0;
-    const QString pending = Fs::PendingFilePath(path(QStringLiteral("Disk.mjf")), url());
+    const QString pending = Fs::pendingFilePath(path(QStringLiteral("Disk.mjf")), url());
     const QByteArray left = readAll(pending);
     ASSERT_TRUE(left.contains("<JobId>1</JobId>"));
     const QByteArray name = QStringLiteral("job 1 on %1 (\"Disk check\"").arg(url()).toUtf8();
@@ -1308,12 +1308,12 @@ TEST_F(PublishingTest, ALeftRecordIsNamedOnDiskBeforeItIsSetAsideAndALogThatCann
     EXPECT_FALSE(operations().contains(QStringLiteral("JobAdd")));
     EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
     EXPECT_EQ(readAll(pending), left);
-    EXPECT_EQ(PublishingJournal(url()).openEntries().size(), 1);
+    EXPECT_EQ(PublishingJournal(url()).openEntries()->size(), 1);
 
     m_publishing.NewJob(false);
     EXPECT_EQ(m_service.jobIds(), (QList<qint32>{1, 2}));
     EXPECT_EQ(errorLog().count(name), 2);
-    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
     QStringList kept = QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden);
     kept.removeIf([](const QString &file) { return !file.endsWith(QLatin1String(".ilbkept")); });
     ASSERT_EQ(kept.size(), 1);
@@ -1342,7 +1342,7 @@ TEST_F(PublishingTest, ALogThatCannotBeWrittenIsShownAlsoWhenTheWaitForTheJourna
     failRename = 0;
     writeFile(path(QStringLiteral("Other.mjf")), jobXml(QStringLiteral("Changed")));
     publication.reset();
-    ASSERT_EQ(PublishingJournal(url()).openEntries().size(), 2);
+    ASSERT_EQ(PublishingJournal(url()).openEntries()->size(), 2);
 
     openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
     std::optional<RecordHolder> journalHolder;
@@ -1363,7 +1363,7 @@ TEST_F(PublishingTest, ALogThatCannotBeWrittenIsShownAlsoWhenTheWaitForTheJourna
     const QByteArray name = QStringLiteral("job 1 on %1 (\"Other\"").arg(url()).toUtf8();
     m_publishing.SettleDocument();
     EXPECT_EQ(errorLog().count(name), 2);
-    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
 }
 
 // Another program holding the journal of publications to the server is waited for as a record
@@ -1426,10 +1426,10 @@ TEST_F(PublishingTest, GivingUpTheJournalAsAPublicationEndsLeavesItsEntryToTheNe
     EXPECT_EQ(m_syncJobs, 1);
     EXPECT_TRUE(readAll(path(QStringLiteral("Disk.mjf"))).contains("<JobId>1</JobId>"));
     other.reset();
-    EXPECT_EQ(PublishingJournal(url()).openEntries().size(), 1);
+    EXPECT_EQ(PublishingJournal(url()).openEntries()->size(), 1);
     const QByteArray logged = errorLog();
     m_publishing.SettleDocument();
-    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
     EXPECT_EQ(errorLog(), logged);
 }
 

@@ -611,7 +611,7 @@ private slots:
             const QByteArray saved = readAll(path);
             const QString record = recordOf(*job->oJobServers(), url());
             QVERIFY(record.contains(QStringLiteral("<JobId>1</JobId>")));
-            RecordHolder other(Fs::PendingFilePath(path, url()));
+            RecordHolder other(Fs::pendingFilePath(path, url()));
             QVERIFY(other.holding());
             for (QToolButton *button : {cmdUpdate, cmdNew}) {
                 m_service->clearRecords();
@@ -691,7 +691,7 @@ private slots:
             auto *progress = child<QProgressBar>(dialog, "panelProgress");
             QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
             QVERIFY(recordOf(*job->oJobServers(), url()).contains(QStringLiteral("<JobId>1</JobId>")));
-            const QString pending = Fs::PendingFilePath(path, url());
+            const QString pending = Fs::pendingFilePath(path, url());
             RecordHolder other(pending);
             QVERIFY(other.holding());
             const QString holder = QStringLiteral("PID %1").arg(other.pid());
@@ -799,7 +799,7 @@ private slots:
         record->SetJobId(1);
         record->SetServerId(url());
         sent.oJobServers()->AddServer(record);
-        const QString landed = Fs::PendingFilePath(path, url());
+        const QString landed = Fs::pendingFilePath(path, url());
         writeFile(landed, sent.GetJobNodeXML().xml().toUtf8());
         m_service->addJob(1, QStringLiteral("TEST"), QStringLiteral("Night run"), sent.GetJobNodeXML().xml(), User);
 

@@ -162,5 +162,5 @@ TEST_F(ErrorReport, TwoStartsAtOnceNameACopyThatAKilledSaveLeftOnce)
     EXPECT_EQ(logged.count(QStringLiteral(" -- ERROR --")), 1) << logged.toStdString();
     const QString named = QStringLiteral("A save of \"%1\" did not end").arg(file);
     EXPECT_EQ(logged.count(named), 1) << logged.toStdString();
-    EXPECT_TRUE(Fs::LeftRecoveryCopies().isEmpty()) << "named, and so left to the user";
+    EXPECT_TRUE(Fs::leftRecoveryCopies().isEmpty()) << "named, and so left to the user";
 }

@@ -334,7 +334,7 @@ public:
     QList<Fs::LeftCopy> leftCopies() const
     {
         const HomeFor user(home);
-        return Fs::LeftRecoveryCopies();
+        return Fs::leftRecoveryCopies();
     }
 
     QString file;
@@ -677,10 +677,10 @@ TEST(AtomicWrite, RecoveryCopiesOfFilesWithOneNameAreTheirOwn)
             const Fs::Outcome kept = left.back()->keep(file, "<old>" + file.toUtf8() + "</old>");
             ASSERT_TRUE(kept) << kept.reason().toStdString();
         }
-        EXPECT_TRUE(Fs::LeftRecoveryCopies().isEmpty()) << "held by their saves";
+        EXPECT_TRUE(Fs::leftRecoveryCopies().isEmpty()) << "held by their saves";
     }
     // Let go without a word, as a kill leaves them.
-    QList<Fs::LeftCopy> copies = Fs::LeftRecoveryCopies();
+    QList<Fs::LeftCopy> copies = Fs::leftRecoveryCopies();
     ASSERT_EQ(copies.size(), files.size());
     QSet<QString> named;
     for (const Fs::LeftCopy &copy : copies) {
@@ -699,7 +699,7 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
 {
     QTemporaryDir dir;
     const QDir folder(QFileInfo(dir.path()).canonicalFilePath());
-    const QString hash = QLatin1Char('.') + Fs::NameHash(QStringLiteral("Job1.mjf"));
+    const QString hash = QLatin1Char('.') + Fs::nameHash(QStringLiteral("Job1.mjf"));
     const QString left = folder.filePath(hash + QStringLiteral(".k3j9x2a7q0.ilbsave"));
     const QString held = folder.filePath(hash + QStringLiteral(".0123456789.ilbsave"));
     const QStringList lookalikes = {hash + QStringLiteral(".ABCDEFGHIJ.ilbsave"), hash.mid(1) + QStringLiteral(".0123456789.ilbsave"),
@@ -718,24 +718,24 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
     const Fs::WriteResult result = Fs::writeAtomically(target, [&](QIODevice &out) {
         const QStringList during = folder.entryList(QDir::Files | QDir::Hidden);
         for (const QString &name : during) {
-            if (name.startsWith(QLatin1Char('.') + Fs::NameHash(QStringLiteral("Job4.mjf")) + QLatin1Char('.')))
+            if (name.startsWith(QLatin1Char('.') + Fs::nameHash(QStringLiteral("Job4.mjf")) + QLatin1Char('.')))
                 ownStaged = name;
         }
         // A sweep while this save runs (another save in the folder) leaves its file alone, and
         // no listing of the folder's files shows it.
-        Fs::RemoveLeftStagedFiles(folder.path());
+        Fs::removeLeftStagedFiles(folder.path());
         EXPECT_FALSE(Fs::FolderFiles(folder.path()).contains(ownStaged));
         return out.write("<Job4/>") == 7;
     });
     ASSERT_TRUE(result) << result.reason().toStdString();
     ::close(holder);
-    EXPECT_TRUE(Fs::IsStagedFile(ownStaged)) << ownStaged.toStdString();
+    EXPECT_TRUE(Fs::isStagedFile(ownStaged)) << ownStaged.toStdString();
     EXPECT_EQ(contentOf(target), "<Job4/>");
     EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_TRUE(QFileInfo::exists(held));
     for (const QString &file : lookalikes) {
         EXPECT_TRUE(QFileInfo::exists(folder.filePath(file))) << file.toStdString();
-        EXPECT_FALSE(Fs::IsStagedFile(file)) << file.toStdString();
+        EXPECT_FALSE(Fs::isStagedFile(file)) << file.toStdString();
     }
     EXPECT_FALSE(Fs::FolderFiles(folder.path()).contains(QFileInfo(held).fileName()));
     EXPECT_TRUE(Fs::FolderFiles(folder.path()).contains(lookalikes.first()));
@@ -762,9 +762,9 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
         synced.clear();
     }
     const QString owner = QStringLiteral("http://server");
-    Fs::PendingReservations reserved;
-    const Fs::Outcome result = Fs::reservePending({existing, created, existing, readOnly}, owner, reserved);
-    ASSERT_TRUE(result) << result.reason().toStdString();
+    const Fs::Result<Fs::PendingReservations> reserved =
+        Fs::reservePending({existing, created, existing, readOnly}, owner);
+    ASSERT_TRUE(reserved) << reserved.reason().toStdString();
     {
         std::lock_guard lock(syncedMutex);
         ASSERT_EQ(synced.size(), 1u);
@@ -772,12 +772,13 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
         EXPECT_EQ(synced.front().path, folder.path());
         synced.clear();
     }
-    ASSERT_EQ(reserved.size(), 2);
-    Fs::PendingFile held;
-    ASSERT_TRUE(Fs::PendingFile::hold(existing, owner, false, held, reserved));
+    ASSERT_EQ(reserved->size(), 2);
+    Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(existing, owner, false, *reserved);
+    ASSERT_TRUE(pending);
+    Fs::PendingFile &held = *pending;
     ASSERT_TRUE(held.isHeld());
-    EXPECT_TRUE(reserved.contains(held.path()));
-    EXPECT_TRUE(Fs::IsPendingFileOf(QFileInfo(held.path()).fileName(), owner));
+    EXPECT_TRUE(reserved->contains(held.path()));
+    EXPECT_TRUE(Fs::isPendingFileOf(QFileInfo(held.path()).fileName(), owner));
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(held.path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -796,7 +797,7 @@ TEST(AtomicWrite, ReservedPendingFilesShareOneFolderSync)
     const QString path = held.path();
     held.release();
     EXPECT_FALSE(QFileInfo::exists(path));
-    Fs::dropReserved(reserved);
+    Fs::dropReserved(*reserved);
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Job1.mjf"), QStringLiteral("Job3.mjf")}));
 }
 
@@ -814,8 +815,9 @@ TEST(AtomicWrite, AWriteCutShortNamesTheSystemsReason)
     }
     const QByteArray big(1 << 20, 'x');
     const auto writeBig = [&big](QIODevice &out) { return out.write(big) == big.size(); };
-    Fs::PendingFile held;
-    ASSERT_TRUE(Fs::PendingFile::hold(target, QStringLiteral("http://server"), true, held));
+    Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(target, QStringLiteral("http://server"), true);
+    ASSERT_TRUE(pending);
+    Fs::PendingFile &held = *pending;
     const struct {
         const char *write;
         std::function<Fs::Outcome()> run;

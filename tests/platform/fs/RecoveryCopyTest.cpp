@@ -32,8 +32,8 @@ std::string entriesOf(const QString &folder)
 // A copy of `file` laid as a save that never ended leaves it, linked to the file or not.
 bool leaveCopy(const QString &file, const QByteArray &old, bool linked)
 {
-    const QString base = Fs::RecoveryFolder() + QStringLiteral("/job.mjf.k3j9x2a7q0");
-    return QDir().mkpath(Fs::RecoveryFolder()) && TestSupport::writeFile(base + QStringLiteral(".recovery"), old)
+    const QString base = Fs::recoveryFolder() + QStringLiteral("/job.mjf.k3j9x2a7q0");
+    return QDir().mkpath(Fs::recoveryFolder()) && TestSupport::writeFile(base + QStringLiteral(".recovery"), old)
            && (!linked || QFile::link(file, base + QStringLiteral(".origin")));
 }
 
@@ -67,8 +67,8 @@ TEST(RecoveryCopy, ARemovedCopyIsGoneForGoodWithItsLink)
         forgetSyncs();
         const Fs::Outcome removed = copy.remove();
         EXPECT_TRUE(removed) << removed.reason().toStdString();
-        EXPECT_EQ(entriesOf(Fs::RecoveryFolder()), "");
-        EXPECT_TRUE(lastSyncedIs(Fs::RecoveryFolder()));
+        EXPECT_EQ(entriesOf(Fs::recoveryFolder()), "");
+        EXPECT_TRUE(lastSyncedIs(Fs::recoveryFolder()));
     }
     const struct {
         const char *name;
@@ -82,9 +82,9 @@ TEST(RecoveryCopy, ARemovedCopyIsGoneForGoodWithItsLink)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(leaveCopy(file, c.old, c.linked));
         forgetSyncs();
-        EXPECT_TRUE(Fs::LeftRecoveryCopies().isEmpty());
-        EXPECT_EQ(entriesOf(Fs::RecoveryFolder()), "");
-        EXPECT_TRUE(lastSyncedIs(Fs::RecoveryFolder()));
+        EXPECT_TRUE(Fs::leftRecoveryCopies().isEmpty());
+        EXPECT_EQ(entriesOf(Fs::recoveryFolder()), "");
+        EXPECT_TRUE(lastSyncedIs(Fs::recoveryFolder()));
     }
 }
 
