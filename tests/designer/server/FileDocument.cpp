@@ -57,7 +57,7 @@ QString FileDocument::GetDocumentType()
 
 bool SaveEdited(const QString &path, const std::function<QString(QString text)> &edit)
 {
-    const std::optional<Fs::SeenBytes> read = Fs::ReadSeen(path);
+    const std::optional<Fs::SeenBytes> read = Fs::readSeen(path);
     if (!read)
         return false;
     const QByteArray text = edit(QString::fromUtf8(read->bytes)).toUtf8();

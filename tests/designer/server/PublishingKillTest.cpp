@@ -862,6 +862,6 @@ TEST_F(PublishingKillTest, AFileSavedElsewhereDuringAWindowlessUploadKeepsThatTe
         EXPECT_EQ(recorded.catalogs, service.catalogIds());
         EXPECT_EQ(service.catalogCount(), row.alone ? 0 : 1);
         EXPECT_EQ(stagedFiles(pass.folder), QStringList());
-        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries().isEmpty());
+        EXPECT_TRUE(Halvane::PublishingJournal(sync->Url()).openEntries()->isEmpty());
     }
 }

@@ -1492,7 +1492,7 @@ TEST_F(PublishingTest, AFileSavedElsewhereDuringItsUploadKeepsThatTextAndRecords
         EXPECT_FALSE(m_document->DocSave(false));
         EXPECT_EQ(readAll(file), kept);
         EXPECT_EQ(leftFiles(), QStringList());
-        EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+        EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
     }
 }
 
@@ -1560,7 +1560,7 @@ TEST_F(PublishingTest, AFileSavedElsewhereThatCannotTakeTheRecordHasItSetAsideAn
         EXPECT_EQ(QString::fromUtf8(errorLog().mid(logged.size())).count(entry), 1);
         // Nothing is left beside the files but the records set aside.
         EXPECT_EQ(leftFiles(), keptFiles());
-        EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+        EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
     }
 }
 
@@ -1631,8 +1631,8 @@ TEST_F(PublishingTest, AJobFileSavedElsewhereDuringThePassKeepsThatTextAndThePas
     m_syncJobsChecked = true;
     m_marked = {{1, a}, {2, b}};
     m_prompts->held = [&] {
-        return documentRecordHeld() || HeldElsewhere(Fs::PendingFilePath(a, url()))
-               || HeldElsewhere(Fs::PendingFilePath(b, url()));
+        return documentRecordHeld() || HeldElsewhere(Fs::pendingFilePath(a, url()))
+               || HeldElsewhere(Fs::pendingFilePath(b, url()));
     };
     bool saved = false;
     m_service.setAnswering([&](const QString &operation) {
@@ -1660,5 +1660,5 @@ TEST_F(PublishingTest, AJobFileSavedElsewhereDuringThePassKeepsThatTextAndThePas
                                                       QStringLiteral("Pump A"))));
     EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
     EXPECT_EQ(leftFiles(), QStringList());
-    EXPECT_TRUE(PublishingJournal(url()).openEntries().isEmpty());
+    EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
 }

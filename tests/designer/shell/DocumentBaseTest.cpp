@@ -722,7 +722,7 @@ TEST_F(DocumentBaseTest, APublicationThatLandsWhileTheSaveGoesOnIsAskedAboutAndK
         const QByteArray logged = contentOf(log);
         for (const Landing &entry : c.kept) {
             const QString recorded = QStringLiteral("%1=%2").arg(entry.server).arg(entry.id);
-            const QStringList files = Fs::KeptRecordsOf(Fs::PendingFilePath(file, entry.server));
+            const QStringList files = Fs::keptRecordsOf(Fs::pendingFilePath(file, entry.server));
             const auto recordsIt = [&](const QString &kept) { return entriesIn(contentOf(kept)).contains(recorded); };
             EXPECT_EQ(std::ranges::count_if(files, recordsIt), 1) << qPrintable(recorded);
             EXPECT_EQ(logged.count(setAsideLine(entry.id, entry.server, QStringLiteral("Here"), file, folder)), 1)

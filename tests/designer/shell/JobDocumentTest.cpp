@@ -112,7 +112,7 @@ int publishElsewhere(const QString &path, const QString &url, qint32 id)
     const pid_t child = ::fork();
     if (child == 0) {
         ::_exit(TestSupport::childCode([&] {
-            const std::optional<Fs::SeenBytes> read = Fs::ReadSeen(path);
+            const std::optional<Fs::SeenBytes> read = Fs::readSeen(path);
             Xml::Document document;
             if (!read || !document.loadBytes(read->bytes, path))
                 return 1;
@@ -123,12 +123,12 @@ int publishElsewhere(const QString &path, const QString &url, qint32 id)
             server->SetServerId(url);
             server->SetJobId(id);
             job.oJobServers()->AddServer(server);
-            Fs::PendingFile pending;
-            if (!Fs::PendingFile::hold(path, url, true, pending))
+            Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(path, url, true);
+            if (!pending)
                 return 2;
-            Xml::saveVerifiedPending(job.GetJobNodeXML(), pending, QStringLiteral("other program"));
-            const Fs::WriteResult placed = pending.putInPlace(read->seen);
-            return placed && Fs::SettleFolder(QFileInfo(path).absolutePath()) ? 0 : 3;
+            Xml::saveVerifiedPending(job.GetJobNodeXML(), *pending, QStringLiteral("other program"));
+            const Fs::WriteResult placed = pending->putInPlace(read->seen);
+            return placed && Fs::settleFolder(QFileInfo(path).absolutePath()) ? 0 : 3;
         }));
     }
     return TestSupport::finish(child);

@@ -101,7 +101,7 @@ TEST(FileSystem, SameFileGoesByTheFilesIdentity)
         {"no path", QString(), QString(), false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.name;
+        EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.name;
 }
 
 TEST(FileSystem, SystemFolderComesFromTheEnvironment)

@@ -170,8 +170,9 @@ TEST(HeldTarget, APendingRecordTakesTheFilesPlaceOnlyWhileItIsAsItsWriterSawIt)
         SCOPED_TRACE(other.name);
         SeenJob job(other.justWritten);
         ASSERT_TRUE(job.laid && job.seen);
-        Fs::PendingFile pending;
-        ASSERT_TRUE(Fs::PendingFile::hold(job.file, Owner, true, pending));
+        Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(job.file, Owner, true);
+        ASSERT_TRUE(held);
+        Fs::PendingFile &pending = *held;
         ASSERT_TRUE(pending.write(writeMine));
         ASSERT_TRUE(other.act(job.file));
         const QByteArray left = fileContent(job.file);
@@ -180,14 +181,14 @@ TEST(HeldTarget, APendingRecordTakesTheFilesPlaceOnlyWhileItIsAsItsWriterSawIt)
             EXPECT_TRUE(result.changed()) << result.reason().toStdString();
             EXPECT_EQ(fileContent(job.file), left);
             EXPECT_TRUE(pending.isHeld());
-            QByteArray record;
-            EXPECT_TRUE(pending.read(record));
-            EXPECT_EQ(record, Mine);
+            const Fs::Result<QByteArray> record = pending.read();
+            ASSERT_TRUE(record);
+            EXPECT_EQ(*record, Mine);
         } else {
             EXPECT_TRUE(result) << result.reason().toStdString();
             EXPECT_EQ(fileContent(job.file), Mine);
             EXPECT_TRUE(job.seenAsWritten(result));
-            EXPECT_FALSE(QFileInfo::exists(Fs::PendingFilePath(job.file, Owner)));
+            EXPECT_FALSE(QFileInfo::exists(Fs::pendingFilePath(job.file, Owner)));
         }
     }
 }
@@ -211,7 +212,9 @@ TEST(HeldTarget, ALockFileRenamedOverTheFileByAHolderThatLivesOnDoesNotStandInTh
         ASSERT_TRUE(seen);
         Fs::PendingFile pending;
         if (pendingRecord) {
-            ASSERT_TRUE(Fs::PendingFile::hold(job.file, Owner, true, pending));
+            Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(job.file, Owner, true);
+            ASSERT_TRUE(held);
+            pending = std::move(*held);
             ASSERT_TRUE(pending.write(writeMine));
         }
         const Fs::WriteResult result = pendingRecord ? pending.putInPlace(seen) : Fs::writeAtomically(job.file, writeMine, seen);
