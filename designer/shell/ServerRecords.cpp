@@ -77,8 +77,9 @@ ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url)
             readInto(read, job, *job.oJobServers(), url);
         }
     } catch (const Com::ComError &error) {
-        // What was read before the missing part stays; the caller tells a damaged one by `whole`,
-        // and one whose records are unknown by `unreadable`.
+        // Not a handler: a damaged job or catalog is what this reader describes, so its error
+        // becomes the answer. What was read before the missing part stays; the caller tells a
+        // damaged one by `whole`, and one whose records are unknown by `unreadable`.
         if (!read.unreadable.isEmpty())
             read.unreadable = QStringLiteral("its server records cannot be read: %1").arg(error.description());
     }

@@ -45,11 +45,6 @@ void HeldTarget::release()
     m_lock.close();
 }
 
-std::optional<SeenFile> HeldTarget::seenNow() const
-{
-    return exists() ? SeenFile::of(descriptor()) : std::nullopt;
-}
-
 Result<QByteArray> HeldTarget::read() const
 {
     QByteArray bytes;

@@ -37,8 +37,6 @@ public:
     bool exists() const { return m_lock.isOpen(); }
     // The descriptor of the file held (read and write); -1 for none.
     int descriptor() const { return m_lock.descriptor(); }
-    // The file held as it is now; none for none.
-    std::optional<SeenFile> seenNow() const;
     // What the file held holds, read from its start; nothing for none.
     Result<QByteArray> read() const;
     // Lets it go, whatever other descriptor of it stays open.

@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileStamp.h"
+#include "platform/fs/HeldTarget.h"
 #include "platform/fs/PendingFile.h"
 #include "platform/fs/SeenFile.h"
 #include "tests/designer/server/RecordHolder.h"
@@ -12,12 +13,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using TestSupport::fileContent;
 
@@ -128,6 +132,80 @@ bool writeMine(QIODevice &out)
     return out.write(Mine) == Mine.size();
 }
 
+// Another program holding a file for the moment of replacing it: a child that takes the hold,
+// says so, and on a word lets go and exits or lets go and lives on (until it is killed).
+class ReplacingProgram {
+public:
+    explicit ReplacingProgram(const QString &file)
+    {
+        int told[2] = {-1, -1};
+        if (::pipe(told) != 0 || ::pipe(m_orders) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::alarm(30);
+            Fs::Result<Fs::HeldTarget> held = Fs::HeldTarget::take(file);
+            const char took = held && held->exists() ? 'h' : 'n';
+            std::ignore = ::write(told[1], &took, 1);
+            char order = 0;
+            std::ignore = ::read(m_orders[0], &order, 1);
+            if (held)
+                held->release();
+            if (order == 'x')
+                ::_exit(0);
+            // Let go, and living on.
+            std::ignore = ::write(told[1], &order, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        m_told = told[0];
+        ::close(told[1]);
+        char took = 0;
+        m_holding = m_child > 0 && ::read(m_told, &took, 1) == 1 && took == 'h';
+    }
+    ~ReplacingProgram()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+        ::close(m_told);
+        ::close(m_orders[0]);
+        ::close(m_orders[1]);
+    }
+    ReplacingProgram(const ReplacingProgram &) = delete;
+    ReplacingProgram &operator=(const ReplacingProgram &) = delete;
+
+    bool holding() const { return m_holding; }
+    // Lets go, then exits (`exits`) or lives on; returns once it has let go, false when it
+    // could not be told.
+    bool letGo(bool exits)
+    {
+        const char order = exits ? 'x' : 'l';
+        if (::write(m_orders[1], &order, 1) != 1)
+            return false;
+        if (!exits) {
+            char done = 0;
+            return ::read(m_told, &done, 1) == 1;
+        }
+        ::waitpid(m_child, nullptr, 0);
+        m_child = -1;
+        return true;
+    }
+    void kill()
+    {
+        ::kill(m_child, SIGKILL);
+        ::waitpid(m_child, nullptr, 0);
+        m_child = -1;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_told = -1;
+    int m_orders[2] = {-1, -1};
+    bool m_holding = false;
+};
+
 } // namespace
 
 // A save given the file as its writer last saw it replaces it only while it is still so: another
@@ -190,6 +268,38 @@ TEST(HeldTarget, APendingRecordTakesTheFilesPlaceOnlyWhileItIsAsItsWriterSawIt)
             EXPECT_TRUE(job.seenAsWritten(result));
             EXPECT_FALSE(QFileInfo::exists(Fs::pendingFilePath(job.file, Owner)));
         }
+    }
+}
+
+// While another program holds the file to replace it, a save is refused at once (a window thread
+// waits on no other program); as soon as that program lets go, whether it then exits or lives on,
+// or is killed, the save given the file as seen goes through.
+TEST(HeldTarget, ASaveGoesThroughOnceAnotherProgramReplacingTheFileEndsHowever)
+{
+    enum class End { LetsGoAndExits, LetsGoAndLivesOn, IsKilled };
+    const struct {
+        const char *name;
+        End end;
+    } ends[] = {{"lets go and exits", End::LetsGoAndExits},
+                {"lets go and lives on", End::LetsGoAndLivesOn},
+                {"is killed", End::IsKilled}};
+    for (const auto &c : ends) {
+        SCOPED_TRACE(c.name);
+        SeenJob job(false);
+        ASSERT_TRUE(job.laid && job.seen);
+        ReplacingProgram other(job.file);
+        ASSERT_TRUE(other.holding());
+        const Fs::WriteResult refused = Fs::writeAtomically(job.file, writeMine, job.seen);
+        EXPECT_TRUE(refused.heldElsewhere()) << refused.reason().toStdString();
+        EXPECT_EQ(fileContent(job.file), Old);
+        if (c.end == End::IsKilled)
+            other.kill();
+        else
+            ASSERT_TRUE(other.letGo(c.end == End::LetsGoAndExits));
+        const Fs::WriteResult result = Fs::writeAtomically(job.file, writeMine, job.seen);
+        EXPECT_TRUE(result) << result.reason().toStdString();
+        EXPECT_EQ(fileContent(job.file), Mine);
+        EXPECT_TRUE(job.seenAsWritten(result));
     }
 }
 
