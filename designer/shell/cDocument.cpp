@@ -12,9 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <unistd.h>
-#include <utility>
 
 namespace Halvane {
 
@@ -36,30 +33,10 @@ QHash<QString, qint32> entryIdsByServer(const Xml::Node &root)
     return entryIdsByServer(General::ServerRecordsOf(root));
 }
 
-// A document's file, open to be read: its descriptor (closed when this goes), or -1 and why.
-struct OpenFile {
-    int fd = -1;
-    int error = ENOENT;
-    OpenFile() = default;
-    OpenFile(OpenFile &&other) noexcept : fd(std::exchange(other.fd, -1)), error(other.error) {}
-    OpenFile &operator=(OpenFile &&) = delete;
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-// Opens the regular file at `path` to be read, without waiting; anything else counts as none and
-// is not opened.
-OpenFile openFile(const QString &path)
+// A document's file, opened to be read when it is a regular file (Fs::openRegularDescriptor).
+Fs::Result<Fs::LockFile> openFile(const QString &path)
 {
-    OpenFile file;
-    if (path.isEmpty())
-        return file;
-    file.fd = Fs::openRegularDescriptor(Fs::nativePath(path));
-    file.error = file.fd < 0 ? errno : 0;
-    return file;
+    return Fs::openRegularDescriptor(Fs::nativePath(path));
 }
 
 } // namespace
@@ -92,22 +69,21 @@ void cDocument::NoteEntriesHeld()
 
 bool cDocument::FileAsNoted() const
 {
-    const OpenFile file = openFile(FilePath());
-    return file.fd >= 0 && m_fileSeen && m_fileSeen->stillAt(file.fd);
+    const Fs::Result<Fs::LockFile> file = openFile(FilePath());
+    return file && m_fileSeen && m_fileSeen->stillAt(file->descriptor());
 }
 
 std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
 {
     const QString path = FilePath();
-    const OpenFile file = openFile(path);
-    if (file.fd < 0 && file.error != ENOENT)
-        throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("\"%1\" cannot be read: %2").arg(path, Fs::systemReason(file.error)),
+    const Fs::Result<Fs::LockFile> file = openFile(path);
+    if (!file && !file.missing())
+        throw Com::ComError(Com::ErrPathFileAccess, QStringLiteral("\"%1\" cannot be read: %2").arg(path, file.reason()),
                             DesignerSource);
     // A change of its permissions alone is none.
-    if (file.fd < 0 || (m_fileSeen && m_fileSeen->stillAt(file.fd)))
+    if (!file || (m_fileSeen && m_fileSeen->stillAt(file->descriptor())))
         return std::nullopt;
-    const std::optional<Fs::SeenBytes> read = Fs::readSeen(file.fd);
+    const std::optional<Fs::SeenBytes> read = Fs::readSeen(file->descriptor());
     if (!read)
         throw Com::ComError(Com::ErrPathFileAccess,
                             QStringLiteral("\"%1\" cannot be read whole: a read failed, or another program keeps changing it.").arg(path),

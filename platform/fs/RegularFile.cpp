@@ -7,21 +7,18 @@
 
 namespace Fs {
 
-int openRegularDescriptor(const QString &path)
+Result<LockFile> openRegularDescriptor(const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
     struct stat status {};
-    if (::stat(encoded.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        errno = ENOENT;
-        return -1;
-    }
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        ::close(fd);
-        errno = ENOENT;
-        return -1;
-    }
-    return fd;
+    if (::stat(encoded.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return Outcome::missingFile();
+    LockFile file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
+        return errno == ENOENT ? Outcome::missingFile() : Outcome::systemFailure(errno);
+    if (::fstat(file.descriptor(), &status) != 0 || !S_ISREG(status.st_mode))
+        return Outcome::missingFile();
+    return file;
 }
 
 Outcome openRegularFile(QFile &file)

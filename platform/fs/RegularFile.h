@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
+#include "platform/fs/Result.h"
 
 #include <QFile>
 
@@ -11,7 +13,8 @@ namespace Fs {
 // The open itself never waits either. When it fails, why, naming the file.
 Outcome openRegularFile(QFile &file);
 // The same at the level of a descriptor: the regular file at `path` (links followed) opened to be
-// read, or -1 with errno set (ENOENT for anything that is not a regular file, which is not opened).
-int openRegularDescriptor(const QString &path);
+// read, kept open (not locked) by what is given back; anything else there is not opened
+// (Outcome::missing, as for no file), and a failed open gives the system's reason.
+Result<LockFile> openRegularDescriptor(const QString &path);
 
 } // namespace Fs

@@ -73,12 +73,10 @@ auto lookAt(const QString &path, Look look) -> decltype(look(0))
 {
     if (path.isEmpty())
         return std::nullopt;
-    const int fd = openRegularDescriptor(nativePath(path));
-    if (fd < 0)
+    const Result<LockFile> file = openRegularDescriptor(nativePath(path));
+    if (!file)
         return std::nullopt;
-    auto seen = look(fd);
-    ::close(fd);
-    return seen;
+    return look(file->descriptor());
 }
 
 } // namespace
