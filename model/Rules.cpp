@@ -127,7 +127,7 @@ std::optional<Fs::SeenFile> save(const Xml::Node &element, const QString &fileNa
     return Xml::saveVerified(wrapped(element), fileName, QStringLiteral("Castowe"));
 }
 
-Fs::WriteResult save(const Xml::Node &element, const QString &fileName, const Fs::SeenFile &expected)
+Fs::WriteResult save(const Xml::Node &element, const QString &fileName, const Fs::Expected &expected)
 {
     return Xml::saveVerifiedOver(wrapped(element), fileName, QStringLiteral("Castowe"), expected);
 }

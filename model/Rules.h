@@ -57,9 +57,9 @@ QString defaultDescription(const Xml::Node &element, const QString &basePath);
 // file atomically; the element is not changed. When the element's text would not load again,
 // the parser's error is raised and the file is left untouched. The file as written.
 std::optional<Fs::SeenFile> save(const Xml::Node &element, const QString &fileName);
-// As save, but only over the file as it was last read or written (`expected`): the write's
-// failure, or the refusal of a file another program changed since, is returned, not raised.
-Fs::WriteResult save(const Xml::Node &element, const QString &fileName, const Fs::SeenFile &expected);
+// As save, but only over the file as the writer expects it (`expected`): the write's failure,
+// or the refusal of a file that is not as expected, is returned, not raised.
+Fs::WriteResult save(const Xml::Node &element, const QString &fileName, const Fs::Expected &expected);
 
 // Creation from a template: a detached copy of the root of the named template, from the
 // templates folder of a new settings object.

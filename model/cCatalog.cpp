@@ -73,7 +73,7 @@ std::optional<Fs::SeenFile> cCatalog::Save(const QString &pFileName) const
     return Com::trail(u" cCatalog.Save() ", [&] { return Rules::save(m_element, pFileName); });
 }
 
-Fs::WriteResult cCatalog::Save(const QString &pFileName, const Fs::SeenFile &pExpected) const
+Fs::WriteResult cCatalog::Save(const QString &pFileName, const Fs::Expected &pExpected) const
 {
     return Com::trail(u" cCatalog.Save() ", [&] { return Rules::save(m_element, pFileName, pExpected); });
 }

@@ -29,10 +29,10 @@ public:
     // children, in place of the old one.
     void SetProperties(const Xml::Node &pNode);
     void SetDocumentation(const Xml::Node &pNode);
-    // The file as written, for a document that watches its file.
+    // Over whatever the file holds (a replace the user confirmed); the file as written.
     std::optional<Fs::SeenFile> Save(const QString &pFileName) const;
-    // As Save, but only over the file as the document last read or wrote it (Rules::save).
-    Fs::WriteResult Save(const QString &pFileName, const Fs::SeenFile &pExpected) const;
+    // As Save, but only over the file as the writer expects it (Rules::save).
+    Fs::WriteResult Save(const QString &pFileName, const Fs::Expected &pExpected) const;
     // A new catalog from the template "Catalog".
     void Create();
     // The documentation; an empty one (Documentation holding an empty Languages) is added as

@@ -28,10 +28,10 @@ public:
     QString GetType() const;
     QString GetSubType() const;
     QString GetExecutionEngine() const;
-    // The file as written, for a document that watches its file.
+    // Over whatever the file holds (a replace the user confirmed); the file as written.
     std::optional<Fs::SeenFile> Save(const QString &pFileName) const;
-    // As Save, but only over the file as the document last read or wrote it (Rules::save).
-    Fs::WriteResult Save(const QString &pFileName, const Fs::SeenFile &pExpected) const;
+    // As Save, but only over the file as the writer expects it (Rules::save).
+    Fs::WriteResult Save(const QString &pFileName, const Fs::Expected &pExpected) const;
     void SetJobNodeXML(const Xml::Node &pJobXML);
     // Replaces the server records by a copy of the given list.
     void SetServersXML(const Xml::Node &pServersXML);

@@ -108,6 +108,11 @@ void Publishing::stopIfGivenUp(const Fs::Outcome &outcome)
         throw WaitCancelled{};
 }
 
+void Publishing::raiseFailure(const Fs::Outcome &failure)
+{
+    throw Com::ComError(Com::ErrPathFileAccess, failure.reason(), Source);
+}
+
 void Publishing::failed(const QString &label)
 {
     m_failureDescription = oSyncro->GetErrorDescription();

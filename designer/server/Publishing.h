@@ -130,6 +130,10 @@ public:
     QString MsgPublishedFileChanged = QStringLiteral(
         "\"%1\" was changed by another program while it was published to %2: it keeps that program's text, and records "
         "%3) all the same.");
+    // The same, of a file moved away or deleted meanwhile, which is written again at its name.
+    QString MsgPublishedFileGone = QStringLiteral(
+        "\"%1\" was moved or deleted by another program while it was published to %2: it is written again at its name, "
+        "and records %3).");
     QString MsgPublishedRecordSetAside = QStringLiteral(
         "\"%1\" was changed by another program while it was published to %2, and cannot record %3): its record is set "
         "aside beside it, in a file ending in \".ilbkept\", and named in the error log.");
@@ -158,8 +162,12 @@ private:
     static T waited(Fs::Result<T> result)
     {
         stopIfGivenUp(result.outcome());
+        if (!result)
+            raiseFailure(result.outcome());
         return std::move(*result);
     }
+    // Raises what the journal gave that failed.
+    [[noreturn]] static void raiseFailure(const Fs::Outcome &failure);
     // The folder of a file, as the pass keys its folders.
     static QString folderOf(const QString &path);
 
@@ -215,7 +223,8 @@ private:
     // The tokens of the open entries of the record `print`.
     QStringList openTokensOf(const QString &print) const;
     // Names `entry` in the error log as recorded in no file but the held one, then sets that aside.
-    void setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source);
+    // `why` says why the file does not record it (by default, as whyUnrecorded guesses).
+    void setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source, const QString &why = {});
     // Holds the document's pending record for its upload, refusing when another program
     // published the file since the document last read or wrote it.
     void holdDocument();
@@ -242,9 +251,9 @@ private:
     // record is set aside and named as a left one; which of the two is said once no record is held.
     Placement placeHeld(Fs::PendingFile &held, const std::optional<Fs::SeenFile> &expected);
     // Gives the file at `target`, as it is now, the entry of the record `sent`: replaced when it
-    // held the record's job or catalog already, and the file as written; none when it cannot take
-    // it.
-    std::optional<Placement> recordInFile(const QString &target, const Xml::Node &sent);
+    // held the record's job or catalog already, with the same records of the other servers, and
+    // the file as written; why not when it cannot take it.
+    Fs::Result<Placement> recordInFile(const QString &target, const Xml::Node &sent);
     // Notes the document's file after its record was placed: as written when it took its place,
     // else only the entries it holds (the file kept another program's text).
     void noteDocumentFile(const Placement &placed);

@@ -159,6 +159,18 @@ QString identityOf(const Xml::Node &root)
     return copy.xml();
 }
 
+// The text of each server record but that for `url` of the job or catalog whose element `root` is,
+// by its server's URL.
+QHash<QString, QString> otherRecords(const Xml::Node &root, const QString &url)
+{
+    QHash<QString, QString> others;
+    for (const General::ServerRecord &record : General::ServerRecordsOf(root).records) {
+        if (record.url != url)
+            others.insert(record.url, record.text);
+    }
+    return others;
+}
+
 // The identity of the job or catalog in the file at `path`, as it stands on disk; none when the
 // file is gone or does not load.
 QString identityIn(const QString &path)
@@ -224,14 +236,16 @@ Fs::WriteResult saveTaking(const Xml::Node &root, const Xml::Node &sent, const Q
     else
         entry.SetJobNodeXML(root);
     takeRecords(entry, sent, url);
-    return entry.Save(target, expected);
+    return entry.Save(target, Fs::Expected::state(expected));
 }
 
-// The job of a marked job file; only a job definition is ever rewritten.
-std::shared_ptr<Castowe::cJob> loadJob(const QString &path)
+// The job of a marked job file, with the file as it was read (`seen`); only a job definition is
+// ever rewritten.
+std::shared_ptr<Castowe::cJob> loadJob(const QString &path, std::optional<Fs::SeenFile> &seen)
 {
     Xml::Document file;
-    if (!file.load(path))
+    seen = file.loadSeen(path);
+    if (!seen)
         throw Com::ComError(file.parseError().errorCode, QStringLiteral("DOM : ") + file.parseError().reason, QStringLiteral("Halvane"));
     const Xml::Node root = file.documentElement();
     if (root.nodeName() != QLatin1String("JobDefinition"))
@@ -308,11 +322,12 @@ QStringList Publishing::openTokensOf(const QString &print) const
     return tokens;
 }
 
-void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source)
+void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, const QString &source,
+                               const QString &why)
 {
     General::SetAsideNamed({.entry = entry,
                             .file = source,
-                            .why = whyUnrecorded(source),
+                            .why = why.isEmpty() ? whyUnrecorded(source) : why,
                             .folder = QFileInfo(held.path()).absolutePath(),
                             .source = LogSource,
                             .stops = LogStops},
@@ -532,7 +547,9 @@ Publishing::Placement Publishing::putStagedInPlace(const std::optional<Fs::SeenF
 Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::optional<Fs::SeenFile> &expected)
 {
     const QString target = held.target();
-    const Fs::WriteResult put = held.putInPlace(expected);
+    // A file this program could not tell it read or wrote is taken as changed.
+    const Fs::WriteResult put =
+        expected ? held.putInPlace(Fs::Expected::state(*expected)) : Fs::WriteResult(Fs::Outcome::changedFile());
     if (put)
         return {true, put.seen};
     if (!put.changed())
@@ -541,35 +558,54 @@ Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::op
     const bool loads = left.loadXML(QString::fromUtf8(readHeld(held)));
     const PublishingJournal::Entry sent = loads ? journalEntryOf(left.documentElement(), url()) : PublishingJournal::Entry();
     const QString entry = General::EntryName(sent.kind, sent.id, url(), sent.description);
-    if (const std::optional<Placement> recorded = loads ? recordInFile(target, left.documentElement()) : std::nullopt) {
+    // Moved away or deleted meanwhile: written again at its name, where the document saves it next.
+    if (const Fs::WriteResult again = held.putInPlace(Fs::Expected::noFile()); again) {
+        m_notices.append(MsgPublishedFileGone.arg(target, url(), entry));
+        return {true, again.seen};
+    } else if (!again.changed()) {
+        raiseUnwritten(again, target);
+    }
+    const Fs::Result<Placement> recorded =
+        loads ? recordInFile(target, left.documentElement()) : Fs::Result<Placement>(Fs::Outcome::failed(
+                                                                    QStringLiteral("its pending record does not load")));
+    if (recorded) {
         if (const Fs::Outcome result = held.clear(); !result)
             raiseUnwritten(result, held.path());
         if (!recorded->replaced)
             m_notices.append(MsgPublishedFileChanged.arg(target, url(), entry));
         return *recorded;
     }
-    setAsideNamed(held, entry, target);
+    setAsideNamed(held, entry, target,
+                  QStringLiteral("that file was changed by another program while it was published, and %1")
+                      .arg(recorded.reason()));
     m_notices.append(MsgPublishedRecordSetAside.arg(target, url(), entry));
     return {};
 }
 
-std::optional<Publishing::Placement> Publishing::recordInFile(const QString &target, const Xml::Node &sent)
+Fs::Result<Publishing::Placement> Publishing::recordInFile(const QString &target, const Xml::Node &sent)
 {
     for (;;) {
-        const std::optional<Fs::SeenBytes> now = Fs::readSeen(target);
         Xml::Document file;
-        if (!now || !file.loadBytes(now->bytes, target))
-            return std::nullopt;
+        const std::optional<Fs::SeenFile> seen = file.loadSeen(target);
+        if (!seen)
+            return Fs::Outcome::failed(QFileInfo::exists(target)
+                                           ? QStringLiteral("it no longer loads: %1").arg(file.parseError().reason)
+                                           : QStringLiteral("it is gone"));
         const Xml::Node root = file.documentElement();
-        if (root.nodeName() != sent.nodeName() || !General::ServerRecordsOf(root).unreadable.isEmpty())
-            return std::nullopt;
-        // The same job or catalog as the record's, put there by another program's publication:
-        // written with the record, it is what the record would have made it.
-        const bool sameText = identityOf(root) == identityOf(sent);
+        if (root.nodeName() != sent.nodeName())
+            return Fs::Outcome::failed(QStringLiteral("it holds a %1 now").arg(General::KindOf(root)));
+        const General::ServerRecords records = General::ServerRecordsOf(root);
+        if (!records.unreadable.isEmpty())
+            return Fs::Outcome::failed(records.unreadable);
+        // The same job or catalog as the record's, with the same records of the other servers, put
+        // there by another program's publication to this one: written with the record, it is what
+        // the record would have made it. A record of another server that the document lacks keeps
+        // the file another program's.
+        const bool sameText = identityOf(root) == identityOf(sent) && otherRecords(root, url()) == otherRecords(sent, url());
         const Fs::WriteResult written =
             General::IsCatalog(root)
-                ? saveTaking<Castowe::cCatalog>(root, sent, url(), target, now->seen)
-                : saveTaking<Castowe::cJob>(root, sent, url(), target, now->seen);
+                ? saveTaking<Castowe::cCatalog>(root, sent, url(), target, *seen)
+                : saveTaking<Castowe::cJob>(root, sent, url(), target, *seen);
         // Changed again meanwhile: taken as it is then.
         if (written.changed())
             continue;
@@ -661,8 +697,7 @@ void Publishing::openPassJob(const QString &path)
     // Held before the file is read, so that a publication of it in another program is seen whole.
     m_held = holdPending(path, true);
     m_uploaded = false;
-    m_passSeen = Fs::SeenFile::of(path);
-    oJob = loadJob(path);
+    oJob = loadJob(path, m_passSeen);
     const Left left = settleHeld(m_held, [&](const Xml::Node &sent) { takeRecords(*oJob, sent, url()); });
     if (left == Left::KeptAside)
         m_held = holdPending(QString(m_held.target()), true);
@@ -680,11 +715,10 @@ void Publishing::openPassJob(const QString &path)
 
 Fs::WriteResult Publishing::saveJobOver(const QString &path)
 {
-    if (!m_passSeen) {
-        m_passSeen = oJob->Save(path);
-        return {};
-    }
-    Fs::WriteResult saved = oJob->Save(path, *m_passSeen);
+    // A file the pass could not tell it wrote is taken as changed.
+    if (!m_passSeen)
+        return Fs::Outcome::changedFile();
+    Fs::WriteResult saved = oJob->Save(path, Fs::Expected::state(*m_passSeen));
     if (saved)
         m_passSeen = saved.seen;
     else if (!saved.changed())

@@ -650,6 +650,7 @@ void frmSynchronization::ChangeLanguage()
                                    {u"MsgNewJobWithSameDefinition", &m_publishing.MsgNewJobWithSameDefinition},
                                    {u"MsgNewCatalogWithSameDefinition", &m_publishing.MsgNewCatalogWithSameDefinition},
                                    {u"MsgPublishedFileChanged", &m_publishing.MsgPublishedFileChanged},
+                                   {u"MsgPublishedFileGone", &m_publishing.MsgPublishedFileGone},
                                    {u"MsgPublishedRecordSetAside", &m_publishing.MsgPublishedRecordSetAside},
                                    {u"MsgDeleteCurrentServerJob", &MsgDeleteCurrentServerJob},
                                    {u"MsgDeleteCurrentServerCatalog", &MsgDeleteCurrentServerCatalog},

@@ -132,17 +132,34 @@ void DocumentBase::saved(const QString &, SaveKind)
 {
 }
 
-bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind, const ChangedFile &changed, KeptEntries &kept)
+std::optional<Fs::Expected> DocumentBase::expectationOver(const QString &target, SaveKind kind, KeptEntries &kept)
 {
-    QStringList foreign = ForeignRecords(changed);
-    foreign.removeIf([&](const QString &url) { return kept.contains({url, changed.entries.value(url)}); });
+    const bool there = QFileInfo::exists(target);
+    const std::optional<ChangedFile> changed = FileChangedElsewhere(target);
+    if (!changed)
+        return there && FileSeen() ? Fs::Expected::state(*FileSeen()) : Fs::Expected::noFile();
+    QStringList foreign = ForeignRecords(*changed);
+    foreign.removeIf([&](const QString &url) { return kept.contains({url, changed->entries.value(url)}); });
     QString question = m_msgDocSaveFileChanged.arg(target);
     if (!foreign.isEmpty())
         question += QStringLiteral("\n\n") + m_msgDocSaveRecordsSetAside.arg(foreign.join(QStringLiteral(", ")));
     if (Prompts::current().MsgBox(question, Outside::vbYesNo + Outside::vbQuestion + Outside::vbDefaultButton2,
                                   General::AppTitle())
         != Outside::vbYes)
-        return false;
+        return std::nullopt;
+    Fs::Expected expected = Fs::Expected::state(changed->seen);
+    // Set aside with the write it makes way for: a write that does not happen leaves no trace.
+    expected.makingWay([this, target, kind, foreign, changed = *changed, &kept] {
+        setAside(target, kind, changed, foreign);
+        for (const QString &url : foreign)
+            kept.insert({url, changed.entries.value(url)});
+    });
+    return expected;
+}
+
+void DocumentBase::setAside(const QString &target, SaveKind kind, const ChangedFile &changed,
+                            const QStringList &foreign) const
+{
     const QString source = DesignerSource + label(kind == SaveKind::Save ? QStringLiteral("cDocument_DocSave")
                                                                           : QStringLiteral("cDocument_DocSaveAs"));
     const QString stops = QStringLiteral("\"%1\" was not saved").arg(target);
@@ -163,13 +180,11 @@ bool DocumentBase::mayWriteOver(const QString &target, SaveKind kind, const Chan
                                             .arg(url, target, kept.reason()),
                                         DesignerSource);
             });
-        kept.insert({url, id});
     }
-    return true;
 }
 
-Fs::WriteResult DocumentBase::writeNamed(const QString &target, SaveKind kind,
-                                         const std::optional<Fs::SeenFile> &expected, const QString &before)
+Fs::WriteResult DocumentBase::writeNamed(const QString &target, SaveKind kind, const Fs::Expected &expected,
+                                         const QString &before)
 {
     const bool hadFile = m_hasFile;
     const auto rename = [&](const QString &caption) {
@@ -206,21 +221,17 @@ bool DocumentBase::save(SaveKind kind)
         return false;
     }
     // Its own file, by whatever path: written only as the document, or the user's Yes, last saw
-    // it; a change another program makes meanwhile is asked about again.
+    // it; a change another program makes meanwhile is asked about again. Any other file is
+    // written over only when it was there as the user chose it.
     const bool ownFile = Fs::sameFile(target, FilePath());
+    const Fs::Expected chosen = QFileInfo::exists(target) ? Fs::Expected::anything() : Fs::Expected::noFile();
     KeptEntries kept;
     for (;;) {
-        std::optional<Fs::SeenFile> expected;
-        if (ownFile) {
-            expected = FileSeen();
-            if (const std::optional<ChangedFile> changed = FileChangedElsewhere()) {
-                if (!mayWriteOver(target, kind, *changed, kept))
-                    return false;
-                expected = changed->seen;
-            }
-        }
-        const Fs::WriteResult written = writeNamed(target, kind, expected, before);
-        if (written.changed())
+        const std::optional<Fs::Expected> expected = ownFile ? expectationOver(target, kind, kept) : chosen;
+        if (!expected)
+            return false;
+        const Fs::WriteResult written = writeNamed(target, kind, *expected, before);
+        if (written.changed() && ownFile)
             continue;
         // A file written before a later step failed holds the document all the same.
         if (written.seen && (written || ownFile))

@@ -76,10 +76,10 @@ protected:
     virtual bool handOver() { return true; }
     // The file the user picks for a save; "" when cancelled.
     virtual QString chooseTarget(SaveKind kind) = 0;
-    // Writes the document under its new caption, over the file only as `expected` says when given
+    // Writes the document under its new caption, over the file only as `expected` says
     // (Fs::writeAtomically). What the write gave, with the file as written; a failure raised or
     // returned leaves the document as it was.
-    virtual Fs::WriteResult write(const QString &target, SaveKind kind, const std::optional<Fs::SeenFile> &expected) = 0;
+    virtual Fs::WriteResult write(const QString &target, SaveKind kind, const Fs::Expected &expected) = 0;
     // After a completed write, before the document reports its new caption.
     virtual void saved(const QString &target, SaveKind kind);
 
@@ -88,14 +88,17 @@ private:
     using KeptEntries = QSet<QPair<QString, qint32>>;
 
     bool save(SaveKind kind);
-    // Whether the save may write over its own file at `target`, which another program changed
-    // since the document last read or wrote it (`changed`, as read now): the user is asked, and a
-    // Yes first sets aside and names each server record it holds that the document lacks
-    // (ForeignRecords) and this save has not set aside yet (`kept`, which takes them).
-    bool mayWriteOver(const QString &target, SaveKind kind, const ChangedFile &changed, KeptEntries &kept);
+    // What a save over its own file at `target` expects of it: as the document last read or wrote
+    // it, or none there. When another program changed it since, the user is asked about the file
+    // as read now, and none is given for a No; a Yes expects it so, and its write first sets aside
+    // and names each server record the file holds that the document lacks (ForeignRecords) and
+    // this save has not set aside yet (`kept`, which takes them).
+    std::optional<Fs::Expected> expectationOver(const QString &target, SaveKind kind, KeptEntries &kept);
+    // Sets aside and names the records of `foreign` servers that `changed` holds.
+    void setAside(const QString &target, SaveKind kind, const ChangedFile &changed, const QStringList &foreign) const;
     // Writes the document to `target` under that caption (write); a write that does not complete
     // gives the document back the caption `before`.
-    Fs::WriteResult writeNamed(const QString &target, SaveKind kind, const std::optional<Fs::SeenFile> &expected,
+    Fs::WriteResult writeNamed(const QString &target, SaveKind kind, const Fs::Expected &expected,
                                const QString &before);
     void unloadWindow();
 

@@ -72,9 +72,9 @@ bool cDocCatalog::DocLoad(qint32 pDocId, const QString &pDocFileName)
             return true;
         }
         setHasFile(true);
-        const auto seen = FileSeenOf(pDocFileName);
         Xml::Document file;
-        if (!file.load(pDocFileName))
+        const std::optional<Fs::SeenFile> seen = file.loadSeen(pDocFileName);
+        if (!seen)
             throw Com::ComError(file.parseError().errorCode,
                                 QStringLiteral("The catalog file %1 cannot be read: %2")
                                     .arg(pDocFileName, file.parseError().reason),
@@ -105,9 +105,9 @@ QString cDocCatalog::chooseTarget(SaveKind kind)
                                    msgDocSaveFileExist());
 }
 
-Fs::WriteResult cDocCatalog::write(const QString &target, SaveKind, const std::optional<Fs::SeenFile> &expected)
+Fs::WriteResult cDocCatalog::write(const QString &target, SaveKind, const Fs::Expected &expected)
 {
-    return expected ? m_catalog->Save(target, *expected) : Fs::WriteResult({}, m_catalog->Save(target));
+    return m_catalog->Save(target, expected);
 }
 
 QString cDocCatalog::GetDocumentAsXML()

@@ -30,7 +30,7 @@ private:
     DocumentView *view() const override;
     void releaseView() override;
     QString chooseTarget(SaveKind kind) override;
-    Fs::WriteResult write(const QString &target, SaveKind kind, const std::optional<Fs::SeenFile> &expected) override;
+    Fs::WriteResult write(const QString &target, SaveKind kind, const Fs::Expected &expected) override;
     void ofrmCatalog_OpenJob(const QString &path);
     void makeWindow(qint32 operation, const QString &catalogType);
 

@@ -92,9 +92,9 @@ bool cDocJob::DocLoad(qint32 pDocId, const QString &pDocFileName)
                 throw Com::ComError(Com::ErrObjectNotSet, QStringLiteral("The job types list cannot be read."), DesignerSource);
             Castowe::cJobsDisk jobTypes;
             jobTypes.SetJobsXML(types.cloneNode(true));
-            const auto seen = FileSeenOf(pDocFileName);
             Xml::Document file;
-            if (!file.load(pDocFileName))
+            const std::optional<Fs::SeenFile> seen = file.loadSeen(pDocFileName);
+            if (!seen)
                 throw Com::ComError(file.parseError().errorCode,
                                     QStringLiteral("The job file %1 cannot be read: %2")
                                         .arg(pDocFileName, file.parseError().reason),
@@ -156,12 +156,10 @@ QString cDocJob::chooseTarget(SaveKind kind)
     return target;
 }
 
-Fs::WriteResult cDocJob::write(const QString &target, SaveKind kind, const std::optional<Fs::SeenFile> &expected)
+Fs::WriteResult cDocJob::write(const QString &target, SaveKind kind, const Fs::Expected &expected)
 {
     const auto busy = busyCursor();
-    const auto save = [&] {
-        return expected ? m_job->Save(target, *expected) : Fs::WriteResult({}, m_job->Save(target));
-    };
+    const auto save = [&] { return m_job->Save(target, expected); };
     if (kind == SaveKind::SaveAs) {
         // The copy leaves without server records; a write that does not complete gives them back.
         // A job written without a server list has none to strip.

@@ -37,7 +37,7 @@ private:
     // Asks the control to validate and takes its data into the job; false when it refuses.
     bool handOver() override;
     QString chooseTarget(SaveKind kind) override;
-    Fs::WriteResult write(const QString &target, SaveKind kind, const std::optional<Fs::SeenFile> &expected) override;
+    Fs::WriteResult write(const QString &target, SaveKind kind, const Fs::Expected &expected) override;
     void saved(const QString &target, SaveKind kind) override;
 
     std::shared_ptr<Castowe::cJob> m_job;

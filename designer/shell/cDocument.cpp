@@ -51,11 +51,6 @@ QHash<QString, qint32> cDocument::entriesHeld()
     return {};
 }
 
-void cDocument::NoteFileEntries()
-{
-    NoteFileEntries(FileSeenOf(FilePath()));
-}
-
 void cDocument::NoteFileEntries(const std::optional<Fs::SeenFile> &known)
 {
     m_fileEntries = entriesHeld();
@@ -73,9 +68,8 @@ bool cDocument::FileAsNoted() const
     return file && m_fileSeen && m_fileSeen->stillAt(file->descriptor());
 }
 
-std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere() const
+std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere(const QString &path) const
 {
-    const QString path = FilePath();
     const Fs::Result<Fs::LockFile> file = openFile(path);
     if (!file && !file.missing())
         throw Com::ComError(Com::ErrPathFileAccess, QStringLiteral("\"%1\" cannot be read: %2").arg(path, file.reason()),
@@ -127,7 +121,7 @@ QStringList cDocument::ForeignRecords(const ChangedFile &changed)
 
 void cDocument::CheckFileEntries() const
 {
-    const std::optional<ChangedFile> changed = FileChangedElsewhere();
+    const std::optional<ChangedFile> changed = FileChangedElsewhere(FilePath());
     if (!changed)
         return;
     for (auto record = changed->entries.cbegin(); record != changed->entries.cend(); ++record) {
@@ -143,11 +137,6 @@ Com::ComError cDocument::PublishedElsewhere(const QString &file, const QString &
                                         "nothing was sent. Close it, open it again and publish it again.")
                              .arg(file, url),
                          DesignerSource);
-}
-
-std::optional<Fs::SeenFile> cDocument::FileSeenOf(const QString &path)
-{
-    return Fs::SeenFile::of(path);
 }
 
 QString cDocument::FilePath() const

@@ -64,11 +64,10 @@ public:
     // document last read or wrote it; 0 for none. A file that records another since was published
     // by another program.
     qint32 FileEntry(const QString &url) const { return m_fileEntries.value(url); }
-    // Notes them from its job or catalog as it stands, with its file as it is now: for a document
-    // made over what its file holds.
-    void NoteFileEntries();
-    // With its file as this document knows it: seen before its read (FileSeenOf), or by what wrote
-    // it (its save's), so that a change made during the read, or after the write, shows later.
+    // Notes them from its job or catalog as it stands, with its file as this document knows it:
+    // seen as its bytes were read (Xml::Document::loadSeen), or by what wrote it (its save's), so
+    // that a change made after the read or the write shows later; none when it cannot tell, which
+    // counts as changed.
     void NoteFileEntries(const std::optional<Fs::SeenFile> &known);
     // Notes the entries its job or catalog holds now, keeping what it saw of its file: after a
     // publication recorded its entry in a file that another program changed since (whose text the
@@ -79,8 +78,6 @@ public:
     // Whether its file is still as the document last read or wrote it (Fs::SeenFile::stillAt):
     // it records the entries noted. False for no file, or none noted.
     bool FileAsNoted() const;
-    // The file at `path` as it is now; none for no path or no such file.
-    static std::optional<Fs::SeenFile> FileSeenOf(const QString &path);
     // Its file as another program left it, changed since the document last read or wrote it.
     struct ChangedFile {
         QByteArray text;
@@ -89,13 +86,13 @@ public:
         // The entry id of each of its server records, by the server's URL.
         QHash<QString, qint32> entries;
         // The file as it was read: a write over it expects it so.
-        std::optional<Fs::SeenFile> seen;
+        Fs::SeenFile seen;
     };
-    // Its file when another program changed it since the document last read or wrote it (it is
-    // not as noted, FileAsNoted); none when it did not, or for no file (none yet, or gone). A file
-    // that no longer loads, or whose server records cannot be read, raises why: what it records
-    // is unknown.
-    std::optional<ChangedFile> FileChangedElsewhere() const;
+    // Its file, at `path` (one of its names), when another program changed it since the document
+    // last read or wrote it (it is not as noted, FileAsNoted); none when it did not, or for no
+    // file (none yet, or gone). A file that no longer loads, or whose server records cannot be
+    // read, raises why: what it records is unknown.
+    std::optional<ChangedFile> FileChangedElsewhere(const QString &path) const;
     // The servers of the records of `changed` that the document neither holds nor read there:
     // another program's publications, which a save over it would drop.
     QStringList ForeignRecords(const ChangedFile &changed);

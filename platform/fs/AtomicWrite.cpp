@@ -161,15 +161,6 @@ std::optional<SeenFile> renamedSeen(int fd, const std::optional<SeenFile> &writt
     return SeenFile{*now, written->digest};
 }
 
-Outcome renameOver(const QByteArray &staged, const QString &target)
-{
-    if (::rename(staged.constData(), QFile::encodeName(target).constData()) == 0)
-        return {};
-    const QString reason = systemReason(errno);
-    ::unlink(staged.constData());
-    return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(target, reason));
-}
-
 // After a rename into the folder: the folder synced, and what stopped saves left there removed.
 Outcome settle(const QString &folder)
 {
@@ -189,8 +180,10 @@ struct Replaced {
     QString folder;
 };
 
-// Fills the staged file, holds it and renames it over `target`, seen while it is still held.
-Replaced putStaged(StagedFile &staged, const QString &target, const std::function<bool(QIODevice &)> &write)
+// Fills the staged file, holds it and renames it over `target` (the file `held`, or none), seen
+// while it is still held.
+Replaced putStaged(StagedFile &staged, const QString &target, const std::function<bool(QIODevice &)> &write,
+                   const HeldTarget &held, const Expected &expected)
 {
     if (Outcome filled = fill(staged, write); !filled)
         return {filled};
@@ -203,7 +196,9 @@ Replaced putStaged(StagedFile &staged, const QString &target, const std::functio
     }
     const std::optional<SeenFile> written = SeenFile::of(fd);
     // The lock goes with the descriptor, once the rename took the staged name away.
-    WriteResult renamed = renameOver(stagedName, target);
+    WriteResult renamed = held.renameOver(stagedName, target, expected);
+    if (!renamed)
+        ::unlink(stagedName.constData());
     if (renamed)
         renamed.seen = renamedSeen(fd, written);
     staged.file.close();
@@ -211,20 +206,24 @@ Replaced putStaged(StagedFile &staged, const QString &target, const std::functio
 }
 
 // The save up to the rename, the file held from before it is compared with `expected` until what
-// takes its place is seen.
-Replaced replace(const QString &path, const std::function<bool(QIODevice &)> &write,
-                 const std::optional<SeenFile> &expected)
+// takes its place is seen. A file whose last writer wins is held only to be written in place.
+Replaced replace(const QString &path, const std::function<bool(QIODevice &)> &write, const Expected &expected)
 {
     const QString file = nativePath(path);
     if (FileReadOnly(file))
         return {Outcome::readOnlyFile()};
     const QString target = landingPath(file);
-    const Result<HeldTarget> held = HeldTarget::take(target, expected);
+    Result<HeldTarget> held = expected.isAnything() ? Result<HeldTarget>(HeldTarget()) : HeldTarget::take(target, expected);
     if (!held)
         return {held.outcome()};
+    expected.makeWay();
     Result<StagedFile> staged = createStagedFile(target);
     if (staged)
-        return putStaged(*staged, target, write);
+        return putStaged(*staged, target, write, *held, expected);
+    if (staged.denied() && expected.isAnything())
+        held = HeldTarget::take(target, expected);
+    if (!held)
+        return {held.outcome()};
     if (staged.denied() && held->exists())
         return {writeInPlace(target, *held, write)};
     return {staged.outcome()};
@@ -233,7 +232,7 @@ Replaced replace(const QString &path, const std::function<bool(QIODevice &)> &wr
 } // namespace
 
 WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                            const std::optional<SeenFile> &expected)
+                            const Expected &expected)
 {
     const Replaced replaced = replace(path, write, expected);
     if (!replaced.written || replaced.folder.isEmpty())
@@ -243,7 +242,7 @@ WriteResult writeAtomically(const QString &path, const std::function<bool(QIODev
 
 WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
-    return replace(path, write, std::nullopt).written;
+    return replace(path, write, Expected::anything()).written;
 }
 
 Outcome settleFolder(const QString &folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/Outcome.h"
+#include "platform/fs/Expected.h"
 #include "platform/fs/SeenFile.h"
 
 #include <QHash>
@@ -43,12 +44,14 @@ struct [[nodiscard]] WriteResult : Outcome {
 // ended (a kill, a crash) leaves the copy, which the next start names (leftRecoveryCopies).
 // `write` fills the staged file and says whether it succeeded. A file refused as read-only says so
 // (Outcome::readOnly). The file is held (HeldTarget) from before it is compared with `expected`
-// until what takes its place has its stamp taken: given what the writer last read or wrote of
-// it, a file that another program changed since is not replaced (Outcome::changed).
+// until what takes its place has its stamp taken: a file that is not as the writer expects it
+// (changed since it was seen, gone, or made where there was none) is not replaced
+// (Outcome::changed). A file whose last writer wins (Expected::anything) is held only to be
+// written in place, as before another program's save in place.
 WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                            const std::optional<SeenFile> &expected = std::nullopt);
-// As writeAtomically, but the folder is left for the caller to settle (settleFolder) once, after
-// the many files it writes there.
+                            const Expected &expected);
+// As writeAtomically over whatever is there, but the folder is left for the caller to settle
+// (settleFolder) once, after the many files it writes there.
 WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write);
 
 // Syncs a folder, so that the renames made in it reach the disk, and removes the files that

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/fs/Expected.h"
 #include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
 #include "platform/fs/Result.h"
-#include "platform/fs/SeenFile.h"
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace Fs {
 
@@ -18,20 +17,22 @@ namespace Fs {
 // other writer can come between a check of the file and the write it guards.
 class HeldTarget {
 public:
-    // Holds the file at `target` (a path whose links are resolved). A missing file, or one that is
-    // not regular or cannot be opened to be read and written, is held as none: there is nothing
-    // of it to compare, or it is not written. Another program that replaces it meanwhile refuses
-    // the hold (Outcome::heldElsewhere), since a window thread never waits on another program's
-    // lock. Given what the writer last read or wrote of it (`expected`), a file held that is no
-    // longer as it says is refused too (Outcome::changed): a file gone meanwhile loses nothing.
-    static Result<HeldTarget> take(const QString &target, const std::optional<SeenFile> &expected = std::nullopt);
+    // Holds the file at `target` (a path whose links are resolved) while it is as `expected` says,
+    // else Outcome::changed: a file changed, replaced or gone since it was seen, or one that
+    // appeared where none was. No file there is held as none (nothing to compare or write in
+    // place); a file that is not regular or cannot be opened to be read and written counts as
+    // none. Another program that replaces it meanwhile refuses the hold (Outcome::heldElsewhere),
+    // since a window thread never waits on another program's lock.
+    static Result<HeldTarget> take(const QString &target, const Expected &expected);
     // Holds the file open as `fd` (for writing), which is to take a target's place: made by the
     // writer, or a lock file of its own, which no other writer holds.
     static Result<HeldTarget> holdNew(int fd);
 
     HeldTarget() = default;
     HeldTarget(HeldTarget &&) = default;
-    HeldTarget &operator=(HeldTarget &&) = default;
+    HeldTarget &operator=(HeldTarget &&other) noexcept;
+    HeldTarget(const HeldTarget &) = delete;
+    HeldTarget &operator=(const HeldTarget &) = delete;
     ~HeldTarget() { release(); }
 
     bool exists() const { return m_lock.isOpen(); }
@@ -39,6 +40,9 @@ public:
     int descriptor() const { return m_lock.descriptor(); }
     // What the file held holds, read from its start; nothing for none.
     Result<QByteArray> read() const;
+    // Renames `from` to `target`, over the file held; where none is held, only while no file
+    // appeared there meanwhile (else Outcome::changed), unless whatever is there is `expected`.
+    Outcome renameOver(const QByteArray &from, const QString &target, const Expected &expected) const;
     // Lets it go, whatever other descriptor of it stays open.
     void release();
 

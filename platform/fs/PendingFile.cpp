@@ -68,23 +68,19 @@ Outcome folderSynced(const QString &folder)
     return Outcome::failed(QStringLiteral("the folder could not be synced to disk: %1").arg(synced.reason()));
 }
 
-// The permissions the target has, for a file that is to take its place; a new file's otherwise.
-mode_t modeFor(const QString &target)
-{
-    struct stat existing {};
-    return ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666;
-}
-
-// A new pending file, created exclusively with the target's permissions; or why not
+// A new pending file, created exclusively with the target's permissions, owner and group
+// (StagedFile.h's takeOwnership), a new file's when there is no target; or why not
 // (Outcome::exists when there is one already).
 Result<LockFile> createPending(const QByteArray &path, const QString &target)
 {
-    const mode_t mode = modeFor(target);
-    LockFile made(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    struct stat existing {};
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
+    LockFile made(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         replacing ? existing.st_mode & 07777 : 0666));
     if (!made.isOpen())
         return errno == EEXIST ? Outcome::existingFile() : Outcome::systemFailure(errno);
-    if (mode != 0666) {
-        if (const Outcome given = giveMode(made.descriptor(), path, mode); !given)
+    if (replacing) {
+        if (const Outcome given = takeOwnership(made.descriptor(), path, existing); !given)
             return given;
     }
     return made;
@@ -314,7 +310,7 @@ Result<QString> keepRecord(const QString &target, const QString &owner, const QB
     return kept;
 }
 
-WriteResult PendingFile::putInPlace(const std::optional<SeenFile> &expected)
+WriteResult PendingFile::putInPlace(const Expected &expected)
 {
     if (FileReadOnly(m_target))
         return Outcome::readOnlyFile();
@@ -324,8 +320,8 @@ WriteResult PendingFile::putInPlace(const std::optional<SeenFile> &expected)
     const Result<HeldTarget> heldNew = HeldTarget::holdNew(m_lock.descriptor());
     if (!heldNew)
         return heldNew.outcome();
-    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(m_target, systemReason(errno)));
+    if (const Outcome renamed = held->renameOver(QFile::encodeName(m_path), m_target, expected); !renamed)
+        return renamed;
     // Seen while still held: the name is the target's now, and the lock goes with the descriptor.
     const std::optional<SeenFile> seen = SeenFile::of(m_lock.descriptor());
     m_lock.close();

@@ -61,10 +61,10 @@ public:
     // stay: its path.
     Result<QString> setAside();
     // Renamed over its target, as writeAtomically puts its staged file but leaving the folder's
-    // sync to the caller (settleFolder), and only while the target is what `expected` says (when
-    // given: else the target is not replaced, Outcome::changed); kept as it is when that fails.
-    // The target as written.
-    WriteResult putInPlace(const std::optional<SeenFile> &expected = std::nullopt);
+    // sync to the caller (settleFolder), and only while the target is what `expected` says (else
+    // the target is not replaced, Outcome::changed); kept as it is when that fails. The target as
+    // written.
+    WriteResult putInPlace(const Expected &expected);
     // Let go; removed when it holds no record.
     void release();
 

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tuple>
+
 namespace Fs {
 
 namespace {
@@ -97,9 +99,18 @@ QString randomPart()
     return part;
 }
 
-Outcome giveMode(int fd, const QByteArray &path, unsigned mode)
+Outcome takeOwnership(int fd, const QByteArray &path, const struct stat &target)
 {
-    if (::fchmod(fd, mode) == 0)
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return refusalOf(errno);
+    // Where this program may not give the owner, the group alone may still be given; where it may
+    // give neither, the file is its own, as any new file of it is.
+    if ((made.st_uid != target.st_uid || made.st_gid != target.st_gid)
+        && ::fchown(fd, target.st_uid, target.st_gid) != 0 && made.st_gid != target.st_gid)
+        std::ignore = ::fchown(fd, uid_t(-1), target.st_gid);
+    // A change of owner clears the set-id bits, so the permissions come after it.
+    if (::fchmod(fd, target.st_mode & 07777) == 0)
         return {};
     const Outcome failed = refusalOf(errno);
     ::unlink(path.constData());
@@ -131,8 +142,8 @@ Result<StagedFile> createStagedFile(const QString &target)
         if (!staged.file.tryLock(LockFile::Mode::Exclusive) || ::fstat(staged.file.descriptor(), &created) != 0
             || created.st_nlink == 0)
             continue;
-        if (replacing && (created.st_mode & 07777) != (existing.st_mode & 07777)) {
-            if (const Outcome given = giveMode(staged.file.descriptor(), encoded, existing.st_mode & 07777); !given)
+        if (replacing) {
+            if (const Outcome given = takeOwnership(staged.file.descriptor(), encoded, existing); !given)
                 return given;
         }
         return staged;

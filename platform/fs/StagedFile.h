@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include "platform/fs/LockFile.h"
 #include "platform/fs/Outcome.h"
 #include "platform/fs/Result.h"
@@ -20,10 +22,11 @@ namespace Fs {
 QString nameHash(const QString &name);
 // The ten random letters or digits that make a staged or kept file's name its own.
 QString randomPart();
-// Gives the file just made at `path`, open as `fd`, the permissions `mode`; when that fails, it is
-// removed (its descriptor left to the caller to close), and why (Outcome::denied for want of
-// permission).
-Outcome giveMode(int fd, const QByteArray &path, unsigned mode);
+// Gives the file just made at `path`, open as `fd`, to take the place of the file whose status
+// is `target`, that file's permissions and, where this program may give them, its owner and
+// group; when the permissions cannot be given, it is removed (its descriptor left to the caller
+// to close), and why (Outcome::denied for want of permission).
+Outcome takeOwnership(int fd, const QByteArray &path, const struct stat &target);
 
 // Whether the file's name is a staged, pending (PendingFile.h) or kept pending file's.
 bool isStagedFile(const QString &path);

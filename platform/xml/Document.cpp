@@ -5,6 +5,7 @@
 #include "platform/fs/AtomicWrite.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/fs/SeenFile.h"
 #include "platform/xml/NodeRef.h"
 #include "platform/xml/Parser.h"
 #include "platform/xml/Support.h"
@@ -87,6 +88,31 @@ bool Document::load(const QString &path)
     return loadBytes(input.readAll(), file);
 }
 
+std::optional<Fs::SeenFile> Document::loadSeen(const QString &path)
+{
+    NodeRef &self = NodeRef::of(*this);
+    const QString file = Fs::nativePath(path);
+    QFile input(file);
+    if (ParseError error = openInput(input); error.errorCode != 0) {
+        replaceContent(self, nullptr, std::move(error));
+        return std::nullopt;
+    }
+    const std::optional<Fs::SeenBytes> read = Fs::readSeen(input.handle());
+    if (!read) {
+        ParseError error;
+        error.url = file;
+        error.errorCode = detail::ErrorFileUnreadable;
+        error.reason = QStringLiteral("\"%1\" could not be read whole: a read failed, or another program keeps "
+                                      "changing it.")
+                           .arg(file);
+        replaceContent(self, nullptr, std::move(error));
+        return std::nullopt;
+    }
+    if (!loadBytes(read->bytes, file))
+        return std::nullopt;
+    return read->seen;
+}
+
 bool Document::loadHead(const QString &path, const QString &lastChild)
 {
     NodeRef &self = NodeRef::of(*this);
@@ -135,7 +161,7 @@ void Document::save(const QString &path) const
         return detail::serialise(root, [&output](const char *data, int length) {
             return output.write(data, length) == length;
         });
-    });
+    }, Fs::Expected::anything());
     if (!result)
         detail::raiseWrite(result, file, QStringLiteral("Xml"));
 }

@@ -2,12 +2,17 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The XML document object model used by every library: a small DOM over libxml2 with the
 // member names the suite's classes call. Handles are cheap values with identity: two handles
 // to one node compare equal, handles to equal copies do not. A node outside any tree (new,
 // cloned or removed) stays alive while a handle refers to it.
+namespace Fs {
+struct SeenFile;
+}
+
 namespace Xml {
 
 enum class NodeType {
@@ -131,6 +136,10 @@ public:
     [[nodiscard]] bool load(const QString &path);
     [[nodiscard]] bool loadXML(const QString &text);
     [[nodiscard]] bool loadBytes(const QByteArray &bytes, const QString &url = {});
+    // As load, also giving the file as it was when its bytes were read from the one descriptor
+    // (read again while another program changes it, Fs::readSeen), for a writer that replaces it
+    // later; none when the load fails, also for a file that another program keeps changing.
+    [[nodiscard]] std::optional<Fs::SeenFile> loadSeen(const QString &path);
     // A file read only as far as what decides (a job's Definition, say): load() up to the end
     // of the root's first child named `lastChild`, or of the whole file should the root have
     // none. The document holds the root with its children up to that one; the rest of the file

@@ -48,7 +48,7 @@ Fs::WriteResult writeChecked(const QString &file, const QString &source, const P
     return result;
 }
 
-Put atomically(const QString &file, const std::optional<Fs::SeenFile> &expected = std::nullopt)
+Put atomically(const QString &file, const Fs::Expected &expected = Fs::Expected::anything())
 {
     return [file, expected](const std::function<bool(QIODevice &)> &write) {
         return Fs::writeAtomically(file, write, expected);
@@ -117,7 +117,7 @@ std::optional<Fs::SeenFile> saveVerified(const Node &node, const QString &path, 
 }
 
 Fs::WriteResult saveVerifiedOver(const Node &node, const QString &path, const QString &source,
-                                 const Fs::SeenFile &expected)
+                                 const Fs::Expected &expected)
 {
     const QString file = Fs::nativePath(path);
     return writeNode(node, file, source, atomically(file, expected));

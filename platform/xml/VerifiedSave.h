@@ -27,12 +27,12 @@ namespace Xml {
 // The file as written, seen by what wrote it (Fs::WriteResult).
 std::optional<Fs::SeenFile> saveVerified(const Node &node, const QString &path, const QString &source);
 
-// As saveVerified, but only over the file as the caller last read or wrote it (`expected`): what
-// the write gave is returned, not raised (a file another program changed since is left as it is,
+// As saveVerified, but only over the file as the caller expects it (`expected`): what the write
+// gave is returned, not raised (a file that is not as expected is left as it is,
 // Fs::Outcome::changed), so that the caller learns of a file written before a later step failed;
 // only a text that would not load, or none, is raised.
 Fs::WriteResult saveVerifiedOver(const Node &node, const QString &path, const QString &source,
-                                 const Fs::SeenFile &expected);
+                                 const Fs::Expected &expected);
 // Raises the failure of a save of `path` as saveVerified does.
 [[noreturn]] void raiseUnsaved(const Fs::Outcome &result, const QString &path, const QString &source);
 

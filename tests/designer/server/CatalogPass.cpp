@@ -12,17 +12,6 @@
 
 namespace CatalogPass {
 
-namespace {
-
-Xml::Node rootOf(Xml::Document &file, const QString &path)
-{
-    if (!file.load(path))
-        throw Com::ComError(file.parseError().errorCode, file.parseError().reason);
-    return file.documentElement();
-}
-
-} // namespace
-
 QString jobText(int number)
 {
     return QStringLiteral("<JobDefinition><Definition><Type><![CDATA[SENSOR]]></Type><SubType><![CDATA[SCRIPT]]>"
@@ -52,12 +41,10 @@ QString catalogText(const QStringList &paths)
 void publish(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &catalogPath,
              const QList<Halvane::MarkedJob> &marked)
 {
-    Xml::Document file;
-    auto catalog = std::make_shared<Castowe::cCatalog>();
-    catalog->SetCatalogXml(rootOf(file, catalogPath));
     // Saved only over the file as the document last read or wrote it: a file another program
     // changed during the publication keeps that program's text.
-    const auto document = std::make_shared<TestSupport::FileDocument>(catalogPath, catalog);
+    const auto document = std::make_shared<TestSupport::FileDocument>(catalogPath);
+    const std::shared_ptr<Castowe::cCatalog> catalog = document->catalog();
     Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { document->DocSave(false); },
                                                            [] { return true; }, [&] { return marked; }, {}});
     publishing.oSyncro = sync;
@@ -76,10 +63,8 @@ void publish(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &
 
 void publishJob(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &jobPath)
 {
-    Xml::Document file;
-    auto job = std::make_shared<Castowe::cJob>();
-    job->SetJobNodeXML(rootOf(file, jobPath));
-    const auto document = std::make_shared<TestSupport::FileDocument>(jobPath, job);
+    const auto document = std::make_shared<TestSupport::FileDocument>(jobPath);
+    const std::shared_ptr<Castowe::cJob> job = document->job();
     Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { document->DocSave(false); },
                                                            [] { return false; }, [] { return QList<Halvane::MarkedJob>(); }, {}});
     publishing.oSyncro = sync;
@@ -94,21 +79,9 @@ void publishJob(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QStrin
 
 void openPublishing(const std::shared_ptr<Gorstel::cSynchronize> &sync, const QString &path)
 {
-    Xml::Document file;
-    const Xml::Node root = rootOf(file, path);
-    std::shared_ptr<Castowe::cJob> job;
-    std::shared_ptr<Castowe::cCatalog> catalog;
-    Halvane::DocumentObject object;
-    if (root.nodeName() == QLatin1String("Catalog")) {
-        catalog = std::make_shared<Castowe::cCatalog>();
-        catalog->SetCatalogXml(root);
-        object = catalog;
-    } else {
-        job = std::make_shared<Castowe::cJob>();
-        job->SetJobNodeXML(root);
-        object = job;
-    }
-    auto document = std::make_shared<TestSupport::FileDocument>(path, object);
+    auto document = std::make_shared<TestSupport::FileDocument>(path);
+    const std::shared_ptr<Castowe::cJob> job = document->job();
+    const std::shared_ptr<Castowe::cCatalog> catalog = document->catalog();
     Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { document->DocSave(false); },
                                                            [] { return false; },
                                                            [] { return QList<Halvane::MarkedJob>(); }, {}});

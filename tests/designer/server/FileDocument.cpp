@@ -15,12 +15,36 @@
 
 namespace TestSupport {
 
-FileDocument::FileDocument(QString path, Halvane::DocumentObject object)
-    : m_path(std::move(path)), m_object(std::move(object))
+FileDocument::FileDocument(QString path) : m_path(std::move(path))
 {
+    Xml::Document file;
+    const std::optional<Fs::SeenFile> seen = file.loadSeen(m_path);
+    if (!seen)
+        throw Com::ComError(file.parseError().errorCode, file.parseError().reason);
+    const Xml::Node root = file.documentElement();
+    if (root.nodeName() == QLatin1String("Catalog")) {
+        auto catalog = std::make_shared<Castowe::cCatalog>();
+        catalog->SetCatalogXml(root);
+        m_object = catalog;
+    } else {
+        auto job = std::make_shared<Castowe::cJob>();
+        job->SetJobNodeXML(root);
+        m_object = job;
+    }
     setCaption(m_path);
-    // Made over what its file holds.
-    NoteFileEntries();
+    NoteFileEntries(seen);
+}
+
+std::shared_ptr<Castowe::cJob> FileDocument::job() const
+{
+    const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object);
+    return job ? *job : nullptr;
+}
+
+std::shared_ptr<Castowe::cCatalog> FileDocument::catalog() const
+{
+    const auto *catalog = std::get_if<std::shared_ptr<Castowe::cCatalog>>(&m_object);
+    return catalog ? *catalog : nullptr;
 }
 
 bool FileDocument::DocSave(bool)
@@ -28,9 +52,10 @@ bool FileDocument::DocSave(bool)
     ++saves;
     // Only over the file as it last read or wrote it: a file another program changed since is
     // left to it, as the designer's save leaves it until the user says otherwise.
-    const auto save = [&](const auto &entry) {
-        return FileSeen() ? entry->Save(m_path, *FileSeen()) : Fs::WriteResult({}, entry->Save(m_path));
-    };
+    // A file it cannot tell it read or wrote is taken as changed.
+    if (!FileSeen())
+        return false;
+    const auto save = [&](const auto &entry) { return entry->Save(m_path, Fs::Expected::state(*FileSeen())); };
     const auto *job = std::get_if<std::shared_ptr<Castowe::cJob>>(&m_object);
     const Fs::WriteResult written =
         job ? save(*job) : save(std::get<std::shared_ptr<Castowe::cCatalog>>(m_object));
@@ -61,19 +86,20 @@ bool SaveEdited(const QString &path, const std::function<QString(QString text)> 
     if (!read)
         return false;
     const QByteArray text = edit(QString::fromUtf8(read->bytes)).toUtf8();
+    const Fs::Expected expected = Fs::Expected::state(read->seen);
     Xml::Document file;
     if (!file.loadBytes(text, path))
         return bool(Fs::writeAtomically(path, [&](QIODevice &output) { return output.write(text) == text.size(); },
-                                        read->seen));
+                                        expected));
     const Xml::Node root = file.documentElement();
     if (root.nodeName() == QLatin1String("Catalog")) {
         Castowe::cCatalog catalog;
         catalog.SetCatalogXml(root);
-        return bool(catalog.Save(path, read->seen));
+        return bool(catalog.Save(path, expected));
     }
     Castowe::cJob job;
     job.SetJobNodeXML(root);
-    return bool(job.Save(path, read->seen));
+    return bool(job.Save(path, expected));
 }
 
 } // namespace TestSupport

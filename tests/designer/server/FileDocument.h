@@ -13,7 +13,12 @@ namespace TestSupport {
 // over the file as the document last read or wrote it.
 class FileDocument : public Halvane::cDocument {
 public:
-    FileDocument(QString path, Halvane::DocumentObject object);
+    // Opens the job or catalog file at `path` as the designer does: its bytes read together with
+    // how the file was seen then (Xml::Document::loadSeen); raises when it does not load.
+    explicit FileDocument(QString path);
+    // Its job, or its catalog; none for the other kind.
+    std::shared_ptr<Castowe::cJob> job() const;
+    std::shared_ptr<Castowe::cCatalog> catalog() const;
     void ChangeLanguage() override {}
     void ChangeSettings() override {}
     bool DocAskSave(bool) override { return false; }

@@ -258,9 +258,8 @@ protected:
     std::shared_ptr<Castowe::cJob> openJob(const QString &name, const QString &text)
     {
         writeFile(path(name), jobXml(text));
-        auto job = std::make_shared<Castowe::cJob>();
-        job->SetJobNodeXML(rootOf(path(name)));
-        m_document = std::make_shared<FileDocument>(path(name), job);
+        m_document = std::make_shared<FileDocument>(path(name));
+        const std::shared_ptr<Castowe::cJob> job = m_document->job();
         m_publishing.oJob = job;
         m_publishing.oCatalog.reset();
         m_publishing.oDocument = m_document;
@@ -277,9 +276,8 @@ protected:
                               .arg(i + 1)
                               .arg(path(jobFiles.at(i)), description(jobFiles.at(i)));
         writeFile(path(QStringLiteral("Plant.mcf")), catalogXml(references));
-        auto catalog = std::make_shared<Castowe::cCatalog>();
-        catalog->SetCatalogXml(rootOf(path(QStringLiteral("Plant.mcf"))));
-        m_document = std::make_shared<FileDocument>(path(QStringLiteral("Plant.mcf")), catalog);
+        m_document = std::make_shared<FileDocument>(path(QStringLiteral("Plant.mcf")));
+        const std::shared_ptr<Castowe::cCatalog> catalog = m_document->catalog();
         m_publishing.oCatalog = catalog;
         m_publishing.oJob.reset();
         m_publishing.oDocument = m_document;
@@ -1188,9 +1186,8 @@ TEST_F(PublishingTest, ADocumentWhoseFileTheOtherDocumentPublishedSinceIsRefused
             m_publishing.NewJob(false);
         }
         const auto open = [&] {
-            auto job = std::make_shared<Castowe::cJob>();
-            job->SetJobNodeXML(rootOf(path(name)));
-            return std::make_pair(job, std::make_shared<FileDocument>(path(name), job));
+            const auto document = std::make_shared<FileDocument>(path(name));
+            return std::make_pair(document->job(), document);
         };
         const auto use = [&](const std::pair<std::shared_ptr<Castowe::cJob>, std::shared_ptr<FileDocument>> &document) {
             m_publishing.oJob = document.first;

@@ -549,7 +549,7 @@ private slots:
             const int saved = TestSupport::inOtherProgram([&] {
                 QByteArray text = readAll(path);
                 text.replace("</Text>", " elsewhere</Text>");
-                return Fs::writeAtomically(path, [&](QIODevice &out) { return out.write(text) == text.size(); }).ok()
+                return Fs::writeAtomically(path, [&](QIODevice &out) { return out.write(text) == text.size(); }, Fs::Expected::anything()).ok()
                            ? 0
                            : 1;
             });

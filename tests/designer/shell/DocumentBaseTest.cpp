@@ -81,9 +81,9 @@ public:
         window.caption = Caption();
         if (file.isEmpty() || !QFileInfo::exists(file))
             return true;
-        const auto seen = FileSeenOf(file);
         Xml::Document read;
-        if (!read.load(file))
+        const std::optional<Fs::SeenFile> seen = read.loadSeen(file);
+        if (!seen)
             return false;
         job = std::make_shared<Castowe::cJob>();
         job->SetJobNodeXML(read.documentElement());
@@ -104,7 +104,7 @@ private:
         asked.append(kind == SaveKind::SaveAs ? QStringLiteral("Save As") : QStringLiteral("Save"));
         return targets.isEmpty() ? QString() : targets.takeFirst();
     }
-    Fs::WriteResult write(const QString &target, SaveKind, const std::optional<Fs::SeenFile> &expected) override
+    Fs::WriteResult write(const QString &target, SaveKind, const Fs::Expected &expected) override
     {
         if (writeFails)
             throw Com::ComError(75, QStringLiteral("Path/File access error"), QStringLiteral("Test"));
@@ -112,7 +112,7 @@ private:
             std::exchange(beforeWrite, {})();
         Fs::WriteResult result;
         if (job)
-            result = expected ? job->Save(target, *expected) : Fs::WriteResult({}, job->Save(target));
+            result = job->Save(target, expected);
         if (result)
             written.append(target);
         if (afterWrite)
@@ -162,7 +162,7 @@ void writeElsewhere(const QString &path, const QByteArray &content)
 {
     ASSERT_EQ(TestSupport::inOtherProgram([&] {
                   const auto write = [&](QIODevice &file) { return file.write(content) == content.size(); };
-                  return Fs::writeAtomically(path, write) ? 0 : 1;
+                  return Fs::writeAtomically(path, write, Fs::Expected::anything()) ? 0 : 1;
               }),
               0);
 }
@@ -642,9 +642,10 @@ TEST_F(DocumentBaseTest, AChangeMadeJustAfterTheWriteIsNotTakenForTheDocumentsOw
 
 // Another program's publication that lands while a save over the document's own file goes on,
 // while its question is up or between its check and its write, is never written over: the save
-// asks again, naming what it finds now, and each Yes sets aside and names in the log each entry
-// it has not set aside yet, so that every entry is kept once; No leaves the file as that program
-// left it.
+// asks again, naming what it finds now. Only the Yes whose write goes through sets aside and names
+// in the log each entry the file then records that the document lacks, so that every entry is kept
+// once (one that another program's publication replaced meanwhile is that program's, and named by
+// none); No leaves the file as that program left it, and no trace of an earlier Yes.
 TEST_F(DocumentBaseTest, APublicationThatLandsWhileTheSaveGoesOnIsAskedAboutAndKeptOnce)
 {
     TestSupport::TempSystemFolder home;
@@ -666,9 +667,12 @@ TEST_F(DocumentBaseTest, APublicationThatLandsWhileTheSaveGoesOnIsAskedAboutAndK
         {"another server's entry while it asks", Landing{ServerA, 1}, {{ServerB, 7}}, {}, {yes, yes},
          {QString(), ServerB}, {{ServerB, 7}}},
         {"a newer entry of the same server while it asks", Landing{ServerB, 7}, {{ServerB, 8}}, {}, {yes, yes},
-         {ServerB, ServerB}, {{ServerB, 7}, {ServerB, 8}}},
+         {ServerB, ServerB}, {{ServerB, 8}}},
         {"a third program while it asks again", Landing{ServerB, 7}, {{ServerC, 9}, {ServerB, 8}}, {},
-         {yes, yes, yes}, {ServerB, ServerC, ServerB}, {{ServerB, 7}, {ServerC, 9}, {ServerB, 8}}},
+         {yes, yes, yes}, {ServerB, ServerB + QStringLiteral(", ") + ServerC, ServerB + QStringLiteral(", ") + ServerC},
+         {{ServerC, 9}, {ServerB, 8}}},
+        {"another program while it asks, then No", Landing{ServerB, 7}, {{ServerC, 9}}, {}, {yes, Outside::vbNo},
+         {ServerB, ServerB + QStringLiteral(", ") + ServerC}, {}},
         {"between the check and the write, Yes", {}, {}, Landing{ServerB, 7}, {yes}, {ServerB}, {{ServerB, 7}}},
         {"between the check and the write, No", {}, {}, Landing{ServerB, 7}, {Outside::vbNo}, {ServerB}, {}},
     };

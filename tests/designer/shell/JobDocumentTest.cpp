@@ -127,7 +127,7 @@ int publishElsewhere(const QString &path, const QString &url, qint32 id)
             if (!pending)
                 return 2;
             Xml::saveVerifiedPending(job.GetJobNodeXML(), *pending, QStringLiteral("other program"));
-            const Fs::WriteResult placed = pending->putInPlace(read->seen);
+            const Fs::WriteResult placed = pending->putInPlace(Fs::Expected::state(read->seen));
             return placed && Fs::settleFolder(QFileInfo(path).absolutePath()) ? 0 : 3;
         }));
     }

@@ -98,7 +98,7 @@ TEST(AtomicWrite, SyncsTheFolderAfterTheRename)
         }
         const Fs::WriteResult result = Fs::writeAtomically(file, [&](QIODevice &out) {
             return out.write(content) == qint64(qstrlen(content));
-        });
+        }, Fs::Expected::anything());
         ASSERT_TRUE(result) << result.reason().toStdString();
         QFile written(file);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -161,7 +161,7 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
         const int code = runAsUser(home, [&] {
             synced.clear();
             const Fs::WriteResult result = Fs::writeAtomically(
-                file, [&](QIODevice &out) { return !c.refused && out.write(c.content) == c.content.size(); });
+                file, [&](QIODevice &out) { return !c.refused && out.write(c.content) == c.content.size(); }, Fs::Expected::anything());
             if (!result)
                 return 1;
             if (!result.seen || result.seen->stamp != Fs::FileStamp::of(QFile::encodeName(file)))
@@ -270,7 +270,7 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
         if (c.fault == Fault::NoCopy && ::chmod(QFile::encodeName(home).constData(), 0555) != 0)
             return 10;
         const Fs::WriteResult result =
-            Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(longer) == longer.size(); });
+            Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(longer) == longer.size(); }, Fs::Expected::anything());
         if (result)
             return 1;
         const QString lead =
@@ -373,7 +373,7 @@ QByteArray jobOf(char fill, qsizetype length)
 int saveOver(const QString &file, const QByteArray &content, const QString &said)
 {
     const Fs::WriteResult result =
-        Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); });
+        Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); }, Fs::Expected::anything());
     if (result)
         return 0;
     QFile note(said);
@@ -473,7 +473,7 @@ TEST(AtomicWrite, ASaveInPlaceKilledLeavesTheFileWholeOrItsOldContentNamed)
                 onWritesTo(c.inCopy ? job.home + QStringLiteral("/Recovery/") : job.file, Disk::KillAfter, c.bytes);
             // Killed before it returns.
             std::ignore = Fs::writeAtomically(
-                job.file, [&](QIODevice &out) { return out.write(c.content) == c.content.size(); });
+                job.file, [&](QIODevice &out) { return out.write(c.content) == c.content.size(); }, Fs::Expected::anything());
             return 0;
         });
         EXPECT_EQ(code, -1) << "the save was not killed";
@@ -557,8 +557,8 @@ bool readByte(int fd)
 
 // Saves `mine` over `file`, given the file as it is, while another program, started from the
 // save's write (the file held between its check and its rename), sees the file, tries to save
-// `theirs` over it given what it saw and then without, and once this save is done tries the first
-// again. 0 when this save went through, its result the file as written, the other program's two
+// `theirs` over it given what it saw and then as if it had found none, and once this save is done
+// tries the first again. 0 when this save went through, its result the file as written, the other program's two
 // first saves were refused as the file held and its last as changed; else what went wrong: 1, 2, 3
 // for the other's first, second or last save, 4 when it saw no file or could not be told, 5 for
 // this save's failure, 6 when the file is not what this save wrote, 7 for a result that is not
@@ -591,12 +591,12 @@ int saveWhileAnotherSaves(const QString &file, const QByteArray &mine, const QBy
             return refused;
         };
         int code = !seen                                                            ? 4
-                   : !refusedAsHeld(Fs::writeAtomically(file, writeTheirs, seen)) ? 1
-                   : !refusedAsHeld(Fs::writeAtomically(file, writeTheirs))       ? 2
+                   : !refusedAsHeld(Fs::writeAtomically(file, writeTheirs, Fs::Expected::state(*seen))) ? 1
+                   : !refusedAsHeld(Fs::writeAtomically(file, writeTheirs, Fs::Expected::noFile()))         ? 2
                                                                                   : 0;
         if (::write(said[1], "t", 1) != 1 || !readByte(told[0]))
             return 4;
-        if (code == 0 && !Fs::writeAtomically(file, writeTheirs, seen).changed())
+        if (code == 0 && !Fs::writeAtomically(file, writeTheirs, Fs::Expected::state(*seen)).changed())
             code = 3;
         return code;
     };
@@ -612,7 +612,7 @@ int saveWhileAnotherSaves(const QString &file, const QByteArray &mine, const QBy
             // Its two first saves come while this one holds the file.
             return child > 0 && readByte(said[0]) && out.write(mine) == mine.size();
         },
-        Fs::SeenFile::of(file));
+        Fs::Expected::state(*Fs::SeenFile::of(file)));
     std::ignore = ::write(told[1], "g", 1);
     closeAll();
     const int code = TestSupport::finish(child);
@@ -726,7 +726,7 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
         Fs::removeLeftStagedFiles(folder.path());
         EXPECT_FALSE(Fs::FolderFiles(folder.path()).contains(ownStaged));
         return out.write("<Job4/>") == 7;
-    });
+    }, Fs::Expected::anything());
     ASSERT_TRUE(result) << result.reason().toStdString();
     ::close(holder);
     EXPECT_TRUE(Fs::isStagedFile(ownStaged)) << ownStaged.toStdString();
@@ -822,7 +822,7 @@ TEST(AtomicWrite, AWriteCutShortNamesTheSystemsReason)
         const char *write;
         std::function<Fs::Outcome()> run;
     } cases[] = {
-        {"atomically", [&] { return Fs::writeAtomically(target, writeBig); }},
+        {"atomically", [&] { return Fs::writeAtomically(target, writeBig, Fs::Expected::anything()); }},
         {"pending", [&] { return held.write(writeBig); }},
     };
     const auto previous = ::signal(SIGXFSZ, SIG_IGN);

@@ -92,8 +92,8 @@ const OtherProgram OtherPrograms[] = {
          return mode >= 0 && ::chmod(name.constData(), 0400) == 0 && ::chmod(name.constData(), mode_t(mode)) == 0;
      },
      false},
-    // Nothing of it to lose.
-    {"removes it", [](const QString &file) { return QFile::remove(file); }, false},
+    // Gone: what the writer expected is not there, and it is not made again behind that program's back.
+    {"removes it", [](const QString &file) { return QFile::remove(file); }, true},
 };
 
 // A job file as a writer saw it, written long before or just now.
@@ -144,7 +144,7 @@ public:
         m_child = ::fork();
         if (m_child == 0) {
             ::alarm(30);
-            Fs::Result<Fs::HeldTarget> held = Fs::HeldTarget::take(file);
+            Fs::Result<Fs::HeldTarget> held = Fs::HeldTarget::take(file, Fs::Expected::anything());
             const char took = held && held->exists() ? 'h' : 'n';
             std::ignore = ::write(told[1], &took, 1);
             char order = 0;
@@ -211,8 +211,8 @@ private:
 // A save given the file as its writer last saw it replaces it only while it is still so: another
 // program's edit, a copy renamed over it (the same bytes in another file), a touch, or as many
 // bytes rewritten in place within the clock's step refuse it as changed, the file left byte for
-// byte as that program left it; a change of permissions undone is none, nor is a file removed
-// (nothing of it is lost), and the write then goes through, its result the file as written.
+// byte as that program left it, and so does its removal; a change of permissions undone is none,
+// and the write then goes through, its result the file as written.
 TEST(HeldTarget, ASaveReplacesTheFileOnlyWhileItIsAsItsWriterSawIt)
 {
     for (const OtherProgram &other : OtherPrograms) {
@@ -223,7 +223,8 @@ TEST(HeldTarget, ASaveReplacesTheFileOnlyWhileItIsAsItsWriterSawIt)
         ASSERT_TRUE(other.act(job.file));
         const QByteArray left = fileContent(job.file);
         const int mode = TestSupport::modeBits(job.file);
-        const Fs::WriteResult result = Fs::writeAtomically(job.file, writeMine, job.seen);
+        const QStringList files = QDir(job.folder).entryList(QDir::Files | QDir::Hidden);
+        const Fs::WriteResult result = Fs::writeAtomically(job.file, writeMine, Fs::Expected::state(*job.seen));
         if (other.changes) {
             EXPECT_TRUE(result.changed()) << result.reason().toStdString();
             EXPECT_FALSE(result.seen);
@@ -236,7 +237,7 @@ TEST(HeldTarget, ASaveReplacesTheFileOnlyWhileItIsAsItsWriterSawIt)
                 EXPECT_EQ(TestSupport::modeBits(job.file), mode);
             }
         }
-        EXPECT_EQ(QDir(job.folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.mjf")});
+        EXPECT_EQ(QDir(job.folder).entryList(QDir::Files | QDir::Hidden), files);
     }
 }
 
@@ -254,7 +255,7 @@ TEST(HeldTarget, APendingRecordTakesTheFilesPlaceOnlyWhileItIsAsItsWriterSawIt)
         ASSERT_TRUE(pending.write(writeMine));
         ASSERT_TRUE(other.act(job.file));
         const QByteArray left = fileContent(job.file);
-        const Fs::WriteResult result = pending.putInPlace(job.seen);
+        const Fs::WriteResult result = pending.putInPlace(Fs::Expected::state(*job.seen));
         if (other.changes) {
             EXPECT_TRUE(result.changed()) << result.reason().toStdString();
             EXPECT_EQ(fileContent(job.file), left);
@@ -289,14 +290,14 @@ TEST(HeldTarget, ASaveGoesThroughOnceAnotherProgramReplacingTheFileEndsHowever)
         ASSERT_TRUE(job.laid && job.seen);
         ReplacingProgram other(job.file);
         ASSERT_TRUE(other.holding());
-        const Fs::WriteResult refused = Fs::writeAtomically(job.file, writeMine, job.seen);
+        const Fs::WriteResult refused = Fs::writeAtomically(job.file, writeMine, Fs::Expected::state(*job.seen));
         EXPECT_TRUE(refused.heldElsewhere()) << refused.reason().toStdString();
         EXPECT_EQ(fileContent(job.file), Old);
         if (c.end == End::IsKilled)
             other.kill();
         else
             ASSERT_TRUE(other.letGo(c.end == End::LetsGoAndExits));
-        const Fs::WriteResult result = Fs::writeAtomically(job.file, writeMine, job.seen);
+        const Fs::WriteResult result = Fs::writeAtomically(job.file, writeMine, Fs::Expected::state(*job.seen));
         EXPECT_TRUE(result) << result.reason().toStdString();
         EXPECT_EQ(fileContent(job.file), Mine);
         EXPECT_TRUE(job.seenAsWritten(result));
@@ -327,7 +328,7 @@ TEST(HeldTarget, ALockFileRenamedOverTheFileByAHolderThatLivesOnDoesNotStandInTh
             pending = std::move(*held);
             ASSERT_TRUE(pending.write(writeMine));
         }
-        const Fs::WriteResult result = pendingRecord ? pending.putInPlace(seen) : Fs::writeAtomically(job.file, writeMine, seen);
+        const Fs::WriteResult result = pendingRecord ? pending.putInPlace(Fs::Expected::state(*seen)) : Fs::writeAtomically(job.file, writeMine, Fs::Expected::state(*seen));
         EXPECT_TRUE(result) << result.reason().toStdString();
         EXPECT_EQ(fileContent(job.file), Mine);
         EXPECT_TRUE(job.seenAsWritten(result));
