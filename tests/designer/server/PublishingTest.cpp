@@ -1659,3 +1659,129 @@ TEST_F(PublishingTest, AJobFileSavedElsewhereDuringThePassKeepsThatTextAndThePas
     EXPECT_EQ(leftFiles(), QStringList());
     EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
 }
+
+namespace {
+
+// Another program's publication of the job file at `path` to `server`, as entry `id`: its record
+// added, saved only over the file as that program read it. Whether it was written.
+bool publishedElsewhere(const QString &path, const QString &server, qint32 id)
+{
+    return TestSupport::inOtherProgram([&] {
+               Xml::Document read;
+               const std::optional<Fs::SeenFile> seen = read.loadSeen(path);
+               if (!seen)
+                   return 1;
+               Castowe::cJob job;
+               job.SetJobNodeXML(read.documentElement());
+               auto record = std::make_shared<Castowe::cJobServer>();
+               record->Create();
+               record->SetServerId(server);
+               record->SetJobId(id);
+               job.oJobServers()->AddServer(record);
+               return job.Save(path, Fs::Expected::state(*seen)) ? 0 : 1;
+           })
+           == 0;
+}
+
+// The entry id the job file at `path` records for `server`; 0 for none.
+qint32 jobIdIn(const QString &path, const QString &server)
+{
+    Xml::Document read;
+    if (!read.load(path))
+        return 0;
+    Castowe::cJob job;
+    job.SetJobNodeXML(read.documentElement());
+    const auto record = job.oJobServers()->GetServer(server);
+    return record ? record->GetJobId() : 0;
+}
+
+} // namespace
+
+// Another program publishes the open job to a second server, before its publication here or
+// during its upload: the file keeps that server's record beside this one's, a box says that it
+// keeps that program's text, and the document's next save, which would drop that record, leaves
+// it so.
+TEST_F(PublishingTest, ASecondServersRecordPublishedMeanwhileIsKept)
+{
+    SetUpPublishing();
+    const QString second = QStringLiteral("http://second.example/");
+    for (const bool duringUpload : {false, true}) {
+        SCOPED_TRACE(duringUpload ? "during the upload" : "before the publication");
+        const QString name = duringUpload ? QStringLiteral("During.mjf") : QStringLiteral("Before.mjf");
+        const QString file = path(name);
+        openJob(name, QStringLiteral("Disk check"));
+        m_prompts->clear();
+        if (duringUpload)
+            m_service.setAnswering([&](const QString &operation) {
+                if (operation == QLatin1String("JobAdd"))
+                    EXPECT_TRUE(publishedElsewhere(file, second, 42));
+            });
+        else
+            ASSERT_TRUE(publishedElsewhere(file, second, 42));
+        publish(false);
+        m_service.setAnswering({});
+        const auto record = m_publishing.oJob->oJobServers()->GetServer(url());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(jobIdIn(file, url()), record->GetJobId());
+        EXPECT_EQ(jobIdIn(file, second), 42);
+        EXPECT_EQ(lastBox(), keptTextNotice(file, entryName(QStringLiteral("job"), record->GetJobId(),
+                                                           QStringLiteral("Disk check"))));
+        const QByteArray kept = readAll(file);
+        EXPECT_FALSE(m_document->DocSave(false));
+        EXPECT_EQ(readAll(file), kept);
+        EXPECT_EQ(leftFiles(), QStringList());
+        EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
+    }
+}
+
+// Another program moves the job file away, or deletes it, while it is uploaded: the upload goes
+// through, a file moved keeps that program's text where it went, the record is written again at
+// the file's name, a box says so once no record is held, and nothing is set aside or named.
+TEST_F(PublishingTest, AFileMovedOrDeletedDuringItsUploadIsWrittenAgainAtItsName)
+{
+    SetUpPublishing();
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "moved away");
+        const QString file = path(QStringLiteral("Disk.mjf"));
+        const QString moved = path(QStringLiteral("Moved.mjf"));
+        QFile::remove(moved);
+        openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+        m_prompts->clear();
+        m_prompts->heldAtBoxes.clear();
+        const QByteArray logged = errorLog();
+        QByteArray before;
+        m_service.setAnswering([&](const QString &operation) {
+            if (operation != QLatin1String("JobAdd"))
+                return;
+            before = readAll(file);
+            EXPECT_EQ(TestSupport::inOtherProgram([&] {
+                          const QByteArray from = QFile::encodeName(file);
+                          return (deleted ? ::unlink(from.constData())
+                                          : ::rename(from.constData(), QFile::encodeName(moved).constData()))
+                                 == 0
+                                     ? 0
+                                     : 1;
+                      }),
+                      0);
+        });
+        publish(false);
+        m_service.setAnswering({});
+        const auto record = m_publishing.oJob->oJobServers()->GetServer(url());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(m_service.jobIds().count(record->GetJobId()), 1);
+        if (!deleted) {
+            EXPECT_EQ(readAll(moved), before);
+        }
+        EXPECT_EQ(fileEntry(file).record, documentRecord());
+        EXPECT_EQ(lastBox(), QStringLiteral("\"%1\" was moved or deleted by another program while it was published to "
+                                            "%2: it is written again at its name, and records %3).")
+                                 .arg(file, url(),
+                                      entryName(QStringLiteral("job"), record->GetJobId(), QStringLiteral("Disk check"))));
+        EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
+        EXPECT_EQ(keptFiles(), QStringList());
+        EXPECT_EQ(errorLog(), logged);
+        EXPECT_TRUE(m_document->DocSave(false));
+        EXPECT_EQ(leftFiles(), QStringList());
+        EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
+    }
+}

@@ -790,4 +790,35 @@ TEST_F(DocumentBaseTest, SaveAsOntoItsOwnFileByAnotherNameAsksAsSaveDoes)
     }
 }
 
+// Save As onto its own file through a second hard link asks about the file that its Yes writes:
+// another program that saves through the other name while the question is up makes that name
+// another file, and one Yes writes the second name as the question found it, leaving the other
+// program's file as it left it.
+TEST_F(DocumentBaseTest, SaveAsThroughASecondHardLinkAsksAboutTheFileItWrites)
+{
+    TestSupport::TempSystemFolder home;
+    const QString folder = path("linked");
+    const QString file = openModified(folder);
+    publishElsewhere(file, ServerB, 7);
+    const QByteArray published = contentOf(file);
+    const QString target = folder + QStringLiteral("/second.mjf");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()), 0);
+    QByteArray savedThere;
+    prompts->whileAsked.append([&] {
+        publishElsewhere(file, ServerC, 9);
+        savedThere = contentOf(file);
+    });
+    doc->targets = {target};
+    prompts->answerMsgBox(Outside::vbYes);
+
+    EXPECT_TRUE(doc->DocSaveAs());
+    EXPECT_EQ(prompts->questions().size(), 1) << qPrintable(boxes().join(QLatin1Char('|')));
+    EXPECT_TRUE(boxes().value(0).startsWith(QStringLiteral("\"%1\" was changed by another program").arg(target)));
+    EXPECT_EQ(entriesIn(contentOf(target)), QStringList{QStringLiteral("http://a.example/=1")});
+    EXPECT_EQ(contentOf(file), savedThere);
+    const QStringList kept = keptIn(folder);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(contentOf(folder + QLatin1Char('/') + kept.value(0)), published);
+}
+
 } // namespace

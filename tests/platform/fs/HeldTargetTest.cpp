@@ -4,6 +4,7 @@
 #include "platform/fs/PendingFile.h"
 #include "platform/fs/SeenFile.h"
 #include "tests/designer/server/RecordHolder.h"
+#include "tests/support/ChildCode.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/FileMode.h"
 
@@ -333,4 +334,125 @@ TEST(HeldTarget, ALockFileRenamedOverTheFileByAHolderThatLivesOnDoesNotStandInTh
         EXPECT_EQ(fileContent(job.file), Mine);
         EXPECT_TRUE(job.seenAsWritten(result));
     }
+}
+
+// A writer that found no file replaces none that another program made meanwhile, between its look
+// and its rename: refused as changed, that program's file left as it made it; a writer that takes
+// whatever is there writes over it. The same for a publication's record put where its file was.
+TEST(HeldTarget, AWriterThatFoundNoFileReplacesNoneMadeMeanwhile)
+{
+    for (const bool pendingRecord : {false, true}) {
+        for (const bool anything : {false, true}) {
+            SCOPED_TRACE(std::string(pendingRecord ? "a pending record" : "a save")
+                         + (anything ? ", whatever is there" : ", no file expected"));
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("job.mjf"));
+            const auto madeElsewhere = [&] {
+                return TestSupport::inOtherProgram([&] { return TestSupport::writeFile(file, Old) ? 0 : 1; }) == 0;
+            };
+            const Fs::Expected expected = anything ? Fs::Expected::anything() : Fs::Expected::noFile();
+            Fs::WriteResult result;
+            if (pendingRecord) {
+                Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(file, Owner, true);
+                ASSERT_TRUE(held);
+                ASSERT_TRUE(held->write(writeMine));
+                ASSERT_TRUE(madeElsewhere());
+                result = held->putInPlace(expected);
+            } else {
+                result = Fs::writeAtomically(
+                    file, [&](QIODevice &out) { return madeElsewhere() && writeMine(out); }, expected);
+            }
+            EXPECT_EQ(result.changed(), !anything) << result.reason().toStdString();
+            EXPECT_EQ(fileContent(file), anything ? Mine : Old);
+            if (!pendingRecord) {
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.mjf")});
+            }
+        }
+    }
+}
+
+// Where no file is, a writer that expects none, or whatever is there, makes it.
+TEST(HeldTarget, AWriterThatFoundNoFileMakesIt)
+{
+    for (const Fs::Expected &expected : {Fs::Expected::noFile(), Fs::Expected::anything()}) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("job.mjf"));
+        const Fs::WriteResult result = Fs::writeAtomically(file, writeMine, expected);
+        EXPECT_TRUE(result) << result.reason().toStdString();
+        EXPECT_EQ(fileContent(file), Mine);
+    }
+}
+
+// A file whose last writer wins (the settings, the connections, the journal of publications) is
+// not held to be renamed: its save goes through while another program holds it to replace it,
+// where a save that expects the file as it saw it is refused.
+TEST(HeldTarget, AFileWhoseLastWriterWinsIsSavedWhileAnotherProgramHoldsIt)
+{
+    SeenJob job(false);
+    ASSERT_TRUE(job.laid && job.seen);
+    ReplacingProgram other(job.file);
+    ASSERT_TRUE(other.holding());
+    EXPECT_TRUE(Fs::writeAtomically(job.file, writeMine, Fs::Expected::state(*job.seen)).heldElsewhere());
+    EXPECT_EQ(fileContent(job.file), Old);
+    const Fs::WriteResult result = Fs::writeAtomically(job.file, writeMine, Fs::Expected::anything());
+    EXPECT_TRUE(result) << result.reason().toStdString();
+    EXPECT_EQ(fileContent(job.file), Mine);
+}
+
+// What takes a file's place, a staged save or a publication's record, keeps the file's permissions
+// whatever the umask trims from a new file (0666 among them), and its owner and group: given by
+// root, the file's own for anyone else.
+TEST(HeldTarget, AReplacedFileKeepsItsModeOwnerAndGroup)
+{
+    const mode_t umasked = ::umask(022);
+    for (const bool pendingRecord : {false, true}) {
+        SCOPED_TRACE(pendingRecord ? "a pending record put in place" : "a staged save");
+        SeenJob job(false);
+        ASSERT_TRUE(job.laid && job.seen);
+        const QByteArray name = QFile::encodeName(job.file);
+        ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        const Fs::Expected expected = Fs::Expected::state(*Fs::SeenFile::of(job.file));
+        Fs::WriteResult result;
+        if (pendingRecord) {
+            Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(job.file, Owner, true);
+            ASSERT_TRUE(held);
+            ASSERT_TRUE(held->write(writeMine));
+            result = held->putInPlace(expected);
+        } else {
+            result = Fs::writeAtomically(job.file, writeMine, expected);
+        }
+        ASSERT_TRUE(result) << result.reason().toStdString();
+        struct stat after {};
+        ASSERT_EQ(::stat(name.constData(), &after), 0);
+        EXPECT_EQ(fileContent(job.file), Mine);
+        EXPECT_EQ(after.st_mode & 07777, 0666u);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+    ::umask(umasked);
+}
+
+// A hold that another is moved over is let go, as when it goes, also the hold of a file that its
+// writer still has open (a new file held until its state is taken).
+TEST(HeldTarget, AHoldMovedOverIsLetGo)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.mjf"));
+    const QString second = dir.filePath(QStringLiteral("second.mjf"));
+    ASSERT_TRUE(TestSupport::writeFile(first, Old) && TestSupport::writeFile(second, Old));
+    const int written = ::open(QFile::encodeName(first).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(written, 0);
+    Fs::Result<Fs::HeldTarget> held = Fs::HeldTarget::holdNew(written);
+    ASSERT_TRUE(held && held->exists());
+    Fs::Result<Fs::HeldTarget> other = Fs::HeldTarget::take(second, Fs::Expected::anything());
+    ASSERT_TRUE(other && other->exists());
+    *held = std::move(*other);
+    EXPECT_TRUE(Fs::HeldTarget::take(first, Fs::Expected::anything())) << "the first file is still held";
+    EXPECT_TRUE(Fs::HeldTarget::take(second, Fs::Expected::anything()).heldElsewhere());
+    ::close(written);
 }
