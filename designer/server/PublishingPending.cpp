@@ -271,7 +271,7 @@ void logUnrecorded(const QString &description)
 QString whyUnrecorded(const QString &source)
 {
     return QFileInfo::exists(source)
-               ? QStringLiteral("that file holds another job or catalog now (replaced or changed since)")
+               ? QStringLiteral("that file does not record it now (replaced or changed since)")
                : QStringLiteral("that file is gone (renamed, moved or deleted since)");
 }
 
