@@ -105,7 +105,7 @@ PublishingJournal::Entry journalEntryOf(const Xml::Node &root, const QString &ur
     if (!catalog && root.nodeName() != QLatin1String("JobDefinition"))
         return {};
     const General::ServerRecords read = General::ServerRecordsOf(root, url);
-    if (!read.whole || read.records.isEmpty())
+    if (read.extent != General::ServerRecords::Extent::Whole || read.records.isEmpty())
         return {};
     const General::ServerRecord &record = read.records.first();
     return {{}, {}, {}, General::KindName(catalog), record.id, read.description,
@@ -561,7 +561,8 @@ std::optional<Publishing::Placement> Publishing::recordInFile(const QString &tar
         if (!now || !file.loadBytes(now->bytes, target))
             return std::nullopt;
         const Xml::Node root = file.documentElement();
-        if (root.nodeName() != sent.nodeName() || !General::ServerRecordsOf(root).unreadable.isEmpty())
+        if (root.nodeName() != sent.nodeName()
+            || General::ServerRecordsOf(root).extent == General::ServerRecords::Extent::NoRecords)
             return std::nullopt;
         // The same job or catalog as the record's, put there by another program's publication:
         // written with the record, it is what the record would have made it.
