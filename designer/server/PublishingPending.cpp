@@ -105,7 +105,7 @@ PublishingJournal::Entry journalEntryOf(const Xml::Node &root, const QString &ur
     if (!catalog && root.nodeName() != QLatin1String("JobDefinition"))
         return {};
     const General::ServerRecords read = General::ServerRecordsOf(root, url);
-    if (!read.whole || read.records.isEmpty())
+    if (read.extent != General::ServerRecords::Extent::Whole || read.records.isEmpty())
         return {};
     const General::ServerRecord &record = read.records.first();
     return {{}, {}, {}, General::KindName(catalog), record.id, read.description,
@@ -595,8 +595,8 @@ Fs::Result<Publishing::Placement> Publishing::recordInFile(const QString &target
         if (root.nodeName() != sent.nodeName())
             return Fs::Outcome::failed(QStringLiteral("it holds a %1 now").arg(General::KindOf(root)));
         const General::ServerRecords records = General::ServerRecordsOf(root);
-        if (!records.unreadable.isEmpty())
-            return Fs::Outcome::failed(records.unreadable);
+        if (records.extent == General::ServerRecords::Extent::NoRecords)
+            return Fs::Outcome::failed(records.reason);
         // The same job or catalog as the record's, with the same records of the other servers, put
         // there by another program's publication to this one: written with the record, it is what
         // the record would have made it. A record of another server that the document lacks keeps

@@ -54,9 +54,9 @@ void readInto(ServerRecords &read, const Entry &entry, const Servers &servers, c
         add(record);
     }
     read.records = records;
-    read.unreadable.clear();
+    read.extent = ServerRecords::Extent::WithoutDescription;
     read.description = entry.GetDefaultDescription();
-    read.whole = true;
+    read.extent = ServerRecords::Extent::Whole;
 }
 
 } // namespace
@@ -64,8 +64,6 @@ void readInto(ServerRecords &read, const Entry &entry, const Servers &servers, c
 ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url)
 {
     ServerRecords read;
-    // Cleared once the records are read.
-    read.unreadable = QStringLiteral("its server records cannot be read");
     try {
         if (IsCatalog(root)) {
             Castowe::cCatalog catalog;
@@ -78,10 +76,11 @@ ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url)
         }
     } catch (const Com::ComError &error) {
         // Not a handler: a damaged job or catalog is what this reader describes, so its error
-        // becomes the answer. What was read before the missing part stays; the caller tells a
-        // damaged one by `whole`, and one whose records are unknown by `unreadable`.
-        if (!read.unreadable.isEmpty())
-            read.unreadable = QStringLiteral("its server records cannot be read: %1").arg(error.description());
+        // becomes the answer. What was read before the missing part stays, and `extent` says how
+        // far that is.
+        const QString part = read.extent == ServerRecords::Extent::NoRecords ? QStringLiteral("its server records")
+                                                                               : QStringLiteral("its description");
+        read.reason = QStringLiteral("%1 cannot be read: %2").arg(part, error.description());
     }
     return read;
 }

@@ -22,16 +22,24 @@ struct ServerRecord {
 
 // What the element of a job or catalog records for the servers it was published to.
 struct ServerRecords {
+    // How far the element was read: a damaged job or catalog (without a part a record or its
+    // description is read through) stops at that part, and its publication says what is missing.
+    enum class Extent {
+        // Every record and the description.
+        Whole,
+        // Every record; the description is left empty.
+        WithoutDescription,
+        // No record: what the job or catalog records for its servers is unknown.
+        NoRecords,
+    };
+
     // In the order of the element.
     QList<ServerRecord> records;
     QString description;
-    // Whether the records and the description were all read: false for a damaged job or catalog
-    // (without a part a record or its description is read through), whose publication says what
-    // is missing.
-    bool whole = false;
-    // Why a record could not be read, which leaves none read: what the job or catalog records for
-    // its servers is then unknown. Empty when every record was read.
-    QString unreadable;
+    Extent extent = Extent::NoRecords;
+    // Why it was not read whole, said of the job or catalog ("its server records cannot be read:
+    // …"); empty when it was.
+    QString reason;
 };
 
 // The id of the server entry a job's or a catalog's server record names.
@@ -47,8 +55,8 @@ QString KindOf(const Xml::Node &root);
 
 // The server records of the job or catalog whose element `root` is (a "Catalog" element is read as
 // a catalog, any other as a job): all of them, or only the first one for `url` when it is given;
-// then its default description. A record that cannot be read leaves none (and says why), and a
-// description that cannot be read leaves it empty.
+// then its default description. A record that cannot be read leaves none, and a description that
+// cannot be read leaves it empty; either says why.
 ServerRecords ServerRecordsOf(const Xml::Node &root, const QString &url = {});
 
 } // namespace Halvane::General

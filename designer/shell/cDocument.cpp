@@ -96,11 +96,11 @@ std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere(const QStr
     changed.kind = General::KindOf(root);
     // Named without a description when it has none: the entry's kind, id and server still name it.
     const General::ServerRecords records = General::ServerRecordsOf(root);
-    if (!records.unreadable.isEmpty())
+    if (records.extent == General::ServerRecords::Extent::NoRecords)
         throw Com::ComError(Com::ErrPathFileAccess,
                             QStringLiteral("\"%1\" was changed by another program since it was opened or saved here, "
                                            "and %2, so what it records of its publications is unknown.")
-                                .arg(path, records.unreadable),
+                                .arg(path, records.reason),
                             DesignerSource);
     changed.description = records.description;
     changed.entries = entryIdsByServer(records);

@@ -2,10 +2,10 @@
 
 #include "platform/fs/Outcome.h"
 
-#include <QtGlobal>
+#include <QString>
 
-#include <optional>
 #include <utility>
+#include <variant>
 
 namespace Fs {
 
@@ -16,35 +16,44 @@ template <class T>
 class [[nodiscard]] Result {
 public:
     // It worked, giving `value`.
-    Result(T value) : m_value(std::move(value)) {}
-    // It failed for the reason `failure` gives (an Outcome that worked is no failure).
-    Result(Outcome failure) : m_outcome(std::move(failure)) { Q_ASSERT(!m_outcome.ok()); }
+    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    // It failed for the reason `failure` gives. An Outcome that worked gives no value, so it is
+    // taken as a failure that says so: a release build has no assertion to catch such a caller.
+    Result(Outcome failure)
+        : m_state(std::in_place_index<1>,
+                  failure ? Outcome::failed(QStringLiteral("the operation gave neither a result nor why it failed."))
+                          : std::move(failure))
+    {
+    }
 
-    bool ok() const { return m_value.has_value(); }
+    bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
 
     // What it gave; only when it worked.
-    T &value() { return m_value.value(); }
-    const T &value() const { return m_value.value(); }
+    T &value() { return std::get<0>(m_state); }
+    const T &value() const { return std::get<0>(m_state); }
     T &operator*() { return value(); }
     const T &operator*() const { return value(); }
     T *operator->() { return &value(); }
     const T *operator->() const { return &value(); }
 
     // Why it failed (worked when it did not).
-    const Outcome &outcome() const { return m_outcome; }
-    const QString &reason() const { return m_outcome.reason(); }
-    bool readOnly() const { return m_outcome.readOnly(); }
-    bool changed() const { return m_outcome.changed(); }
-    bool heldElsewhere() const { return m_outcome.heldElsewhere(); }
-    bool missing() const { return m_outcome.missing(); }
-    bool exists() const { return m_outcome.exists(); }
-    bool denied() const { return m_outcome.denied(); }
-    bool givenUp() const { return m_outcome.givenUp(); }
+    const Outcome &outcome() const
+    {
+        static const Outcome worked;
+        return ok() ? worked : std::get<1>(m_state);
+    }
+    const QString &reason() const { return outcome().reason(); }
+    bool readOnly() const { return outcome().readOnly(); }
+    bool changed() const { return outcome().changed(); }
+    bool heldElsewhere() const { return outcome().heldElsewhere(); }
+    bool missing() const { return outcome().missing(); }
+    bool exists() const { return outcome().exists(); }
+    bool denied() const { return outcome().denied(); }
+    bool givenUp() const { return outcome().givenUp(); }
 
 private:
-    std::optional<T> m_value;
-    Outcome m_outcome;
+    std::variant<T, Outcome> m_state;
 };
 
 } // namespace Fs

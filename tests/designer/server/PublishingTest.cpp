@@ -49,7 +49,6 @@
 #include <utility>
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Halvane;
@@ -167,11 +166,7 @@ QString retitled(QString text)
 // its own; whether it wrote the file.
 bool savedElsewhere(const QString &path, const std::function<QString(QString)> &edit)
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(TestSupport::childCode([&] { return TestSupport::SaveEdited(path, edit) ? 0 : 1; }));
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return TestSupport::inOtherProgram([&] { return TestSupport::SaveEdited(path, edit) ? 0 : 1; }) == 0;
 }
 
 QByteArray readAll(const QString &path)

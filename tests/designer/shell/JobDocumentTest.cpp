@@ -28,7 +28,6 @@
 #include "tests/support/ChildCode.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempSystemFolder.h"
-#include "tests/support/Unprivileged.h"
 #include "tests/support/WhenModal.h"
 
 #include <QActionGroup>
@@ -51,7 +50,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <unistd.h>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -109,29 +107,25 @@ public:
 // puts that in the file's place while the file is as it read it. Its exit code: 0 when it did.
 int publishElsewhere(const QString &path, const QString &url, qint32 id)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(TestSupport::childCode([&] {
-            const std::optional<Fs::SeenBytes> read = Fs::readSeen(path);
-            Xml::Document document;
-            if (!read || !document.loadBytes(read->bytes, path))
-                return 1;
-            Castowe::cJob job;
-            job.SetJobNodeXML(document.documentElement());
-            const auto server = std::make_shared<Castowe::cJobServer>();
-            server->Create();
-            server->SetServerId(url);
-            server->SetJobId(id);
-            job.oJobServers()->AddServer(server);
-            Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(path, url, true);
-            if (!pending)
-                return 2;
-            Xml::saveVerifiedPending(job.GetJobNodeXML(), *pending, QStringLiteral("other program"));
-            const Fs::WriteResult placed = pending->putInPlace(Fs::Expected::state(read->seen));
-            return placed && Fs::settleFolder(QFileInfo(path).absolutePath()) ? 0 : 3;
-        }));
-    }
-    return TestSupport::finish(child);
+    return TestSupport::inOtherProgram([&] {
+        const std::optional<Fs::SeenBytes> read = Fs::readSeen(path);
+        Xml::Document document;
+        if (!read || !document.loadBytes(read->bytes, path))
+            return 1;
+        Castowe::cJob job;
+        job.SetJobNodeXML(document.documentElement());
+        const auto server = std::make_shared<Castowe::cJobServer>();
+        server->Create();
+        server->SetServerId(url);
+        server->SetJobId(id);
+        job.oJobServers()->AddServer(server);
+        Fs::Result<Fs::PendingFile> pending = Fs::PendingFile::hold(path, url, true);
+        if (!pending)
+            return 2;
+        Xml::saveVerifiedPending(job.GetJobNodeXML(), *pending, QStringLiteral("other program"));
+        const Fs::WriteResult placed = pending->putInPlace(Fs::Expected::state(read->seen));
+        return placed && Fs::settleFolder(QFileInfo(path).absolutePath()) ? 0 : 3;
+    });
 }
 
 } // namespace

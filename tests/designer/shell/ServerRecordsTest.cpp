@@ -38,6 +38,7 @@ QString listed(const ServerRecords &read)
 // description that cannot be read leaves the records; the one record for a server is read alone.
 TEST(ServerRecords, ReadAsFarAsTheyCanBe)
 {
+    constexpr ServerRecords::Extent Whole = ServerRecords::Extent::Whole;
     const QString described = QString::fromLatin1(Described);
     const QString two = QStringLiteral("<Servers>%1%2</Servers>").arg(server("http://a", "7"), server("http://b", "9"));
     const QString damaged = QStringLiteral("<Servers>%1<Server><ServerId>http://b</ServerId></Server></Servers>")
@@ -48,18 +49,21 @@ TEST(ServerRecords, ReadAsFarAsTheyCanBe)
         const char *url;
         const char *records;
         const char *description;
-        bool whole;
+        ServerRecords::Extent extent;
+        const char *reason;
     } cases[] = {
-        {"a job's records", jobWith(described, two), "", "http://a=7 http://b=9", "Pump", true},
-        {"the record for one server", jobWith(described, two), "http://b", "http://b=9", "Pump", true},
-        {"none for that server", jobWith(described, two), "http://c", "", "Pump", true},
+        {"a job's records", jobWith(described, two), "", "http://a=7 http://b=9", "Pump", Whole, ""},
+        {"the record for one server", jobWith(described, two), "http://b", "http://b=9", "Pump", Whole, ""},
+        {"none for that server", jobWith(described, two), "http://c", "", "Pump", Whole, ""},
         {"a catalog's records",
          QStringLiteral("<Catalog><Properties>%1</Properties><Synchronize><Servers>%2</Servers></Synchronize></Catalog>")
              .arg(described, server("http://a", "3", "CatalogId")),
-         "", "http://a=3", "Pump", true},
-        {"a record without its id", jobWith(described, damaged), "", "", "", false},
-        {"the readable record beside it", jobWith(described, damaged), "http://a", "http://a=7", "Pump", true},
-        {"no description", jobWith(QString(), two), "", "http://a=7 http://b=9", "", false},
+         "", "http://a=3", "Pump", Whole, ""},
+        {"a record without its id", jobWith(described, damaged), "", "", "", ServerRecords::Extent::NoRecords,
+         "its server records cannot be read: "},
+        {"the readable record beside it", jobWith(described, damaged), "http://a", "http://a=7", "Pump", Whole, ""},
+        {"no description", jobWith(QString(), two), "", "http://a=7 http://b=9", "",
+         ServerRecords::Extent::WithoutDescription, "its description cannot be read: "},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +72,13 @@ TEST(ServerRecords, ReadAsFarAsTheyCanBe)
         const ServerRecords read = ServerRecordsOf(document.documentElement(), QString::fromLatin1(c.url));
         EXPECT_EQ(listed(read), QString::fromLatin1(c.records));
         EXPECT_EQ(read.description, QString::fromLatin1(c.description));
-        EXPECT_EQ(read.whole, c.whole);
+        EXPECT_EQ(read.extent, c.extent);
+        // The part that could not be read, then the reader's error.
+        const QString reason = QString::fromLatin1(c.reason);
+        if (reason.isEmpty())
+            EXPECT_TRUE(read.reason.isEmpty()) << qPrintable(read.reason);
+        else
+            EXPECT_TRUE(read.reason.startsWith(reason) && read.reason.size() > reason.size()) << qPrintable(read.reason);
         for (const ServerRecord &record : read.records)
             EXPECT_TRUE(record.text.startsWith(QLatin1String("<Server>")) && record.text.contains(record.url));
     }
