@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <tuple>
+
 namespace Fenmirk {
 
 using namespace Outside;
@@ -266,7 +268,9 @@ bool frmMain::DocSave()
                 return false;
             m_fileName = path;
         }
-        Xml::saveVerified(m_connections->GetConnectionsXML(), m_fileName, ProgramSource);
+        // The connections file's last writer wins: a failure is raised.
+        std::ignore = Xml::saveVerified(m_connections->GetConnectionsXML(), m_fileName, ProgramSource,
+                                        Fs::Expected::anything());
         m_panelFile->setText(QStringLiteral("File:") + m_fileName);
         m_modified = false;
         return true;

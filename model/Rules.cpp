@@ -120,16 +120,11 @@ QString defaultDescription(const Xml::Node &element, const QString &basePath)
     return text(chosen, QStringLiteral("Description"));
 }
 
-std::optional<Fs::SeenFile> save(const Xml::Node &element, const QString &fileName)
+Fs::WriteResult save(const Xml::Node &element, const QString &fileName, const Fs::Expected &expected)
 {
     // A value that the text cannot carry (a control character, a non-character) fails here and
     // leaves the file as it was, instead of replacing it by one that no longer loads.
-    return Xml::saveVerified(wrapped(element), fileName, QStringLiteral("Castowe"));
-}
-
-Fs::WriteResult save(const Xml::Node &element, const QString &fileName, const Fs::Expected &expected)
-{
-    return Xml::saveVerifiedOver(wrapped(element), fileName, QStringLiteral("Castowe"), expected);
+    return Xml::saveVerified(wrapped(element), fileName, QStringLiteral("Castowe"), expected);
 }
 
 Xml::Node pattern(const QString &name)

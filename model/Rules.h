@@ -54,11 +54,10 @@ void replaceInPlace(const Xml::Node &element, const QString &path, const Xml::No
 QString defaultDescription(const Xml::Node &element, const QString &basePath);
 
 // Writes the element as the whole content of the file (no declaration, UTF-8), replacing the
-// file atomically; the element is not changed. When the element's text would not load again,
-// the parser's error is raised and the file is left untouched. The file as written.
-std::optional<Fs::SeenFile> save(const Xml::Node &element, const QString &fileName);
-// As save, but only over the file as the writer expects it (`expected`): the write's failure,
-// or the refusal of a file that is not as expected, is returned, not raised.
+// file atomically, only over the file as the writer expects it (Xml::saveVerified: a failure over
+// whatever is there is raised, any other returned); the element is not changed. When the
+// element's text would not load again, the parser's error is raised and the file is left
+// untouched. What the write gave, with the file as written.
 Fs::WriteResult save(const Xml::Node &element, const QString &fileName, const Fs::Expected &expected);
 
 // Creation from a template: a detached copy of the root of the named template, from the

@@ -68,11 +68,6 @@ void cCatalog::SetDocumentation(const Xml::Node &pNode)
                [&] { Rules::replaceByCopy(m_element, QStringLiteral("Documentation"), pNode); });
 }
 
-std::optional<Fs::SeenFile> cCatalog::Save(const QString &pFileName) const
-{
-    return Com::trail(u" cCatalog.Save() ", [&] { return Rules::save(m_element, pFileName); });
-}
-
 Fs::WriteResult cCatalog::Save(const QString &pFileName, const Fs::Expected &pExpected) const
 {
     return Com::trail(u" cCatalog.Save() ", [&] { return Rules::save(m_element, pFileName, pExpected); });

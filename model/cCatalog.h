@@ -29,9 +29,8 @@ public:
     // children, in place of the old one.
     void SetProperties(const Xml::Node &pNode);
     void SetDocumentation(const Xml::Node &pNode);
-    // Over whatever the file holds (a replace the user confirmed); the file as written.
-    std::optional<Fs::SeenFile> Save(const QString &pFileName) const;
-    // As Save, but only over the file as the writer expects it (Rules::save).
+    // Only over the file as the writer expects it (Rules::save): what the write gave, with the
+    // file as written.
     Fs::WriteResult Save(const QString &pFileName, const Fs::Expected &pExpected) const;
     // A new catalog from the template "Catalog".
     void Create();

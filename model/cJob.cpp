@@ -81,11 +81,6 @@ QString cJob::GetExecutionEngine() const
     });
 }
 
-std::optional<Fs::SeenFile> cJob::Save(const QString &pFileName) const
-{
-    return Com::trail(u" cJob.Save() ", [&] { return Rules::save(m_element, pFileName); });
-}
-
 Fs::WriteResult cJob::Save(const QString &pFileName, const Fs::Expected &pExpected) const
 {
     return Com::trail(u" cJob.Save() ", [&] { return Rules::save(m_element, pFileName, pExpected); });

@@ -28,9 +28,8 @@ public:
     QString GetType() const;
     QString GetSubType() const;
     QString GetExecutionEngine() const;
-    // Over whatever the file holds (a replace the user confirmed); the file as written.
-    std::optional<Fs::SeenFile> Save(const QString &pFileName) const;
-    // As Save, but only over the file as the writer expects it (Rules::save).
+    // Only over the file as the writer expects it (Rules::save): what the write gave, with the
+    // file as written.
     Fs::WriteResult Save(const QString &pFileName, const Fs::Expected &pExpected) const;
     void SetJobNodeXML(const Xml::Node &pJobXML);
     // Replaces the server records by a copy of the given list.

@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -105,7 +106,7 @@ bool openAndSaveModel(const QString &path)
         return false;
     Castowe::cCatalog catalog;
     catalog.SetCatalogXml(file.documentElement());
-    catalog.Save(path);
+    std::ignore = catalog.Save(path, Fs::Expected::anything());
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <tuple>
 
 namespace {
 
@@ -137,7 +138,7 @@ bool openAndSaveModel(const QString &path)
         return false;
     Castowe::cJob job;
     job.SetJobNodeXML(file.documentElement());
-    job.Save(path);
+    std::ignore = job.Save(path, Fs::Expected::anything());
     return true;
 }
 
@@ -244,7 +245,7 @@ int main(int argc, char **argv)
     bigModel.SetJobNodeXML(bigFile.documentElement());
     Bench::compareTime("20 MB sensor job saved from its window, against the model's own save of it", 2.0,
                        side([&] { return bigDoc->DocSave(false); }), side([&] {
-                           bigModel.Save(bigModelJob);
+                           std::ignore = bigModel.Save(bigModelJob, Fs::Expected::anything());
                            return true;
                        }));
 

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -172,7 +173,7 @@ bool castoweOpenWalkAddAndSave(const QString &path, const Catalog &size)
         item->SetMenuItemKey(QStringLiteral("new-%1").arg(i));
         into->AddMenuItem(item);
     }
-    catalog.Save(savedPath());
+    std::ignore = catalog.Save(savedPath(), Fs::Expected::anything());
     return walked == size.profiles() * 400 && into->GetMenuItemsAsCollection().size() == TopItems + size.added()
         && QFileInfo(savedPath()).size() > rawSize(path);
 }

@@ -18,6 +18,7 @@
 #include <libxml/xmlsave.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -107,7 +108,7 @@ bool castoweOpenReadAndSave(const QString &path)
         benchmark::DoNotOptimize(server->GetTime());
         benchmark::DoNotOptimize(server->GetUser()->GetCompleteUserName());
     }
-    job.Save(savedPath());
+    std::ignore = job.Save(savedPath(), Fs::Expected::anything());
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include "sync/client/cSyncJob.h"
 #include "sync/client/cSynchronize.h"
 
+#include <tuple>
+
 namespace Halvane {
 
 using Outside::Prompts;
@@ -116,8 +118,9 @@ QString LocalCopies::SaveJob(const std::shared_ptr<Gorstel::cSyncJob> &job)
     const bool written = General::guard(SaveJobLabel, true)([&] {
         path = chooseFile(QStringLiteral("Save Job '") + Com::shownCaption(description) + QStringLiteral("' As"),
                           QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf"), QStringLiteral("mjf"));
+        // Over whatever is there, as the user chose it: a failure is raised.
         if (!path.isEmpty())
-            local.Save(path);
+            std::ignore = local.Save(path, Fs::Expected::anything());
     });
     return written ? path : QString();
 }
@@ -150,7 +153,7 @@ void LocalCopies::SaveCatalog(const std::shared_ptr<Gorstel::cSyncCatalog> &cata
         passOver([&] { copyReference(local, *reference); });
 
     // Jobs first, so that the catalog refers to files already written.
-    General::guard(SaveCatalogLabel, true)([&] { local.Save(path); });
+    General::guard(SaveCatalogLabel, true)([&] { std::ignore = local.Save(path, Fs::Expected::anything()); });
 }
 
 QString LocalCopies::chooseFile(const QString &title, const QString &filter, const QString &extension)

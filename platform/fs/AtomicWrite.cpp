@@ -232,17 +232,12 @@ Replaced replace(const QString &path, const std::function<bool(QIODevice &)> &wr
 } // namespace
 
 WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                            const Expected &expected)
+                            const Expected &expected, FolderSync sync)
 {
     const Replaced replaced = replace(path, write, expected);
-    if (!replaced.written || replaced.folder.isEmpty())
+    if (!replaced.written || replaced.folder.isEmpty() || sync == FolderSync::ByCaller)
         return replaced.written;
     return {settle(replaced.folder), replaced.written.seen};
-}
-
-WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write)
-{
-    return replace(path, write, Expected::anything()).written;
 }
 
 Outcome settleFolder(const QString &folder)

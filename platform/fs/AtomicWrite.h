@@ -48,11 +48,11 @@ struct [[nodiscard]] WriteResult : Outcome {
 // (changed since it was seen, gone, or made where there was none) is not replaced
 // (Outcome::changed). A file whose last writer wins (Expected::anything) is held only to be
 // written in place, as before another program's save in place.
+// `sync` leaves the folder to the caller to settle (settleFolder) once, after the many files it
+// writes there.
+enum class FolderSync { Now, ByCaller };
 WriteResult writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                            const Expected &expected);
-// As writeAtomically over whatever is there, but the folder is left for the caller to settle
-// (settleFolder) once, after the many files it writes there.
-WriteResult writeAtomicallyUnsettled(const QString &path, const std::function<bool(QIODevice &)> &write);
+                            const Expected &expected, FolderSync sync = FolderSync::Now);
 
 // Syncs a folder, so that the renames made in it reach the disk, and removes the files that
 // stopped saves left there.

@@ -79,8 +79,12 @@ Outcome laySystemFolder(const QString &dataDir, const QString &target)
         const QString folder = QFileInfo(destination).absolutePath();
         if (!made(folder))
             return Outcome::failed(QStringLiteral("Cannot create the folder %1").arg(folder));
-        const Outcome written = writeAtomicallyUnsettled(
-            destination, [&content](QIODevice &out) { return out.write(content) == content.size(); });
+        // A file laid meanwhile by another program is never written over.
+        const WriteResult written = writeAtomically(
+            destination, [&content](QIODevice &out) { return out.write(content) == content.size(); },
+            Expected::noFile(), FolderSync::ByCaller);
+        if (written.changed())
+            continue;
         if (!written)
             return Outcome::failed(QStringLiteral("Cannot write %1: %2").arg(destination, written.reason()));
         changed.insert(folder);

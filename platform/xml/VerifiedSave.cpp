@@ -48,6 +48,7 @@ Fs::WriteResult writeChecked(const QString &file, const QString &source, const P
     return result;
 }
 
+// Over whatever is there unless `expected` says more.
 Put atomically(const QString &file, const Fs::Expected &expected = Fs::Expected::anything())
 {
     return [file, expected](const std::function<bool(QIODevice &)> &write) {
@@ -55,12 +56,11 @@ Put atomically(const QString &file, const Fs::Expected &expected = Fs::Expected:
     };
 }
 
-// What a write that must have worked gives: the file as written; else its failure is raised.
-std::optional<Fs::SeenFile> written(const Fs::WriteResult &result, const QString &file, const QString &source)
+// Raises the failure of a write that must have worked.
+void written(const Fs::WriteResult &result, const QString &file, const QString &source)
 {
     if (!result)
         detail::raiseWrite(result, file, source);
-    return result.seen;
 }
 
 // Writes what `produce` gives of `node`, checked by a second parse unless the node is a document
@@ -110,17 +110,14 @@ Produce producing(const QByteArray &bytes)
 
 } // namespace
 
-std::optional<Fs::SeenFile> saveVerified(const Node &node, const QString &path, const QString &source)
+Fs::WriteResult saveVerified(const Node &node, const QString &path, const QString &source,
+                             const Fs::Expected &expected)
 {
     const QString file = Fs::nativePath(path);
-    return written(writeNode(node, file, source, atomically(file)), file, source);
-}
-
-Fs::WriteResult saveVerifiedOver(const Node &node, const QString &path, const QString &source,
-                                 const Fs::Expected &expected)
-{
-    const QString file = Fs::nativePath(path);
-    return writeNode(node, file, source, atomically(file, expected));
+    const Fs::WriteResult result = writeNode(node, file, source, atomically(file, expected));
+    if (expected.isAnything() && !result)
+        detail::raiseWrite(result, file, source);
+    return result;
 }
 
 void raiseUnsaved(const Fs::Outcome &result, const QString &path, const QString &source)
@@ -130,10 +127,9 @@ void raiseUnsaved(const Fs::Outcome &result, const QString &path, const QString 
 
 void saveVerifiedPending(const Node &node, Fs::PendingFile &pending, const QString &source)
 {
-    std::ignore = written(
-        writeNode(node, pending.target(), source,
-                  [&pending](const std::function<bool(QIODevice &)> &write) { return pending.write(write); }),
-        pending.target(), source);
+    written(writeNode(node, pending.target(), source,
+                      [&pending](const std::function<bool(QIODevice &)> &write) { return pending.write(write); }),
+            pending.target(), source);
 }
 
 bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString &source, QByteArray *text)
@@ -148,7 +144,7 @@ bool saveVerifiedIfChanged(const Node &node, const QString &path, const QString 
         *text = bytes;
     if (Fs::fileHolds(file, bytes))
         return false;
-    std::ignore = written(writeProduced(node, file, source, producing(bytes), atomically(file)), file, source);
+    written(writeProduced(node, file, source, producing(bytes), atomically(file)), file, source);
     return true;
 }
 
@@ -156,7 +152,7 @@ void saveVerified(const QString &text, const QString &path, const QString &sourc
 {
     const QByteArray bytes = text.toUtf8();
     const QString file = Fs::nativePath(path);
-    std::ignore = written(writeChecked(file, source, producing(bytes), atomically(file)), file, source);
+    written(writeChecked(file, source, producing(bytes), atomically(file)), file, source);
 }
 
 } // namespace Xml

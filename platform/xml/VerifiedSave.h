@@ -24,15 +24,13 @@ namespace Xml {
 
 // `node` serialised as xml() gives it: an element alone as the file's root, or a whole document.
 // A document without a root element is refused (5), so that a failed load cannot wipe the file.
-// The file as written, seen by what wrote it (Fs::WriteResult).
-std::optional<Fs::SeenFile> saveVerified(const Node &node, const QString &path, const QString &source);
-
-// As saveVerified, but only over the file as the caller expects it (`expected`): what the write
-// gave is returned, not raised (a file that is not as expected is left as it is,
-// Fs::Outcome::changed), so that the caller learns of a file written before a later step failed;
-// only a text that would not load, or none, is raised.
-Fs::WriteResult saveVerifiedOver(const Node &node, const QString &path, const QString &source,
-                                 const Fs::Expected &expected);
+// Written only over the file as the caller expects it (`expected`): what the write gave is
+// returned, with the file as written (a file that is not as expected is left as it is,
+// Fs::Outcome::changed), so that the caller learns of a file written before a later step failed.
+// Over whatever is there (Fs::Expected::anything), a replace that leaves its caller nothing to tell
+// apart, a failed write is raised instead, as a text that would not load always is.
+Fs::WriteResult saveVerified(const Node &node, const QString &path, const QString &source,
+                             const Fs::Expected &expected);
 // Raises the failure of a save of `path` as saveVerified does.
 [[noreturn]] void raiseUnsaved(const Fs::Outcome &result, const QString &path, const QString &source);
 

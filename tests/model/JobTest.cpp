@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 
 using namespace Castowe;
 using namespace ModelTest;
@@ -156,7 +157,7 @@ TEST(Job, JobWithoutServersWorksButItsServersRaise)
     cJob job = wrapJob(QStringLiteral("<JobDefinition><Definition><Type>T</Type></Definition></JobDefinition>"));
     job.SetType(QStringLiteral("U"));
     EXPECT_EQ(job.GetType(), QStringLiteral("U"));
-    job.Save(folder.filePath(QStringLiteral("j.mjf")));
+    EXPECT_TRUE(job.Save(folder.filePath(QStringLiteral("j.mjf")), Fs::Expected::anything()));
     ASSERT_TRUE(job.oJobServers());
     EXPECT_EQ(errorOf([&] { job.oJobServers()->ExistServer(QStringLiteral("A")); }).number(), 91);
     EXPECT_EQ(errorOf([&] { job.SetServersXML(parse(QStringLiteral("<Servers/>"))); }).number(), 91);
@@ -174,7 +175,7 @@ TEST(Job, EmptyJobAnswersNothingOrRaises91)
         [&] { job.GetDocumentation(); },
         [&] { job.SetType(QStringLiteral("x")); },
         [&] { job.SetFreeDefinition(parse(QStringLiteral("<FreeDefinition/>"))); },
-        [&] { job.Save(QStringLiteral("/nonexistent/j.mjf")); },
+        [&] { std::ignore = job.Save(QStringLiteral("/nonexistent/j.mjf"), Fs::Expected::anything()); },
     };
     for (const auto &call : calls)
         EXPECT_EQ(errorOf(call).number(), 91);
@@ -192,7 +193,7 @@ TEST(Job, SaveWritesTheRootAloneAndAFailedSaveKeepsTheFile)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("job.mjf"));
     cJob job = wrapJob(Job);
-    job.Save(file);
+    EXPECT_TRUE(job.Save(file, Fs::Expected::anything()));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
@@ -203,7 +204,7 @@ TEST(Job, SaveWritesTheRootAloneAndAFailedSaveKeepsTheFile)
     EXPECT_EQ(reloaded.documentElement().xml(), Job);
 
     cJob empty;
-    EXPECT_EQ(errorOf([&] { empty.Save(file); }).source(), QStringLiteral("Castowe cJob.Save() "));
+    EXPECT_EQ(errorOf([&] { std::ignore = empty.Save(file, Fs::Expected::anything()); }).source(), QStringLiteral("Castowe cJob.Save() "));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), bytes);
 }

@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <tuple>
 
 using namespace Halvane;
 using Outside::AnsweringPrompts;
@@ -185,7 +186,7 @@ void publishElsewhere(const QString &path, const QString &server, qint32 id)
                   if (job.oJobServers()->ExistServer(server))
                       job.oJobServers()->DeleteServer(server);
                   job.oJobServers()->AddServer(record);
-                  job.Save(path);
+                  std::ignore = job.Save(path, Fs::Expected::anything());
                   return 0;
               }),
               0);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace Xml;
 using TestSupport::errorOf;
@@ -55,9 +56,9 @@ TEST_F(VerifiedSave, WritesTheElementAloneOrTheWholeDocumentAsXmlGivesIt)
 {
     Document doc;
     ASSERT_TRUE(doc.loadXML(QStringLiteral("<!--lead--><r a=\"\u00e9\"><c>caf\u00e9 <![CDATA[<x>]]></c></r>")));
-    saveVerified(doc.documentElement().firstChild(), path, Source);
+    std::ignore = saveVerified(doc.documentElement().firstChild(), path, Source, Fs::Expected::anything());
     EXPECT_EQ(contents(path), QByteArray("<c>caf\xc3\xa9 <![CDATA[<x>]]></c>"));
-    saveVerified(doc, path, Source);
+    std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything());
     EXPECT_EQ(QString::fromUtf8(contents(path)), doc.xml());
     saveVerified(QStringLiteral("<?xml version=\"1.0\"?>\n<t>\u00e9</t>"), path, Source);
     EXPECT_EQ(contents(path), QByteArray("<?xml version=\"1.0\"?>\n<t>\xc3\xa9</t>"));
@@ -73,8 +74,8 @@ TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
     doc.documentElement().firstChild().setText(QString(3 << 19, QLatin1Char('x')));
     for (const QString &value : {QStringLiteral("control \u0001 character"), QStringLiteral("non-character \uFFFF")}) {
         b.setText(value);
-        expectRefused([&] { saveVerified(doc.documentElement(), path, Source); }, "element");
-        expectRefused([&] { saveVerified(doc, path, Source); }, "document");
+        expectRefused([&] { std::ignore = saveVerified(doc.documentElement(), path, Source, Fs::Expected::anything()); }, "element");
+        expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); }, "document");
     }
     for (const char *text : {
              "<r><open></r>",
@@ -92,10 +93,10 @@ TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
     Node deepest = doc.documentElement();
     for (int depth = 2; depth <= 256; ++depth)
         deepest = deepest.appendChild(doc.createElement(QStringLiteral("d")));
-    saveVerified(doc, path, Source);
+    std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything());
     write(path, "<kept/>");
     deepest.appendChild(doc.createElement(QStringLiteral("d")));
-    expectRefused([&] { saveVerified(doc, path, Source); }, "nested 257 deep");
+    expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); }, "nested 257 deep");
 }
 
 // A long text, on one line as pasted pages are, is checked in time linear in the file: the
@@ -112,7 +113,7 @@ TEST_F(VerifiedSave, ALongTextIsCheckedInTimeLinearInTheFile)
         ASSERT_TRUE(doc.loadXML(QStringLiteral("<r/>")));
         doc.documentElement().appendChild(cdata ? doc.createCDATASection(line) : doc.createTextNode(line));
         ParserPieces pieces;
-        saveVerified(doc, path, Source);
+        std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything());
         const qint64 written = QFileInfo(path).size();
         EXPECT_GT(written, line.size());
         ASSERT_FALSE(pieces.lengths().empty()) << "the file was written unchecked";
@@ -136,7 +137,7 @@ TEST_F(VerifiedSave, ChangedTextsOfALoadedDocumentLoadAgain)
         SCOPED_TRACE(value.toStdString());
         text.setText(value);
         cdata.setText(value);
-        saveVerified(doc, path, Source);
+        std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything());
         Document reread;
         ASSERT_TRUE(reread.load(path));
         const QString stored = QString::fromUtf8(value.toUtf8());
@@ -150,12 +151,12 @@ TEST_F(VerifiedSave, ChangedTextsOfALoadedDocumentLoadAgain)
         for (const QString &value : {QStringLiteral("control \u0001"), QStringLiteral("non-character \uFFFE"),
                                      QStringLiteral("non-character \uFFFF")}) {
             node.setText(value);
-            expectRefused([&] { saveVerified(doc, path, Source); }, "a text that does not load");
+            expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); }, "a text that does not load");
             node.setText(QStringLiteral("fine"));
         }
     }
     comment.setText(QStringLiteral("two -- dashes"));
-    expectRefused([&] { saveVerified(doc, path, Source); }, "a comment that does not load");
+    expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); }, "a comment that does not load");
 }
 
 TEST_F(VerifiedSave, AFailedWriteKeepsTheFile)
@@ -163,16 +164,16 @@ TEST_F(VerifiedSave, AFailedWriteKeepsTheFile)
     Document doc;
     ASSERT_TRUE(doc.loadXML(QStringLiteral("<r/>")));
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    const Com::ComError readOnly = errorOf([&] { saveVerified(doc, path, Source); });
+    const Com::ComError readOnly = errorOf([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); });
     EXPECT_EQ(readOnly.number(), 70);
     EXPECT_EQ(readOnly.source(), Source);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(contents(path), QByteArray("<kept/>"));
 
     const QString noFolder = dir.filePath(QStringLiteral("missing/out.xml"));
-    EXPECT_EQ(errorOf([&] { saveVerified(doc, noFolder, Source); }).number(), 75);
-    EXPECT_EQ(errorOf([&] { saveVerified(Document(), path, Source); }).number(), 5);
-    EXPECT_EQ(errorOf([&] { saveVerified(Node(), path, Source); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { std::ignore = saveVerified(doc, noFolder, Source, Fs::Expected::anything()); }).number(), 75);
+    EXPECT_EQ(errorOf([&] { std::ignore = saveVerified(Document(), path, Source, Fs::Expected::anything()); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { std::ignore = saveVerified(Node(), path, Source, Fs::Expected::anything()); }).number(), 91);
     EXPECT_EQ(contents(path), QByteArray("<kept/>"));
 }
 
