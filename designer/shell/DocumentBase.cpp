@@ -132,12 +132,23 @@ void DocumentBase::saved(const QString &, SaveKind)
 {
 }
 
-std::optional<Fs::Expected> DocumentBase::expectationOver(const QString &target, SaveKind kind, KeptEntries &kept)
+std::optional<Fs::Expected> DocumentBase::expectationOver(const QString &target, SaveKind kind, KeptEntries &kept,
+                                                          int &unasked)
 {
     const bool there = QFileInfo::exists(target);
     const std::optional<ChangedFile> changed = FileChangedElsewhere(target);
-    if (!changed)
+    if (!changed) {
+        // Refused under the hold, yet as seen when looked at again: what stands at its name is no
+        // regular file, or another program keeps replacing it.
+        if (++unasked > 8)
+            throw Com::ComError(Com::ErrPathFileAccess,
+                                QStringLiteral("\"%1\" was not saved: another program keeps changing it, or it is "
+                                               "not a regular file.")
+                                    .arg(target),
+                                DesignerSource);
         return there && FileSeen() ? Fs::Expected::state(*FileSeen()) : Fs::Expected::noFile();
+    }
+    unasked = 0;
     QStringList foreign = ForeignRecords(*changed);
     foreign.removeIf([&](const QString &url) { return kept.contains({url, changed->entries.value(url)}); });
     QString question = m_msgDocSaveFileChanged.arg(target);
@@ -221,18 +232,27 @@ bool DocumentBase::save(SaveKind kind)
         return false;
     }
     // Its own file, by whatever path: written only as the document, or the user's Yes, last saw
-    // it; a change another program makes meanwhile is asked about again. Any other file is
-    // written over only when it was there as the user chose it.
+    // it, which the write looks at under its hold; a change another program made is asked about,
+    // again when it comes while the question is up. Any other file is written over only when it
+    // was there as the user chose it.
     const bool ownFile = Fs::sameFile(target, FilePath());
-    const Fs::Expected chosen = QFileInfo::exists(target) ? Fs::Expected::anything() : Fs::Expected::noFile();
     KeptEntries kept;
+    int unasked = 0;
+    std::optional<Fs::Expected> expected;
+    if (!ownFile)
+        expected = QFileInfo::exists(target) ? Fs::Expected::anything() : Fs::Expected::noFile();
+    else if (FileSeen())
+        expected = Fs::Expected::state(*FileSeen());
+    else
+        expected = expectationOver(target, kind, kept, unasked);
     for (;;) {
-        const std::optional<Fs::Expected> expected = ownFile ? expectationOver(target, kind, kept) : chosen;
         if (!expected)
             return false;
         const Fs::WriteResult written = writeNamed(target, kind, *expected, before);
-        if (written.changed() && ownFile)
+        if (written.changed() && ownFile) {
+            expected = expectationOver(target, kind, kept, unasked);
             continue;
+        }
         // A file written before a later step failed holds the document all the same.
         if (written.seen && (written || ownFile))
             NoteFileEntries(written.seen);

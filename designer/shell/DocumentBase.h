@@ -88,12 +88,15 @@ private:
     using KeptEntries = QSet<QPair<QString, qint32>>;
 
     bool save(SaveKind kind);
-    // What a save over its own file at `target` expects of it: as the document last read or wrote
-    // it, or none there. When another program changed it since, the user is asked about the file
-    // as read now, and none is given for a No; a Yes expects it so, and its write first sets aside
-    // and names each server record the file holds that the document lacks (ForeignRecords) and
-    // this save has not set aside yet (`kept`, which takes them).
-    std::optional<Fs::Expected> expectationOver(const QString &target, SaveKind kind, KeptEntries &kept);
+    // What a save over its own file at `target` expects of it once a write was refused as changed,
+    // or when the document cannot tell what it last saw: as the document last read or wrote it, or
+    // none there. When another program changed it since, the user is asked about the file as read
+    // now, and none is given for a No; a Yes expects it so, and its write first sets aside and
+    // names each server record the file holds that the document lacks (ForeignRecords) and this
+    // save has not set aside yet (`kept`, which takes them). `unasked` counts the refusals in a
+    // row that found nothing to ask about; too many raise.
+    std::optional<Fs::Expected> expectationOver(const QString &target, SaveKind kind, KeptEntries &kept,
+                                                int &unasked);
     // Sets aside and names the records of `foreign` servers that `changed` holds.
     void setAside(const QString &target, SaveKind kind, const ChangedFile &changed, const QStringList &foreign) const;
     // Writes the document to `target` under that caption (write); a write that does not complete

@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicWrite.h"
 
+#include "platform/fs/Digest.h"
 #include "platform/fs/FileContent.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/HeldTarget.h"
@@ -36,10 +37,10 @@ QString landingPath(const QString &file)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-// Fills the staged file and syncs it; removed when that fails.
-Outcome fill(const StagedFile &staged, const std::function<bool(QIODevice &)> &write)
+// Fills the staged file, its digest taken as it is written, and syncs it; removed when that fails.
+Outcome fill(const StagedFile &staged, const std::function<bool(QIODevice &)> &write, Digest &digest)
 {
-    Outcome filled = writeThrough(staged.file.descriptor(), write);
+    Outcome filled = writeThrough(staged.file.descriptor(), write, &digest);
     if (filled && ::fdatasync(staged.file.descriptor()) != 0)
         filled = Outcome::systemFailure(errno);
     if (!filled)
@@ -136,7 +137,8 @@ WriteResult writeInPlace(const QString &target, const HeldTarget &held,
     const bool whole = written || putBack(fd, *old);
     if (!written && whole)
         leaveAsItWas(fd, before, length);
-    const std::optional<SeenFile> seen = written ? SeenFile::of(fd, &content.data()) : std::nullopt;
+    const std::optional<SeenFile> seen =
+        written ? SeenFile::of(fd, [&content] { return Digest::of(content.data()); }) : std::nullopt;
     if (whole) {
         // A copy left would be named as the old content of a damaged file at the next start.
         const Outcome removed = copy.remove();
@@ -185,7 +187,8 @@ struct Replaced {
 Replaced putStaged(StagedFile &staged, const QString &target, const std::function<bool(QIODevice &)> &write,
                    const HeldTarget &held, const Expected &expected)
 {
-    if (Outcome filled = fill(staged, write); !filled)
+    Digest digest;
+    if (Outcome filled = fill(staged, write, digest); !filled)
         return {filled};
     const QByteArray stagedName = QFile::encodeName(staged.path);
     const int fd = staged.file.descriptor();
@@ -194,7 +197,7 @@ Replaced putStaged(StagedFile &staged, const QString &target, const std::functio
         ::unlink(stagedName.constData());
         return {heldNew.outcome()};
     }
-    const std::optional<SeenFile> written = SeenFile::of(fd);
+    const std::optional<SeenFile> written = SeenFile::of(fd, [&digest] { return digest.value(); });
     // The lock goes with the descriptor, once the rename took the staged name away.
     WriteResult renamed = held.renameOver(stagedName, target, expected);
     if (!renamed)

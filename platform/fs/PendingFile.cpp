@@ -1,6 +1,7 @@
 #include "platform/fs/PendingFile.h"
 
 #include "platform/fs/AtomicWrite.h"
+#include "platform/fs/Digest.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/HeldTarget.h"
 #include "platform/fs/LockFile.h"
@@ -174,7 +175,7 @@ QByteArray recordIn(const LockFile &file)
 
 PendingFile::PendingFile(PendingFile &&other) noexcept
     : m_lock(std::move(other.m_lock)), m_path(std::move(other.m_path)), m_target(std::move(other.m_target)),
-      m_entrySynced(other.m_entrySynced)
+      m_entrySynced(other.m_entrySynced), m_digest(std::exchange(other.m_digest, std::nullopt))
 {
 }
 
@@ -186,6 +187,7 @@ PendingFile &PendingFile::operator=(PendingFile &&other) noexcept
         m_path = std::move(other.m_path);
         m_target = std::move(other.m_target);
         m_entrySynced = other.m_entrySynced;
+        m_digest = std::exchange(other.m_digest, std::nullopt);
     }
     return *this;
 }
@@ -247,9 +249,11 @@ Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
 {
     if (FileReadOnly(m_target))
         return Outcome::readOnlyFile();
+    m_digest.reset();
     if (::ftruncate(m_lock.descriptor(), 0) != 0 || ::lseek(m_lock.descriptor(), 0, SEEK_SET) != 0)
         return Outcome::systemFailure(errno);
-    Outcome written = writeThrough(m_lock.descriptor(), write);
+    Digest digest;
+    Outcome written = writeThrough(m_lock.descriptor(), write, &digest);
     if (written && ::fdatasync(m_lock.descriptor()) != 0)
         written = Outcome::systemFailure(errno);
     if (written && !m_entrySynced) {
@@ -259,7 +263,9 @@ Outcome PendingFile::write(const std::function<bool(QIODevice &)> &write)
     if (!written) {
         // Half a record is none.
         (void)::ftruncate(m_lock.descriptor(), 0);
+        return written;
     }
+    m_digest = digest.value();
     return written;
 }
 
@@ -276,6 +282,7 @@ QStringList keptRecordsOf(const QString &pending)
 
 Outcome PendingFile::clear()
 {
+    m_digest.reset();
     return ::ftruncate(m_lock.descriptor(), 0) == 0 ? Outcome() : Outcome::systemFailure(errno);
 }
 
@@ -323,7 +330,7 @@ WriteResult PendingFile::putInPlace(const Expected &expected)
     if (const Outcome renamed = held->renameOver(QFile::encodeName(m_path), m_target, expected); !renamed)
         return renamed;
     // Seen while still held: the name is the target's now, and the lock goes with the descriptor.
-    const std::optional<SeenFile> seen = SeenFile::of(m_lock.descriptor());
+    const std::optional<SeenFile> seen = SeenFile::of(m_lock.descriptor(), [this] { return m_digest; });
     m_lock.close();
     return {Outcome(), seen};
 }

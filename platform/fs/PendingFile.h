@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The record a publication writes beside the file it publishes before the upload, to take the
 // file's place once the server took the upload: ".<hash of the file's name>.<hash of the
@@ -73,6 +74,8 @@ private:
     QString m_path;
     QString m_target;
     bool m_entrySynced = false;
+    // The digest of the record written while held, taken as it was written.
+    std::optional<quint64> m_digest;
 };
 
 // The path of the pending file of `target` for `owner`.

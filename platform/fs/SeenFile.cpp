@@ -1,10 +1,10 @@
 #include "platform/fs/SeenFile.h"
 
+#include "platform/fs/Digest.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/RegularFile.h"
 
 #include <QFile>
-#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,31 +25,27 @@ bool settled(const FileStamp &stamp)
     return now.tv_sec - stamp.modified.tv_sec >= SettledSeconds;
 }
 
-// A digest of `bytes`, for telling one content from another within this process.
-quint64 digestOf(QByteArrayView bytes)
-{
-    return quint64(qHashBits(bytes.data(), size_t(bytes.size()), 0));
-}
-
-// A digest of the file open as `fd`, read from its start; none when it cannot be read whole.
+// A digest of the file open as `fd`, read from its start a block at a time; none when it cannot be
+// read whole.
 std::optional<quint64> digestAt(int fd, off_t size)
 {
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + at, size_t(bytes.size() - at), off_t(at));
+    QByteArray block(qsizetype(std::min<off_t>(size, off_t(1) << 20)), Qt::Uninitialized);
+    Digest digest;
+    for (off_t at = 0; at < size;) {
+        const ssize_t got = ::pread(fd, block.data(), size_t(std::min<off_t>(block.size(), size - at)), at);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return std::nullopt;
+        digest.add(QByteArrayView(block.constData(), got));
         at += got;
     }
-    return digestOf(bytes);
+    return digest.value();
 }
 
 } // namespace
 
-std::optional<SeenFile> SeenFile::of(int fd, const QByteArray *bytes)
+std::optional<SeenFile> SeenFile::of(int fd, const KnownDigest &known)
 {
     const std::optional<FileStamp> stamp = FileStamp::of(fd);
     if (!stamp)
@@ -57,7 +53,10 @@ std::optional<SeenFile> SeenFile::of(int fd, const QByteArray *bytes)
     SeenFile seen{*stamp, std::nullopt};
     if (settled(*stamp))
         return seen;
-    seen.digest = bytes ? std::optional(digestOf(*bytes)) : digestAt(fd, stamp->size);
+    if (known)
+        seen.digest = known();
+    if (!seen.digest)
+        seen.digest = digestAt(fd, stamp->size);
     // Changed while it was read: the next look tells it from this one.
     const std::optional<FileStamp> after = FileStamp::of(fd);
     if (!seen.digest || !after || !after->sameContent(*stamp))
@@ -109,7 +108,7 @@ std::optional<SeenBytes> readSeen(int fd)
             at += std::max<ssize_t>(got, 0);
         }
         bytes.truncate(at);
-        const std::optional<SeenFile> seen = SeenFile::of(fd, &bytes);
+        const std::optional<SeenFile> seen = SeenFile::of(fd, [&bytes] { return Digest::of(bytes); });
         if (seen && seen->stamp.sameContent(*before) && at == before->size)
             return SeenBytes{bytes, *seen};
     }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace Fs {
@@ -17,9 +18,12 @@ struct SeenFile {
     FileStamp stamp;
     std::optional<quint64> digest;
 
-    // The regular file open as `fd` as it is now; `bytes` is what it holds when the caller has it,
-    // else it is read through `fd` when a digest is needed. None when it cannot tell.
-    static std::optional<SeenFile> of(int fd, const QByteArray *bytes = nullptr);
+    // The digest of what a file holds (Digest.h), taken as its bytes were read or written; none
+    // when the caller has none, and the file is then read for it.
+    using KnownDigest = std::function<std::optional<quint64>()>;
+    // The regular file open as `fd` as it is now; its digest, when one is needed, from `known`
+    // or else read through `fd`. None when it cannot tell.
+    static std::optional<SeenFile> of(int fd, const KnownDigest &known = {});
     // The regular file at `path` (its links followed) as it is now; none for no such file.
     static std::optional<SeenFile> of(const QString &path);
 

@@ -1,5 +1,7 @@
 #include "platform/fs/WriteThrough.h"
 
+#include "platform/fs/Digest.h"
+
 #include <QFile>
 
 namespace Fs {
@@ -8,6 +10,9 @@ namespace {
 
 // Local to this source, so that each library linking this layer keeps its own.
 class WholeWrites : public QFile {
+public:
+    explicit WholeWrites(Digest *digest) : m_digest(digest) {}
+
 protected:
     qint64 writeData(const char *data, qint64 length) override
     {
@@ -19,15 +24,20 @@ protected:
                 return -1;
             written += part;
         }
+        if (m_digest)
+            m_digest->add(QByteArrayView(data, length));
         return written;
     }
+
+private:
+    Digest *m_digest;
 };
 
 } // namespace
 
-Outcome writeThrough(int fd, const std::function<bool(QIODevice &)> &write)
+Outcome writeThrough(int fd, const std::function<bool(QIODevice &)> &write, Digest *digest)
 {
-    WholeWrites output;
+    WholeWrites output(digest);
     const bool written = output.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)
                          && write(output) && output.error() == QFileDevice::NoError;
     const Outcome outcome = written ? Outcome() : Outcome::failed(output.errorString());

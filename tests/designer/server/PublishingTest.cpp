@@ -16,7 +16,9 @@
 #include "model/cJobServers.h"
 #include "model/cJobsCatalog.h"
 #include "platform/com/DateValue.h"
+#include "platform/fs/AtomicWrite.h"
 #include "platform/fs/PendingFile.h"
+#include "platform/fs/SeenFile.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/outside/AnsweringPrompts.h"
 #include "platform/outside/ApplicationNotifier.h"
@@ -62,6 +64,9 @@ namespace {
 // (0 for none). Taken by the first such call once set.
 std::atomic<int> failRename{0};
 std::atomic<int> failDataSync{0};
+// Run once, by the first rename onto `renamedTo` once set, after it.
+std::string renamedTo;
+std::function<void()> afterRename;
 // The same for every data sync of an error log (a file ending in ".Log") for as long as it is set.
 std::atomic<int> failLogSync{0};
 // Run once, by the first data sync of an error log that fails, before it returns.
@@ -94,7 +99,13 @@ extern "C" int rename(const char *from, const char *to)
         errno = error;
         return -1;
     }
-    return real(from, to);
+    const int renamed = real(from, to);
+    if (renamed == 0 && afterRename && renamedTo == to) {
+        const int renameErrno = errno;
+        std::exchange(afterRename, {})();
+        errno = renameErrno;
+    }
+    return renamed;
 }
 
 extern "C" int fdatasync(int fd)
@@ -1778,5 +1789,44 @@ TEST_F(PublishingTest, AFileMovedOrDeletedDuringItsUploadIsWrittenAgainAtItsName
         EXPECT_TRUE(m_document->DocSave(false));
         EXPECT_EQ(leftFiles(), QStringList());
         EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
+    }
+}
+
+// A file that a publication's record or a save has just put in place is held until the state of
+// what was written is taken: another program that saves over it in that moment, given the file as
+// it sees it then, is refused as the file held, and the file stays as this program wrote it.
+TEST_F(PublishingTest, AFileJustPutInPlaceIsHeldUntilItsStateIsTaken)
+{
+    SetUpPublishing();
+    for (const bool publication : {true, false}) {
+        SCOPED_TRACE(publication ? "a publication's record put in place" : "a staged save");
+        const QString file = path(publication ? QStringLiteral("Placed.mjf") : QStringLiteral("Saved.mjf"));
+        openJob(QFileInfo(file).fileName(), QStringLiteral("Disk check"));
+        int other = -1;
+        renamedTo = QFile::encodeName(file).toStdString();
+        afterRename = [&] {
+            other = TestSupport::inOtherProgram([&] {
+                const std::optional<Fs::SeenBytes> read = Fs::readSeen(file);
+                if (!read)
+                    return 2;
+                const Fs::WriteResult result = Fs::writeAtomically(
+                    file, [&](QIODevice &out) { return out.write(read->bytes) == read->bytes.size(); },
+                    Fs::Expected::state(read->seen));
+                return result.heldElsewhere() ? 0 : 1;
+            });
+        };
+        const QByteArray before = readAll(file);
+        if (publication)
+            publish(false);
+        else
+            EXPECT_TRUE(m_document->DocSave(false));
+        afterRename = {};
+        EXPECT_EQ(other, 0);
+        if (publication) {
+            EXPECT_EQ(fileEntry(file).record, documentRecord());
+        }
+        // The document knows its file as it wrote it: its next save goes through.
+        EXPECT_TRUE(m_document->DocSave(false));
+        EXPECT_EQ(leftFiles(), QStringList());
     }
 }

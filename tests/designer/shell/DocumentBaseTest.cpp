@@ -822,4 +822,19 @@ TEST_F(DocumentBaseTest, SaveAsThroughASecondHardLinkAsksAboutTheFileItWrites)
     EXPECT_EQ(contentOf(folder + QLatin1Char('/') + kept.value(0)), published);
 }
 
+// A save over its own file that another program replaced by something other than a regular file
+// (a folder of its name) ends with an error naming the file, rather than trying again for ever.
+TEST_F(DocumentBaseTest, ASaveOverAFileReplacedByAFolderIsRefused)
+{
+    TestSupport::TempSystemFolder home;
+    const QString file = openModified(path("replaced"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    const Com::ComError error = errorOf([&] { doc->DocSave(false); });
+    EXPECT_TRUE(error.description().contains(QStringLiteral("\"%1\" was not saved").arg(file)))
+        << qPrintable(error.description());
+    EXPECT_TRUE(doc->Modified());
+    EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
 } // namespace
