@@ -19,9 +19,12 @@ Result<HeldTarget> HeldTarget::take(const QString &target, const Expected &expec
     Result<LockFile> taken = LockFile::take(name, LockFile::Mode::Replacement, LockFile::regularFile(name, O_RDWR));
     if (taken.missing())
         return expected.matches(-1) ? Result<HeldTarget>(HeldTarget()) : Outcome::changedFile();
-    if (taken.heldElsewhere())
+    if (taken.heldElsewhere()) {
+        const QString holder = LockFile::holder(target);
         return Outcome::lockedElsewhere(
-            QStringLiteral("another program is saving it; save again once that save is done."));
+            QStringLiteral("another program%1 is saving it; save again once that save is done.")
+                .arg(holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder)));
+    }
     if (!taken)
         return taken.outcome();
     HeldTarget held(std::move(*taken));

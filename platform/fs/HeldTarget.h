@@ -12,7 +12,10 @@ namespace Fs {
 
 // The file that a save, a publication or a settled record replaces, held for the moment of
 // replacing it: its lock (LockFile::Mode::Replacement) is taken on the file at its name without
-// waiting, and the name is checked once held. Every writer that replaces a job or catalog file
+// waiting, and the name is checked once held. That lock is a record lock, not the lock files'
+// flock: it is taken through a descriptor open for writing, stays while a duplicate of that
+// descriptor is open (release() unlocks it), and never meets a pending record's flock, which a
+// publication renamed over the file keeps while it lives on. Every writer that replaces a job or catalog file
 // holds it so, and holds the file it puts in its place (holdNew) until it has seen it, so that no
 // other writer can come between a check of the file and the write it guards.
 class HeldTarget {
@@ -21,8 +24,9 @@ public:
     // else Outcome::changed: a file changed, replaced or gone since it was seen, or one that
     // appeared where none was. No file there is held as none (nothing to compare or write in
     // place); a file that is not regular or cannot be opened to be read and written counts as
-    // none. Another program that replaces it meanwhile refuses the hold (Outcome::heldElsewhere),
-    // since a window thread never waits on another program's lock.
+    // none. Another program that replaces it meanwhile refuses the hold (Outcome::heldElsewhere,
+    // its reason naming that program where the system tells it), since a window thread never
+    // waits on another program's lock.
     static Result<HeldTarget> take(const QString &target, const Expected &expected);
     // Holds the file open as `fd` (for writing), which is to take a target's place: made by the
     // writer, or a lock file of its own, which no other writer holds.

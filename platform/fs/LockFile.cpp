@@ -1,6 +1,8 @@
 #include "platform/fs/LockFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -141,12 +143,50 @@ bool LockFile::waitQuietly(const QString &, const std::function<bool()> &done)
     return true;
 }
 
+namespace {
+
+// "PID <pid>, <program>", or "PID <pid>" when its program cannot be read.
+QString namedProcess(const QString &pid)
+{
+    QFile program(QStringLiteral("/proc/%1/comm").arg(pid));
+    const QString name = program.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(program.readAll()).trimmed()
+                                                            : QString();
+    return name.isEmpty() ? QStringLiteral("PID %1").arg(pid) : QStringLiteral("PID %1, %2").arg(pid, name);
+}
+
+// The process that has open the descriptor holding the record lock (OFDLCK) of the file `file`
+// ("08:01:1234567"): the system lists such a lock with no process (-1), but lists it again in the
+// descriptor's own entry under /proc/<pid>/fdinfo.
+QString recordLockHolder(const QString &file)
+{
+    const QByteArray lock = " OFDLCK ";
+    const QByteArray id = ' ' + file.toLatin1() + ' ';
+    for (const QFileInfo &process : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        process.fileName().toUInt(&number);
+        if (!number)
+            continue;
+        for (const QFileInfo &descriptor : QDir(process.filePath() + QStringLiteral("/fdinfo")).entryInfoList(QDir::Files)) {
+            QFile info(descriptor.filePath());
+            if (!info.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = info.readAll();
+            if (text.contains(lock) && text.contains(id))
+                return namedProcess(process.fileName());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 QString LockFile::holder(const QString &path)
 {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
-    // A line reads "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF".
+    // A line reads "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF", or for a record lock
+    // "2: OFDLCK ADVISORY  WRITE -1 08:01:1234567 0 EOF".
     const QString file = QStringLiteral("%1:%2:%3")
                              .arg(major(status.st_dev), 2, 16, QLatin1Char('0'))
                              .arg(minor(status.st_dev), 2, 16, QLatin1Char('0'))
@@ -154,17 +194,16 @@ QString LockFile::holder(const QString &path)
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly))
         return {};
+    bool recordLock = false;
     for (const QByteArray &line : locks.readAll().split('\n')) {
         const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (fields.size() < 6 || fields.at(1) != QLatin1String("FLOCK") || fields.at(5) != file)
+        if (fields.size() < 6 || fields.at(5) != file)
             continue;
-        QFile program(QStringLiteral("/proc/%1/comm").arg(fields.at(4)));
-        const QString name = program.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(program.readAll()).trimmed()
-                                                                : QString();
-        return name.isEmpty() ? QStringLiteral("PID %1").arg(fields.at(4))
-                              : QStringLiteral("PID %1, %2").arg(fields.at(4), name);
+        if (fields.at(1) == QLatin1String("FLOCK"))
+            return namedProcess(fields.at(4));
+        recordLock = recordLock || fields.at(1) == QLatin1String("OFDLCK");
     }
-    return {};
+    return recordLock ? recordLockHolder(file) : QString();
 }
 
 } // namespace Fs

@@ -21,7 +21,9 @@ namespace Fs {
 class LockFile {
 public:
     // Replacement is an exclusive record lock of the open file (fcntl's F_OFD_SETLK over the whole
-    // file), which flock's locks neither take nor meet; it needs a descriptor open for writing.
+    // file), which flock's locks neither take nor meet. Unlike them, it needs a descriptor open for
+    // writing, and it stays while any duplicate of the descriptor that took it is open, so it is let
+    // go by unlock(), not by closing one duplicate (HeldTarget::release).
     enum class Mode { Shared, Exclusive, Replacement };
     // How the name of a file opened is checked: as the entry of that name (no link followed, as
     // every lock file of this layer is opened), or as the file its links lead to.
@@ -73,8 +75,9 @@ public:
     // The wait of a program without events to run: asks `done` again every 50 ms, as the
     // publishing dialog's wait does, and never gives up.
     static bool waitQuietly(const QString &holder, const std::function<bool()> &done);
-    // Who holds the lock of the file at `path`, as the system lists it (/proc/locks): "PID
-    // <number>, <program>"; empty when it cannot tell.
+    // Who holds the lock of the file at `path`, as the system lists it (/proc/locks, and for a
+    // record lock, which it lists without its process, the holding descriptor's entry under
+    // /proc/<pid>/fdinfo): "PID <number>, <program>"; empty when it cannot tell.
     static QString holder(const QString &path);
 
 private:

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -38,6 +39,11 @@
 using namespace FsTesting;
 
 namespace {
+
+// A save refused while another program holds the file: that program named where the system tells it.
+const QRegularExpression SavingElsewhere(QStringLiteral(
+    "^another program( \\(PID \\d+(, [^)]+)?\\))? is saving it; save again once that save is done\\.$"));
+
 
 QByteArray contentOf(const QString &file)
 {
@@ -528,8 +534,8 @@ TEST(AtomicWrite, TwoSavesInPlaceOfOneFileNeverWriteOverOneAnother)
 
         const int secondCode = runAsUser(job.home, [&] { return saveOver(job.file, second, said); });
         EXPECT_EQ(secondCode, 1);
-        EXPECT_EQ(QString::fromUtf8(contentOf(said)).toStdString(),
-                  "another program is saving it; save again once that save is done.");
+        const QString refusal = QString::fromUtf8(contentOf(said));
+        EXPECT_TRUE(SavingElsewhere.match(refusal).hasMatch()) << refusal.toStdString();
         EXPECT_EQ(recoveryFiles(job.home).size(), 2) << "the first save's copy and its link alone";
         ::kill(firstSave, c.ending);
         EXPECT_EQ(TestSupport::finish(firstSave), c.ending == SIGCONT ? 0 : -1);
@@ -583,9 +589,7 @@ int saveWhileAnotherSaves(const QString &file, const QByteArray &mine, const QBy
         const std::optional<Fs::SeenFile> seen = Fs::SeenFile::of(file);
         const auto writeTheirs = [&](QIODevice &out) { return out.write(theirs) == theirs.size(); };
         const auto refusedAsHeld = [](const Fs::WriteResult &result) {
-            const bool refused = !result
-                                 && result.reason() == QLatin1String("another program is saving it; save again once that "
-                                                                     "save is done.");
+            const bool refused = !result && SavingElsewhere.match(result.reason()).hasMatch();
             if (!refused)
                 std::fprintf(stderr, "the other program's save said: \"%s\"\n", qPrintable(result.reason()));
             return refused;

@@ -178,6 +178,7 @@ public:
     ReplacingProgram &operator=(const ReplacingProgram &) = delete;
 
     bool holding() const { return m_holding; }
+    pid_t pid() const { return m_child; }
     // Lets go, then exits (`exits`) or lives on; returns once it has let go, false when it
     // could not be told.
     bool letGo(bool exits)
@@ -274,7 +275,7 @@ TEST(HeldTarget, APendingRecordTakesTheFilesPlaceOnlyWhileItIsAsItsWriterSawIt)
 }
 
 // While another program holds the file to replace it, a save is refused at once (a window thread
-// waits on no other program); as soon as that program lets go, whether it then exits or lives on,
+// waits on no other program), naming that program; as soon as that program lets go, whether it then exits or lives on,
 // or is killed, the save given the file as seen goes through.
 TEST(HeldTarget, ASaveGoesThroughOnceAnotherProgramReplacingTheFileEndsHowever)
 {
@@ -293,6 +294,9 @@ TEST(HeldTarget, ASaveGoesThroughOnceAnotherProgramReplacingTheFileEndsHowever)
         ASSERT_TRUE(other.holding());
         const Fs::WriteResult refused = Fs::writeAtomically(job.file, writeMine, Fs::Expected::state(*job.seen));
         EXPECT_TRUE(refused.heldElsewhere()) << refused.reason().toStdString();
+        // Named as the lock files' holders are.
+        EXPECT_TRUE(refused.reason().startsWith(QStringLiteral("another program (PID %1, ").arg(other.pid())))
+            << refused.reason().toStdString();
         EXPECT_EQ(fileContent(job.file), Old);
         if (c.end == End::IsKilled)
             other.kill();
