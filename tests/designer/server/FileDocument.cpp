@@ -2,6 +2,8 @@
 
 #include "model/cCatalog.h"
 #include "model/cJob.h"
+#include "model/cJobServer.h"
+#include "model/cJobServers.h"
 #include "platform/com/ComError.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/fs/AtomicWrite.h"
@@ -100,6 +102,24 @@ bool SaveEdited(const QString &path, const std::function<QString(QString text)> 
     Castowe::cJob job;
     job.SetJobNodeXML(root);
     return bool(job.Save(path, expected));
+}
+
+bool PublishJobElsewhere(const QString &path, const QString &server, qint32 id)
+{
+    Xml::Document read;
+    const std::optional<Fs::SeenFile> seen = read.loadSeen(path);
+    if (!seen)
+        return false;
+    Castowe::cJob job;
+    job.SetJobNodeXML(read.documentElement());
+    auto record = std::make_shared<Castowe::cJobServer>();
+    record->Create();
+    record->SetServerId(server);
+    record->SetJobId(id);
+    if (job.oJobServers()->ExistServer(server))
+        job.oJobServers()->DeleteServer(server);
+    job.oJobServers()->AddServer(record);
+    return bool(job.Save(path, Fs::Expected::state(*seen)));
 }
 
 } // namespace TestSupport

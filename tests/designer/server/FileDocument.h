@@ -46,4 +46,9 @@ private:
 // no longer loads) only over the file as it was read. Whether it was written.
 bool SaveEdited(const QString &path, const std::function<QString(QString text)> &edit);
 
+// Another program's publication of the job file at `path` to `server` as entry `id`: its record
+// for that server made anew, saved only over the file as that program read it. Whether it was
+// written.
+bool PublishJobElsewhere(const QString &path, const QString &server, qint32 id);
+
 } // namespace TestSupport

@@ -1668,25 +1668,11 @@ TEST_F(PublishingTest, AJobFileSavedElsewhereDuringThePassKeepsThatTextAndThePas
 
 namespace {
 
-// Another program's publication of the job file at `path` to `server`, as entry `id`: its record
-// added, saved only over the file as that program read it. Whether it was written.
+// Another program's publication of the job file at `path` to `server`, as entry `id`, in a
+// process of its own. Whether it was written.
 bool publishedElsewhere(const QString &path, const QString &server, qint32 id)
 {
-    return TestSupport::inOtherProgram([&] {
-               Xml::Document read;
-               const std::optional<Fs::SeenFile> seen = read.loadSeen(path);
-               if (!seen)
-                   return 1;
-               Castowe::cJob job;
-               job.SetJobNodeXML(read.documentElement());
-               auto record = std::make_shared<Castowe::cJobServer>();
-               record->Create();
-               record->SetServerId(server);
-               record->SetJobId(id);
-               job.oJobServers()->AddServer(record);
-               return job.Save(path, Fs::Expected::state(*seen)) ? 0 : 1;
-           })
-           == 0;
+    return TestSupport::inOtherProgram([&] { return TestSupport::PublishJobElsewhere(path, server, id) ? 0 : 1; }) == 0;
 }
 
 // The entry id the job file at `path` records for `server`; 0 for none.

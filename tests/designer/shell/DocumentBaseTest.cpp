@@ -11,6 +11,7 @@
 #include "platform/outside/ApplicationNotifier.h"
 #include "platform/outside/ErrorLogger.h"
 #include "platform/xml/Dom.h"
+#include "tests/designer/server/FileDocument.h"
 #include "tests/support/ChildCode.h"
 #include "tests/support/ComErrorTesting.h"
 #include "tests/support/TempSystemFolder.h"
@@ -173,23 +174,7 @@ void writeElsewhere(const QString &path, const QByteArray &content)
 // any) and saves the job over the file through the model, as a designer does.
 void publishElsewhere(const QString &path, const QString &server, qint32 id)
 {
-    ASSERT_EQ(TestSupport::inOtherProgram([&] {
-                  Xml::Document read;
-                  if (!read.load(path))
-                      return 1;
-                  Castowe::cJob job;
-                  job.SetJobNodeXML(read.documentElement());
-                  auto record = std::make_shared<Castowe::cJobServer>();
-                  record->Create();
-                  record->SetServerId(server);
-                  record->SetJobId(id);
-                  if (job.oJobServers()->ExistServer(server))
-                      job.oJobServers()->DeleteServer(server);
-                  job.oJobServers()->AddServer(record);
-                  std::ignore = job.Save(path, Fs::Expected::anything());
-                  return 0;
-              }),
-              0);
+    ASSERT_EQ(TestSupport::inOtherProgram([&] { return TestSupport::PublishJobElsewhere(path, server, id) ? 0 : 1; }), 0);
 }
 
 QByteArray contentOf(const QString &path)
