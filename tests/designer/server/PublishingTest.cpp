@@ -1469,8 +1469,9 @@ TEST_F(PublishingTest, AFileSavedElsewhereDuringItsUploadKeepsThatTextAndRecords
         m_prompts->clear();
         m_prompts->heldAtBoxes.clear();
         m_service.setAnswering([&](const QString &operation) {
-            if (operation == QLatin1String(c.operation))
+            if (operation == QLatin1String(c.operation)) {
                 EXPECT_TRUE(savedElsewhere(file, retitled));
+            }
         });
         publish(update);
         m_service.setAnswering({});
@@ -1703,13 +1704,15 @@ TEST_F(PublishingTest, ASecondServersRecordPublishedMeanwhileIsKept)
         const QString file = path(name);
         openJob(name, QStringLiteral("Disk check"));
         m_prompts->clear();
-        if (duringUpload)
+        if (duringUpload) {
             m_service.setAnswering([&](const QString &operation) {
-                if (operation == QLatin1String("JobAdd"))
+                if (operation == QLatin1String("JobAdd")) {
                     EXPECT_TRUE(publishedElsewhere(file, second, 42));
+                }
             });
-        else
+        } else {
             ASSERT_TRUE(publishedElsewhere(file, second, 42));
+        }
         publish(false);
         m_service.setAnswering({});
         const auto record = m_publishing.oJob->oJobServers()->GetServer(url());

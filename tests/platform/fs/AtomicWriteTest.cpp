@@ -650,8 +650,9 @@ TEST(AtomicWrite, ASaveOfAFileAnotherProgramHoldsToReplaceIsRefused)
         SCOPED_TRACE(inPlace ? "written in place" : "staged and renamed");
         InPlaceJob job(old);
         ASSERT_TRUE(job.laid);
-        if (!inPlace)
+        if (!inPlace) {
             ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(job.file).absolutePath()).constData(), 0755), 0);
+        }
         const int code = runAsUser(job.home, [&] { return saveWhileAnotherSaves(job.file, first, second); });
         EXPECT_EQ(code, 0);
         EXPECT_EQ(contentOf(job.file), first);
