@@ -1,0 +1,86 @@
+// Failures injected into the publishing tests' renames and syncs (PublishingFixture.h).
+#include "tests/designer/server/PublishingFixture.h"
+
+#include <cerrno>
+#include <climits>
+#include <dlfcn.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace PublishingTesting {
+
+std::atomic<int> failRename{0};
+std::atomic<int> failDataSync{0};
+std::string renamedTo;
+std::function<void()> afterRename;
+std::atomic<int> failLogSync{0};
+std::function<void()> onLogSyncFailure;
+std::string syncedPath;
+std::function<void()> afterSync;
+
+namespace {
+
+// The path of what `fd` is open on.
+std::string openedAt(int fd)
+{
+    char link[PATH_MAX] = {};
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(fdPath.c_str(), link, sizeof link - 1);
+    return length > 0 ? std::string(link, size_t(length)) : std::string();
+}
+
+bool isErrorLog(int fd)
+{
+    return std::string_view(openedAt(fd)).ends_with(".Log");
+}
+
+} // namespace
+
+} // namespace PublishingTesting
+
+using namespace PublishingTesting;
+
+extern "C" int rename(const char *from, const char *to)
+{
+    static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
+    if (const int error = failRename.exchange(0)) {
+        errno = error;
+        return -1;
+    }
+    const int renamed = real(from, to);
+    if (renamed == 0 && afterRename && renamedTo == to) {
+        const int renameErrno = errno;
+        std::exchange(afterRename, {})();
+        errno = renameErrno;
+    }
+    return renamed;
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
+    if (const int error = failDataSync.exchange(0)) {
+        errno = error;
+        return -1;
+    }
+    if (const int error = failLogSync.load(); error != 0 && isErrorLog(fd)) {
+        if (onLogSyncFailure)
+            std::exchange(onLogSyncFailure, {})();
+        errno = error;
+        return -1;
+    }
+    return real(fd);
+}
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    const int synced = real(fd);
+    if (afterSync && openedAt(fd) == syncedPath) {
+        const int error = errno;
+        std::exchange(afterSync, {})();
+        errno = error;
+    }
+    return synced;
+}
+
