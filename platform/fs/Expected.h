@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace Fs {
 
@@ -20,10 +21,7 @@ public:
     // Whatever is there, or nothing.
     static Expected anything();
 
-    bool isNoFile() const { return m_case == Case::NoFile; }
     bool isAnything() const { return m_case == Case::Anything; }
-    // The state expected; none for the other cases.
-    const std::optional<SeenFile> &seen() const { return m_seen; }
 
     // Run once the file was found as expected, under its hold, before the first byte of the
     // replacement is written: what makes way for it (a record set aside, say), so that it happens
