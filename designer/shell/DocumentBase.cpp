@@ -232,16 +232,16 @@ bool DocumentBase::save(SaveKind kind)
         return false;
     }
     // Its own file, by whatever path: written only as the document, or the user's Yes, last saw
-    // it, which the write looks at under its hold; a change another program made is asked about,
-    // again when it comes while the question is up. Any other file is written over only when it
-    // was there as the user chose it.
+    // it; a change another program made is asked about, again when it comes while the question is
+    // up. A file whose stamp shows no change is read only by the write, under its hold. Any other
+    // file is written over only when it was there as the user chose it.
     const bool ownFile = Fs::sameFile(target, FilePath());
     KeptEntries kept;
     int unasked = 0;
     std::optional<Fs::Expected> expected;
     if (!ownFile)
         expected = QFileInfo::exists(target) ? Fs::Expected::anything() : Fs::Expected::noFile();
-    else if (FileSeen())
+    else if (FileStampAsNoted(target))
         expected = Fs::Expected::state(*FileSeen());
     else
         expected = expectationOver(target, kind, kept, unasked);

@@ -88,13 +88,14 @@ private:
     using KeptEntries = QSet<QPair<QString, qint32>>;
 
     bool save(SaveKind kind);
-    // What a save over its own file at `target` expects of it once a write was refused as changed,
-    // or when the document cannot tell what it last saw: as the document last read or wrote it, or
-    // none there. When another program changed it since, the user is asked about the file as read
-    // now, and none is given for a No; a Yes expects it so, and its write first sets aside and
-    // names each server record the file holds that the document lacks (ForeignRecords) and this
-    // save has not set aside yet (`kept`, which takes them). `unasked` counts the refusals in a
-    // row that found nothing to ask about; too many raise.
+    // What a save over its own file at `target` expects of it when its stamp shows a change, a
+    // write was refused as changed, or the document cannot tell what it saw: the file as the
+    // document last read or wrote it, or none there. When another program changed it since, the
+    // user is asked about the file as read now, and none is given for a No; a Yes expects it so,
+    // and its write first sets aside and names each server record the file holds that the
+    // document lacks (ForeignRecords) and this save has not set aside yet (`kept`, which takes
+    // them). `unasked` counts the refusals in a row that found nothing to ask about; too many
+    // raise.
     std::optional<Fs::Expected> expectationOver(const QString &target, SaveKind kind, KeptEntries &kept,
                                                 int &unasked);
     // Sets aside and names the records of `foreign` servers that `changed` holds.

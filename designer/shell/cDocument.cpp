@@ -5,6 +5,7 @@
 #include "model/cCatalog.h"
 #include "model/cJob.h"
 #include "platform/com/ComError.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/xml/Dom.h"
@@ -66,6 +67,12 @@ bool cDocument::FileAsNoted() const
 {
     const Fs::Result<Fs::LockFile> file = openFile(FilePath());
     return file && m_fileSeen && m_fileSeen->stillAt(file->descriptor());
+}
+
+bool cDocument::FileStampAsNoted(const QString &path) const
+{
+    const std::optional<Fs::FileStamp> now = Fs::FileStamp::of(QFile::encodeName(Fs::nativePath(path)));
+    return now && m_fileSeen && now->sameContent(m_fileSeen->stamp);
 }
 
 std::optional<cDocument::ChangedFile> cDocument::FileChangedElsewhere(const QString &path) const

@@ -78,6 +78,9 @@ public:
     // Whether its file is still as the document last read or wrote it (Fs::SeenFile::stillAt):
     // it records the entries noted. False for no file, or none noted.
     bool FileAsNoted() const;
+    // Whether its file at `path` (one of its names) still shows the stamp it noted, without
+    // reading it: a write over it compares its bytes too, under its hold.
+    bool FileStampAsNoted(const QString &path) const;
     // Its file as another program left it, changed since the document last read or wrote it.
     struct ChangedFile {
         QByteArray text;
