@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <tuple>
 #include <utility>
 
 namespace Fs {
@@ -105,8 +106,8 @@ bool putBack(int fd, const QByteArray &old)
 // whole again, new or old, and stays, named in the error, when the file may hold neither. A save
 // that leaves the old bytes is a refusal, whatever step failed: the file is left as it was, its
 // time included.
-WriteResult writeInPlace(const QString &target, const HeldTarget &held,
-                         const std::function<bool(QIODevice &)> &write)
+WriteResult writeInPlace(const QString &target, const HeldTarget &held, const std::function<bool(QIODevice &)> &write,
+                         const Expected &expected)
 {
     QBuffer content;
     content.open(QIODevice::WriteOnly);
@@ -130,6 +131,14 @@ WriteResult writeInPlace(const QString &target, const HeldTarget &held,
         return Outcome::failed(QStringLiteral("its folder takes no new file, and its content could not first be kept "
                                               "in \"%1\": %2")
                                    .arg(recoveryFolder(), refused.reason()));
+    }
+    // What makes way for the new content does so once its room and the old content's copy are taken.
+    try {
+        expected.makeWay();
+    } catch (...) {
+        leaveAsItWas(fd, before, length);
+        std::ignore = copy.remove();
+        throw;
     }
     Outcome written = overwrite(fd, content.data());
     if (written && ::fsync(fd) != 0)
@@ -191,6 +200,13 @@ Replaced putStaged(StagedFile &staged, const QString &target, const std::functio
     if (Outcome filled = fill(staged, write, digest); !filled)
         return {filled};
     const QByteArray stagedName = QFile::encodeName(staged.path);
+    // What makes way for the new file does so once that file is whole, just before the rename.
+    try {
+        expected.makeWay();
+    } catch (...) {
+        ::unlink(stagedName.constData());
+        throw;
+    }
     const int fd = staged.file.descriptor();
     const Result<HeldTarget> heldNew = HeldTarget::holdNew(fd);
     if (!heldNew) {
@@ -219,7 +235,6 @@ Replaced replace(const QString &path, const std::function<bool(QIODevice &)> &wr
     Result<HeldTarget> held = expected.isAnything() ? Result<HeldTarget>(HeldTarget()) : HeldTarget::take(target, expected);
     if (!held)
         return {held.outcome()};
-    expected.makeWay();
     Result<StagedFile> staged = createStagedFile(target);
     if (staged)
         return putStaged(*staged, target, write, *held, expected);
@@ -228,7 +243,7 @@ Replaced replace(const QString &path, const std::function<bool(QIODevice &)> &wr
     if (!held)
         return {held.outcome()};
     if (staged.denied() && held->exists())
-        return {writeInPlace(target, *held, write)};
+        return {writeInPlace(target, *held, write, expected)};
     return {staged.outcome()};
 }
 

@@ -23,9 +23,10 @@ public:
 
     bool isAnything() const { return m_case == Case::Anything; }
 
-    // Run once the file was found as expected, under its hold, before the first byte of the
-    // replacement is written: what makes way for it (a record set aside, say), so that it happens
-    // only with the write. It raises to stop the write.
+    // Run once the file was found as expected, under its hold, when the replacement is ready to
+    // take its place (staged whole, or its room and the old content's copy taken for a write in
+    // place): what makes way for it (a record set aside, say), so that it happens only with the
+    // write. It raises to stop the write, which then leaves the file as it was.
     Expected &makingWay(std::function<void()> step);
     void makeWay() const;
 

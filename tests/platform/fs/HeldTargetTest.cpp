@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <stdexcept>
 #include <optional>
 #include <tuple>
 
@@ -459,4 +460,50 @@ TEST(HeldTarget, AHoldMovedOverIsLetGo)
     EXPECT_TRUE(Fs::HeldTarget::take(first, Fs::Expected::anything())) << "the first file is still held";
     EXPECT_TRUE(Fs::HeldTarget::take(second, Fs::Expected::anything()).heldElsewhere());
     ::close(written);
+}
+
+// What makes way for a write (a record set aside) runs only once the new content is whole and the
+// file found as expected: not for a file changed meanwhile nor for content that could not be
+// written; when it raises, the file stays as it was and nothing staged is left beside it.
+TEST(HeldTarget, WhatMakesWayForAWriteRunsOnlyWithIt)
+{
+    const struct {
+        const char *name;
+        bool changed;
+        bool written;
+        bool raises;
+        bool ran;
+    } cases[] = {
+        {"the write goes through", false, true, false, true},
+        {"the file changed meanwhile", true, true, false, false},
+        {"the content could not be written", false, false, false, false},
+        {"it raises", false, true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeenJob job(false);
+        ASSERT_TRUE(job.laid && job.seen);
+        if (c.changed) {
+            ASSERT_TRUE(TestSupport::writeFile(job.file, "<Job><Description>edited</Description></Job>"));
+        }
+        const QByteArray before = fileContent(job.file);
+        bool ran = false;
+        Fs::Expected expected = Fs::Expected::state(*job.seen);
+        expected.makingWay([&] {
+            ran = true;
+            if (c.raises)
+                throw std::runtime_error("set aside failed");
+        });
+        const auto write = [&](QIODevice &out) { return c.written && writeMine(out); };
+        bool raised = false;
+        try {
+            std::ignore = Fs::writeAtomically(job.file, write, expected);
+        } catch (const std::runtime_error &) {
+            raised = true;
+        }
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(raised, c.raises);
+        EXPECT_EQ(fileContent(job.file), c.ran && !c.raises ? Mine : before);
+        EXPECT_EQ(QDir(job.folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.mjf")});
+    }
 }
