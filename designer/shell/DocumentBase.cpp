@@ -168,6 +168,21 @@ std::optional<Fs::Expected> DocumentBase::expectationOver(const QString &target,
     return expected;
 }
 
+std::optional<Fs::Expected> DocumentBase::ownFileExpectation(const QString &target, SaveKind kind, KeptEntries &kept,
+                                                             int &unasked)
+{
+    // A file whose stamp shows no change is read only by the write, under its hold.
+    if (FileStampAsNoted(target))
+        return Fs::Expected::state(*FileSeen());
+    return expectationOver(target, kind, kept, unasked);
+}
+
+Fs::Expected DocumentBase::otherFileExpectation(const QString &target)
+{
+    // Written over only when it was there as the user chose it.
+    return QFileInfo::exists(target) ? Fs::Expected::anything() : Fs::Expected::noFile();
+}
+
 void DocumentBase::setAside(const QString &target, SaveKind kind, const ChangedFile &changed,
                             const QStringList &foreign) const
 {
@@ -233,18 +248,12 @@ bool DocumentBase::save(SaveKind kind)
     }
     // Its own file, by whatever path: written only as the document, or the user's Yes, last saw
     // it; a change another program made is asked about, again when it comes while the question is
-    // up. A file whose stamp shows no change is read only by the write, under its hold. Any other
-    // file is written over only when it was there as the user chose it.
+    // up.
     const bool ownFile = Fs::sameFile(target, FilePath());
     KeptEntries kept;
     int unasked = 0;
-    std::optional<Fs::Expected> expected;
-    if (!ownFile)
-        expected = QFileInfo::exists(target) ? Fs::Expected::anything() : Fs::Expected::noFile();
-    else if (FileStampAsNoted(target))
-        expected = Fs::Expected::state(*FileSeen());
-    else
-        expected = expectationOver(target, kind, kept, unasked);
+    std::optional<Fs::Expected> expected = ownFile ? ownFileExpectation(target, kind, kept, unasked)
+                                                   : otherFileExpectation(target);
     for (;;) {
         if (!expected)
             return false;

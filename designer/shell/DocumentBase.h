@@ -88,6 +88,13 @@ private:
     using KeptEntries = QSet<QPair<QString, qint32>>;
 
     bool save(SaveKind kind);
+    // What a save's first write over its own file at `target` expects of it: as the document last
+    // read or wrote it while its stamp shows no change, else as expectationOver says.
+    std::optional<Fs::Expected> ownFileExpectation(const QString &target, SaveKind kind, KeptEntries &kept,
+                                                   int &unasked);
+    // What a save over another file expects of it: whatever is there when it was there as the user
+    // chose it, else no file.
+    static Fs::Expected otherFileExpectation(const QString &target);
     // What a save over its own file at `target` expects of it when its stamp shows a change, a
     // write was refused as changed, or the document cannot tell what it saw: the file as the
     // document last read or wrote it, or none there. When another program changed it since, the
