@@ -64,27 +64,6 @@ std::optional<SeenFile> SeenFile::of(int fd, const KnownDigest &known)
     return seen;
 }
 
-namespace {
-
-// What `look` makes of the regular file at `path`, open for it; none for no such file.
-template <class Look>
-auto lookAt(const QString &path, Look look) -> decltype(look(0))
-{
-    if (path.isEmpty())
-        return std::nullopt;
-    const Result<LockFile> file = openRegularDescriptor(nativePath(path));
-    if (!file)
-        return std::nullopt;
-    return look(file->descriptor());
-}
-
-} // namespace
-
-std::optional<SeenFile> SeenFile::of(const QString &path)
-{
-    return lookAt(path, [](int fd) { return of(fd); });
-}
-
 bool SeenFile::stillAt(int fd) const
 {
     const std::optional<FileStamp> now = FileStamp::of(fd);
@@ -117,7 +96,10 @@ std::optional<SeenBytes> readSeen(int fd)
 
 std::optional<SeenBytes> readSeen(const QString &path)
 {
-    return lookAt(path, [](int fd) { return readSeen(fd); });
+    if (path.isEmpty())
+        return std::nullopt;
+    const Result<LockFile> file = openRegularDescriptor(nativePath(path));
+    return file ? readSeen(file->descriptor()) : std::nullopt;
 }
 
 } // namespace Fs

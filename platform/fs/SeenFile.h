@@ -24,8 +24,6 @@ struct SeenFile {
     // The regular file open as `fd` as it is now; its digest, when one is needed, from `known`
     // or else read through `fd`. None when it cannot tell.
     static std::optional<SeenFile> of(int fd, const KnownDigest &known = {});
-    // The regular file at `path` (its links followed) as it is now; none for no such file.
-    static std::optional<SeenFile> of(const QString &path);
 
     // Whether the file open as `fd` is still as seen: the same file (device and inode) with the
     // same size and modification time (its change time alone may differ: a change of permissions

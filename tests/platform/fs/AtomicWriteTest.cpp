@@ -2,9 +2,11 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/PendingFile.h"
 #include "platform/fs/RecoveryCopy.h"
+#include "platform/fs/SeenFile.h"
 #include "platform/fs/StagedFile.h"
 #include "tests/platform/fs/SyncedFiles.h"
 #include "tests/support/ChildCode.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/Unprivileged.h"
 
 #include <QDir>
@@ -586,7 +588,7 @@ int saveWhileAnotherSaves(const QString &file, const QByteArray &mine, const QBy
     const auto other = [&] {
         // Told once this save is done, or this process gone.
         ::close(told[1]);
-        const std::optional<Fs::SeenFile> seen = Fs::SeenFile::of(file);
+        const std::optional<Fs::SeenFile> seen = TestSupport::seenNow(file);
         const auto writeTheirs = [&](QIODevice &out) { return out.write(theirs) == theirs.size(); };
         const auto refusedAsHeld = [](const Fs::WriteResult &result) {
             const bool refused = !result && SavingElsewhere.match(result.reason()).hasMatch();
@@ -616,7 +618,7 @@ int saveWhileAnotherSaves(const QString &file, const QByteArray &mine, const QBy
             // Its two first saves come while this one holds the file.
             return child > 0 && readByte(said[0]) && out.write(mine) == mine.size();
         },
-        Fs::Expected::state(*Fs::SeenFile::of(file)));
+        Fs::Expected::state(*TestSupport::seenNow(file)));
     std::ignore = ::write(told[1], "g", 1);
     closeAll();
     const int code = TestSupport::finish(child);

@@ -106,7 +106,7 @@ public:
         folder = QFileInfo(m_dir.path()).canonicalFilePath();
         file = folder + QStringLiteral("/job.mjf");
         laid = TestSupport::writeFile(file, Old) && (justWritten || setModified(file, {1000000000, 0}));
-        seen = Fs::SeenFile::of(file);
+        seen = TestSupport::seenNow(file);
     }
 
     // Whether the writer's result is the file as it is now, seen by what wrote it.
@@ -325,7 +325,7 @@ TEST(HeldTarget, ALockFileRenamedOverTheFileByAHolderThatLivesOnDoesNotStandInTh
         ASSERT_TRUE(TestSupport::writeFile(record, Old));
         ASSERT_TRUE(holder.end(RecordHolder::Ending::RenameOver, job.file, RecordHolder::Afterwards::LivesOn));
         ASSERT_TRUE(HeldElsewhere(job.file)) << "the holder let go of it";
-        const std::optional<Fs::SeenFile> seen = Fs::SeenFile::of(job.file);
+        const std::optional<Fs::SeenFile> seen = TestSupport::seenNow(job.file);
         ASSERT_TRUE(seen);
         Fs::PendingFile pending;
         if (pendingRecord) {
@@ -421,7 +421,7 @@ TEST(HeldTarget, AReplacedFileKeepsItsModeOwnerAndGroup)
         }
         struct stat before {};
         ASSERT_EQ(::stat(name.constData(), &before), 0);
-        const Fs::Expected expected = Fs::Expected::state(*Fs::SeenFile::of(job.file));
+        const Fs::Expected expected = Fs::Expected::state(*TestSupport::seenNow(job.file));
         Fs::WriteResult result;
         if (pendingRecord) {
             Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(job.file, Owner, true);
