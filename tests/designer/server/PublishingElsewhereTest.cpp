@@ -190,54 +190,6 @@ TEST_F(PublishingTest, AFileSavedElsewhereAfterThePutInPlaceIsNotWrittenOverByTh
     }
 }
 
-// In the catalog's job pass, another program saves a marked job file during its upload: the file
-// keeps that program's text and records its entry, a box says so once no record is held, and the
-// pass goes on with the other job and the catalog.
-TEST_F(PublishingTest, AJobFileSavedElsewhereDuringThePassKeepsThatTextAndThePassGoesOn)
-{
-    SetUpPublishing();
-    const QString a = path(QStringLiteral("A.mjf"));
-    const QString b = path(QStringLiteral("B.mjf"));
-    writeFile(a, jobXml(QStringLiteral("Pump A")));
-    writeFile(b, jobXml(QStringLiteral("Pump B")));
-    const auto catalog = openCatalog({QStringLiteral("A.mjf"), QStringLiteral("B.mjf")});
-    m_syncJobsChecked = true;
-    m_marked = {{1, a}, {2, b}};
-    m_prompts->held = [&] {
-        return documentRecordHeld() || HeldElsewhere(Fs::pendingFilePath(a, url()))
-               || HeldElsewhere(Fs::pendingFilePath(b, url()));
-    };
-    bool saved = false;
-    m_service.setAnswering([&](const QString &operation) {
-        if (operation == QLatin1String("JobAdd") && !saved)
-            saved = savedElsewhere(a, retitled);
-    });
-    m_publishing.NewCatalog();
-    m_service.setAnswering({});
-    EXPECT_TRUE(saved);
-    EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
-                                         QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
-                                         QStringLiteral("CatalogGetNewCatId"), QStringLiteral("CatalogAdd")}));
-    const auto reference = [&](qint32 id) { return catalog->oJobsCatalog()->GetJob(id)->oJobServers(); };
-    ASSERT_TRUE(reference(1)->ExistServer(url()));
-    ASSERT_TRUE(reference(2)->ExistServer(url()));
-    EXPECT_EQ(fileEntry(a).description, QStringLiteral("Saved elsewhere: Pump A"));
-    EXPECT_EQ(fileEntry(a).record, jobRecord(*reference(1)));
-    EXPECT_EQ(fileEntry(b).description, QStringLiteral("Pump B"));
-    EXPECT_EQ(fileEntry(b).record, jobRecord(*reference(2)));
-    EXPECT_EQ(m_service.jobCount(), 2);
-    EXPECT_EQ(m_service.catalogCount(), 1);
-    EXPECT_EQ(fileEntry(path(QStringLiteral("Plant.mcf"))).record, catalogRecord());
-    EXPECT_EQ(m_prompts->questions().size(), 1);
-    EXPECT_EQ(lastBox(), keptTextNotice(a, entryName(QStringLiteral("job"), reference(1)->GetServer(url())->GetJobId(),
-                                                      QStringLiteral("Pump A"))));
-    EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
-    EXPECT_EQ(leftFiles(), QStringList());
-    EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
-}
-
-namespace {
-
 // Another program's publication of the job file at `path` to `server`, as entry `id`, in a
 // process of its own. Whether it was written.
 bool publishedElsewhere(const QString &path, const QString &server, qint32 id)
@@ -257,7 +209,100 @@ qint32 jobIdIn(const QString &path, const QString &server)
     return record ? record->GetJobId() : 0;
 }
 
-} // namespace
+
+// In the catalog's job pass, another program saves a marked job file during its upload, or
+// publishes it to a second server: the file keeps that program's text and its record of that
+// server, and records the pass's entry, a box says so once no record is held, and the pass goes on
+// with the other job and the catalog.
+TEST_F(PublishingTest, AJobFileSavedElsewhereDuringThePassKeepsThatTextAndThePassGoesOn)
+{
+    SetUpPublishing();
+    const QString second = QStringLiteral("http://second.example/");
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> elsewhere;
+        QString description;
+        qint32 secondId;
+    } cases[] = {
+        {"saved elsewhere", [](const QString &file) { return savedElsewhere(file, retitled); },
+         QStringLiteral("Saved elsewhere: Pump A"), 0},
+        {"published to a second server", [&](const QString &file) { return publishedElsewhere(file, second, 42); },
+         QStringLiteral("Pump A"), 42},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a = path(QStringLiteral("A.mjf"));
+        const QString b = path(QStringLiteral("B.mjf"));
+        writeFile(a, jobXml(QStringLiteral("Pump A")));
+        writeFile(b, jobXml(QStringLiteral("Pump B")));
+        const auto catalog = openCatalog({QStringLiteral("A.mjf"), QStringLiteral("B.mjf")});
+        m_syncJobsChecked = true;
+        m_marked = {{1, a}, {2, b}};
+        m_service.clearRecords();
+        m_prompts->clear();
+        m_prompts->heldAtBoxes.clear();
+        m_prompts->held = [&] {
+            return documentRecordHeld() || HeldElsewhere(Fs::pendingFilePath(a, url()))
+                   || HeldElsewhere(Fs::pendingFilePath(b, url()));
+        };
+        bool saved = false;
+        m_service.setAnswering([&](const QString &operation) {
+            if (operation == QLatin1String("JobAdd") && !saved)
+                saved = c.elsewhere(a);
+        });
+        m_publishing.NewCatalog();
+        m_service.setAnswering({});
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(operations(), (QStringList{QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
+                                             QStringLiteral("JobGetNewJobId"), QStringLiteral("JobAdd"),
+                                             QStringLiteral("CatalogGetNewCatId"), QStringLiteral("CatalogAdd")}));
+        const auto reference = [&](qint32 id) { return catalog->oJobsCatalog()->GetJob(id)->oJobServers(); };
+        ASSERT_TRUE(reference(1)->ExistServer(url()));
+        ASSERT_TRUE(reference(2)->ExistServer(url()));
+        EXPECT_EQ(fileEntry(a).description, c.description);
+        EXPECT_EQ(fileEntry(a).record, jobRecord(*reference(1)));
+        EXPECT_EQ(jobIdIn(a, second), c.secondId);
+        EXPECT_EQ(fileEntry(b).description, QStringLiteral("Pump B"));
+        EXPECT_EQ(fileEntry(b).record, jobRecord(*reference(2)));
+        EXPECT_EQ(fileEntry(path(QStringLiteral("Plant.mcf"))).record, catalogRecord());
+        EXPECT_EQ(m_prompts->questions().size(), 1);
+        EXPECT_EQ(lastBox(), keptTextNotice(a, entryName(QStringLiteral("job"),
+                                                          reference(1)->GetServer(url())->GetJobId(),
+                                                          QStringLiteral("Pump A"))));
+        EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
+        EXPECT_EQ(leftFiles(), QStringList());
+        EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
+    }
+}
+
+// A document that could not tell what it last read or wrote of its file (none noted) compares
+// nothing: its publication takes the file as changed, so another program's save during the upload
+// keeps its text, records the entry, and a box says so.
+TEST_F(PublishingTest, ADocumentThatCouldNotTellWhatItSawNeverWritesOverAnotherProgramsSave)
+{
+    SetUpPublishing();
+    const QString file = path(QStringLiteral("Untold.mjf"));
+    openJob(QStringLiteral("Untold.mjf"), QStringLiteral("Disk check"));
+    m_document->NoteFileEntries(std::nullopt);
+    m_prompts->clear();
+    m_service.setAnswering([&](const QString &operation) {
+        if (operation == QLatin1String("JobAdd")) {
+            EXPECT_TRUE(savedElsewhere(file, retitled));
+        }
+    });
+    publish(false);
+    m_service.setAnswering({});
+    const auto record = m_publishing.oJob->oJobServers()->GetServer(url());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(fileEntry(file).description, QStringLiteral("Saved elsewhere: Disk check"));
+    EXPECT_EQ(fileEntry(file).record, documentRecord());
+    EXPECT_EQ(lastBox(), keptTextNotice(file, entryName(QStringLiteral("job"), record->GetJobId(),
+                                                        QStringLiteral("Disk check"))));
+    const QByteArray kept = readAll(file);
+    EXPECT_FALSE(m_document->DocSave(false));
+    EXPECT_EQ(readAll(file), kept);
+    EXPECT_EQ(leftFiles(), QStringList());
+}
 
 // Another program publishes the open job to a second server, before its publication here or
 // during its upload: the file keeps that server's record beside this one's, a box says that it

@@ -591,6 +591,50 @@ private slots:
         QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
     }
 
+    // Another program (another process) moves the open job's file away while its publication
+    // uploads: the real message box says, once no record is held, that the file is written again
+    // at its name; the moved file keeps that program's text, and the document is saved there
+    // without a question.
+    void aFileMovedAwayDuringItsUploadIsWrittenAgainAndSaysSo()
+    {
+        const QString path = file(QStringLiteral("Moving.mjf"));
+        const QString moved = file(QStringLiteral("Moved.mjf"));
+        const auto doc = openNightRun(path);
+        QVERIFY(doc);
+        QByteArray before;
+        m_service->setAnswering([&](const QString &operation) {
+            if (operation != QLatin1String("JobAdd"))
+                return;
+            before = readAll(path);
+            const int renamed = TestSupport::inOtherProgram([&] {
+                return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(moved).constData()) == 0 ? 0 : 1;
+            });
+            QCOMPARE(renamed, 0);
+        });
+        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+        QString told;
+        bool pictured = false;
+        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+            told = box->text();
+            pictured = TestSupport::saveScreenshot(box, QStringLiteral("designer-published-file-moved-away"));
+            box->buttons().constFirst()->click();
+        });
+        synchronize([&](frmSynchronization *dialog) {
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+        });
+        Outside::Prompts::install(m_prompts);
+        m_service->setAnswering({});
+        QVERIFY(pictured);
+        QVERIFY2(told.startsWith(QStringLiteral("\"%1\" was moved or deleted by another program while it was published "
+                                                "to %2: it is written again at its name")
+                                     .arg(path, url())),
+                 qPrintable(told));
+        QCOMPARE(readAll(moved), before);
+        QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
+        QCOMPARE(m_service->jobIds(), QList<qint32>{1});
+        QVERIFY(!doc->Modified());
+    }
+
     // Another program holds the job's pending record: a publication from the dialog waits with
     // its events running, the bar says why and Close, the one control left, cancels it, which
     // leaves the document, its file and the server as they were. Once the other program lets go,

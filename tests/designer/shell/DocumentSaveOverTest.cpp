@@ -347,4 +347,22 @@ TEST_F(DocumentBaseTest, ASaveOverAFileReplacedByAFolderIsRefused)
     EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
+// Another program's change that leaves the file's stamp as it was (as many bytes rewritten in
+// place within the clock's step), made between the save's look at the stamp and its write, is
+// found by the write under its hold: the save asks about it, and No leaves that program's bytes.
+TEST_F(DocumentBaseTest, AChangeThatKeepsTheStampIsFoundByTheWriteAndAskedAbout)
+{
+    TestSupport::TempSystemFolder home;
+    const QString file = openModified(path("samestep"));
+    QByteArray theirs;
+    doc->beforeWrite = [&] { theirs = rewriteInPlace(file); };
+    prompts->answerMsgBox(Outside::vbNo);
+    EXPECT_FALSE(doc->DocSave(false));
+    EXPECT_EQ(prompts->questions().size(), 1);
+    EXPECT_TRUE(boxes().value(0).startsWith(QStringLiteral("\"%1\" was changed by another program").arg(file)));
+    EXPECT_EQ(contentOf(file), theirs);
+    EXPECT_TRUE(doc->written.isEmpty());
+    EXPECT_TRUE(doc->Modified());
+}
+
 } // namespace

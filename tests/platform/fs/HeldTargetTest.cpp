@@ -495,14 +495,13 @@ TEST(HeldTarget, WhatMakesWayForAWriteRunsOnlyWithIt)
                 throw std::runtime_error("set aside failed");
         });
         const auto write = [&](QIODevice &out) { return c.written && writeMine(out); };
-        bool raised = false;
-        try {
-            std::ignore = Fs::writeAtomically(job.file, write, expected);
-        } catch (const std::runtime_error &) {
-            raised = true;
+        const auto save = [&] { std::ignore = Fs::writeAtomically(job.file, write, expected); };
+        if (c.raises) {
+            EXPECT_THROW(save(), std::runtime_error);
+        } else {
+            save();
         }
         EXPECT_EQ(ran, c.ran);
-        EXPECT_EQ(raised, c.raises);
         EXPECT_EQ(fileContent(job.file), c.ran && !c.raises ? Mine : before);
         EXPECT_EQ(QDir(job.folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.mjf")});
     }
