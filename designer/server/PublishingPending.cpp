@@ -159,12 +159,11 @@ QString identityOf(const Xml::Node &root)
     return copy.xml();
 }
 
-// The text of each server record but that for `url` of the job or catalog whose element `root` is,
-// by its server's URL.
-QHash<QString, QString> otherRecords(const Xml::Node &root, const QString &url)
+// The text of each server record of `read` but that for `url`, by its server's URL.
+QHash<QString, QString> otherRecords(const General::ServerRecords &read, const QString &url)
 {
     QHash<QString, QString> others;
-    for (const General::ServerRecord &record : General::ServerRecordsOf(root).records) {
+    for (const General::ServerRecord &record : read.records) {
         if (record.url != url)
             others.insert(record.url, record.text);
     }
@@ -559,12 +558,13 @@ Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::op
     const PublishingJournal::Entry sent = loads ? journalEntryOf(left.documentElement(), url()) : PublishingJournal::Entry();
     const QString entry = General::EntryName(sent.kind, sent.id, url(), sent.description);
     // Moved away or deleted meanwhile: written again at its name, where the document saves it next.
-    if (const Fs::WriteResult again = held.putInPlace(Fs::Expected::noFile()); again) {
+    const Fs::WriteResult again = held.putInPlace(Fs::Expected::noFile());
+    if (again) {
         m_notices.append(MsgPublishedFileGone.arg(target, url(), entry));
         return {true, again.seen};
-    } else if (!again.changed()) {
-        raiseUnwritten(again, target);
     }
+    if (!again.changed())
+        raiseUnwritten(again, target);
     const Fs::Result<Placement> recorded =
         loads ? recordInFile(target, left.documentElement()) : Fs::Result<Placement>(Fs::Outcome::failed(
                                                                     QStringLiteral("its pending record does not load")));
@@ -601,7 +601,8 @@ Fs::Result<Publishing::Placement> Publishing::recordInFile(const QString &target
         // there by another program's publication to this one: written with the record, it is what
         // the record would have made it. A record of another server that the document lacks keeps
         // the file another program's.
-        const bool sameText = identityOf(root) == identityOf(sent) && otherRecords(root, url()) == otherRecords(sent, url());
+        const bool sameText = identityOf(root) == identityOf(sent)
+                              && otherRecords(records, url()) == otherRecords(General::ServerRecordsOf(sent), url());
         const Fs::WriteResult written =
             General::IsCatalog(root)
                 ? saveTaking<Castowe::cCatalog>(root, sent, url(), target, *seen)

@@ -216,10 +216,10 @@ Replaced putStaged(StagedFile &staged, const QString &target, const std::functio
     const std::optional<SeenFile> written = SeenFile::of(fd, [&digest] { return digest.value(); });
     // The lock goes with the descriptor, once the rename took the staged name away.
     WriteResult renamed = held.renameOver(stagedName, target, expected);
-    if (!renamed)
-        ::unlink(stagedName.constData());
     if (renamed)
         renamed.seen = renamedSeen(fd, written);
+    else
+        ::unlink(stagedName.constData());
     staged.file.close();
     return {renamed, renamed ? QFileInfo(target).absolutePath() : QString()};
 }

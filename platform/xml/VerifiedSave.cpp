@@ -115,8 +115,8 @@ Fs::WriteResult saveVerified(const Node &node, const QString &path, const QStrin
 {
     const QString file = Fs::nativePath(path);
     const Fs::WriteResult result = writeNode(node, file, source, atomically(file, expected));
-    if (expected.isAnything() && !result)
-        detail::raiseWrite(result, file, source);
+    if (expected.isAnything())
+        written(result, file, source);
     return result;
 }
 
