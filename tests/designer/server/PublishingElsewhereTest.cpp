@@ -61,11 +61,7 @@ TEST_F(PublishingTest, AFileSavedElsewhereDuringItsUploadKeepsThatTextAndRecords
         const QString kind = c.catalog ? QStringLiteral("catalog") : QStringLiteral("job");
         EXPECT_EQ(lastBox(), keptTextNotice(file, entryName(kind, id, description)));
         EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
-        const QByteArray kept = readAll(file);
-        EXPECT_FALSE(m_document->DocSave(false));
-        EXPECT_EQ(readAll(file), kept);
-        EXPECT_EQ(leftFiles(), QStringList());
-        EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
+        expectNextSaveLeavesTheFile(file);
     }
 }
 
@@ -335,11 +331,7 @@ TEST_F(PublishingTest, ASecondServersRecordPublishedMeanwhileIsKept)
         EXPECT_EQ(jobIdIn(file, second), 42);
         EXPECT_EQ(lastBox(), keptTextNotice(file, entryName(QStringLiteral("job"), record->GetJobId(),
                                                            QStringLiteral("Disk check"))));
-        const QByteArray kept = readAll(file);
-        EXPECT_FALSE(m_document->DocSave(false));
-        EXPECT_EQ(readAll(file), kept);
-        EXPECT_EQ(leftFiles(), QStringList());
-        EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
+        expectNextSaveLeavesTheFile(file);
     }
 }
 

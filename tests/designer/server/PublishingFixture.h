@@ -313,6 +313,16 @@ protected:
         return QStringLiteral("%1 %2 on %3 (\"%4\"").arg(kind).arg(id).arg(url(), description);
     }
     // The box after a file another program changed during its publication took the record's entry.
+    // The document's next save leaves its file as another program left it, and nothing is left
+    // pending or open in the journal.
+    void expectNextSaveLeavesTheFile(const QString &file)
+    {
+        const QByteArray kept = readAll(file);
+        EXPECT_FALSE(m_document->DocSave(false));
+        EXPECT_EQ(readAll(file), kept);
+        EXPECT_EQ(leftFiles(), QStringList());
+        EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
+    }
     QString keptTextNotice(const QString &file, const QString &entry) const
     {
         return QStringLiteral("\"%1\" was changed by another program while it was published to %2: it keeps that "

@@ -176,6 +176,34 @@ private:
         return std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
     }
 
+    // Publishes the open job as new from the dialog, with the real message boxes, while the service
+    // runs `duringUpload` at its upload: the text of the first box and whether its picture
+    // `picture` was saved, `whileBoxUp` run before its OK (to answer a box that OK opens, say).
+    std::pair<QString, bool> publishNewWithRealBoxes(const QString &picture, const std::function<void()> &duringUpload,
+                                                     const std::function<void()> &whileBoxUp = {})
+    {
+        m_service->setAnswering([&](const QString &operation) {
+            if (operation == QLatin1String("JobAdd"))
+                duringUpload();
+        });
+        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+        QString told;
+        bool pictured = false;
+        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+            told = box->text();
+            pictured = TestSupport::saveScreenshot(box, picture);
+            if (whileBoxUp)
+                whileBoxUp();
+            box->buttons().constFirst()->click();
+        });
+        synchronize([&](frmSynchronization *dialog) {
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+        });
+        Outside::Prompts::install(m_prompts);
+        m_service->setAnswering({});
+        return {told, pictured};
+    }
+
     // Runs the Synchronize command; `drive` works the dialog, which is closed afterwards.
     void synchronize(const std::function<void(frmSynchronization *)> &drive)
     {
@@ -543,38 +571,29 @@ private slots:
         const QString path = file(QStringLiteral("Elsewhere.mjf"));
         const auto doc = openNightRun(path);
         QVERIFY(doc);
-        m_service->setAnswering([&](const QString &operation) {
-            if (operation != QLatin1String("JobAdd"))
-                return;
-            const int saved = TestSupport::inOtherProgram([&] {
-                QByteArray text = readAll(path);
-                text.replace("</Text>", " elsewhere</Text>");
-                return Fs::writeAtomically(path, [&](QIODevice &out) { return out.write(text) == text.size(); }, Fs::Expected::anything()).ok()
-                           ? 0
-                           : 1;
-            });
-            QCOMPARE(saved, 0);
-        });
-        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
-        QString told;
         QString asked;
         QByteArray whileAsked;
-        bool pictured = false;
-        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
-            told = box->text();
-            pictured = TestSupport::saveScreenshot(box, QStringLiteral("designer-published-file-changed-elsewhere"));
-            whenModal<QMessageBox>(this, [&](QMessageBox *question) {
-                asked = question->text();
-                whileAsked = readAll(path);
-                question->button(QMessageBox::Yes)->click();
+        const auto [told, pictured] = publishNewWithRealBoxes(
+            QStringLiteral("designer-published-file-changed-elsewhere"),
+            [&] {
+                const int saved = TestSupport::inOtherProgram([&] {
+                    QByteArray text = readAll(path);
+                    text.replace("</Text>", " elsewhere</Text>");
+                    return Fs::writeAtomically(path, [&](QIODevice &out) { return out.write(text) == text.size(); },
+                                               Fs::Expected::anything())
+                                   .ok()
+                               ? 0
+                               : 1;
+                });
+                QCOMPARE(saved, 0);
+            },
+            [&] {
+                whenModal<QMessageBox>(this, [&](QMessageBox *question) {
+                    asked = question->text();
+                    whileAsked = readAll(path);
+                    question->button(QMessageBox::Yes)->click();
+                });
             });
-            box->buttons().constFirst()->click();
-        });
-        synchronize([&](frmSynchronization *dialog) {
-            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
-        });
-        Outside::Prompts::install(m_prompts);
-        m_service->setAnswering({});
         QVERIFY(pictured);
         QVERIFY2(told.startsWith(QStringLiteral("\"%1\" was changed by another program while it was published to %2: "
                                                 "it keeps that program's text")
@@ -602,28 +621,15 @@ private slots:
         const auto doc = openNightRun(path);
         QVERIFY(doc);
         QByteArray before;
-        m_service->setAnswering([&](const QString &operation) {
-            if (operation != QLatin1String("JobAdd"))
-                return;
-            before = readAll(path);
-            const int renamed = TestSupport::inOtherProgram([&] {
-                return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(moved).constData()) == 0 ? 0 : 1;
+        const auto [told, pictured] =
+            publishNewWithRealBoxes(QStringLiteral("designer-published-file-moved-away"), [&] {
+                before = readAll(path);
+                const int renamed = TestSupport::inOtherProgram([&] {
+                    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(moved).constData()) == 0 ? 0
+                                                                                                                   : 1;
+                });
+                QCOMPARE(renamed, 0);
             });
-            QCOMPARE(renamed, 0);
-        });
-        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
-        QString told;
-        bool pictured = false;
-        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
-            told = box->text();
-            pictured = TestSupport::saveScreenshot(box, QStringLiteral("designer-published-file-moved-away"));
-            box->buttons().constFirst()->click();
-        });
-        synchronize([&](frmSynchronization *dialog) {
-            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
-        });
-        Outside::Prompts::install(m_prompts);
-        m_service->setAnswering({});
         QVERIFY(pictured);
         QVERIFY2(told.startsWith(QStringLiteral("\"%1\" was moved or deleted by another program while it was published "
                                                 "to %2: it is written again at its name")
