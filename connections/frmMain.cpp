@@ -270,7 +270,7 @@ bool frmMain::DocSave()
         }
         // The connections file's last writer wins: a failure is raised.
         std::ignore = Xml::saveVerified(m_connections->GetConnectionsXML(), m_fileName, ProgramSource,
-                                        Fs::Expected::anything());
+                                        Fs::Expected::lastWriterWins());
         m_panelFile->setText(QStringLiteral("File:") + m_fileName);
         m_modified = false;
         return true;

@@ -106,7 +106,7 @@ bool openAndSaveModel(const QString &path)
         return false;
     Castowe::cCatalog catalog;
     catalog.SetCatalogXml(file.documentElement());
-    std::ignore = catalog.Save(path, Fs::Expected::anything());
+    std::ignore = catalog.Save(path, Fs::Expected::confirmed());
     return true;
 }
 

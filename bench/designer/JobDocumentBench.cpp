@@ -138,7 +138,7 @@ bool openAndSaveModel(const QString &path)
         return false;
     Castowe::cJob job;
     job.SetJobNodeXML(file.documentElement());
-    std::ignore = job.Save(path, Fs::Expected::anything());
+    std::ignore = job.Save(path, Fs::Expected::confirmed());
     return true;
 }
 
@@ -245,7 +245,7 @@ int main(int argc, char **argv)
     bigModel.SetJobNodeXML(bigFile.documentElement());
     Bench::compareTime("20 MB sensor job saved from its window, against the model's own save of it", 2.0,
                        side([&] { return bigDoc->DocSave(false); }), side([&] {
-                           std::ignore = bigModel.Save(bigModelJob, Fs::Expected::anything());
+                           std::ignore = bigModel.Save(bigModelJob, Fs::Expected::confirmed());
                            return true;
                        }));
 

@@ -173,7 +173,7 @@ bool castoweOpenWalkAddAndSave(const QString &path, const Catalog &size)
         item->SetMenuItemKey(QStringLiteral("new-%1").arg(i));
         into->AddMenuItem(item);
     }
-    std::ignore = catalog.Save(savedPath(), Fs::Expected::anything());
+    std::ignore = catalog.Save(savedPath(), Fs::Expected::confirmed());
     return walked == size.profiles() * 400 && into->GetMenuItemsAsCollection().size() == TopItems + size.added()
         && QFileInfo(savedPath()).size() > rawSize(path);
 }

@@ -108,7 +108,7 @@ bool castoweOpenReadAndSave(const QString &path)
         benchmark::DoNotOptimize(server->GetTime());
         benchmark::DoNotOptimize(server->GetUser()->GetCompleteUserName());
     }
-    std::ignore = job.Save(savedPath(), Fs::Expected::anything());
+    std::ignore = job.Save(savedPath(), Fs::Expected::confirmed());
     return true;
 }
 

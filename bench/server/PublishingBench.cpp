@@ -112,7 +112,7 @@ public:
     bool DocLoad(qint32, const QString &) override { return true; }
     bool DocSave(bool) override
     {
-        std::ignore = m_catalog->Save(m_path, Fs::Expected::anything());
+        std::ignore = m_catalog->Save(m_path, Fs::Expected::confirmed());
         return true;
     }
     bool DocSaveAs() override { return false; }
@@ -176,7 +176,7 @@ int main(int argc, char **argv)
     QList<Halvane::MarkedJob> marked;
     for (int i = 0; i < Jobs; ++i)
         marked.append({i + 1, paths.at(i)});
-    Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { std::ignore = published->Save(catalogPath, Fs::Expected::anything()); },
+    Halvane::Publishing publishing(Halvane::PublishingHost{[](bool) {}, [] {}, [&] { std::ignore = published->Save(catalogPath, Fs::Expected::confirmed()); },
                                                            [] { return true; }, [&] { return marked; }, {}});
     publishing.oSyncro = sync;
     auto organizations = std::make_shared<Castowe::cCatalogOrganizations>();

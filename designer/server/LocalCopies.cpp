@@ -120,7 +120,7 @@ QString LocalCopies::SaveJob(const std::shared_ptr<Gorstel::cSyncJob> &job)
                           QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf"), QStringLiteral("mjf"));
         // Over whatever is there, as the user chose it: a failure is raised.
         if (!path.isEmpty())
-            std::ignore = local.Save(path, Fs::Expected::anything());
+            std::ignore = local.Save(path, Fs::Expected::confirmed());
     });
     return written ? path : QString();
 }
@@ -153,7 +153,7 @@ void LocalCopies::SaveCatalog(const std::shared_ptr<Gorstel::cSyncCatalog> &cata
         passOver([&] { copyReference(local, *reference); });
 
     // Jobs first, so that the catalog refers to files already written.
-    General::guard(SaveCatalogLabel, true)([&] { std::ignore = local.Save(path, Fs::Expected::anything()); });
+    General::guard(SaveCatalogLabel, true)([&] { std::ignore = local.Save(path, Fs::Expected::confirmed()); });
 }
 
 QString LocalCopies::chooseFile(const QString &title, const QString &filter, const QString &extension)

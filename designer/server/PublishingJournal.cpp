@@ -135,7 +135,7 @@ void HeldJournal::compact(const QList<PublishingJournal::Entry> &open) const
                 return false;
         }
         return true;
-    }, Fs::Expected::anything());
+    }, Fs::Expected::lastWriterWins());
 }
 
 // Appends the closing lines to the journal held; emptied once every entry is closed, and an entry

@@ -160,10 +160,11 @@ std::optional<Fs::Expected> DocumentBase::expectationOver(const QString &target,
         return std::nullopt;
     Fs::Expected expected = Fs::Expected::state(changed->seen);
     // Set aside with the write it makes way for: a write that does not happen leaves no trace.
-    expected.makingWay([this, target, kind, foreign, changed = *changed, &kept] {
+    expected.makingWay([this, target, kind, foreign, changed = *changed, &kept]() -> Fs::Expected::Undo {
         setAside(target, kind, changed, foreign);
         for (const QString &url : foreign)
             kept.insert({url, changed.entries.value(url)});
+        return {};
     });
     return expected;
 }
@@ -180,7 +181,7 @@ std::optional<Fs::Expected> DocumentBase::ownFileExpectation(const QString &targ
 Fs::Expected DocumentBase::otherFileExpectation(const QString &target)
 {
     // Written over only when it was there as the user chose it.
-    return QFileInfo::exists(target) ? Fs::Expected::anything() : Fs::Expected::noFile();
+    return QFileInfo::exists(target) ? Fs::Expected::confirmed() : Fs::Expected::noFile();
 }
 
 void DocumentBase::setAside(const QString &target, SaveKind kind, const ChangedFile &changed,

@@ -133,8 +133,9 @@ WriteResult writeInPlace(const QString &target, const HeldTarget &held, const st
                                    .arg(recoveryFolder(), refused.reason()));
     }
     // What makes way for the new content does so once its room and the old content's copy are taken.
+    Expected::Undo madeWay;
     try {
-        expected.makeWay();
+        madeWay = expected.makeWay();
     } catch (...) {
         leaveAsItWas(fd, before, length);
         std::ignore = copy.remove();
@@ -149,6 +150,9 @@ WriteResult writeInPlace(const QString &target, const HeldTarget &held, const st
     const std::optional<SeenFile> seen =
         written ? SeenFile::of(fd, [&content] { return Digest::of(content.data()); }) : std::nullopt;
     if (whole) {
+        // The file holds its old bytes again: what made way for the new ones is taken back.
+        if (!written && madeWay)
+            madeWay();
         // A copy left would be named as the old content of a damaged file at the next start.
         const Outcome removed = copy.remove();
         if (!written)
@@ -200,13 +204,6 @@ Replaced putStaged(StagedFile &staged, const QString &target, const std::functio
     if (Outcome filled = fill(staged, write, digest); !filled)
         return {filled};
     const QByteArray stagedName = QFile::encodeName(staged.path);
-    // What makes way for the new file does so once that file is whole, just before the rename.
-    try {
-        expected.makeWay();
-    } catch (...) {
-        ::unlink(stagedName.constData());
-        throw;
-    }
     const int fd = staged.file.descriptor();
     const Result<HeldTarget> heldNew = HeldTarget::holdNew(fd);
     if (!heldNew) {
@@ -214,31 +211,44 @@ Replaced putStaged(StagedFile &staged, const QString &target, const std::functio
         return {heldNew.outcome()};
     }
     const std::optional<SeenFile> written = SeenFile::of(fd, [&digest] { return digest.value(); });
+    // What makes way for the new file does so once that file is whole and held, just before the
+    // rename, and is taken back when the rename fails.
+    Expected::Undo madeWay;
+    try {
+        madeWay = expected.makeWay();
+    } catch (...) {
+        ::unlink(stagedName.constData());
+        throw;
+    }
     // The lock goes with the descriptor, once the rename took the staged name away.
     WriteResult renamed = held.renameOver(stagedName, target, expected);
-    if (renamed)
+    if (renamed) {
         renamed.seen = renamedSeen(fd, written);
-    else
+    } else {
         ::unlink(stagedName.constData());
+        if (madeWay)
+            madeWay();
+    }
     staged.file.close();
     return {renamed, renamed ? QFileInfo(target).absolutePath() : QString()};
 }
 
 // The save up to the rename, the file held from before it is compared with `expected` until what
-// takes its place is seen. A file whose last writer wins is held only to be written in place.
+// takes its place is seen, whatever it expects. A file whose last writer wins is held only to be
+// written in place.
 Replaced replace(const QString &path, const std::function<bool(QIODevice &)> &write, const Expected &expected)
 {
     const QString file = nativePath(path);
     if (FileReadOnly(file))
         return {Outcome::readOnlyFile()};
     const QString target = landingPath(file);
-    Result<HeldTarget> held = expected.isAnything() ? Result<HeldTarget>(HeldTarget()) : HeldTarget::take(target, expected);
+    Result<HeldTarget> held = expected.unheld() ? Result<HeldTarget>(HeldTarget()) : HeldTarget::take(target, expected);
     if (!held)
         return {held.outcome()};
     Result<StagedFile> staged = createStagedFile(target);
     if (staged)
         return putStaged(*staged, target, write, *held, expected);
-    if (staged.denied() && expected.isAnything())
+    if (staged.denied() && expected.unheld())
         held = HeldTarget::take(target, expected);
     if (!held)
         return {held.outcome()};

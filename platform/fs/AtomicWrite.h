@@ -46,8 +46,10 @@ struct [[nodiscard]] WriteResult : Outcome {
 // (Outcome::readOnly). The file is held (HeldTarget) from before it is compared with `expected`
 // until what takes its place has its stamp taken: a file that is not as the writer expects it
 // (changed since it was seen, gone, or made where there was none) is not replaced
-// (Outcome::changed). A file whose last writer wins (Expected::anything) is held only to be
-// written in place, as before another program's save in place.
+// (Outcome::changed), whatever it expects: a replace the user confirmed is held too. A file whose
+// last writer wins (Expected::lastWriterWins) is held only to be written in place, as before
+// another program's save in place. What makes way for the write (Expected::makingWay) is taken
+// back when the write then fails with the file as it was.
 // `sync` leaves the folder to the caller to settle (settleFolder) once, after the many files it
 // writes there.
 enum class FolderSync { Now, ByCaller };

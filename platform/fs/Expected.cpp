@@ -1,5 +1,10 @@
 #include "platform/fs/Expected.h"
 
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/RegularFile.h"
+
+#include <QFile>
+
 #include <utility>
 
 namespace Fs {
@@ -14,21 +19,38 @@ Expected Expected::state(const SeenFile &seen)
     return Expected(Case::State, seen);
 }
 
-Expected Expected::anything()
+std::optional<Expected> Expected::asFound(const QString &path)
 {
-    return Expected(Case::Anything);
+    const Result<LockFile> file = openRegularDescriptor(nativePath(path));
+    if (file.missing())
+        return noFile();
+    if (!file)
+        return std::nullopt;
+    const std::optional<SeenFile> seen = SeenFile::of(file->descriptor());
+    if (!seen)
+        return std::nullopt;
+    return state(*seen);
 }
 
-Expected &Expected::makingWay(std::function<void()> step)
+Expected Expected::confirmed()
+{
+    return Expected(Case::Confirmed);
+}
+
+Expected Expected::lastWriterWins()
+{
+    return Expected(Case::LastWriterWins);
+}
+
+Expected &Expected::makingWay(std::function<Undo()> step)
 {
     m_makeWay = std::move(step);
     return *this;
 }
 
-void Expected::makeWay() const
+Expected::Undo Expected::makeWay() const
 {
-    if (m_makeWay)
-        m_makeWay();
+    return m_makeWay ? m_makeWay() : Undo();
 }
 
 bool Expected::matches(int fd) const
@@ -38,7 +60,8 @@ bool Expected::matches(int fd) const
         return fd < 0;
     case Case::State:
         return fd >= 0 && m_seen->stillAt(fd);
-    case Case::Anything:
+    case Case::Confirmed:
+    case Case::LastWriterWins:
         break;
     }
     return true;

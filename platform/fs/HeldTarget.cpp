@@ -76,7 +76,7 @@ Result<QByteArray> HeldTarget::read() const
 Outcome HeldTarget::renameOver(const QByteArray &from, const QString &target, const Expected &expected) const
 {
     const QByteArray to = QFile::encodeName(target);
-    const bool replacing = exists() || expected.isAnything();
+    const bool replacing = exists() || expected.takesWhatever();
     const int renamed = replacing ? ::rename(from.constData(), to.constData())
                                   : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (renamed == 0)

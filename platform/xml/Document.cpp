@@ -161,7 +161,7 @@ void Document::save(const QString &path) const
         return detail::serialise(root, [&output](const char *data, int length) {
             return output.write(data, length) == length;
         });
-    }, Fs::Expected::anything());
+    }, Fs::Expected::lastWriterWins());
     if (!result)
         detail::raiseWrite(result, file, QStringLiteral("Xml"));
 }

@@ -48,8 +48,8 @@ Fs::WriteResult writeChecked(const QString &file, const QString &source, const P
     return result;
 }
 
-// Over whatever is there unless `expected` says more.
-Put atomically(const QString &file, const Fs::Expected &expected = Fs::Expected::anything())
+// Over whatever is there, its last writer winning, unless `expected` says more.
+Put atomically(const QString &file, const Fs::Expected &expected = Fs::Expected::lastWriterWins())
 {
     return [file, expected](const std::function<bool(QIODevice &)> &write) {
         return Fs::writeAtomically(file, write, expected);
@@ -115,7 +115,7 @@ Fs::WriteResult saveVerified(const Node &node, const QString &path, const QStrin
 {
     const QString file = Fs::nativePath(path);
     const Fs::WriteResult result = writeNode(node, file, source, atomically(file, expected));
-    if (expected.isAnything())
+    if (expected.takesWhatever())
         written(result, file, source);
     return result;
 }

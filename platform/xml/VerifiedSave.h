@@ -27,7 +27,7 @@ namespace Xml {
 // Written only over the file as the caller expects it (`expected`): what the write gave is
 // returned, with the file as written (a file that is not as expected is left as it is,
 // Fs::Outcome::changed), so that the caller learns of a file written before a later step failed.
-// Over whatever is there (Fs::Expected::anything), a replace that leaves its caller nothing to tell
+// Over whatever is there (Fs::Expected::takesWhatever), a replace that leaves its caller nothing to tell
 // apart, a failed write is raised instead, as a text that would not load always is.
 Fs::WriteResult saveVerified(const Node &node, const QString &path, const QString &source,
                              const Fs::Expected &expected);

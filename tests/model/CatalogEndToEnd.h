@@ -86,7 +86,7 @@ struct CatalogEndToEnd {
         server->SetOrganizationsXML(organizations.GetXMLNode());
         catalog.oCatalogServers()->AddServer(server);
 
-        EXPECT_TRUE(catalog.Save(path, Fs::Expected::anything()));
+        EXPECT_TRUE(catalog.Save(path, Fs::Expected::confirmed()));
         const cCatalog reloaded = load(path);
         EXPECT_EQ(reloaded.GetCatalogXml().xml(), catalog.GetCatalogXml().xml());
         EXPECT_EQ(reloaded.GetDefaultDescription(), QStringLiteral("Sales catalog"));
@@ -115,7 +115,7 @@ struct CatalogEndToEnd {
         }
         EXPECT_TRUE(reloaded.oJobsCatalog()->ExistJobById(2));
 
-        EXPECT_TRUE(reloaded.Save(path, Fs::Expected::anything()));
+        EXPECT_TRUE(reloaded.Save(path, Fs::Expected::confirmed()));
         const cCatalog again = load(path);
         EXPECT_EQ(again.GetCatalogXml().xml(), reloaded.GetCatalogXml().xml());
         EXPECT_NE(again.GetCatalogXml().xml(), catalog.GetCatalogXml().xml());

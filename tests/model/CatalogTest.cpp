@@ -174,10 +174,10 @@ TEST(Catalog, SaveWritesTheRootAloneAndNeverAnEmptyFile)
     const QString path = dir.filePath(QStringLiteral("c.mcf"));
     cCatalog catalog;
     catalog.SetCatalogXml(parse(Catalog));
-    EXPECT_TRUE(catalog.Save(path, Fs::Expected::anything()));
+    EXPECT_TRUE(catalog.Save(path, Fs::Expected::confirmed()));
     EXPECT_TRUE(readFile(path).startsWith(QStringLiteral("<Mcf><Type>")));
     catalog.SetAuthor(QStringLiteral("second"));
-    EXPECT_TRUE(catalog.Save(path, Fs::Expected::anything()));
+    EXPECT_TRUE(catalog.Save(path, Fs::Expected::confirmed()));
     Xml::Document reloaded;
     ASSERT_TRUE(reloaded.load(path));
     EXPECT_EQ(reloaded.documentElement().xml(), catalog.GetCatalogXml().xml());
@@ -186,12 +186,12 @@ TEST(Catalog, SaveWritesTheRootAloneAndNeverAnEmptyFile)
     const QString saved = readFile(path);
     for (const QString &value : {QStringLiteral("bad \u0001 value"), QStringLiteral("bad \uFFFF value")}) {
         catalog.SetComments(value);
-        const Com::ComError error = errorOf([&] { std::ignore = catalog.Save(path, Fs::Expected::anything()); });
+        const Com::ComError error = errorOf([&] { std::ignore = catalog.Save(path, Fs::Expected::confirmed()); });
         EXPECT_NE(error.number(), 0);
         EXPECT_TRUE(error.source().endsWith(QStringLiteral(" cCatalog.Save() "))) << qPrintable(error.source());
         EXPECT_EQ(readFile(path), saved);
     }
 
-    const Com::ComError folder = errorOf([&] { std::ignore = catalog.Save(dir.filePath(QStringLiteral("none/c.mcf")), Fs::Expected::anything()); });
+    const Com::ComError folder = errorOf([&] { std::ignore = catalog.Save(dir.filePath(QStringLiteral("none/c.mcf")), Fs::Expected::confirmed()); });
     EXPECT_TRUE(folder.source().endsWith(QStringLiteral(" cCatalog.Save() ")));
 }

@@ -157,7 +157,7 @@ TEST(Job, JobWithoutServersWorksButItsServersRaise)
     cJob job = wrapJob(QStringLiteral("<JobDefinition><Definition><Type>T</Type></Definition></JobDefinition>"));
     job.SetType(QStringLiteral("U"));
     EXPECT_EQ(job.GetType(), QStringLiteral("U"));
-    EXPECT_TRUE(job.Save(folder.filePath(QStringLiteral("j.mjf")), Fs::Expected::anything()));
+    EXPECT_TRUE(job.Save(folder.filePath(QStringLiteral("j.mjf")), Fs::Expected::confirmed()));
     ASSERT_TRUE(job.oJobServers());
     EXPECT_EQ(errorOf([&] { job.oJobServers()->ExistServer(QStringLiteral("A")); }).number(), 91);
     EXPECT_EQ(errorOf([&] { job.SetServersXML(parse(QStringLiteral("<Servers/>"))); }).number(), 91);
@@ -175,7 +175,7 @@ TEST(Job, EmptyJobAnswersNothingOrRaises91)
         [&] { job.GetDocumentation(); },
         [&] { job.SetType(QStringLiteral("x")); },
         [&] { job.SetFreeDefinition(parse(QStringLiteral("<FreeDefinition/>"))); },
-        [&] { std::ignore = job.Save(QStringLiteral("/nonexistent/j.mjf"), Fs::Expected::anything()); },
+        [&] { std::ignore = job.Save(QStringLiteral("/nonexistent/j.mjf"), Fs::Expected::confirmed()); },
     };
     for (const auto &call : calls)
         EXPECT_EQ(errorOf(call).number(), 91);
@@ -193,7 +193,7 @@ TEST(Job, SaveWritesTheRootAloneAndAFailedSaveKeepsTheFile)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("job.mjf"));
     cJob job = wrapJob(Job);
-    EXPECT_TRUE(job.Save(file, Fs::Expected::anything()));
+    EXPECT_TRUE(job.Save(file, Fs::Expected::confirmed()));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
@@ -204,7 +204,7 @@ TEST(Job, SaveWritesTheRootAloneAndAFailedSaveKeepsTheFile)
     EXPECT_EQ(reloaded.documentElement().xml(), Job);
 
     cJob empty;
-    EXPECT_EQ(errorOf([&] { std::ignore = empty.Save(file, Fs::Expected::anything()); }).source(), QStringLiteral("Castowe cJob.Save() "));
+    EXPECT_EQ(errorOf([&] { std::ignore = empty.Save(file, Fs::Expected::confirmed()); }).source(), QStringLiteral("Castowe cJob.Save() "));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), bytes);
 }

@@ -166,8 +166,8 @@ TEST(Rules, SaveWritesTheElementAloneAndLeavesItUnchanged)
     const QString file = folder.filePath(QStringLiteral("job.mjf"));
     const Xml::Node root = parse(QStringLiteral("<R><A><![CDATA[a < b & ]]]]><![CDATA[> c]]></A><B>é \"'</B></R>"));
     const QString before = root.xml();
-    EXPECT_TRUE(Rules::save(Rules::find(root, QStringLiteral("A")), file, Fs::Expected::anything()));
-    EXPECT_TRUE(Rules::save(root, file, Fs::Expected::anything()));
+    EXPECT_TRUE(Rules::save(Rules::find(root, QStringLiteral("A")), file, Fs::Expected::confirmed()));
+    EXPECT_TRUE(Rules::save(root, file, Fs::Expected::confirmed()));
     EXPECT_EQ(root.xml(), before);
 
     QFile saved(file);
@@ -185,8 +185,8 @@ TEST(Rules, FailedSaveWritesNothing)
     QTemporaryDir folder;
     const Xml::Node root = parse(QStringLiteral("<R/>"));
     const QString missingFolder = folder.filePath(QStringLiteral("missing/job.mjf"));
-    errorOf([&] { std::ignore = Rules::save(root, missingFolder, Fs::Expected::anything()); });
+    errorOf([&] { std::ignore = Rules::save(root, missingFolder, Fs::Expected::confirmed()); });
     EXPECT_FALSE(QFile::exists(missingFolder));
-    EXPECT_EQ(errorOf([&] { std::ignore = Rules::save(Xml::Node(), folder.filePath(QStringLiteral("x.mjf")), Fs::Expected::anything()); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { std::ignore = Rules::save(Xml::Node(), folder.filePath(QStringLiteral("x.mjf")), Fs::Expected::confirmed()); }).number(), 91);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }

@@ -580,7 +580,7 @@ private slots:
                     QByteArray text = readAll(path);
                     text.replace("</Text>", " elsewhere</Text>");
                     return Fs::writeAtomically(path, [&](QIODevice &out) { return out.write(text) == text.size(); },
-                                               Fs::Expected::anything())
+                                               Fs::Expected::confirmed())
                                    .ok()
                                ? 0
                                : 1;

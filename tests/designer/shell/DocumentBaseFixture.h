@@ -171,7 +171,7 @@ inline void writeElsewhere(const QString &path, const QByteArray &content)
 {
     ASSERT_EQ(TestSupport::inOtherProgram([&] {
                   const auto write = [&](QIODevice &file) { return file.write(content) == content.size(); };
-                  return Fs::writeAtomically(path, write, Fs::Expected::anything()) ? 0 : 1;
+                  return Fs::writeAtomically(path, write, Fs::Expected::confirmed()) ? 0 : 1;
               }),
               0);
 }

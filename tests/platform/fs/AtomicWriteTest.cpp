@@ -106,7 +106,7 @@ TEST(AtomicWrite, SyncsTheFolderAfterTheRename)
         }
         const Fs::WriteResult result = Fs::writeAtomically(file, [&](QIODevice &out) {
             return out.write(content) == qint64(qstrlen(content));
-        }, Fs::Expected::anything());
+        }, Fs::Expected::confirmed());
         ASSERT_TRUE(result) << result.reason().toStdString();
         QFile written(file);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -169,7 +169,7 @@ TEST(AtomicWrite, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
         const int code = runAsUser(home, [&] {
             synced.clear();
             const Fs::WriteResult result = Fs::writeAtomically(
-                file, [&](QIODevice &out) { return !c.refused && out.write(c.content) == c.content.size(); }, Fs::Expected::anything());
+                file, [&](QIODevice &out) { return !c.refused && out.write(c.content) == c.content.size(); }, Fs::Expected::confirmed());
             if (!result)
                 return 1;
             if (!result.seen || result.seen->stamp != Fs::FileStamp::of(QFile::encodeName(file)))
@@ -278,7 +278,7 @@ TEST_P(AnInPlaceSaveThatFails, NamesTheSystemsErrorAndLeavesTheFileAsItWas)
         if (c.fault == Fault::NoCopy && ::chmod(QFile::encodeName(home).constData(), 0555) != 0)
             return 10;
         const Fs::WriteResult result =
-            Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(longer) == longer.size(); }, Fs::Expected::anything());
+            Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(longer) == longer.size(); }, Fs::Expected::confirmed());
         if (result)
             return 1;
         const QString lead =
@@ -381,7 +381,7 @@ QByteArray jobOf(char fill, qsizetype length)
 int saveOver(const QString &file, const QByteArray &content, const QString &said)
 {
     const Fs::WriteResult result =
-        Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); }, Fs::Expected::anything());
+        Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); }, Fs::Expected::confirmed());
     if (result)
         return 0;
     QFile note(said);
@@ -481,7 +481,7 @@ TEST(AtomicWrite, ASaveInPlaceKilledLeavesTheFileWholeOrItsOldContentNamed)
                 onWritesTo(c.inCopy ? job.home + QStringLiteral("/Recovery/") : job.file, Disk::KillAfter, c.bytes);
             // Killed before it returns.
             std::ignore = Fs::writeAtomically(
-                job.file, [&](QIODevice &out) { return out.write(c.content) == c.content.size(); }, Fs::Expected::anything());
+                job.file, [&](QIODevice &out) { return out.write(c.content) == c.content.size(); }, Fs::Expected::confirmed());
             return 0;
         });
         EXPECT_EQ(code, -1) << "the save was not killed";
@@ -733,7 +733,7 @@ TEST(AtomicWrite, ASaveRemovesTheStagedFilesThatStoppedSavesLeft)
         Fs::removeLeftStagedFiles(folder.path());
         EXPECT_FALSE(Fs::FolderFiles(folder.path()).contains(ownStaged));
         return out.write("<Job4/>") == 7;
-    }, Fs::Expected::anything());
+    }, Fs::Expected::confirmed());
     ASSERT_TRUE(result) << result.reason().toStdString();
     ::close(holder);
     EXPECT_TRUE(Fs::isStagedFile(ownStaged)) << ownStaged.toStdString();
@@ -829,7 +829,7 @@ TEST(AtomicWrite, AWriteCutShortNamesTheSystemsReason)
         const char *write;
         std::function<Fs::Outcome()> run;
     } cases[] = {
-        {"atomically", [&] { return Fs::writeAtomically(target, writeBig, Fs::Expected::anything()); }},
+        {"atomically", [&] { return Fs::writeAtomically(target, writeBig, Fs::Expected::confirmed()); }},
         {"pending", [&] { return held.write(writeBig); }},
     };
     const auto previous = ::signal(SIGXFSZ, SIG_IGN);

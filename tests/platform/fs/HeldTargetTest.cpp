@@ -146,7 +146,7 @@ public:
         m_child = ::fork();
         if (m_child == 0) {
             ::alarm(30);
-            Fs::Result<Fs::HeldTarget> held = Fs::HeldTarget::take(file, Fs::Expected::anything());
+            Fs::Result<Fs::HeldTarget> held = Fs::HeldTarget::take(file, Fs::Expected::confirmed());
             const char took = held && held->exists() ? 'h' : 'n';
             std::ignore = ::write(told[1], &took, 1);
             char order = 0;
@@ -355,7 +355,7 @@ TEST(HeldTarget, AWriterThatFoundNoFileReplacesNoneMadeMeanwhile)
             const auto madeElsewhere = [&] {
                 return TestSupport::inOtherProgram([&] { return TestSupport::writeFile(file, Old) ? 0 : 1; }) == 0;
             };
-            const Fs::Expected expected = anything ? Fs::Expected::anything() : Fs::Expected::noFile();
+            const Fs::Expected expected = anything ? Fs::Expected::confirmed() : Fs::Expected::noFile();
             Fs::WriteResult result;
             if (pendingRecord) {
                 Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(file, Owner, true);
@@ -379,7 +379,7 @@ TEST(HeldTarget, AWriterThatFoundNoFileReplacesNoneMadeMeanwhile)
 // Where no file is, a writer that expects none, or whatever is there, makes it.
 TEST(HeldTarget, AWriterThatFoundNoFileMakesIt)
 {
-    for (const Fs::Expected &expected : {Fs::Expected::noFile(), Fs::Expected::anything()}) {
+    for (const Fs::Expected &expected : {Fs::Expected::noFile(), Fs::Expected::confirmed()}) {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("job.mjf"));
         const Fs::WriteResult result = Fs::writeAtomically(file, writeMine, expected);
@@ -390,7 +390,7 @@ TEST(HeldTarget, AWriterThatFoundNoFileMakesIt)
 
 // A file whose last writer wins (the settings, the connections, the journal of publications) is
 // not held to be renamed: its save goes through while another program holds it to replace it,
-// where a save that expects the file as it saw it is refused.
+// where a save that expects the file as it saw it, or a replace the user confirmed, is refused.
 TEST(HeldTarget, AFileWhoseLastWriterWinsIsSavedWhileAnotherProgramHoldsIt)
 {
     SeenJob job(false);
@@ -398,8 +398,9 @@ TEST(HeldTarget, AFileWhoseLastWriterWinsIsSavedWhileAnotherProgramHoldsIt)
     ReplacingProgram other(job.file);
     ASSERT_TRUE(other.holding());
     EXPECT_TRUE(Fs::writeAtomically(job.file, writeMine, Fs::Expected::state(*job.seen)).heldElsewhere());
+    EXPECT_TRUE(Fs::writeAtomically(job.file, writeMine, Fs::Expected::confirmed()).heldElsewhere());
     EXPECT_EQ(fileContent(job.file), Old);
-    const Fs::WriteResult result = Fs::writeAtomically(job.file, writeMine, Fs::Expected::anything());
+    const Fs::WriteResult result = Fs::writeAtomically(job.file, writeMine, Fs::Expected::lastWriterWins());
     EXPECT_TRUE(result) << result.reason().toStdString();
     EXPECT_EQ(fileContent(job.file), Mine);
 }
@@ -454,11 +455,11 @@ TEST(HeldTarget, AHoldMovedOverIsLetGo)
     ASSERT_GE(written, 0);
     Fs::Result<Fs::HeldTarget> held = Fs::HeldTarget::holdNew(written);
     ASSERT_TRUE(held && held->exists());
-    Fs::Result<Fs::HeldTarget> other = Fs::HeldTarget::take(second, Fs::Expected::anything());
+    Fs::Result<Fs::HeldTarget> other = Fs::HeldTarget::take(second, Fs::Expected::confirmed());
     ASSERT_TRUE(other && other->exists());
     *held = std::move(*other);
-    EXPECT_TRUE(Fs::HeldTarget::take(first, Fs::Expected::anything())) << "the first file is still held";
-    EXPECT_TRUE(Fs::HeldTarget::take(second, Fs::Expected::anything()).heldElsewhere());
+    EXPECT_TRUE(Fs::HeldTarget::take(first, Fs::Expected::confirmed())) << "the first file is still held";
+    EXPECT_TRUE(Fs::HeldTarget::take(second, Fs::Expected::confirmed()).heldElsewhere());
     ::close(written);
 }
 
@@ -489,10 +490,11 @@ TEST(HeldTarget, WhatMakesWayForAWriteRunsOnlyWithIt)
         const QByteArray before = fileContent(job.file);
         bool ran = false;
         Fs::Expected expected = Fs::Expected::state(*job.seen);
-        expected.makingWay([&] {
+        expected.makingWay([&]() -> Fs::Expected::Undo {
             ran = true;
             if (c.raises)
                 throw std::runtime_error("set aside failed");
+            return {};
         });
         const auto write = [&](QIODevice &out) { return c.written && writeMine(out); };
         const auto save = [&] { std::ignore = Fs::writeAtomically(job.file, write, expected); };

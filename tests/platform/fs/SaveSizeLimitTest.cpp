@@ -56,7 +56,7 @@ TEST(SaveSizeLimit, ASavePastTheLimitIsRefusedWithItsReasonAndTheProgramLivesOn)
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return 1;
             const Fs::WriteResult result =
-                Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); }, Fs::Expected::anything());
+                Fs::writeAtomically(file, [&](QIODevice &out) { return out.write(content) == content.size(); }, Fs::Expected::confirmed());
             return !result && TestSupport::writeFile(said, result.reason().toUtf8()) ? 0 : 1;
         });
         const QStringList beside = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);

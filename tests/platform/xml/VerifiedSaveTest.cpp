@@ -56,9 +56,9 @@ TEST_F(VerifiedSave, WritesTheElementAloneOrTheWholeDocumentAsXmlGivesIt)
 {
     Document doc;
     ASSERT_TRUE(doc.loadXML(QStringLiteral("<!--lead--><r a=\"\u00e9\"><c>caf\u00e9 <![CDATA[<x>]]></c></r>")));
-    std::ignore = saveVerified(doc.documentElement().firstChild(), path, Source, Fs::Expected::anything());
+    std::ignore = saveVerified(doc.documentElement().firstChild(), path, Source, Fs::Expected::confirmed());
     EXPECT_EQ(contents(path), QByteArray("<c>caf\xc3\xa9 <![CDATA[<x>]]></c>"));
-    std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything());
+    std::ignore = saveVerified(doc, path, Source, Fs::Expected::confirmed());
     EXPECT_EQ(QString::fromUtf8(contents(path)), doc.xml());
     saveVerified(QStringLiteral("<?xml version=\"1.0\"?>\n<t>\u00e9</t>"), path, Source);
     EXPECT_EQ(contents(path), QByteArray("<?xml version=\"1.0\"?>\n<t>\xc3\xa9</t>"));
@@ -74,8 +74,8 @@ TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
     doc.documentElement().firstChild().setText(QString(3 << 19, QLatin1Char('x')));
     for (const QString &value : {QStringLiteral("control \u0001 character"), QStringLiteral("non-character \uFFFF")}) {
         b.setText(value);
-        expectRefused([&] { std::ignore = saveVerified(doc.documentElement(), path, Source, Fs::Expected::anything()); }, "element");
-        expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); }, "document");
+        expectRefused([&] { std::ignore = saveVerified(doc.documentElement(), path, Source, Fs::Expected::confirmed()); }, "element");
+        expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::confirmed()); }, "document");
     }
     for (const char *text : {
              "<r><open></r>",
@@ -93,10 +93,10 @@ TEST_F(VerifiedSave, NothingThatWouldNotLoadAgainIsWritten)
     Node deepest = doc.documentElement();
     for (int depth = 2; depth <= 256; ++depth)
         deepest = deepest.appendChild(doc.createElement(QStringLiteral("d")));
-    std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything());
+    std::ignore = saveVerified(doc, path, Source, Fs::Expected::confirmed());
     write(path, "<kept/>");
     deepest.appendChild(doc.createElement(QStringLiteral("d")));
-    expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); }, "nested 257 deep");
+    expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::confirmed()); }, "nested 257 deep");
 }
 
 // A long text, on one line as pasted pages are, is checked in time linear in the file: the
@@ -113,7 +113,7 @@ TEST_F(VerifiedSave, ALongTextIsCheckedInTimeLinearInTheFile)
         ASSERT_TRUE(doc.loadXML(QStringLiteral("<r/>")));
         doc.documentElement().appendChild(cdata ? doc.createCDATASection(line) : doc.createTextNode(line));
         ParserPieces pieces;
-        std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything());
+        std::ignore = saveVerified(doc, path, Source, Fs::Expected::confirmed());
         const qint64 written = QFileInfo(path).size();
         EXPECT_GT(written, line.size());
         ASSERT_FALSE(pieces.lengths().empty()) << "the file was written unchecked";
@@ -137,7 +137,7 @@ TEST_F(VerifiedSave, ChangedTextsOfALoadedDocumentLoadAgain)
         SCOPED_TRACE(value.toStdString());
         text.setText(value);
         cdata.setText(value);
-        std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything());
+        std::ignore = saveVerified(doc, path, Source, Fs::Expected::confirmed());
         Document reread;
         ASSERT_TRUE(reread.load(path));
         const QString stored = QString::fromUtf8(value.toUtf8());
@@ -151,12 +151,12 @@ TEST_F(VerifiedSave, ChangedTextsOfALoadedDocumentLoadAgain)
         for (const QString &value : {QStringLiteral("control \u0001"), QStringLiteral("non-character \uFFFE"),
                                      QStringLiteral("non-character \uFFFF")}) {
             node.setText(value);
-            expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); }, "a text that does not load");
+            expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::confirmed()); }, "a text that does not load");
             node.setText(QStringLiteral("fine"));
         }
     }
     comment.setText(QStringLiteral("two -- dashes"));
-    expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); }, "a comment that does not load");
+    expectRefused([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::confirmed()); }, "a comment that does not load");
 }
 
 TEST_F(VerifiedSave, AFailedWriteKeepsTheFile)
@@ -164,16 +164,16 @@ TEST_F(VerifiedSave, AFailedWriteKeepsTheFile)
     Document doc;
     ASSERT_TRUE(doc.loadXML(QStringLiteral("<r/>")));
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    const Com::ComError readOnly = errorOf([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::anything()); });
+    const Com::ComError readOnly = errorOf([&] { std::ignore = saveVerified(doc, path, Source, Fs::Expected::confirmed()); });
     EXPECT_EQ(readOnly.number(), 70);
     EXPECT_EQ(readOnly.source(), Source);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(contents(path), QByteArray("<kept/>"));
 
     const QString noFolder = dir.filePath(QStringLiteral("missing/out.xml"));
-    EXPECT_EQ(errorOf([&] { std::ignore = saveVerified(doc, noFolder, Source, Fs::Expected::anything()); }).number(), 75);
-    EXPECT_EQ(errorOf([&] { std::ignore = saveVerified(Document(), path, Source, Fs::Expected::anything()); }).number(), 5);
-    EXPECT_EQ(errorOf([&] { std::ignore = saveVerified(Node(), path, Source, Fs::Expected::anything()); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { std::ignore = saveVerified(doc, noFolder, Source, Fs::Expected::confirmed()); }).number(), 75);
+    EXPECT_EQ(errorOf([&] { std::ignore = saveVerified(Document(), path, Source, Fs::Expected::confirmed()); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { std::ignore = saveVerified(Node(), path, Source, Fs::Expected::confirmed()); }).number(), 91);
     EXPECT_EQ(contents(path), QByteArray("<kept/>"));
 }
 
