@@ -1,6 +1,7 @@
 #include "designer/server/LocalCopies.h"
 
 #include "designer/shell/AppTitle.h"
+#include "designer/shell/ChosenFile.h"
 #include "designer/shell/ErrorReport.h"
 #include "model/cCatalog.h"
 #include "model/cJob.h"
@@ -9,8 +10,10 @@
 #include "model/cProfiles.h"
 #include "platform/com/RuntimeError.h"
 #include "platform/com/ShownText.h"
+#include "platform/com/Trail.h"
 #include "platform/outside/Prompts.h"
 #include "platform/xml/Dom.h"
+#include "platform/xml/VerifiedSave.h"
 #include "settings/cSettings.h"
 #include "sync/client/cSyncCatalog.h"
 #include "sync/client/cSyncJob.h"
@@ -58,6 +61,18 @@ void passOver(Step &&step)
         step();
     } catch (const std::exception &) {
     }
+}
+
+// Writes `local` over the file the user chose as it was then (General::ChosenFile): whether it was
+// written, not for a No; a failed write is raised as the object model raises it, under `member`.
+template <class Entry>
+bool saveChosen(General::ChosenFile &chosen, const QString &path, const Entry &local, const char16_t *member)
+{
+    const std::optional<Fs::WriteResult> written =
+        chosen.write([&](const Fs::Expected &expected) { return local.Save(path, expected); });
+    if (written && !*written)
+        Com::trail(member, [&] { Xml::raiseUnsaved(*written, path, QStringLiteral("Castowe")); });
+    return written.has_value();
 }
 
 } // namespace
@@ -114,13 +129,15 @@ QString LocalCopies::SaveJob(const std::shared_ptr<Gorstel::cSyncJob> &job)
     if (!built)
         return {};
     QString path;
-    // A file that cannot be written is reported, and no path is given back for it.
-    const bool written = General::guard(SaveJobLabel, true)([&] {
+    bool written = false;
+    // A file that cannot be written is reported, and no path is given back for it, nor for a No.
+    General::guard(SaveJobLabel, true)([&] {
         path = chooseFile(QStringLiteral("Save Job '") + Com::shownCaption(description) + QStringLiteral("' As"),
                           QStringLiteral("MORVEX Job Files (*.mjf)|*.mjf"), QStringLiteral("mjf"));
-        // Over whatever is there, as the user chose it: a failure is raised.
-        if (!path.isEmpty())
-            std::ignore = local.Save(path, Fs::Expected::confirmed());
+        if (path.isEmpty())
+            return;
+        General::ChosenFile chosen(path);
+        written = saveChosen(chosen, path, local, u" cJob.Save() ");
     });
     return written ? path : QString();
 }
@@ -137,11 +154,15 @@ void LocalCopies::SaveCatalog(const std::shared_ptr<Gorstel::cSyncCatalog> &cata
     if (!built)
         return;
     QString path;
-    const bool chosen = General::guard(SaveCatalogLabel, true)([&] {
+    // What is at the path as the user chose it, which the catalog's save expects after the jobs'.
+    std::optional<General::ChosenFile> chosen;
+    General::guard(SaveCatalogLabel, true)([&] {
         path = chooseFile(QStringLiteral("Save Catalog '") + Com::shownCaption(description) + QStringLiteral("' As"),
                           QStringLiteral("MORVEX Catalog Files (*.mcf)|*.mcf"), QStringLiteral("mcf"));
+        if (!path.isEmpty())
+            chosen.emplace(path);
     });
-    if (!chosen || path.isEmpty())
+    if (!chosen)
         return;
 
     // The walk runs over a copy, so that removing references from the catalog does not disturb it.
@@ -153,7 +174,9 @@ void LocalCopies::SaveCatalog(const std::shared_ptr<Gorstel::cSyncCatalog> &cata
         passOver([&] { copyReference(local, *reference); });
 
     // Jobs first, so that the catalog refers to files already written.
-    General::guard(SaveCatalogLabel, true)([&] { std::ignore = local.Save(path, Fs::Expected::confirmed()); });
+    General::guard(SaveCatalogLabel, true)([&] {
+        std::ignore = saveChosen(*chosen, path, local, u" cCatalog.Save() "); // a No leaves nothing to report
+    });
 }
 
 QString LocalCopies::chooseFile(const QString &title, const QString &filter, const QString &extension)

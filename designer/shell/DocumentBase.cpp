@@ -1,6 +1,7 @@
 #include "designer/shell/DocumentBase.h"
 
 #include "designer/shell/AppTitle.h"
+#include "designer/shell/ChosenFile.h"
 #include "designer/shell/DocumentView.h"
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/KeptRecords.h"
@@ -15,6 +16,7 @@
 #include "platform/outside/Prompts.h"
 #include "platform/xml/VerifiedSave.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace Halvane {
@@ -140,12 +142,7 @@ std::optional<Fs::Expected> DocumentBase::expectationOver(const QString &target,
     if (!changed) {
         // Refused under the hold, yet as seen when looked at again: what stands at its name is no
         // regular file, or another program keeps replacing it.
-        if (++unasked > 8)
-            throw Com::ComError(Com::ErrPathFileAccess,
-                                QStringLiteral("\"%1\" was not saved: another program keeps changing it, or it is "
-                                               "not a regular file.")
-                                    .arg(target),
-                                DesignerSource);
+        General::CountUnasked(unasked, target);
         return there && FileSeen() ? Fs::Expected::state(*FileSeen()) : Fs::Expected::noFile();
     }
     unasked = 0;
@@ -159,12 +156,17 @@ std::optional<Fs::Expected> DocumentBase::expectationOver(const QString &target,
         != Outside::vbYes)
         return std::nullopt;
     Fs::Expected expected = Fs::Expected::state(changed->seen);
-    // Set aside with the write it makes way for: a write that does not happen leaves no trace.
+    // Set aside with the write it makes way for, and taken back when that write then fails: a write
+    // that does not happen leaves no trace.
     expected.makingWay([this, target, kind, foreign, changed = *changed, &kept]() -> Fs::Expected::Undo {
-        setAside(target, kind, changed, foreign);
+        const SetAsideRecords named = setAside(target, kind, changed, foreign);
         for (const QString &url : foreign)
             kept.insert({url, changed.entries.value(url)});
-        return {};
+        return [this, target, kind, changed, named, &kept] {
+            for (const auto &record : named)
+                kept.remove({record.first, changed.entries.value(record.first)});
+            takeBack(target, kind, changed, named);
+        };
     });
     return expected;
 }
@@ -178,35 +180,72 @@ std::optional<Fs::Expected> DocumentBase::ownFileExpectation(const QString &targ
     return expectationOver(target, kind, kept, unasked);
 }
 
-Fs::Expected DocumentBase::otherFileExpectation(const QString &target)
+std::optional<Fs::WriteResult> DocumentBase::writeOwnFile(const QString &target, SaveKind kind, const QString &before)
 {
-    // Written over only when it was there as the user chose it.
-    return QFileInfo::exists(target) ? Fs::Expected::confirmed() : Fs::Expected::noFile();
+    KeptEntries kept;
+    int unasked = 0;
+    std::optional<Fs::Expected> expected = ownFileExpectation(target, kind, kept, unasked);
+    while (expected) {
+        Fs::WriteResult written = writeNamed(target, kind, *expected, before);
+        if (!written.changed())
+            return written;
+        expected = expectationOver(target, kind, kept, unasked);
+    }
+    return std::nullopt;
 }
 
-void DocumentBase::setAside(const QString &target, SaveKind kind, const ChangedFile &changed,
-                            const QStringList &foreign) const
+QString DocumentBase::saveSource(SaveKind kind) const
 {
-    const QString source = DesignerSource + label(kind == SaveKind::Save ? QStringLiteral("cDocument_DocSave")
-                                                                          : QStringLiteral("cDocument_DocSaveAs"));
+    return DesignerSource + label(kind == SaveKind::Save ? QStringLiteral("cDocument_DocSave")
+                                                         : QStringLiteral("cDocument_DocSaveAs"));
+}
+
+DocumentBase::SetAsideRecords DocumentBase::setAside(const QString &target, SaveKind kind, const ChangedFile &changed,
+                                                    const QStringList &foreign) const
+{
     const QString stops = QStringLiteral("\"%1\" was not saved").arg(target);
-    for (const QString &url : foreign) {
-        const qint32 id = changed.entries.value(url);
-        General::SetAsideNamed(
-            {.entry = General::EntryName(changed.kind, id, url, changed.description),
-             .file = target,
-             .why = QStringLiteral("a document opened here before it was recorded in that file saves over it"),
-             .folder = QFileInfo(Fs::pendingFilePath(target, url)).absolutePath(),
-             .source = source,
-             .stops = stops},
-            [&] {
-                if (const Fs::Result<QString> kept = Fs::keepRecord(target, url, changed.text); !kept)
-                    throw Com::ComError(Com::ErrPathFileAccess,
-                                        QStringLiteral("The record of %1 in \"%2\" could not be set aside: %3. The "
-                                                       "document was not saved.")
-                                            .arg(url, target, kept.reason()),
-                                        DesignerSource);
-            });
+    SetAsideRecords named;
+    // A record that cannot be set aside stops the save: those named before it are taken back.
+    Com::onFailure(
+        [&] {
+            for (const QString &url : foreign) {
+                General::SetAsideNamed(
+                    {.entry = General::EntryName(changed.kind, changed.entries.value(url), url, changed.description),
+                     .file = target,
+                     .why = QStringLiteral("a document opened here before it was recorded in that file saves over it"),
+                     .folder = QFileInfo(Fs::pendingFilePath(target, url)).absolutePath(),
+                     .source = saveSource(kind),
+                     .stops = stops},
+                    [&] {
+                        named.append({url, QString()});
+                        const Fs::Result<QString> kept = Fs::keepRecord(target, url, changed.text);
+                        if (!kept)
+                            throw Com::ComError(Com::ErrPathFileAccess,
+                                                QStringLiteral("The record of %1 in \"%2\" could not be set aside: %3. "
+                                                               "The document was not saved.")
+                                                    .arg(url, target, kept.reason()),
+                                                DesignerSource);
+                        named.last().second = *kept;
+                    });
+            }
+        },
+        [&] { takeBack(target, kind, changed, named); });
+    return named;
+}
+
+void DocumentBase::takeBack(const QString &target, SaveKind kind, const ChangedFile &changed,
+                            const SetAsideRecords &named) const
+{
+    for (const auto &[url, kept] : named) {
+        QString what = QStringLiteral("its record was not set aside");
+        if (!kept.isEmpty())
+            what = QStringLiteral("its record set aside in \"%1\" %2")
+                       .arg(kept, QFile::remove(kept) ? QStringLiteral("was removed") : QStringLiteral("stays there as well"));
+        General::LogUnrecorded(
+            QStringLiteral("%1, published from \"%2\") stays recorded in that file: the save over it did not happen, "
+                           "and %3.")
+                .arg(General::EntryName(changed.kind, changed.entries.value(url), url, changed.description), target, what),
+            saveSource(kind), QStringLiteral("\"%1\" was not saved").arg(target));
     }
 }
 
@@ -249,27 +288,22 @@ bool DocumentBase::save(SaveKind kind)
     }
     // Its own file, by whatever path: written only as the document, or the user's Yes, last saw
     // it; a change another program made is asked about, again when it comes while the question is
-    // up.
+    // up. Another file is written only as it was when the user chose it, or as a Yes found it.
     const bool ownFile = Fs::sameFile(target, FilePath());
-    KeptEntries kept;
-    int unasked = 0;
-    std::optional<Fs::Expected> expected = ownFile ? ownFileExpectation(target, kind, kept, unasked)
-                                                   : otherFileExpectation(target);
-    for (;;) {
-        if (!expected)
-            return false;
-        const Fs::WriteResult written = writeNamed(target, kind, *expected, before);
-        if (written.changed() && ownFile) {
-            expected = expectationOver(target, kind, kept, unasked);
-            continue;
-        }
-        // A file written before a later step failed holds the document all the same.
-        if (written.seen && (written || ownFile))
-            NoteFileEntries(written.seen);
-        if (!written)
-            Xml::raiseUnsaved(written, target, DesignerSource);
-        break;
+    std::optional<Fs::WriteResult> written;
+    if (ownFile) {
+        written = writeOwnFile(target, kind, before);
+    } else {
+        General::ChosenFile chosen(target);
+        written = chosen.write([&](const Fs::Expected &expected) { return writeNamed(target, kind, expected, before); });
     }
+    if (!written)
+        return false;
+    // A file written before a later step failed holds the document all the same.
+    if (written->seen && (*written || ownFile))
+        NoteFileEntries(written->seen);
+    if (!*written)
+        Xml::raiseUnsaved(*written, target, DesignerSource);
     saved(target, kind);
     m_modified = false;
     oNotifier()->DocChangeCaption(before, Caption());

@@ -3,6 +3,7 @@
 #include "designer/shell/cDocument.h"
 #include "platform/fs/AtomicWrite.h"
 
+#include <QList>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -88,13 +89,13 @@ private:
     using KeptEntries = QSet<QPair<QString, qint32>>;
 
     bool save(SaveKind kind);
+    // Writes the document over its own file at `target`, asking (expectationOver) each time the
+    // write finds the file changed: what the last write gave, none for a No.
+    std::optional<Fs::WriteResult> writeOwnFile(const QString &target, SaveKind kind, const QString &before);
     // What a save's first write over its own file at `target` expects of it: as the document last
     // read or wrote it while its stamp shows no change, else as expectationOver says.
     std::optional<Fs::Expected> ownFileExpectation(const QString &target, SaveKind kind, KeptEntries &kept,
                                                    int &unasked);
-    // What a save over another file expects of it: whatever is there when it was there as the user
-    // chose it, else no file.
-    static Fs::Expected otherFileExpectation(const QString &target);
     // What a save over its own file at `target` expects of it when its stamp shows a change, a
     // write was refused as changed, or the document cannot tell what it saw: the file as the
     // document last read or wrote it, or none there. When another program changed it since, the
@@ -105,8 +106,17 @@ private:
     // raise.
     std::optional<Fs::Expected> expectationOver(const QString &target, SaveKind kind, KeptEntries &kept,
                                                 int &unasked);
+    // The source of a save's log lines: " cDocJob.cDocument_DocSave() " after the designer's name.
+    QString saveSource(SaveKind kind) const;
+    // The records a save set aside, each its server's URL and its kept file ("" for one named
+    // but not kept).
+    using SetAsideRecords = QList<QPair<QString, QString>>;
     // Sets aside and names the records of `foreign` servers that `changed` holds.
-    void setAside(const QString &target, SaveKind kind, const ChangedFile &changed, const QStringList &foreign) const;
+    SetAsideRecords setAside(const QString &target, SaveKind kind, const ChangedFile &changed,
+                             const QStringList &foreign) const;
+    // Takes back what setAside did for a save that then did not happen: each kept file removed, and
+    // a line in the log saying that the file still records its entry.
+    void takeBack(const QString &target, SaveKind kind, const ChangedFile &changed, const SetAsideRecords &named) const;
     // Writes the document to `target` under that caption (write); a write that does not complete
     // gives the document back the caption `before`.
     Fs::WriteResult writeNamed(const QString &target, SaveKind kind, const Fs::Expected &expected,
