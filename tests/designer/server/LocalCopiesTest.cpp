@@ -16,6 +16,8 @@
 #include "sync/client/Registration.h"
 #include "sync/client/cSyncJob.h"
 #include "sync/client/cSynchronize.h"
+#include "tests/support/ChildCode.h"
+#include "tests/support/PausedSave.h"
 #include "tests/support/SyncService.h"
 #include "tests/support/TempSystemFolder.h"
 
@@ -396,6 +398,95 @@ TEST_F(LocalCopiesTest, ALongDescriptionIsNamedByItsStart)
     Castowe::cJob job;
     job.SetJobNodeXML(saved.documentElement());
     EXPECT_EQ(job.GetDefaultDescription(), longText);
+}
+
+// Prompts that run, once the user chose a file in the next Save dialog, what another program does
+// meanwhile: the first work queued at the first Save dialog, and so on.
+class PromptsWhileChoosing : public AnsweringPrompts {
+public:
+    QList<std::function<void(const QString &chosen)>> whileChoosing;
+
+protected:
+    QString chooseSaveFile(const Outside::FileDialog &dialog) override
+    {
+        const QString chosen = AnsweringPrompts::chooseSaveFile(dialog);
+        if (!whileChoosing.isEmpty())
+            whileChoosing.takeFirst()(chosen);
+        return chosen;
+    }
+};
+
+// A copy writes its file only as it was when the user chose it, held like every save: another
+// program's save of it under way when the copy writes refuses the copy (that program's text
+// kept, nothing reported saved); a file another program made at the catalog's name during its job
+// walk is asked about, No leaving it as that program made it, Yes writing the catalog.
+TEST_F(LocalCopiesTest, ACopyWritesItsFileOnlyAsItWasWhenChosen)
+{
+    const QString url = service.baseUrl();
+    service.addJob(11, QStringLiteral("SENSOR"), QStringLiteral("Report"), jobDefinition(QStringLiteral("Report")));
+    sync->NewCatalog(7, QStringLiteral("GENERAL"), QStringLiteral("Menu"),
+                     catalogDefinition(QStringLiteral("Menu"), {},
+                                       reference(1, QStringLiteral("Report"), QStringLiteral("/server/report.mjf"), url, 11)));
+    ASSERT_FALSE(sync->ExistsErrors());
+    const QByteArray theirs = "<JobDefinition><Definition/><FreeDefinition>theirs</FreeDefinition></JobDefinition>";
+    const auto content = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto prompting = std::make_shared<PromptsWhileChoosing>();
+    Outside::Prompts::install(prompting);
+
+    // A job over a file the user agreed to replace, another program's held save of it under way.
+    const QString job = out(QStringLiteral("report.mjf"));
+    QFile made(job);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.write("<JobDefinition/>") > 0);
+    made.close();
+    std::optional<TestSupport::PausedSave> other;
+    prompting->whileChoosing.append([&](const QString &chosen) {
+        other.emplace(chosen, theirs);
+        ASSERT_TRUE(other->paused());
+    });
+    prompting->answerSave(job);
+    prompting->answerMsgBox(Outside::vbYes);
+    copies.LocalCopy(QStringLiteral("JOB"), {{11, QStringLiteral("Report")}});
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->goOn(), 0);
+    ASSERT_EQ(prompting->questions().size(), 3) << qPrintable(shown(*prompting).join(QLatin1Char('|')));
+    EXPECT_EQ(prompting->questions().at(2).buttons, Outside::vbCritical);
+    EXPECT_TRUE(prompting->questions().at(2).prompt.contains(QStringLiteral("is saving it")))
+        << qPrintable(prompting->questions().at(2).prompt);
+    EXPECT_EQ(content(job), theirs);
+
+    for (const qint32 answer : {Outside::vbNo, Outside::vbYes}) {
+        SCOPED_TRACE(answer == Outside::vbYes ? "Yes" : "No");
+        const QString name = answer == Outside::vbYes ? QStringLiteral("yes") : QStringLiteral("no");
+        const QString catalog = out(name + QStringLiteral(".mcf"));
+        const QString walked = out(name + QStringLiteral(".mjf"));
+        prompting->clear();
+        prompting->whileChoosing = {[](const QString &) {}, [&](const QString &) {
+                                        ASSERT_EQ(TestSupport::inOtherProgram([&] {
+                                                      QFile file(catalog);
+                                                      return file.open(QIODevice::WriteOnly) && file.write(theirs) > 0 ? 0 : 1;
+                                                  }),
+                                                  0);
+                                    }};
+        prompting->answerSave(catalog);
+        prompting->answerSave(walked);
+        prompting->answerMsgBox(answer);
+        copies.LocalCopy(QStringLiteral("CATALOG"), {{7, QStringLiteral("Menu")}});
+
+        const QStringList lines = shown(*prompting);
+        ASSERT_EQ(lines.size(), 3) << qPrintable(lines.join(QLatin1Char('|')));
+        EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("Box: Another program made \"%1\" after you chose it.").arg(catalog)))
+            << qPrintable(lines.at(2));
+        if (answer == Outside::vbNo) {
+            EXPECT_EQ(content(catalog), theirs);
+        } else {
+            const auto written = readCatalog(catalog);
+            ASSERT_TRUE(written);
+            EXPECT_EQ(written->oJobsCatalog()->GetJob(1)->GetPath(), walked);
+        }
+    }
 }
 
 } // namespace
