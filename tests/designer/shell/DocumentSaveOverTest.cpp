@@ -332,6 +332,36 @@ TEST_F(DocumentBaseTest, SaveAsThroughASecondHardLinkAsksAboutTheFileItWrites)
     EXPECT_EQ(contentOf(folder + QLatin1Char('/') + kept.value(0)), published);
 }
 
+// The same when that program publishes through the second name between the save's look at it and
+// its write: the question reads the file the Yes writes, naming the entry it records, not the
+// document's first name, which still holds the file as the document saw it.
+TEST_F(DocumentBaseTest, SaveAsThroughASecondHardLinkPublishedBeforeItsWriteAsksAboutThatFile)
+{
+    TestSupport::TempSystemFolder home;
+    const QString folder = path("linkedlate");
+    const QString file = openModified(folder);
+    const QByteArray before = contentOf(file);
+    const QString target = folder + QStringLiteral("/second.mjf");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()), 0);
+    QByteArray published;
+    doc->beforeWrite = [&] {
+        publishElsewhere(target, ServerB, 7);
+        published = contentOf(target);
+    };
+    doc->targets = {target};
+    prompts->answerMsgBox(Outside::vbYes);
+
+    EXPECT_TRUE(doc->DocSaveAs());
+    ASSERT_EQ(prompts->questions().size(), 1) << qPrintable(boxes().join(QLatin1Char('|')));
+    EXPECT_TRUE(boxes().value(0).startsWith(QStringLiteral("\"%1\" was changed by another program").arg(target)));
+    EXPECT_TRUE(boxes().value(0).contains(ServerB)) << qPrintable(boxes().value(0));
+    EXPECT_EQ(entriesIn(contentOf(target)), QStringList{QStringLiteral("http://a.example/=1")});
+    EXPECT_EQ(contentOf(file), before);
+    const QStringList kept = keptIn(folder);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(contentOf(folder + QLatin1Char('/') + kept.value(0)), published);
+}
+
 // A save over its own file that another program replaced by something other than a regular file
 // (a folder of its name) ends with an error naming the file, rather than trying again for ever.
 TEST_F(DocumentBaseTest, ASaveOverAFileReplacedByAFolderIsRefused)
