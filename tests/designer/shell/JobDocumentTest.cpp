@@ -1,4 +1,5 @@
 #include "designer/shell/CatalogWindow.h"
+#include "designer/shell/ChosenFile.h"
 #include "designer/shell/CommandLine.h"
 #include "designer/shell/ErrorReport.h"
 #include "designer/shell/Main.h"
@@ -25,8 +26,8 @@
 #include "platform/xml/Dom.h"
 #include "platform/xml/VerifiedSave.h"
 #include "settings/cSettings.h"
-#include "tests/support/ChildCode.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ChildCode.h"
 #include "tests/support/TempSystemFolder.h"
 #include "tests/support/WhenModal.h"
 
@@ -332,6 +333,57 @@ private slots:
         QCOMPARE(doc->Caption(), caption);
         app()->Disconnect();
         QCOMPARE(window()->findChild<QLabel *>(QStringLiteral("Connect"))->text(), offline);
+    }
+
+    // The question about a file the user chose that another program made or changed since, in the
+    // interface language, in the real box over the main window: No writes nothing.
+    void theQuestionAboutAChosenFileSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("there");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("ENG made") << QStringLiteral("ENG") << false << QStringLiteral("Another program made");
+        QTest::newRow("ENG changed") << QStringLiteral("ENG") << true << QStringLiteral("was changed by another program after you chose it");
+        QTest::newRow("ESP made") << QStringLiteral("ESP") << false << QStringLiteral("Otro programa creó");
+        QTest::newRow("ESP changed") << QStringLiteral("ESP") << true << QStringLiteral("Otro programa cambió");
+    }
+
+    void theQuestionAboutAChosenFileSpeaksTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, there);
+        QFETCH(QString, asked);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        app()->ChangeLanguage();
+        const QString path = file(QStringLiteral("chosen.mjf"));
+        if (there)
+            writeFile(path, catalogFile());
+        General::ChosenFile chosen(path);
+        QCOMPARE(TestSupport::inOtherProgram([&] {
+                     QFile made(path);
+                     return made.open(QIODevice::WriteOnly) && made.write(recordingJob("elsewhere")) > 0 ? 0 : 1;
+                 }),
+                 0);
+        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+        QString shown;
+        bool pictured = false;
+        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+            shown = box->text();
+            pictured = TestSupport::saveScreenshot(
+                box, QStringLiteral("designer-chosen-file-%1-%2").arg(there ? QStringLiteral("changed") : QStringLiteral("made"), language));
+            box->button(QMessageBox::No)->click();
+        });
+        int writes = 0;
+        const std::optional<Fs::WriteResult> written = chosen.write([&](const Fs::Expected &expected) {
+            ++writes;
+            return Fs::writeAtomically(path, [](QIODevice &out) { return out.write("mine") == 4; }, expected);
+        });
+        Outside::Prompts::install(m_prompts);
+        QVERIFY(pictured);
+        QVERIFY2(shown.contains(asked) && shown.contains(path), qPrintable(shown));
+        QVERIFY(!written);
+        QCOMPARE(writes, 1);
+        QCOMPARE(readAll(path), recordingJob("elsewhere"));
     }
 
     void aNewJobHostsItsControlAndSavesThroughTheDialog()
