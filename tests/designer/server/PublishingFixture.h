@@ -1,8 +1,8 @@
 #pragma once
 
 // The fixture of the publishing tests: the publishing operations against the real synchronization
-// service, without a window, with failures injected into this program's renames and syncs
-// (PublishingHooks.cpp).
+// service, without a window, with failures injected into this program's renames and syncs, and
+// another program's steps into its write checks (PublishingHooks.cpp).
 #include "designer/server/Publishing.h"
 #include "designer/server/PublishingJournal.h"
 #include "designer/shell/ErrorReport.h"
@@ -73,6 +73,10 @@ extern std::function<void()> onLogSyncFailure;
 // link in it) once set, after it.
 extern std::string syncedPath;
 extern std::function<void()> afterSync;
+// Run once, by the first check of whether the file at `accessedPath` (its path with no link in it)
+// may be written (access, as every save asks first) once set, before it.
+extern std::string accessedPath;
+extern std::function<void()> beforeAccess;
 
 
 inline const QString User = QStringLiteral("ana");

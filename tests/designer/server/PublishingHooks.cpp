@@ -1,8 +1,10 @@
-// Failures injected into the publishing tests' renames and syncs (PublishingFixture.h).
+// Failures and other programs injected into the publishing tests' renames, syncs and write checks
+// (PublishingFixture.h).
 #include "tests/designer/server/PublishingFixture.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <string_view>
 #include <unistd.h>
@@ -17,6 +19,8 @@ std::atomic<int> failLogSync{0};
 std::function<void()> onLogSyncFailure;
 std::string syncedPath;
 std::function<void()> afterSync;
+std::string accessedPath;
+std::function<void()> beforeAccess;
 
 namespace {
 
@@ -27,6 +31,13 @@ std::string openedAt(int fd)
     const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = ::readlink(fdPath.c_str(), link, sizeof link - 1);
     return length > 0 ? std::string(link, size_t(length)) : std::string();
+}
+
+// `path` with no link in it; empty when it names nothing.
+std::string resolved(const char *path)
+{
+    char real[PATH_MAX] = {};
+    return ::realpath(path, real) ? std::string(real) : std::string();
 }
 
 bool isErrorLog(int fd)
@@ -84,3 +95,11 @@ extern "C" int fsync(int fd)
     return synced;
 }
 
+
+extern "C" int access(const char *path, int mode)
+{
+    static const auto real = reinterpret_cast<int (*)(const char *, int)>(::dlsym(RTLD_NEXT, "access"));
+    if (beforeAccess && (mode & W_OK) != 0 && resolved(path) == accessedPath)
+        std::exchange(beforeAccess, {})();
+    return real(path, mode);
+}
