@@ -354,6 +354,46 @@ TEST_F(PublishingTest, ADocumentThatCouldNotTellWhatItSawNeverWritesOverAnotherP
     EXPECT_EQ(leftFiles(), QStringList());
 }
 
+// Another program writes into a marked job file as the pass saves it with the record a stopped
+// publication left, while the pass looks at what it wrote: the pass cannot tell what it wrote, so
+// its save after the job's failed upload takes the file as changed and leaves that program's text.
+TEST_F(PublishingTest, AJobFileThePassCouldNotTellItWroteIsNotWrittenOverAfterAFailedUpload)
+{
+    SetUpPublishing();
+    const QString a = path(QStringLiteral("A.mjf"));
+    openJob(QStringLiteral("A.mjf"), QStringLiteral("Pump A"));
+    failRename = EIO;
+    EXPECT_THROW(m_publishing.NewJob(false), Com::ComError);
+    failRename = 0;
+    ASSERT_EQ(m_service.jobIds(), QList<qint32>{1});
+
+    openCatalog({QStringLiteral("A.mjf")});
+    m_syncJobsChecked = true;
+    m_marked = {{1, a}};
+    m_service.clearRecords();
+    m_prompts->clear();
+    const QByteArray note = "<!-- written by another program -->\n";
+    int wrote = -1;
+    stagedIn = QFile::encodeName(QFileInfo(m_home.path()).canonicalFilePath()).toStdString();
+    afterStagedLook = [&](const std::string &staged) {
+        wrote = TestSupport::inOtherProgram([&] {
+            QFile file(QFile::decodeName(QByteArray::fromStdString(staged)));
+            return file.open(QIODevice::Append) && file.write(note) == note.size() ? 0 : 1;
+        });
+    };
+    m_service.injectFault(QStringLiteral("JobUpdate"), SyncFault::errorEnvelope(1002, QStringLiteral("No room"), {}));
+    m_publishing.NewCatalog();
+    afterStagedLook = {};
+    EXPECT_EQ(wrote, 0);
+    EXPECT_TRUE(operations().contains(QLatin1String("JobUpdate")));
+    ASSERT_EQ(m_prompts->questions().size(), 1);
+    EXPECT_TRUE(lastBox().endsWith(QStringLiteral(" frmSynchronization.UpdateJob() "))) << qPrintable(lastBox());
+    // The file took the left record, and keeps that program's text.
+    EXPECT_TRUE(readAll(a).endsWith(note)) << readAll(a).constData();
+    EXPECT_TRUE(readAll(a).contains("<JobId>1</JobId>"));
+    EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
+}
+
 // Another program publishes the open job to a second server, before its publication here or
 // during its upload: the file keeps that server's record beside this one's, a box says that it
 // keeps that program's text, and the document's next save, which would drop that record, leaves

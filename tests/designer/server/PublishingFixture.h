@@ -77,6 +77,11 @@ extern std::function<void()> afterSync;
 // may be written (access, as every save asks first) once set, before it.
 extern std::string accessedPath;
 extern std::function<void()> beforeAccess;
+// Run once, by the first look at the state (fstat) of a save's staged file (".…ilbsave") in the
+// folder `stagedIn` (its path with no link in it) after the data sync of that file, once set,
+// after it; given that file's path.
+extern std::string stagedIn;
+extern std::function<void(const std::string &staged)> afterStagedLook;
 
 
 inline const QString User = QStringLiteral("ana");

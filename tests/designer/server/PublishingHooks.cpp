@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PublishingTesting {
@@ -21,6 +22,8 @@ std::string syncedPath;
 std::function<void()> afterSync;
 std::string accessedPath;
 std::function<void()> beforeAccess;
+std::string stagedIn;
+std::function<void(const std::string &)> afterStagedLook;
 
 namespace {
 
@@ -38,6 +41,15 @@ std::string resolved(const char *path)
 {
     char real[PATH_MAX] = {};
     return ::realpath(path, real) ? std::string(real) : std::string();
+}
+
+// The descriptor of the save's staged file whose next look afterStagedLook waits for; -1 for none.
+int syncedStaged = -1;
+
+bool isStagedSave(const std::string &path)
+{
+    const std::string_view name(path);
+    return name.starts_with(stagedIn + "/.") && name.ends_with(".ilbsave");
 }
 
 bool isErrorLog(int fd)
@@ -74,6 +86,8 @@ extern "C" int fdatasync(int fd)
         errno = error;
         return -1;
     }
+    if (afterStagedLook && syncedStaged < 0 && isStagedSave(openedAt(fd)))
+        syncedStaged = fd;
     if (const int error = failLogSync.load(); error != 0 && isErrorLog(fd)) {
         if (onLogSyncFailure)
             std::exchange(onLogSyncFailure, {})();
@@ -102,4 +116,17 @@ extern "C" int access(const char *path, int mode)
     if (beforeAccess && (mode & W_OK) != 0 && resolved(path) == accessedPath)
         std::exchange(beforeAccess, {})();
     return real(path, mode);
+}
+
+extern "C" int fstat(int fd, struct stat *status)
+{
+    static const auto real = reinterpret_cast<int (*)(int, struct stat *)>(::dlsym(RTLD_NEXT, "fstat"));
+    const int looked = real(fd, status);
+    if (fd == syncedStaged && afterStagedLook) {
+        const int error = errno;
+        syncedStaged = -1;
+        std::exchange(afterStagedLook, {})(openedAt(fd));
+        errno = error;
+    }
+    return looked;
 }
