@@ -108,6 +108,13 @@ void Publishing::stopIfGivenUp(const Fs::Outcome &outcome)
         throw WaitCancelled{};
 }
 
+void Publishing::waited(const Fs::Outcome &outcome)
+{
+    stopIfGivenUp(outcome);
+    if (!outcome)
+        raiseFailure(outcome);
+}
+
 void Publishing::raiseFailure(const Fs::Outcome &failure)
 {
     throw Com::ComError(Com::ErrPathFileAccess, failure.reason(), Source);

@@ -157,13 +157,12 @@ private:
     // The one place where a wait the user gave up (Fs::Outcome::givenUp) becomes WaitCancelled;
     // any other outcome is the caller's.
     static void stopIfGivenUp(const Fs::Outcome &outcome);
-    // What the journal gave, when its one failure is a wait given up (stopIfGivenUp).
+    // What the journal did or gave: a wait given up stops (stopIfGivenUp), any other failure is raised.
+    static void waited(const Fs::Outcome &outcome);
     template <class T>
     static T waited(Fs::Result<T> result)
     {
-        stopIfGivenUp(result.outcome());
-        if (!result)
-            raiseFailure(result.outcome());
+        waited(result.outcome());
         return std::move(*result);
     }
     // Raises what the journal gave that failed.
@@ -230,8 +229,9 @@ private:
     void holdDocument();
     // The journal of publications to the server, and the closing of the entries settled.
     PublishingJournal journal() const;
-    // Closes the entries of `tokens`, leaving them open when the wait for the journal is given up.
-    void closeUnlessGivenUp(const QStringList &tokens) const;
+    // Closes the entries of `tokens`, leaving them open when the journal cannot take it (a wait
+    // for it given up among them): the next look at the journal finds them settled.
+    void closeOrLeaveOpen(const QStringList &tokens) const;
     void closeSettled();
     // The held pending record written with the target's text, left after a failed upload, or put
     // in the target's place.
@@ -247,12 +247,13 @@ private:
     // Puts the record `held` holds in the place of its file while the file is what `expected`
     // says (as the document or the pass last read or wrote it). A file another program changed
     // since keeps that program's text: it takes the record's entry instead, under the same check,
-    // or, when it cannot (gone, no longer loading, of another kind, its records unreadable), the
-    // record is set aside and named as a left one; which of the two is said once no record is held.
+    // or, when it cannot (gone, no longer loading, of another kind, its records unreadable, or
+    // changed again by another program at each attempt), the record is set aside and named as a
+    // left one; which of the two is said once no record is held.
     Placement placeHeld(Fs::PendingFile &held, const std::optional<Fs::SeenFile> &expected);
     // Gives the file at `target`, as it is now, the entry of the record `sent`: replaced when it
     // held the record's job or catalog already, with the same records of the other servers, and
-    // the file as written; why not when it cannot take it.
+    // the file as written; why not when it cannot take it, or another program keeps changing it.
     Fs::Result<Placement> recordInFile(const QString &target, const Xml::Node &sent);
     // Notes the document's file after its record was placed: as written when it took its place,
     // else only the entries it holds (the file kept another program's text).

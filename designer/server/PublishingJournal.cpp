@@ -37,8 +37,9 @@ public:
     static Fs::Result<HeldJournal> hold(const QString &path, bool create, LockFile::Mode mode,
                                         const LockFile::Wait &wait);
 
-    // What it holds, read once while it is held; kept up to date by append.
-    const JournalReader &entries();
+    // What it holds, read once while it is held and kept up to date by append; why not when it
+    // cannot be read.
+    Fs::Result<const JournalReader *> entries();
     Fs::Outcome append(QByteArray lines);
     Fs::Outcome sync() const;
     void empty() const { (void)::ftruncate(m_file.descriptor(), 0); }
@@ -97,16 +98,20 @@ Fs::Result<HeldJournal> HeldJournal::hold(const QString &path, bool create, Lock
     return HeldJournal(path, std::move(*taken));
 }
 
-const JournalReader &HeldJournal::entries()
+Fs::Result<const JournalReader *> HeldJournal::entries()
 {
     if (!m_read) {
-        m_read.emplace();
         // Lines are appended whatever the offset, so reading may move it.
         QFile file;
-        if (file.open(m_file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && file.seek(0))
-            m_read->read(file.readAll());
+        if (!file.open(m_file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !file.seek(0))
+            return Fs::Outcome::failed(file.errorString());
+        const QByteArray text = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return Fs::Outcome::failed(file.errorString());
+        m_read.emplace();
+        m_read->read(text);
     }
-    return *m_read;
+    return &*m_read;
 }
 
 Fs::Outcome HeldJournal::append(QByteArray lines)
@@ -144,12 +149,24 @@ void appendClosing(HeldJournal &journal, const QByteArray &lines)
 {
     if (!journal.append(lines))
         return;
-    const JournalReader &read = journal.entries();
-    const QList<PublishingJournal::Entry> open = read.openEntries();
+    // Unread, it is left as it is.
+    const Fs::Result<const JournalReader *> read = journal.entries();
+    if (!read)
+        return;
+    const QList<PublishingJournal::Entry> open = (*read)->openEntries();
     if (open.isEmpty())
         journal.empty();
-    else if (read.lines() > 4 * open.size() + 64)
+    else if ((*read)->lines() > 4 * open.size() + 64)
         journal.compact(open);
+}
+
+// A journal that failed (`step` says how) as the publication reports it; a wait given up stays one.
+Fs::Outcome failedAs(const Fs::Outcome &outcome, const QString &path, const QString &step)
+{
+    if (outcome || outcome.givenUp())
+        return outcome;
+    return Fs::Outcome::failed(
+        QStringLiteral("the journal of publications \"%1\" %2: %3").arg(path, step, outcome.reason()));
 }
 
 } // namespace
@@ -172,10 +189,7 @@ Fs::Outcome PublishingJournal::open(const Entry &entry) const
     Fs::Outcome written = journal ? journal->append(OpeningLine(entry)) : journal.outcome();
     if (written)
         written = journal->sync();
-    if (written || written.givenUp())
-        return written;
-    return Fs::Outcome::failed(
-        QStringLiteral("the journal of publications \"%1\" was not written: %2").arg(m_path, written.reason()));
+    return failedAs(written, m_path, QStringLiteral("was not written"));
 }
 
 Fs::Outcome PublishingJournal::close(const QStringList &tokens) const
@@ -184,19 +198,26 @@ Fs::Outcome PublishingJournal::close(const QStringList &tokens) const
     if (lines.isEmpty())
         return {};
     Fs::Result<HeldJournal> journal = HeldJournal::hold(m_path, false, LockFile::Mode::Exclusive, m_wait);
-    if (journal)
-        appendClosing(*journal, lines);
-    return journal.givenUp() ? journal.outcome() : Fs::Outcome();
+    // No journal has no entry open to close.
+    if (journal.missing())
+        return {};
+    if (!journal)
+        return failedAs(journal.outcome(), m_path, QStringLiteral("could not be opened"));
+    appendClosing(*journal, lines);
+    return {};
 }
 
 Fs::Result<bool> PublishingJournal::closeNamed(const QString &token, const std::function<void()> &name) const
 {
     Fs::Result<HeldJournal> journal = HeldJournal::hold(m_path, false, LockFile::Mode::Exclusive, m_wait);
-    if (journal.givenUp())
-        return journal.outcome();
-    if (!journal)
+    if (journal.missing())
         return false;
-    const QList<Entry> open = journal->entries().openEntries();
+    if (!journal)
+        return failedAs(journal.outcome(), m_path, QStringLiteral("could not be opened"));
+    const Fs::Result<const JournalReader *> read = journal->entries();
+    if (!read)
+        return failedAs(read.outcome(), m_path, QStringLiteral("could not be read"));
+    const QList<Entry> open = (*read)->openEntries();
     if (std::none_of(open.cbegin(), open.cend(), [&](const Entry &entry) { return entry.token == token; }))
         return false;
     name();
@@ -207,9 +228,14 @@ Fs::Result<bool> PublishingJournal::closeNamed(const QString &token, const std::
 Fs::Result<QList<PublishingJournal::Entry>> PublishingJournal::openEntries() const
 {
     Fs::Result<HeldJournal> journal = HeldJournal::hold(m_path, false, LockFile::Mode::Shared, m_wait);
-    if (journal.givenUp())
-        return journal.outcome();
-    return journal ? journal->entries().openEntries() : QList<Entry>();
+    if (journal.missing())
+        return QList<Entry>();
+    if (!journal)
+        return failedAs(journal.outcome(), m_path, QStringLiteral("could not be opened"));
+    const Fs::Result<const JournalReader *> read = journal->entries();
+    if (!read)
+        return failedAs(read.outcome(), m_path, QStringLiteral("could not be read"));
+    return (*read)->openEntries();
 }
 
 } // namespace Halvane

@@ -41,17 +41,18 @@ public:
     // What stands for a record (the text of its element) in an entry.
     static QString RecordPrint(const QString &record);
 
-    // Each gives up when its wait for the journal is given up (Fs::Outcome::givenUp).
+    // Each gives up when its wait for the journal is given up (Fs::Outcome::givenUp), and fails,
+    // with the system's reason, when the journal cannot be opened or read; no journal holds no entry.
     // Opens an entry, synced to disk before it returns.
     Fs::Outcome open(const Entry &entry) const;
-    // Closes the entries of these tokens, all in one line's write; one whose close is lost is
-    // closed by the next publication that finds it settled, so that only a wait given up fails.
+    // Closes the entries of these tokens, all in one line's write; one whose line is lost is
+    // closed by the next publication that finds it settled.
     Fs::Outcome close(const QStringList &tokens) const;
     // Under the journal's lock, so that no other publication names it too: when the entry of
     // `token` is still open, runs `name` (which may raise, leaving it open), then closes it.
     // Whether it was open.
     Fs::Result<bool> closeNamed(const QString &token, const std::function<void()> &name) const;
-    // The entries open, in the order they were opened; none when the journal cannot be read.
+    // The entries open, in the order they were opened.
     Fs::Result<QList<Entry>> openEntries() const;
 
 private:

@@ -256,6 +256,10 @@ std::shared_ptr<Castowe::cJob> loadJob(const QString &path, std::optional<Fs::Se
     return job;
 }
 
+// How often a file that another program changed during its publication is read again to take the
+// record, while that program goes on changing it, as a read of a file that keeps changing tries.
+constexpr int PlacingAttempts = 8;
+
 const QString LogSource = QStringLiteral("Halvane frmSynchronization.SettleDocument() ");
 const QString LogStops = QStringLiteral("publishing stops until it can");
 
@@ -333,16 +337,16 @@ void Publishing::setAsideNamed(Fs::PendingFile &held, const QString &entry, cons
                            [&] { keepAside(held); });
 }
 
-void Publishing::closeUnlessGivenUp(const QStringList &tokens) const
+void Publishing::closeOrLeaveOpen(const QStringList &tokens) const
 {
-    // Given up, the entries stay open, and the next look at the journal closes them again.
+    // Left open, they are closed by the next look at the journal, which finds them settled.
     std::ignore = journal().close(tokens);
 }
 
 void Publishing::closeSettled()
 {
     // Run as an operation ends, also on its way out.
-    closeUnlessGivenUp(std::exchange(m_settled, {}));
+    closeOrLeaveOpen(std::exchange(m_settled, {}));
 }
 
 Fs::PendingFile Publishing::holdPending(const QString &path, bool create)
@@ -367,7 +371,7 @@ Publishing::Left Publishing::settleHeld(Fs::PendingFile &held, const std::functi
     const auto settled = [&] {
         if (const Fs::Outcome result = held.clear(); !result)
             raiseUnwritten(result, pending);
-        stopIfGivenUp(journal().close(openTokensOf(print)));
+        waited(journal().close(openTokensOf(print)));
         return Left::Settled;
     };
     // A record is written whole before its upload: one that does not load was never sent.
@@ -398,7 +402,7 @@ Publishing::Left Publishing::settleHeld(Fs::PendingFile &held, const std::functi
     // Written for what the file held then, which it holds no more: named, whoever meets it and
     // whatever its journal holds, then kept where no publication takes it again.
     setAsideNamed(held, *entry, target);
-    stopIfGivenUp(journal().close(openTokensOf(print)));
+    waited(journal().close(openTokensOf(print)));
     return Left::KeptAside;
 }
 
@@ -478,10 +482,10 @@ void Publishing::nameUnrecorded()
     } catch (const Com::ComError &) {
         // What stopped the look (a log that cannot be written) is what the user is told, also
         // when the wait for the journal is given up meanwhile.
-        closeUnlessGivenUp(closing);
+        closeOrLeaveOpen(closing);
         throw;
     }
-    stopIfGivenUp(journal().close(closing));
+    waited(journal().close(closing));
 }
 
 void Publishing::holdDocument()
@@ -584,7 +588,7 @@ Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::op
 
 Fs::Result<Publishing::Placement> Publishing::recordInFile(const QString &target, const Xml::Node &sent)
 {
-    for (;;) {
+    for (int attempt = 0; attempt < PlacingAttempts; ++attempt) {
         Xml::Document file;
         const std::optional<Fs::SeenFile> seen = file.loadSeen(target);
         if (!seen)
@@ -614,6 +618,7 @@ Fs::Result<Publishing::Placement> Publishing::recordInFile(const QString &target
             raiseUnwritten(written, target);
         return Placement{sameText, written.seen};
     }
+    return Fs::Outcome::failed(QStringLiteral("another program keeps changing it"));
 }
 
 void Publishing::noteDocumentFile(const Placement &placed)
@@ -672,7 +677,7 @@ void Publishing::settleDocument()
             if (const Fs::Outcome result = Fs::settleFolder(folderOf(target)); !result)
                 raiseUnwritten(result, target);
         }
-        stopIfGivenUp(journal().close(std::exchange(m_taken, {})));
+        waited(journal().close(std::exchange(m_taken, {})));
         noteDocumentFile(placed);
         held.release();
         reportNotices();
@@ -710,7 +715,7 @@ void Publishing::openPassJob(const QString &path)
             return;
         if (const Fs::Outcome result = m_held.clear(); !result)
             raiseUnwritten(result, m_held.path());
-        stopIfGivenUp(journal().close(std::exchange(m_taken, {})));
+        waited(journal().close(std::exchange(m_taken, {})));
     }
 }
 

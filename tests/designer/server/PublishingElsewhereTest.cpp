@@ -133,6 +133,60 @@ TEST_F(PublishingTest, AFileSavedElsewhereThatCannotTakeTheRecordHasItSetAsideAn
     }
 }
 
+// Another program saves the job file during its upload, and again each time the publication,
+// having read the file, is about to write it with the record: after a few tries the record is set
+// aside and named as for a file that cannot take it, a box says so once no record is held, and the
+// file keeps that program's last text. The other program stops after many changes, so that a
+// publication that never gives up ends too.
+TEST_F(PublishingTest, AFileAnotherProgramKeepsChangingHasItsRecordSetAsideAfterAFewTries)
+{
+    SetUpPublishing();
+    const QString file = path(QStringLiteral("Busy.mjf"));
+    openJob(QStringLiteral("Busy.mjf"), QStringLiteral("Disk check"));
+    constexpr int MostChanges = 40;
+    int changes = 0;
+    std::function<void()> change;
+    change = [&] {
+        EXPECT_TRUE(savedElsewhere(file, retitled));
+        if (++changes < MostChanges)
+            beforeAccess = change;
+    };
+    accessedPath = QFile::encodeName(QFileInfo(file).canonicalFilePath()).toStdString();
+    m_prompts->heldAtBoxes.clear();
+    const QByteArray logged = errorLog();
+    m_service.setAnswering([&](const QString &operation) {
+        if (operation != QLatin1String("JobAdd"))
+            return;
+        EXPECT_TRUE(savedElsewhere(file, retitled));
+        beforeAccess = change;
+    });
+    publish(false);
+    m_service.setAnswering({});
+    const int changedDuringThePublication = changes;
+    beforeAccess = {};
+    const auto record = m_publishing.oJob->oJobServers()->GetServer(url());
+    ASSERT_TRUE(record);
+    EXPECT_GT(changedDuringThePublication, 1);
+    EXPECT_LT(changedDuringThePublication, MostChanges);
+    EXPECT_EQ(m_service.jobIds().count(record->GetJobId()), 1);
+    EXPECT_TRUE(fileEntry(file).description.startsWith(QLatin1String("Saved elsewhere: Saved elsewhere: ")));
+    EXPECT_TRUE(fileEntry(file).record.isEmpty());
+    ASSERT_EQ(keptFiles().size(), 1);
+    EXPECT_EQ(fileEntry(path(keptFiles().first())).record, documentRecord());
+    const QString entry = entryName(QStringLiteral("job"), record->GetJobId(), QStringLiteral("Disk check"));
+    const QString named = QString::fromUtf8(errorLog().mid(logged.size()));
+    EXPECT_EQ(named.count(entry), 1);
+    EXPECT_TRUE(named.contains(QLatin1String("another program keeps changing it"))) << qPrintable(named);
+    EXPECT_EQ(m_prompts->questions().size(), 1);
+    EXPECT_EQ(lastBox(), QStringLiteral("\"%1\" was changed by another program while it was published to %2, and "
+                                        "cannot record %3): its record is set aside beside it, in a file ending in "
+                                        "\".ilbkept\", and named in the error log.")
+                             .arg(file, url(), entry));
+    EXPECT_EQ(m_prompts->heldAtBoxes, QList<bool>{false});
+    EXPECT_EQ(leftFiles(), keptFiles());
+    EXPECT_TRUE(PublishingJournal(url()).openEntries()->isEmpty());
+}
+
 // Another program saves the file once a publication put the record in place: the document knows
 // its file as the put-in-place wrote it, not as it is found later, so its save does not write
 // over that program's text. Saved as the host saves the document after the publication, and
@@ -298,6 +352,46 @@ TEST_F(PublishingTest, ADocumentThatCouldNotTellWhatItSawNeverWritesOverAnotherP
     EXPECT_FALSE(m_document->DocSave(false));
     EXPECT_EQ(readAll(file), kept);
     EXPECT_EQ(leftFiles(), QStringList());
+}
+
+// Another program writes into a marked job file as the pass saves it with the record a stopped
+// publication left, while the pass looks at what it wrote: the pass cannot tell what it wrote, so
+// its save after the job's failed upload takes the file as changed and leaves that program's text.
+TEST_F(PublishingTest, AJobFileThePassCouldNotTellItWroteIsNotWrittenOverAfterAFailedUpload)
+{
+    SetUpPublishing();
+    const QString a = path(QStringLiteral("A.mjf"));
+    openJob(QStringLiteral("A.mjf"), QStringLiteral("Pump A"));
+    failRename = EIO;
+    EXPECT_THROW(m_publishing.NewJob(false), Com::ComError);
+    failRename = 0;
+    ASSERT_EQ(m_service.jobIds(), QList<qint32>{1});
+
+    openCatalog({QStringLiteral("A.mjf")});
+    m_syncJobsChecked = true;
+    m_marked = {{1, a}};
+    m_service.clearRecords();
+    m_prompts->clear();
+    const QByteArray note = "<!-- written by another program -->\n";
+    int wrote = -1;
+    stagedIn = QFile::encodeName(QFileInfo(m_home.path()).canonicalFilePath()).toStdString();
+    afterStagedLook = [&](const std::string &staged) {
+        wrote = TestSupport::inOtherProgram([&] {
+            QFile file(QFile::decodeName(QByteArray::fromStdString(staged)));
+            return file.open(QIODevice::Append) && file.write(note) == note.size() ? 0 : 1;
+        });
+    };
+    m_service.injectFault(QStringLiteral("JobUpdate"), SyncFault::errorEnvelope(1002, QStringLiteral("No room"), {}));
+    m_publishing.NewCatalog();
+    afterStagedLook = {};
+    EXPECT_EQ(wrote, 0);
+    EXPECT_TRUE(operations().contains(QLatin1String("JobUpdate")));
+    ASSERT_EQ(m_prompts->questions().size(), 1);
+    EXPECT_TRUE(lastBox().endsWith(QStringLiteral(" frmSynchronization.UpdateJob() "))) << qPrintable(lastBox());
+    // The file took the left record, and keeps that program's text.
+    EXPECT_TRUE(readAll(a).endsWith(note)) << readAll(a).constData();
+    EXPECT_TRUE(readAll(a).contains("<JobId>1</JobId>"));
+    EXPECT_EQ(m_service.jobIds(), QList<qint32>{1});
 }
 
 // Another program publishes the open job to a second server, before its publication here or

@@ -1,8 +1,8 @@
 #pragma once
 
 // The fixture of the publishing tests: the publishing operations against the real synchronization
-// service, without a window, with failures injected into this program's renames and syncs
-// (PublishingHooks.cpp).
+// service, without a window, with failures injected into this program's renames and syncs, and
+// another program's steps into its write checks (PublishingHooks.cpp).
 #include "designer/server/Publishing.h"
 #include "designer/server/PublishingJournal.h"
 #include "designer/shell/ErrorReport.h"
@@ -73,6 +73,15 @@ extern std::function<void()> onLogSyncFailure;
 // link in it) once set, after it.
 extern std::string syncedPath;
 extern std::function<void()> afterSync;
+// Run once, by the first check of whether the file at `accessedPath` (its path with no link in it)
+// may be written (access, as every save asks first) once set, before it.
+extern std::string accessedPath;
+extern std::function<void()> beforeAccess;
+// Run once, by the first look at the state (fstat) of a save's staged file (".…ilbsave") in the
+// folder `stagedIn` (its path with no link in it) after the data sync of that file, once set,
+// after it; given that file's path.
+extern std::string stagedIn;
+extern std::function<void(const std::string &staged)> afterStagedLook;
 
 
 inline const QString User = QStringLiteral("ana");

@@ -517,4 +517,42 @@ TEST_F(PublishingTest, GivingUpTheJournalAsAPublicationEndsLeavesItsEntryToTheNe
     EXPECT_EQ(errorLog(), logged);
 }
 
+// A journal of publications that cannot be opened (a folder stands at its name) stops the
+// publication before anything is asked of the server, naming the system's reason: a job file's,
+// a document never saved (which writes no journal entry of its own), and the settling alone.
+// Nothing is written, saved or left beside the file.
+TEST_F(PublishingTest, AJournalThatCannotBeOpenedStopsThePublicationBeforeItsUpload)
+{
+    SetUpPublishing();
+    ASSERT_TRUE(QDir().mkpath(PublishingJournal(url()).path()));
+    const QString reason =
+        QStringLiteral("the journal of publications \"%1\" could not be opened: ").arg(PublishingJournal(url()).path());
+    const struct {
+        const char *what;
+        bool saved;
+        std::function<void()> run;
+    } cases[] = {
+        {"a job file's publication", true, [&] { m_publishing.NewJob(false); }},
+        {"a document never saved", false, [&] { m_publishing.NewJob(false); }},
+        {"the settling alone", true, [&] { m_publishing.SettleDocument(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openJob(QStringLiteral("Disk.mjf"), QStringLiteral("Disk check"));
+        if (!c.saved)
+            m_document->setCaption(QStringLiteral("Job1"));
+        const QByteArray file = readAll(path(QStringLiteral("Disk.mjf")));
+        m_service.clearRecords();
+        m_prompts->clear();
+        const Com::ComError error = TestSupport::errorOf(c.run);
+        EXPECT_TRUE(error.description().contains(reason)) << qPrintable(error.description());
+        EXPECT_EQ(operations(), QStringList());
+        EXPECT_TRUE(documentRecord().isEmpty());
+        EXPECT_EQ(m_document->saves, 0);
+        EXPECT_EQ(readAll(path(QStringLiteral("Disk.mjf"))), file);
+        EXPECT_EQ(leftFiles(), QStringList());
+        EXPECT_FALSE(m_busy);
+    }
+}
+
 } // namespace

@@ -1,10 +1,13 @@
-// Failures injected into the publishing tests' renames and syncs (PublishingFixture.h).
+// Failures and other programs injected into the publishing tests' renames, syncs and write checks
+// (PublishingFixture.h).
 #include "tests/designer/server/PublishingFixture.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PublishingTesting {
@@ -17,6 +20,10 @@ std::atomic<int> failLogSync{0};
 std::function<void()> onLogSyncFailure;
 std::string syncedPath;
 std::function<void()> afterSync;
+std::string accessedPath;
+std::function<void()> beforeAccess;
+std::string stagedIn;
+std::function<void(const std::string &)> afterStagedLook;
 
 namespace {
 
@@ -27,6 +34,22 @@ std::string openedAt(int fd)
     const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = ::readlink(fdPath.c_str(), link, sizeof link - 1);
     return length > 0 ? std::string(link, size_t(length)) : std::string();
+}
+
+// `path` with no link in it; empty when it names nothing.
+std::string resolved(const char *path)
+{
+    char real[PATH_MAX] = {};
+    return ::realpath(path, real) ? std::string(real) : std::string();
+}
+
+// The descriptor of the save's staged file whose next look afterStagedLook waits for; -1 for none.
+int syncedStaged = -1;
+
+bool isStagedSave(const std::string &path)
+{
+    const std::string_view name(path);
+    return name.starts_with(stagedIn + "/.") && name.ends_with(".ilbsave");
 }
 
 bool isErrorLog(int fd)
@@ -63,6 +86,8 @@ extern "C" int fdatasync(int fd)
         errno = error;
         return -1;
     }
+    if (afterStagedLook && syncedStaged < 0 && isStagedSave(openedAt(fd)))
+        syncedStaged = fd;
     if (const int error = failLogSync.load(); error != 0 && isErrorLog(fd)) {
         if (onLogSyncFailure)
             std::exchange(onLogSyncFailure, {})();
@@ -84,3 +109,24 @@ extern "C" int fsync(int fd)
     return synced;
 }
 
+
+extern "C" int access(const char *path, int mode)
+{
+    static const auto real = reinterpret_cast<int (*)(const char *, int)>(::dlsym(RTLD_NEXT, "access"));
+    if (beforeAccess && (mode & W_OK) != 0 && resolved(path) == accessedPath)
+        std::exchange(beforeAccess, {})();
+    return real(path, mode);
+}
+
+extern "C" int fstat(int fd, struct stat *status)
+{
+    static const auto real = reinterpret_cast<int (*)(int, struct stat *)>(::dlsym(RTLD_NEXT, "fstat"));
+    const int looked = real(fd, status);
+    if (fd == syncedStaged && afterStagedLook) {
+        const int error = errno;
+        syncedStaged = -1;
+        std::exchange(afterStagedLook, {})(openedAt(fd));
+        errno = error;
+    }
+    return looked;
+}

@@ -195,3 +195,36 @@ TEST(PublishingJournalTest, AnEntryLeftOpenKeepsTheJournalSmallAndALineCutShortI
     EXPECT_TRUE(journal.closeNamed(QStringLiteral("left"), [] {}).value());
     EXPECT_EQ(pendingOf(*journal.openEntries()), QStringList{QStringLiteral("/f/.whole.ilbpending")});
 }
+
+// A journal that cannot be opened (a folder stands at its name, as it would for root too) is a
+// failure that names the system's reason, never a journal with nothing open nor one closed; no
+// journal at all holds nothing and closes nothing.
+TEST(PublishingJournalTest, AJournalThatCannotBeOpenedFailsNamingTheReason)
+{
+    const TestSupport::TempSystemFolder home;
+    const PublishingJournal journal(QStringLiteral("http://server/a"));
+    EXPECT_TRUE(journal.openEntries()->isEmpty());
+    EXPECT_TRUE(journal.close({QStringLiteral("t1")}));
+    EXPECT_FALSE(journal.closeNamed(QStringLiteral("t1"), [] { ADD_FAILURE() << "named with no journal"; }).value());
+
+    ASSERT_TRUE(QDir().mkpath(journal.path()));
+    const QString reason = QStringLiteral("the journal of publications \"%1\" could not be opened: ").arg(journal.path());
+    const auto expectFailed = [&](const Fs::Outcome &outcome, const char *what) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(outcome);
+        EXPECT_FALSE(outcome.givenUp());
+        EXPECT_TRUE(outcome.reason().startsWith(reason)) << qPrintable(outcome.reason());
+        EXPECT_FALSE(outcome.reason().endsWith(QLatin1String(": "))) << qPrintable(outcome.reason());
+    };
+    expectFailed(journal.openEntries().outcome(), "openEntries");
+    expectFailed(journal.close({QStringLiteral("t1")}), "close");
+    bool named = false;
+    expectFailed(journal.closeNamed(QStringLiteral("t1"), [&] { named = true; }).outcome(), "closeNamed");
+    EXPECT_FALSE(named);
+    const Fs::Outcome opened = journal.open(entry(QStringLiteral("/f/.a.ilbpending"), QStringLiteral("/f/A.mjf"),
+                                                  QStringLiteral("t1")));
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(opened.reason().startsWith(QStringLiteral("the journal of publications \"%1\" was not written: ")
+                                               .arg(journal.path())))
+        << qPrintable(opened.reason());
+}

@@ -1075,6 +1075,77 @@ private slots:
             QCOMPARE(occurrences(readAll(c.path), whole), isCatalog ? 3 : 2);
         }
     }
+
+    // Another program (another process, as user "demo") publishes the open job's file to a second
+    // server while its publication here uploads: the file keeps that program's record for the
+    // second server beside this server's, the real message box says so naming the file, and the
+    // document's save that follows asks first, naming the second server; its Yes sets that record
+    // aside beside the file.
+    void aSecondServersPublicationDuringTheUploadIsKeptAndTheNextSaveAsks()
+    {
+        TestSupport::SyncService second;
+        QVERIFY(QDir().mkpath(file(QStringLiteral("shared"))));
+        const QString path = file(QStringLiteral("shared/Job1.mjf"));
+        const auto doc = openNightRun(path);
+        QVERIFY(doc);
+        const QString secondRecord = QStringLiteral("The file records a publication to %1 that this document does not "
+                                                    "hold")
+                                         .arg(second.baseUrl());
+        QString asked;
+        QByteArray whileAsked;
+        const auto [told, pictured] = publishNewWithRealBoxes(
+            QStringLiteral("designer-published-file-second-server"),
+            [&] {
+                QProcess other;
+                other.setProcessChannelMode(QProcess::MergedChannels);
+                other.start(QStringLiteral(PUBLISHING_PASS),
+                            {second.baseUrl(), file(QStringLiteral("shared")), QStringLiteral("job"), QStringLiteral("-")});
+                QVERIFY(other.waitForFinished(60000));
+                QVERIFY2(other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0, other.readAll().constData());
+            },
+            [&] {
+                whenModal<QMessageBox>(this, [&](QMessageBox *question) {
+                    asked = question->text();
+                    whileAsked = readAll(path);
+                    QVERIFY(TestSupport::saveScreenshot(question, QStringLiteral("designer-save-over-second-server")));
+                    question->button(QMessageBox::Yes)->click();
+                });
+            });
+        QVERIFY(pictured);
+        QVERIFY2(told.startsWith(QStringLiteral("\"%1\" was changed by another program while it was published to %2: "
+                                                "it keeps that program's text")
+                                     .arg(path, url())),
+                 qPrintable(told));
+        QVERIFY2(asked.startsWith(QStringLiteral("\"%1\" was changed by another program since it was opened or saved "
+                                                 "here.")
+                                      .arg(path))
+                     && asked.contains(secondRecord),
+                 qPrintable(asked));
+        QCOMPARE(m_service->jobIds(), QList<qint32>{1});
+        QCOMPARE(second.jobIds(), QList<qint32>{1});
+        const auto records = [&](const QByteArray &text) {
+            Xml::Document read;
+            if (!read.loadXML(QString::fromUtf8(text)))
+                return QStringList();
+            Castowe::cJob job;
+            job.SetJobNodeXML(read.documentElement());
+            const auto servers = job.oJobServers();
+            return QStringList{recordOf(*servers, url()), recordOf(*servers, second.baseUrl())};
+        };
+        const QString own = recordOf(*std::get<std::shared_ptr<Castowe::cJob>>(doc->GetObject())->oJobServers(), url());
+        QVERIFY(!own.isEmpty());
+        // As the publication left it: this server's record beside the second server's.
+        const QStringList published = records(whileAsked);
+        QCOMPARE(published.value(0), own);
+        QVERIFY2(published.value(1).contains(QLatin1String("<JobId>1</JobId>")), qPrintable(published.value(1)));
+        // The Yes: the document's text, the second server's record set aside beside it.
+        QVERIFY(!doc->Modified());
+        QCOMPARE(records(readAll(path)), (QStringList{own, QString()}));
+        const QStringList kept =
+            QDir(file(QStringLiteral("shared"))).entryList({QStringLiteral("*.ilbkept")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(records(readAll(file(QStringLiteral("shared/") + kept.first()))).value(1), published.value(1));
+    }
 };
 
 QTEST_MAIN(SynchronizationTest)
