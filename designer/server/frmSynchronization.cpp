@@ -239,13 +239,19 @@ frmSynchronization::frmSynchronization(QWidget *parent)
 
 frmSynchronization::~frmSynchronization() = default;
 
-void frmSynchronization::showEvent(QShowEvent *event)
+void frmSynchronization::setVisible(bool visible)
 {
-    // The inputs are set once the dialog is created: it loads when first shown.
-    if (!m_loaded) {
+    // The inputs are set once the dialog is created: it loads when first shown, before its window
+    // is made, so that the window is made at its size (BorderlessDialog::setVisible).
+    if (visible && !m_loaded) {
         m_loaded = true;
         Form_Load();
     }
+    BorderlessDialog::setVisible(visible);
+}
+
+void frmSynchronization::showEvent(QShowEvent *event)
+{
     BorderlessDialog::showEvent(event);
     QTimer::singleShot(0, this, &frmSynchronization::Form_Activate);
 }
