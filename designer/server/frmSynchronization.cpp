@@ -48,6 +48,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace Halvane {
 
 namespace {
@@ -110,10 +112,10 @@ frmSynchronization::frmSynchronization(QWidget *parent)
                   FillDataCatalog();
           },
           [this] {
-              if (!oDocument->DocSave(false))
-                  throw Com::ComError(Com::ErrInvalidCall,
-                                      QStringLiteral("The published document %1 was not saved.").arg(oDocument->Caption()),
-                                      QStringLiteral("Halvane"));
+              // A save the user declined (No to writing over another program's text, no file
+              // chosen) is no error, nor one that said why in its own box: the entry is published
+              // and its file records it all the same.
+              std::ignore = oDocument->DocSave(false);
           },
           [this] { return chkSyncJobs->isChecked(); },
           [this] { return markedJobs(); },
@@ -658,6 +660,11 @@ void frmSynchronization::ChangeLanguage()
                                    {u"MsgPublishedFileChanged", &m_publishing.MsgPublishedFileChanged},
                                    {u"MsgPublishedFileGone", &m_publishing.MsgPublishedFileGone},
                                    {u"MsgPublishedRecordSetAside", &m_publishing.MsgPublishedRecordSetAside},
+                                   {u"MsgEntryJob", &m_publishing.EntryNames.job},
+                                   {u"MsgEntryJobWithoutDescription", &m_publishing.EntryNames.jobWithoutDescription},
+                                   {u"MsgEntryCatalog", &m_publishing.EntryNames.catalog},
+                                   {u"MsgEntryCatalogWithoutDescription",
+                                    &m_publishing.EntryNames.catalogWithoutDescription},
                                    {u"MsgDeleteCurrentServerJob", &MsgDeleteCurrentServerJob},
                                    {u"MsgDeleteCurrentServerCatalog", &MsgDeleteCurrentServerCatalog},
                                    {u"VarServer", &VarServer},
