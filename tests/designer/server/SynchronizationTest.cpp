@@ -720,7 +720,9 @@ private slots:
         std::function<void(QMessageBox *)> answer = [&](QMessageBox *box) {
             shown.append(box->text());
             QVERIFY(QTest::qWaitForWindowExposed(box));
-            const QPoint off = box->frameGeometry().center() - dialogAt.center();
+            // The box's own area: a window manager's frame, unknown when the box is placed, adds
+            // its title bar above it.
+            const QPoint off = box->geometry().center() - dialogAt.center();
             if (off.manhattanLength() > 2)
                 offCentre.append(QStringLiteral("%1 off the dialog's centre by %2,%3").arg(box->text()).arg(off.x()).arg(off.y()));
             QVERIFY(TestSupport::saveScreenshot(box, QStringLiteral("designer-publication-box-%1-%2-%3")
