@@ -15,6 +15,7 @@
 //   key of one journal entry.
 
 #include "designer/server/PublishingJournal.h"
+#include "designer/shell/KeptRecords.h"
 #include "platform/fs/PendingFile.h"
 #include "platform/fs/SeenFile.h"
 
@@ -57,7 +58,7 @@ struct PublishingHost {
     std::function<void(bool busy)> busy;
     // Refills the tree of the document's type.
     std::function<void()> refill;
-    // Saves the published document to its own file.
+    // Saves the published document to its own file; a save the user declines leaves it unsaved.
     std::function<void()> saveDocument;
     // Whether "Synchronize Jobs" is checked, and the marked rows of the jobs grid in grid order.
     std::function<bool()> syncJobs;
@@ -125,18 +126,20 @@ public:
     QString MsgNewJobWithSameDefinition;
     QString MsgNewCatalogWithSameDefinition;
     // What a publication says, once no record is held, of a file another program changed while
-    // it was published (%1 the file, %2 the server, %3 the entry as the error log names it): the
+    // it was published (%1 the file, %2 the server, %3 the entry as EntryNames name it): the
     // file kept that program's text and records the entry, or the record was set aside.
     QString MsgPublishedFileChanged = QStringLiteral(
         "\"%1\" was changed by another program while it was published to %2: it keeps that program's text, and records "
-        "%3) all the same.");
+        "%3 all the same.");
     // The same, of a file moved away or deleted meanwhile, which is written again at its name.
     QString MsgPublishedFileGone = QStringLiteral(
         "\"%1\" was moved or deleted by another program while it was published to %2: it is written again at its name, "
-        "and records %3).");
+        "and records %3.");
     QString MsgPublishedRecordSetAside = QStringLiteral(
-        "\"%1\" was changed by another program while it was published to %2, and cannot record %3): its record is set "
+        "\"%1\" was changed by another program while it was published to %2, and cannot record %3: its record is set "
         "aside beside it, in a file ending in \".ilbkept\", and named in the error log.");
+    // How those three name the entry, in their language.
+    General::EntryNameTexts EntryNames;
 
     // `batch` is true when the job pass publishes the job.
     void NewJob(bool batch);

@@ -561,10 +561,11 @@ Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::op
     const bool loads = left.loadXML(QString::fromUtf8(readHeld(held)));
     const PublishingJournal::Entry sent = loads ? journalEntryOf(left.documentElement(), url()) : PublishingJournal::Entry();
     const QString entry = General::EntryName(sent.kind, sent.id, url(), sent.description);
+    const QString shown = General::ShownEntryName(EntryNames, sent.kind, sent.id, url(), sent.description);
     // Moved away or deleted meanwhile: written again at its name, where the document saves it next.
     const Fs::WriteResult again = held.putInPlace(Fs::Expected::noFile());
     if (again) {
-        m_notices.append(MsgPublishedFileGone.arg(target, url(), entry));
+        m_notices.append(MsgPublishedFileGone.arg(target, url(), shown));
         return {true, again.seen};
     }
     if (!again.changed())
@@ -576,13 +577,13 @@ Publishing::Placement Publishing::placeHeld(Fs::PendingFile &held, const std::op
         if (const Fs::Outcome result = held.clear(); !result)
             raiseUnwritten(result, held.path());
         if (!recorded->replaced)
-            m_notices.append(MsgPublishedFileChanged.arg(target, url(), entry));
+            m_notices.append(MsgPublishedFileChanged.arg(target, url(), shown));
         return *recorded;
     }
     setAsideNamed(held, entry, target,
                   QStringLiteral("that file was changed by another program while it was published, and %1")
                       .arg(recorded.reason()));
-    m_notices.append(MsgPublishedRecordSetAside.arg(target, url(), entry));
+    m_notices.append(MsgPublishedRecordSetAside.arg(target, url(), shown));
     return {};
 }
 

@@ -48,6 +48,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace Halvane {
 
 namespace {
@@ -110,10 +112,10 @@ frmSynchronization::frmSynchronization(QWidget *parent)
                   FillDataCatalog();
           },
           [this] {
-              if (!oDocument->DocSave(false))
-                  throw Com::ComError(Com::ErrInvalidCall,
-                                      QStringLiteral("The published document %1 was not saved.").arg(oDocument->Caption()),
-                                      QStringLiteral("Halvane"));
+              // A save the user declined (No to writing over another program's text, no file
+              // chosen) is no error, nor one that said why in its own box: the entry is published
+              // and its file records it all the same.
+              std::ignore = oDocument->DocSave(false);
           },
           [this] { return chkSyncJobs->isChecked(); },
           [this] { return markedJobs(); },
@@ -239,13 +241,19 @@ frmSynchronization::frmSynchronization(QWidget *parent)
 
 frmSynchronization::~frmSynchronization() = default;
 
-void frmSynchronization::showEvent(QShowEvent *event)
+void frmSynchronization::setVisible(bool visible)
 {
-    // The inputs are set once the dialog is created: it loads when first shown.
-    if (!m_loaded) {
+    // The inputs are set once the dialog is created: it loads when first shown, before its window
+    // is made, so that the window is made at its size (BorderlessDialog::setVisible).
+    if (visible && !m_loaded) {
         m_loaded = true;
         Form_Load();
     }
+    BorderlessDialog::setVisible(visible);
+}
+
+void frmSynchronization::showEvent(QShowEvent *event)
+{
     BorderlessDialog::showEvent(event);
     QTimer::singleShot(0, this, &frmSynchronization::Form_Activate);
 }
@@ -652,6 +660,11 @@ void frmSynchronization::ChangeLanguage()
                                    {u"MsgPublishedFileChanged", &m_publishing.MsgPublishedFileChanged},
                                    {u"MsgPublishedFileGone", &m_publishing.MsgPublishedFileGone},
                                    {u"MsgPublishedRecordSetAside", &m_publishing.MsgPublishedRecordSetAside},
+                                   {u"MsgEntryJob", &m_publishing.EntryNames.job},
+                                   {u"MsgEntryJobWithoutDescription", &m_publishing.EntryNames.jobWithoutDescription},
+                                   {u"MsgEntryCatalog", &m_publishing.EntryNames.catalog},
+                                   {u"MsgEntryCatalogWithoutDescription",
+                                    &m_publishing.EntryNames.catalogWithoutDescription},
                                    {u"MsgDeleteCurrentServerJob", &MsgDeleteCurrentServerJob},
                                    {u"MsgDeleteCurrentServerCatalog", &MsgDeleteCurrentServerCatalog},
                                    {u"VarServer", &VarServer},

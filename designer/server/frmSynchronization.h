@@ -68,6 +68,7 @@ public:
 
     // While a publication waits for another program's record, cancels it; else closes.
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

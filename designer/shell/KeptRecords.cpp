@@ -1,7 +1,9 @@
 #include "designer/shell/KeptRecords.h"
 
 #include "designer/shell/ErrorReport.h"
+#include "designer/shell/ServerRecords.h"
 #include "platform/com/ComError.h"
+#include "platform/com/ShownText.h"
 
 namespace Halvane::General {
 
@@ -10,6 +12,16 @@ QString EntryName(const QString &kind, qint32 id, const QString &url, const QStr
     if (description.isEmpty())
         return QStringLiteral("%1 %2 on %3 (without a description").arg(kind).arg(id).arg(url);
     return QStringLiteral("%1 %2 on %3 (\"%4\"").arg(kind).arg(id).arg(url, description);
+}
+
+QString ShownEntryName(const EntryNameTexts &texts, const QString &kind, qint32 id, const QString &url,
+                       const QString &description)
+{
+    const bool catalog = kind == KindName(true);
+    const QString shown = Com::shownCaption(description);
+    if (shown.isEmpty())
+        return (catalog ? texts.catalogWithoutDescription : texts.jobWithoutDescription).arg(QString::number(id), url);
+    return (catalog ? texts.catalog : texts.job).arg(QString::number(id), url, shown);
 }
 
 void LogUnrecorded(const QString &line, const QString &source, const QString &stops)

@@ -9,8 +9,23 @@
 namespace Halvane::General {
 
 // What the log calls a server entry: `job 7 on URL ("Pump"`, or `job 7 on URL (without a
-// description` for one without, closed by the line that names it.
+// description` for one without, closed by the line that names it. The log's lines stay in
+// English, whatever the interface language: other programs read them.
 QString EntryName(const QString &kind, qint32 id, const QString &url, const QString &description);
+
+// How a box names a server entry inside a sentence, in the interface language: "%1" the entry's
+// id, "%2" the server's URL, "%3" its description (the forms without a description take none).
+struct EntryNameTexts {
+    QString job = QStringLiteral("job %1 on %2 (\"%3\")");
+    QString jobWithoutDescription = QStringLiteral("job %1 on %2 (without a description)");
+    QString catalog = QStringLiteral("catalog %1 on %2 (\"%3\")");
+    QString catalogWithoutDescription = QStringLiteral("catalog %1 on %2 (without a description)");
+};
+
+// The name a box gives the server entry of `kind` ("job" or "catalog", KindName), its description
+// on one line as a caption shows it.
+QString ShownEntryName(const EntryNameTexts &texts, const QString &kind, qint32 id, const QString &url,
+                       const QString &description);
 
 // Writes `line` in the error log (LogDurably, under `source`), on disk before anything it names
 // is set aside or closed. A log that cannot be written raises its reason and says what stops

@@ -175,10 +175,42 @@ void frmJob::fitToControl()
         return;
     // The control's filling changes its widgets' hints; its layouts take them up in posted requests.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QSize wanted = size().expandedTo(sizeHint());
+    fitInsideArea(size().expandedTo(sizeHint()));
+    // The main window may take its size only later (a window manager fitting it to a small
+    // screen once it showed, maximised): the window then follows the area.
     if (const QMdiArea *area = mdiArea())
-        wanted = wanted.boundedTo(area->viewport()->size());
-    resize(wanted);
+        area->viewport()->installEventFilter(this);
+}
+
+void frmJob::fitInsideArea(QSize wanted)
+{
+    const QMdiArea *area = mdiArea();
+    if (!area) {
+        resize(wanted);
+        return;
+    }
+    const QRect room = area->viewport()->rect();
+    resize(wanted.boundedTo(room.size()));
+    QPoint at = pos();
+    at.setX(qMax(room.left(), qMin(at.x(), room.right() + 1 - width())));
+    at.setY(qMax(room.top(), qMin(at.y(), room.bottom() + 1 - height())));
+    move(at);
+    m_fitted = size();
+}
+
+bool frmJob::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window the user sized or maximised since stays as the user left it.
+    if (event->type() == QEvent::Resize && m_fitted.isValid() && !isMaximized() && !isMinimized()) {
+        const QMdiArea *area = mdiArea();
+        if (area && watched == area->viewport()) {
+            if (size() == m_fitted)
+                fitInsideArea(size());
+            else
+                m_fitted = QSize();
+        }
+    }
+    return DocumentWindow::eventFilter(watched, event);
 }
 
 void frmJob::oEventNotifier_FormActivate()

@@ -62,6 +62,8 @@ public:
 
 protected:
     void Form_Activate() override;
+    // The MDI area shrinking under a window that keeps the size it fitted itself to.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
@@ -70,6 +72,9 @@ private:
     void oEventNotifier_FormModified();
     void restoreCursor();
     void fitToControl();
+    // Sizes the window to `wanted`, no larger than the MDI area, and moves it inside the area
+    // where it stuck out; the size it takes is the one it fitted itself to.
+    void fitInsideArea(QSize wanted);
     // The job of the control's answer, which is ours alone, moves into the document's job.
     void TakeJob(const JobControl::JobDataExchange &exchange);
 
@@ -78,6 +83,8 @@ private:
     JobControl::Engine *m_engine = nullptr;
     std::unique_ptr<JobControl::FormEventNotifier> oEventNotifier;
     bool m_firstActivation = true;
+    // The size the window fitted itself to; none until it did, or once the user resized it.
+    QSize m_fitted;
     bool m_waitCursor = false;
     QString m_dataExchange;
     // The control's other way to take and give the data, when it has one.

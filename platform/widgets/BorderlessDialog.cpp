@@ -5,6 +5,7 @@
 #include "platform/widgets/Placement.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -55,11 +56,17 @@ void BorderlessDialog::changeEvent(QEvent *event)
 
 void BorderlessDialog::setVisible(bool visible)
 {
-    // Placed before its window is made: a frameless window made at the screen's corner and
-    // moved before it is mapped is known to the window manager at the corner, so a later resize
-    // puts it there and its pop-ups open there.
-    if (visible && !isVisible())
+    // Sized and placed before its window is made: a frameless window made at the screen's corner
+    // and moved before it is mapped is known to the window manager at the corner, so a later
+    // resize puts it there and its pop-ups open there; and a window resized or moved between
+    // being made and being mapped may be told, by a late answer of the window system, that it
+    // stands where the window manager's frame stood for a moment (the screen's corner), over
+    // which its boxes would then be centred.
+    if (visible && !isVisible()) {
+        ensurePolished();
+        layout()->activate();
         CentreOverOpener(this);
+    }
     QDialog::setVisible(visible);
 }
 

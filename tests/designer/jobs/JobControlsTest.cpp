@@ -1008,6 +1008,43 @@ private slots:
         QVERIFY(TestSupport::saveScreenshot(main, name + QStringLiteral("-cascaded")));
     }
 
+    // On a small screen the main window opens maximised, and a window manager then takes its
+    // frame's room from it, after a job opened on the command line fitted its window to the
+    // area: the job window keeps inside the area, its frame whole, in either language. A window
+    // the user sized stays as the user left it.
+    void aJobWindowKeepsInsideTheAreaAsTheMainWindowTakesItsSize_data() { TestSupport::addInterfaceLanguages(); }
+
+    void aJobWindowKeepsInsideTheAreaAsTheMainWindowTakesItsSize()
+    {
+        QFETCH(QString, language);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        app()->ChangeLanguage();
+        frmMain *main = app()->ofrmMain();
+        QMdiArea *area = main->mdiArea();
+        const auto doc = newJob(QStringLiteral("SENSOR"));
+        QVERIFY(doc && doc->Window());
+        QMdiSubWindow *window = doc->Window();
+        QVERIFY(area->viewport()->rect().contains(window->geometry()));
+        // As a window manager leaves a maximised window on an 800x600 screen: its title bar's
+        // height less.
+        main->resize(main->width(), main->height() - 20);
+        QTRY_VERIFY2(area->viewport()->rect().contains(window->geometry()),
+                     qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6")
+                                    .arg(window->width())
+                                    .arg(window->height())
+                                    .arg(window->x())
+                                    .arg(window->y())
+                                    .arg(area->viewport()->width())
+                                    .arg(area->viewport()->height())));
+        QVERIFY(TestSupport::saveScreenshot(main, QStringLiteral("frmMain-job-fits-800x600-") + language));
+
+        const QSize sized = window->size() - QSize(40, 40);
+        window->resize(sized);
+        main->resize(main->width(), main->height() - 20);
+        QCoreApplication::processEvents();
+        QCOMPARE(window->size(), sized);
+    }
+
     // A new catalog made over an open job is the active document: its window in front and
     // ticked in the Window menu, and Save saves it, not the job.
     void aNewCatalogComesToTheFrontOverAJob()

@@ -641,6 +641,129 @@ private slots:
         QVERIFY(!doc->Modified());
     }
 
+    // The boxes around a publication that another program's change met, in either language: the
+    // box names the entry in its own language, the save-over question after it says that No keeps
+    // the changes, and that No is no error: no error box or log entry, and the dialog shows the
+    // entry published. Each box stands centred over the dialog, where the dialog showed.
+    void theBoxesOfAPublicationSpeakItsLanguageAndStandOverTheDialog_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("published");
+        const QString changedEng = QStringLiteral(
+            "\"%1\" was changed by another program while it was published to %2: it keeps that program's text, and "
+            "records job 1 on %2 (without a description) all the same.");
+        const QString changedEsp = QStringLiteral(
+            "Otro programa cambió \"%1\" mientras se publicaba en %2: el archivo conserva el texto de ese programa y "
+            "registra igualmente el trabajo 1 en %2 (sin descripción).");
+        const QString askedEng = QStringLiteral(
+            "\"%1\" was changed by another program since it was opened or saved here. Do you want to save over it? No "
+            "keeps your changes here and leaves the file as it is.");
+        const QString askedEsp = QStringLiteral(
+            "Otro programa ha cambiado \"%1\" desde que se abrió o se guardó aquí. ¿Desea guardar encima? Si responde "
+            "No, sus cambios se conservan aquí y el archivo queda como está.");
+        const QString movedEng = QStringLiteral(
+            "\"%1\" was moved or deleted by another program while it was published to %2: it is written again at its "
+            "name, and records job 1 on %2 (without a description).");
+        const QString movedEsp = QStringLiteral(
+            "Otro programa movió o eliminó \"%1\" mientras se publicaba en %2: el archivo se escribe de nuevo con su "
+            "nombre y registra el trabajo 1 en %2 (sin descripción).");
+        QTest::newRow("changed ENG") << QStringLiteral("ENG") << false << changedEng << askedEng << QStringLiteral("Job: 1 - ");
+        QTest::newRow("changed ESP") << QStringLiteral("ESP") << false << changedEsp << askedEsp
+                                     << QStringLiteral("Trabajo: 1 - ");
+        QTest::newRow("moved ENG") << QStringLiteral("ENG") << true << movedEng << QString() << QStringLiteral("Job: 1 - ");
+        QTest::newRow("moved ESP") << QStringLiteral("ESP") << true << movedEsp << QString()
+                                   << QStringLiteral("Trabajo: 1 - ");
+    }
+
+    void theBoxesOfAPublicationSpeakItsLanguageAndStandOverTheDialog()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, moved);
+        QFETCH(QString, told);
+        QFETCH(QString, asked);
+        QFETCH(QString, published);
+        Ilbrand::cSettings().SetCurrentLanguage(language);
+        app()->ChangeLanguage();
+        const QString path = file(QStringLiteral("Undescribed.mjf"));
+        writeFile(path, recordingJob("Undescribed").replace(description("Undescribed"), description("")));
+        app()->AppDocOpenByParameter(path);
+        const auto doc = std::dynamic_pointer_cast<cDocJob>(app()->ActiveDocument());
+        QVERIFY(doc);
+        m_service->setAnswering([&](const QString &operation) {
+            if (operation != QLatin1String("JobAdd"))
+                return;
+            const int done = TestSupport::inOtherProgram([&] {
+                if (moved)
+                    return ::rename(QFile::encodeName(path).constData(),
+                                    QFile::encodeName(file(QStringLiteral("Away.mjf"))).constData()) == 0 ? 0 : 1;
+                QByteArray text = readAll(path);
+                text.replace("</Text>", " elsewhere</Text>");
+                return Fs::writeAtomically(path, [&](QIODevice &out) { return out.write(text) == text.size(); },
+                                           Fs::Expected::confirmed())
+                               .ok()
+                           ? 0
+                           : 1;
+            });
+            QCOMPARE(done, 0);
+        });
+        const QString log = Outside::ErrorLogger::logPath(General::logBasePath());
+        const QByteArray logged = readAll(log);
+        Outside::Prompts::install(std::make_shared<Outside::QtPrompts>());
+        QRect dialogAt;
+        QStringList shown;
+        QStringList offCentre;
+        // Each box as it comes: its text, its picture, where it stands; the second one is
+        // answered No.
+        std::function<void(QMessageBox *)> answer = [&](QMessageBox *box) {
+            shown.append(box->text());
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            // The box's own area: a window manager's frame, unknown when the box is placed, adds
+            // its title bar above it.
+            const QPoint off = box->geometry().center() - dialogAt.center();
+            if (off.manhattanLength() > 2)
+                offCentre.append(QStringLiteral("%1 off the dialog's centre by %2,%3").arg(box->text()).arg(off.x()).arg(off.y()));
+            QVERIFY(TestSupport::saveScreenshot(box, QStringLiteral("designer-publication-box-%1-%2-%3")
+                                                        .arg(moved ? QStringLiteral("moved") : QStringLiteral("changed"),
+                                                             language)
+                                                        .arg(shown.size())));
+            if (shown.size() == 1 && !asked.isEmpty())
+                whenModal<QMessageBox>(box->parentWidget(), answer);
+            (shown.size() == 1 ? box->buttons().constFirst() : box->button(QMessageBox::No))->click();
+        };
+        QStringList tree;
+        bool updatable = false;
+        synchronize([&](frmSynchronization *dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            dialogAt = dialog->frameGeometry();
+            whenModal<QMessageBox>(dialog, answer);
+            QTest::mouseClick(child<QToolButton>(dialog, "cmdNew"), Qt::LeftButton);
+            QCOMPARE(dialog->frameGeometry(), dialogAt);
+            tree = texts(child<QTreeWidget>(dialog, "treeJob"));
+            updatable = child<QToolButton>(dialog, "cmdUpdate")->isEnabled() && dialog->isEnabled();
+            QVERIFY(TestSupport::saveScreenshot(dialog, QStringLiteral("frmSynchronization-after-boxes-%1-%2")
+                                                            .arg(moved ? QStringLiteral("moved") : QStringLiteral("changed"),
+                                                                 language)));
+        });
+        Outside::Prompts::install(m_prompts);
+        m_service->setAnswering({});
+        QStringList expected = {told.arg(path, url())};
+        if (!asked.isEmpty())
+            expected.append(asked.arg(path));
+        QCOMPARE(shown, expected);
+        QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre.join(QLatin1Char('\n'))));
+        QCOMPARE(readAll(log), logged);
+        QCOMPARE(m_service->jobIds(), QList<qint32>{1});
+        QVERIFY2(tree.value(1) == published, qPrintable(tree.join(QLatin1Char('|'))));
+        QVERIFY(updatable);
+        QCOMPARE(m_syncJobs->count(), 1);
+        // Declined, the save left the file as the other program left it, with the entry.
+        QVERIFY(readAll(path).contains("<JobId>1</JobId>"));
+        QCOMPARE(readAll(path).contains(" elsewhere</Text>"), !moved);
+    }
+
     // Another program holds the job's pending record: a publication from the dialog waits with
     // its events running, the bar says why and Close, the one control left, cancels it, which
     // leaves the document, its file and the server as they were. Once the other program lets go,
