@@ -42,7 +42,7 @@ std::optional<QByteArray> readSized(const std::function<ssize_t(char *, size_t)>
 
 Outcome notKept(const QByteArray &name, int number)
 {
-    return Outcome::failed(QStringLiteral("its extended attribute \"%1\" could not be kept: %2")
+    return Outcome::failed(QStringLiteral("the file's extended attribute \"%1\" could not be kept: %2")
                                .arg(QString::fromUtf8(name), systemReason(number)));
 }
 
@@ -56,7 +56,8 @@ Outcome copyAttributes(int from, int to)
     if (!names && passedOver(number))
         return {};
     if (!names)
-        return Outcome::failed(QStringLiteral("its extended attributes could not be read: %1").arg(systemReason(number)));
+        return Outcome::failed(
+            QStringLiteral("the file's extended attributes could not be read: %1").arg(systemReason(number)));
     for (const QByteArray &name : names->split('\0')) {
         if (name.isEmpty())
             continue;
