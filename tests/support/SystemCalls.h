@@ -6,8 +6,9 @@ namespace TestSupport {
 
 // The system calls of the file layer that a test stands between: what a file system that lacks
 // them does, or what another program does just before them. Every such call of a test program
-// linked with this library (ilb_test_system_calls) passes through it, and is only passed on
-// while no SystemCallsTaken lives; a forked child goes on as its parent was when it forked.
+// linked with this library (ilb_test_system_calls) passes through it: while a SystemCallsTaken
+// lives (one at a time) as that says, else it is only passed on. A forked child goes on as its
+// parent was when it forked.
 enum class SystemCall { Rename, RenameAt2, Link, PRead };
 
 class SystemCallsTaken {

@@ -145,7 +145,8 @@ private:
         if (beforeWrite)
             std::exchange(beforeWrite, {})();
         // One without a job writes a new job's file, so that a save it reports is made.
-        const Fs::WriteResult result = job ? job->Save(target, expected) : Fs::writeAtomically(target, writeNewJob, expected);
+        const Fs::WriteResult result =
+            job ? job->Save(target, expected) : Fs::writeAtomically(target, writeNewJob, expected);
         if (result)
             written.append(target);
         if (afterWrite)

@@ -211,8 +211,10 @@ QMap<QByteArray, QByteArray> attributesOf(const QByteArray &name)
     QByteArray names(4096, Qt::Uninitialized);
     const ssize_t listed = ::listxattr(name.constData(), names.data(), size_t(names.size()));
     for (const QByteArray &attribute : names.left(qMax<ssize_t>(listed, 0)).split('\0')) {
+        if (attribute.isEmpty())
+            continue;
         QByteArray value(65536, Qt::Uninitialized);
-        const ssize_t got = attribute.isEmpty() ? -1 : ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
+        const ssize_t got = ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
         if (got >= 0)
             attributes.insert(attribute, value.left(got));
     }
@@ -535,7 +537,8 @@ TEST(HeldTarget, AClaimedNameIsHeldUntilTheWriteReplacesIt)
             if (renameFails) {
                 EXPECT_FALSE(result);
                 EXPECT_FALSE(result.changed());
-                EXPECT_TRUE(result.reason().contains(QStringLiteral("could not be replaced"))) << result.reason().toStdString();
+                EXPECT_TRUE(result.reason().contains(QStringLiteral("could not be replaced")))
+                    << result.reason().toStdString();
                 EXPECT_EQ(left.size(), pendingRecord ? 1 : 0) << left.join(QLatin1Char(' ')).toStdString();
                 EXPECT_FALSE(left.contains(QStringLiteral("job.mjf")));
             } else {
@@ -609,7 +612,8 @@ TEST(HeldTarget, AReplacedFileKeepsItsAclAndExtendedAttributes)
             SeenJob job(false);
             ASSERT_TRUE(job.laid && job.seen);
             const QByteArray name = QFile::encodeName(job.file);
-            ASSERT_EQ(::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0), 0)
+            ASSERT_EQ(
+                ::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0), 0)
                 << std::strerror(errno);
             ASSERT_EQ(::setxattr(name.constData(), "user.note", note.constData(), size_t(note.size()), 0), 0)
                 << std::strerror(errno);
