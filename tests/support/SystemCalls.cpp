@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 
@@ -15,7 +16,7 @@ struct Taken {
     std::function<void()> before;
 };
 
-constexpr std::size_t CallCount = std::size_t(TestSupport::SystemCall::PRead) + 1;
+constexpr std::size_t CallCount = std::size_t(TestSupport::SystemCall::SetAttribute) + 1;
 std::array<Taken, CallCount> taken;
 bool inBefore = false;
 
@@ -105,4 +106,10 @@ extern "C" ssize_t pread64(int fd, void *buffer, size_t count, off64_t offset)
 {
     static ssize_t (*found)(int, void *, size_t, off64_t) = nullptr;
     return passesOn(SystemCall::PRead) ? real(found, "pread64")(fd, buffer, count, offset) : -1;
+}
+
+extern "C" int fsetxattr(int fd, const char *name, const void *value, size_t size, int flags) noexcept
+{
+    static int (*found)(int, const char *, const void *, size_t, int) = nullptr;
+    return passesOn(SystemCall::SetAttribute) ? real(found, "fsetxattr")(fd, name, value, size, flags) : -1;
 }

@@ -9,7 +9,7 @@ namespace TestSupport {
 // linked with this library (ilb_test_system_calls) passes through it: while a SystemCallsTaken
 // lives (one at a time) as that says, else it is only passed on. A forked child goes on as its
 // parent was when it forked.
-enum class SystemCall { Rename, RenameAt2, Link, PRead };
+enum class SystemCall { Rename, RenameAt2, Link, PRead, SetAttribute };
 
 class SystemCallsTaken {
 public:

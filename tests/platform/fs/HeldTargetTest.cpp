@@ -636,6 +636,43 @@ TEST(HeldTarget, AReplacedFileKeepsItsAclAndExtendedAttributes)
     }
 }
 
+// An attribute that the system refuses to set on what takes the file's place (EPERM, ENOTSUP) is
+// passed over, and the write goes through; any other failure to keep one refuses the write,
+// which leaves the file as it was and nothing staged beside it (a publication's record stays).
+TEST(HeldTarget, AnAttributeTheSystemRefusesIsPassedOverAndAnyOtherFailureRefusesTheWrite)
+{
+    const struct {
+        const char *name;
+        int refusal;
+        bool writes;
+    } cases[] = {{"not permitted (EPERM)", EPERM, true},
+                 {"not supported (ENOTSUP)", ENOTSUP, true},
+                 {"no room (ENOSPC)", ENOSPC, false}};
+    const QByteArray note = "set by hand";
+    for (const auto &c : cases) {
+        for (const bool pendingRecord : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (pendingRecord ? ", a pending record" : ", a save"));
+            SeenJob job(false);
+            ASSERT_TRUE(job.laid && job.seen);
+            ASSERT_EQ(::setxattr(QFile::encodeName(job.file).constData(), "user.note", note.constData(),
+                                 size_t(note.size()), 0),
+                      0)
+                << std::strerror(errno);
+            TestSupport::SystemCallsTaken calls;
+            calls.refuse(TestSupport::SystemCall::SetAttribute, c.refusal);
+            const Fs::WriteResult result = putMine(job.file, Fs::Expected::state(*job.seen), pendingRecord);
+            EXPECT_EQ(result.ok(), c.writes) << result.reason().toStdString();
+            EXPECT_EQ(fileContent(job.file), c.writes ? Mine : Old);
+            const QStringList left = QDir(job.folder).entryList(QDir::Files | QDir::Hidden);
+            EXPECT_EQ(left.size(), pendingRecord && !c.writes ? 2 : 1) << left.join(QLatin1Char(' ')).toStdString();
+            if (!c.writes) {
+                EXPECT_TRUE(result.reason().contains(QStringLiteral("\"user.note\" could not be kept")))
+                    << result.reason().toStdString();
+            }
+        }
+    }
+}
+
 // A hold that another is moved over is let go, as when it goes, also the hold of a file that its
 // writer still has open (a new file held until its state is taken).
 TEST(HeldTarget, AHoldMovedOverIsLetGo)
