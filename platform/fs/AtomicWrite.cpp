@@ -1,10 +1,12 @@
 #include "platform/fs/AtomicWrite.h"
 
+#include "platform/fs/Attributes.h"
 #include "platform/fs/Digest.h"
 #include "platform/fs/FileContent.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/HeldTarget.h"
 #include "platform/fs/RecoveryCopy.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/WriteThrough.h"
 
@@ -195,6 +197,18 @@ struct Replaced {
     QString folder;
 };
 
+// Gives the file open as `to` the attributes of the file it replaces: the file held, or for one
+// whose last writer wins, which is not held, the file there now.
+Outcome giveAttributes(const HeldTarget &held, const QString &target, const Expected &expected, int to)
+{
+    if (held.exists())
+        return copyAttributes(held.descriptor(), to);
+    if (!expected.unheld())
+        return {};
+    const Result<LockFile> there = openRegularDescriptor(target);
+    return there ? copyAttributes(there->descriptor(), to) : Outcome();
+}
+
 // Fills the staged file, holds it and renames it over `target` (the file `held`, or none), seen
 // while it is still held.
 Replaced putStaged(StagedFile &staged, const QString &target, const std::function<bool(QIODevice &)> &write,
@@ -209,6 +223,10 @@ Replaced putStaged(StagedFile &staged, const QString &target, const std::functio
     if (!heldNew) {
         ::unlink(stagedName.constData());
         return {heldNew.outcome()};
+    }
+    if (const Outcome kept = giveAttributes(held, target, expected, fd); !kept) {
+        ::unlink(stagedName.constData());
+        return {kept};
     }
     const std::optional<SeenFile> written = SeenFile::of(fd, [&digest] { return digest.value(); });
     // What makes way for the new file does so once that file is whole and held, just before the

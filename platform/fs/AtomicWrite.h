@@ -16,9 +16,9 @@ namespace Fs {
 
 // What a save gives: whether it worked and, when not, why (an Outcome), and the written file as
 // seen by what wrote it, also when a step after the write failed; none when nothing was written
-// or it cannot tell.
+// or it cannot tell. There is none that does not say what happened.
 struct [[nodiscard]] WriteResult : Outcome {
-    WriteResult(const Outcome &outcome = {}, const std::optional<SeenFile> &written = {})
+    WriteResult(const Outcome &outcome, const std::optional<SeenFile> &written = {})
         : Outcome(outcome), seen(written)
     {
     }
@@ -28,7 +28,7 @@ struct [[nodiscard]] WriteResult : Outcome {
 // Replaces a file by a staged one written beside it (StagedFile.h), synced, and renamed over it,
 // so that a failed write leaves the old file whole; the folder is synced after the rename, so
 // that a power loss cannot undo it, and the files left staged there by saves that never ended
-// are removed. The file's permissions stay. An existing file without write permission is not
+// are removed. The file's permissions and extended attributes stay. An existing file without write permission is not
 // replaced (its bits are checked, so this holds for root too). A file that may be written in a
 // folder that takes no new file is written in place instead, and synced: the room for a longer
 // content is reserved (past the file's end, which stays where it is) and the old content kept as

@@ -7,10 +7,52 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace Fs {
+
+namespace {
+
+Outcome notReplaced(const QString &target, int number)
+{
+    return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(target, systemReason(number)));
+}
+
+// Whether the claim open as `claim` is still the empty file at `name` that it was made as.
+bool stillClaimed(const LockFile &claim, const QByteArray &name)
+{
+    struct stat status {};
+    return claim.hasName(name) && ::fstat(claim.descriptor(), &status) == 0 && status.st_size == 0;
+}
+
+// Renames `from` to `target` where no file is, without renameat2's no-replace nor a hard link:
+// an empty file made there exclusively claims the name (a file there already is another
+// program's: Outcome::changed), held as a replaced file is so that no other held writer comes in,
+// and the rename replaces that claim. A failure removes the claim while it is still that empty
+// file. A reader may meet the empty claim for that moment.
+Outcome renameOverClaim(const QByteArray &from, const QString &target)
+{
+    const QByteArray to = QFile::encodeName(target);
+    const LockFile claim(::open(to.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!claim.isOpen())
+        return errno == EEXIST ? Outcome::changedFile() : notReplaced(target, errno);
+    const Result<HeldTarget> held = HeldTarget::holdNew(claim.descriptor());
+    Outcome renamed;
+    // Another held writer that took the claim before its hold came at a file of this name.
+    if (!held)
+        renamed = held.heldElsewhere() ? Outcome::changedFile() : held.outcome();
+    else if (!stillClaimed(claim, to))
+        renamed = Outcome::changedFile();
+    else if (::rename(from.constData(), to.constData()) != 0)
+        renamed = notReplaced(target, errno);
+    if (!renamed && stillClaimed(claim, to))
+        ::unlink(to.constData());
+    return renamed;
+}
+
+} // namespace
 
 Result<HeldTarget> HeldTarget::take(const QString &target, const Expected &expected)
 {
@@ -77,18 +119,22 @@ Outcome HeldTarget::renameOver(const QByteArray &from, const QString &target, co
 {
     const QByteArray to = QFile::encodeName(target);
     const bool replacing = exists() || expected.takesWhatever();
-    const int renamed = replacing ? ::rename(from.constData(), to.constData())
-                                  : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    int renamed = replacing ? ::rename(from.constData(), to.constData())
+                            : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    // A file system that cannot rename without replacing links the new name, which fails alike;
+    // one without hard links either has the name claimed first.
+    if (renamed != 0 && !replacing && (errno == EINVAL || errno == ENOSYS)) {
+        renamed = ::link(from.constData(), to.constData());
+        if (renamed == 0)
+            ::unlink(from.constData());
+        else if (errno != EEXIST)
+            return renameOverClaim(from, target);
+    }
     if (renamed == 0)
         return {};
-    // A file system that cannot rename without replacing links the new name, which fails alike.
-    if (!replacing && errno == EINVAL && ::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return {};
-    }
     if (!replacing && errno == EEXIST)
         return Outcome::changedFile();
-    return Outcome::failed(QStringLiteral("\"%1\" could not be replaced: %2").arg(target, systemReason(errno)));
+    return notReplaced(target, errno);
 }
 
 } // namespace Fs

@@ -1,6 +1,7 @@
 #include "platform/fs/PendingFile.h"
 
 #include "platform/fs/AtomicWrite.h"
+#include "platform/fs/Attributes.h"
 #include "platform/fs/Digest.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/HeldTarget.h"
@@ -327,6 +328,10 @@ WriteResult PendingFile::putInPlace(const Expected &expected)
     const Result<HeldTarget> heldNew = HeldTarget::holdNew(m_lock.descriptor());
     if (!heldNew)
         return heldNew.outcome();
+    if (held->exists()) {
+        if (const Outcome kept = copyAttributes(held->descriptor(), m_lock.descriptor()); !kept)
+            return kept;
+    }
     if (const Outcome renamed = held->renameOver(QFile::encodeName(m_path), m_target, expected); !renamed)
         return renamed;
     // Seen while still held: the name is the target's now, and the lock goes with the descriptor.

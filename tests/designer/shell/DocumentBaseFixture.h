@@ -60,6 +60,31 @@ public:
     void UpdateLanguages() override { calls.append(QStringLiteral("UpdateLanguages")); }
 };
 
+// A job file's text: its description, and a server record for each server and entry id.
+inline QByteArray jobText(const QString &text, const QList<std::pair<QString, qint32>> &records)
+{
+    QString servers;
+    for (const auto &[server, id] : records)
+        servers += QStringLiteral("<Server><ServerId>%1</ServerId><JobId>%2</JobId><LastUpdate><DateValue>1</DateValue>"
+                                  "<TimeValue>1</TimeValue></LastUpdate><User/></Server>")
+                       .arg(server)
+                       .arg(id);
+    return QStringLiteral("<JobDefinition><Definition><Type>TEST</Type><SubType>T</SubType><ExecutionEngine/>"
+                          "<Properties><Description><Languages><Language><LanguageId>ENG</LanguageId><Default>1</Default>"
+                          "<Description>%1</Description></Language></Languages></Description></Properties>"
+                          "<Synchronize><Servers>%2</Servers></Synchronize></Definition><FreeDefinition/>"
+                          "</JobDefinition>")
+        .arg(text, servers)
+        .toUtf8();
+}
+
+// What a document without a job writes: a new job's file.
+inline bool writeNewJob(QIODevice &file)
+{
+    const QByteArray text = jobText(QString(), {});
+    return file.write(text) == text.size();
+}
+
 // A document whose handover, file choice and write are set by the test; opened from a job file,
 // it edits that job and writes it as the designer's job document does.
 class TestDocument : public DocumentBase {
@@ -119,9 +144,9 @@ private:
             throw Com::ComError(75, QStringLiteral("Path/File access error"), QStringLiteral("Test"));
         if (beforeWrite)
             std::exchange(beforeWrite, {})();
-        Fs::WriteResult result;
-        if (job)
-            result = job->Save(target, expected);
+        // One without a job writes a new job's file, so that a save it reports is made.
+        const Fs::WriteResult result =
+            job ? job->Save(target, expected) : Fs::writeAtomically(target, writeNewJob, expected);
         if (result)
             written.append(target);
         if (afterWrite)
@@ -147,24 +172,6 @@ public:
 inline const QString ServerA = QStringLiteral("http://a.example/");
 inline const QString ServerB = QStringLiteral("http://b.example/");
 inline const QString ServerC = QStringLiteral("http://c.example/");
-
-// A job file's text: its description, and a server record for each server and entry id.
-inline QByteArray jobText(const QString &text, const QList<std::pair<QString, qint32>> &records)
-{
-    QString servers;
-    for (const auto &[server, id] : records)
-        servers += QStringLiteral("<Server><ServerId>%1</ServerId><JobId>%2</JobId><LastUpdate><DateValue>1</DateValue>"
-                                  "<TimeValue>1</TimeValue></LastUpdate><User/></Server>")
-                       .arg(server)
-                       .arg(id);
-    return QStringLiteral("<JobDefinition><Definition><Type>TEST</Type><SubType>T</SubType><ExecutionEngine/>"
-                          "<Properties><Description><Languages><Language><LanguageId>ENG</LanguageId><Default>1</Default>"
-                          "<Description>%1</Description></Language></Languages></Description></Properties>"
-                          "<Synchronize><Servers>%2</Servers></Synchronize></Definition><FreeDefinition/>"
-                          "</JobDefinition>")
-        .arg(text, servers)
-        .toUtf8();
-}
 
 // Another program's save: a second process puts a new file in the old one's place.
 inline void writeElsewhere(const QString &path, const QByteArray &content)

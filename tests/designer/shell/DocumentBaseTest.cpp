@@ -21,6 +21,8 @@ TEST_F(DocumentBaseTest, ANewDocumentIsNamedByItsFirstSaveAndThenSavesInPlace)
     const QString first = path("first.mjf");
     doc->targets = {first};
     EXPECT_TRUE(doc->DocSave(false));
+    // A save reported is one made: a document without a job writes a new job's file.
+    EXPECT_EQ(contentOf(first), jobText(QString(), {}));
     EXPECT_EQ(doc->Caption(), first);
     EXPECT_EQ(doc->window.caption, first);
     EXPECT_FALSE(doc->Modified());

@@ -2,8 +2,8 @@
 // file was when chosen, held like every save, and asked about again when another program made or
 // changed it since; and what a Yes set aside for a write that then fails is taken back.
 #include "tests/designer/shell/DocumentBaseFixture.h"
-#include "tests/support/FailingRename.h"
 #include "tests/support/PausedSave.h"
+#include "tests/support/SystemCalls.h"
 #include "tests/support/Unprivileged.h"
 
 using namespace DocumentBaseTesting;
@@ -122,8 +122,10 @@ TEST_F(DocumentBaseTest, AYesWhoseRenameFailsLeavesNoKeptFile)
         ASSERT_TRUE(TestSupport::handOver(home.path()));
     }
     const int code = TestSupport::runUnprivileged([&] {
+        // The one rename of this save is the new file's over the old one.
+        TestSupport::SystemCallsTaken calls;
         if (!root)
-            TestSupport::failRenamesOnto(file, EPERM);
+            calls.refuse(TestSupport::SystemCall::Rename, EPERM);
         const Com::ComError error = errorIfAny([&] { doc->DocSave(false); });
         return error.description().contains(QStringLiteral("Operation not permitted")) ? 0 : 1;
     });

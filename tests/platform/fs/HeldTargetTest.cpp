@@ -7,17 +7,24 @@
 #include "tests/support/ChildCode.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/FileMode.h"
+#include "tests/support/SystemCalls.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <functional>
@@ -98,6 +105,31 @@ const OtherProgram OtherPrograms[] = {
     {"removes it", [](const QString &file) { return QFile::remove(file); }, true},
 };
 
+// A file system as a writer that expects no file meets it: whether it renames without replacing
+// (renameat2's no-replace) and makes hard links, as the errors it answers those calls with say.
+struct FileSystemKind {
+    const char *name;
+    int noReplace; // 0: it renames without replacing
+    int link;      // 0: it links
+};
+
+const FileSystemKind FileSystemKinds[] = {
+    {"a local file system", 0, 0},
+    {"no renameat2 (ENOSYS), hard links", ENOSYS, 0},
+    {"no rename without replacing (EINVAL), hard links", EINVAL, 0},
+    {"neither, its link refused (EPERM)", EINVAL, EPERM},
+    {"no renameat2 nor link (ENOSYS)", ENOSYS, ENOSYS},
+    {"no hard links (EOPNOTSUPP)", EINVAL, EOPNOTSUPP},
+    {"no more links (EMLINK)", ENOSYS, EMLINK},
+};
+
+// This program's calls answered as `kind` answers them.
+void answerAs(TestSupport::SystemCallsTaken &calls, const FileSystemKind &kind)
+{
+    calls.refuse(TestSupport::SystemCall::RenameAt2, kind.noReplace);
+    calls.refuse(TestSupport::SystemCall::Link, kind.link);
+}
+
 // A job file as a writer saw it, written long before or just now.
 class SeenJob {
 public:
@@ -132,6 +164,61 @@ private:
 bool writeMine(QIODevice &out)
 {
     return out.write(Mine) == Mine.size();
+}
+
+// Puts Mine in the place of `file` as `expected` allows: through a staged save, or a publication's
+// record written and put in place.
+Fs::WriteResult putMine(const QString &file, const Fs::Expected &expected, bool pendingRecord)
+{
+    if (!pendingRecord)
+        return Fs::writeAtomically(file, writeMine, expected);
+    Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(file, Owner, true);
+    if (!held)
+        return held.outcome();
+    if (const Fs::Outcome written = held->write(writeMine); !written)
+        return written;
+    return held->putInPlace(expected);
+}
+
+// The POSIX ACL (system.posix_acl_access, as the system keeps it) of a file that its owner reads
+// and writes, that its group and the user `reader` read, and no one else.
+QByteArray aclWithReader(quint32 reader)
+{
+    constexpr quint32 None = 0xffffffff;
+    const struct {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    } entries[] = {{0x01, 6, None}, {0x02, 4, reader}, {0x04, 4, None}, {0x10, 4, None}, {0x20, 0, None}};
+    QByteArray value;
+    const auto put = [&value](auto number) {
+        number = qToLittleEndian(number);
+        value.append(reinterpret_cast<const char *>(&number), sizeof number);
+    };
+    put(quint32(2));
+    for (const auto &entry : entries) {
+        put(entry.tag);
+        put(entry.permissions);
+        put(entry.id);
+    }
+    return value;
+}
+
+// The extended attributes of the file at `name`, by name.
+QMap<QByteArray, QByteArray> attributesOf(const QByteArray &name)
+{
+    QMap<QByteArray, QByteArray> attributes;
+    QByteArray names(4096, Qt::Uninitialized);
+    const ssize_t listed = ::listxattr(name.constData(), names.data(), size_t(names.size()));
+    for (const QByteArray &attribute : names.left(qMax<ssize_t>(listed, 0)).split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(65536, Qt::Uninitialized);
+        const ssize_t got = ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
+        if (got >= 0)
+            attributes.insert(attribute, value.left(got));
+    }
+    return attributes;
 }
 
 // Another program holding a file for the moment of replacing it: a child that takes the hold,
@@ -343,48 +430,124 @@ TEST(HeldTarget, ALockFileRenamedOverTheFileByAHolderThatLivesOnDoesNotStandInTh
 
 // A writer that found no file replaces none that another program made meanwhile, between its look
 // and its rename: refused as changed, that program's file left as it made it; a writer that takes
-// whatever is there writes over it. The same for a publication's record put where its file was.
+// whatever is there writes over it. The same for a publication's record put where its file was,
+// and on every file system, whether it renames without replacing and links or not.
 TEST(HeldTarget, AWriterThatFoundNoFileReplacesNoneMadeMeanwhile)
 {
-    for (const bool pendingRecord : {false, true}) {
-        for (const bool anything : {false, true}) {
-            SCOPED_TRACE(std::string(pendingRecord ? "a pending record" : "a save")
-                         + (anything ? ", whatever is there" : ", no file expected"));
-            QTemporaryDir dir;
-            const QString file = dir.filePath(QStringLiteral("job.mjf"));
-            const auto madeElsewhere = [&] {
-                return TestSupport::inOtherProgram([&] { return TestSupport::writeFile(file, Old) ? 0 : 1; }) == 0;
-            };
-            const Fs::Expected expected = anything ? Fs::Expected::confirmed() : Fs::Expected::noFile();
-            Fs::WriteResult result;
-            if (pendingRecord) {
-                Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(file, Owner, true);
+    for (const FileSystemKind &kind : FileSystemKinds) {
+        for (const bool pendingRecord : {false, true}) {
+            for (const bool anything : {false, true}) {
+                SCOPED_TRACE(std::string(kind.name) + (pendingRecord ? ", a pending record" : ", a save")
+                             + (anything ? ", whatever is there" : ", no file expected"));
+                QTemporaryDir dir;
+                const QString file = dir.filePath(QStringLiteral("job.mjf"));
+                TestSupport::SystemCallsTaken calls;
+                answerAs(calls, kind);
+                const auto madeElsewhere = [&] {
+                    return TestSupport::inOtherProgram([&] { return TestSupport::writeFile(file, Old) ? 0 : 1; }) == 0;
+                };
+                const Fs::Expected expected = anything ? Fs::Expected::confirmed() : Fs::Expected::noFile();
+                Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(file, Owner, pendingRecord);
                 ASSERT_TRUE(held);
-                ASSERT_TRUE(held->write(writeMine));
-                ASSERT_TRUE(madeElsewhere());
-                result = held->putInPlace(expected);
-            } else {
-                result = Fs::writeAtomically(
-                    file, [&](QIODevice &out) { return madeElsewhere() && writeMine(out); }, expected);
-            }
-            EXPECT_EQ(result.changed(), !anything) << result.reason().toStdString();
-            EXPECT_EQ(fileContent(file), anything ? Mine : Old);
-            if (!pendingRecord) {
-                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.mjf")});
+                const auto put = [&]() -> Fs::WriteResult {
+                    if (!pendingRecord) {
+                        return Fs::writeAtomically(
+                            file, [&](QIODevice &out) { return madeElsewhere() && writeMine(out); }, expected);
+                    }
+                    EXPECT_TRUE(held->write(writeMine));
+                    EXPECT_TRUE(madeElsewhere());
+                    return held->putInPlace(expected);
+                };
+                const Fs::WriteResult result = put();
+                EXPECT_EQ(result.changed(), !anything) << result.reason().toStdString();
+                EXPECT_EQ(fileContent(file), anything ? Mine : Old);
+                // Nothing staged is left, and a record refused stays held.
+                const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+                const bool recordKept = pendingRecord && !anything;
+                EXPECT_EQ(left.size(), recordKept ? 2 : 1) << left.join(QLatin1Char(' ')).toStdString();
+                EXPECT_TRUE(left.contains(QStringLiteral("job.mjf")));
+                if (recordKept) {
+                    EXPECT_TRUE(held->isHeld());
+                    EXPECT_EQ(held->read().value(), Mine);
+                }
             }
         }
     }
 }
 
-// Where no file is, a writer that expects none, or whatever is there, makes it.
+// Where no file is, a writer that expects none, or whatever is there, makes it, and so does a
+// publication's record put in its place, on every file system; nothing is left beside it.
 TEST(HeldTarget, AWriterThatFoundNoFileMakesIt)
 {
-    for (const Fs::Expected &expected : {Fs::Expected::noFile(), Fs::Expected::confirmed()}) {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("job.mjf"));
-        const Fs::WriteResult result = Fs::writeAtomically(file, writeMine, expected);
-        EXPECT_TRUE(result) << result.reason().toStdString();
-        EXPECT_EQ(fileContent(file), Mine);
+    for (const FileSystemKind &kind : FileSystemKinds) {
+        for (const bool pendingRecord : {false, true}) {
+            for (const bool anything : {false, true}) {
+                SCOPED_TRACE(std::string(kind.name) + (pendingRecord ? ", a pending record" : ", a save")
+                             + (anything ? ", whatever is there" : ", no file expected"));
+                QTemporaryDir dir;
+                const QString file = dir.filePath(QStringLiteral("job.mjf"));
+                TestSupport::SystemCallsTaken calls;
+                answerAs(calls, kind);
+                const Fs::Expected expected = anything ? Fs::Expected::confirmed() : Fs::Expected::noFile();
+                const Fs::WriteResult result = putMine(file, expected, pendingRecord);
+                EXPECT_TRUE(result) << result.reason().toStdString();
+                EXPECT_EQ(fileContent(file), Mine);
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                          QStringList{QStringLiteral("job.mjf")});
+            }
+        }
+    }
+}
+
+// On a file system that neither renames without replacing nor links, the writer that expects no
+// file claims the name with an empty file of its own, held as a replaced file is: another
+// program's save of that name meanwhile is refused as one that another program is saving, and
+// the claim is replaced by the write. When the rename over the claim fails, the claim goes with
+// what was staged, and no file is left; a publication's record then stays held.
+TEST(HeldTarget, AClaimedNameIsHeldUntilTheWriteReplacesIt)
+{
+    const FileSystemKind withoutLinks = {"neither", EINVAL, EPERM};
+    for (const bool pendingRecord : {false, true}) {
+        for (const bool renameFails : {false, true}) {
+            SCOPED_TRACE(std::string(pendingRecord ? "a pending record" : "a save")
+                         + (renameFails ? ", its rename fails" : ", another program saves meanwhile"));
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("job.mjf"));
+            TestSupport::SystemCallsTaken calls;
+            answerAs(calls, withoutLinks);
+            int otherSave = -1;
+            if (renameFails) {
+                calls.refuse(TestSupport::SystemCall::Rename, EIO);
+            } else {
+                calls.before(TestSupport::SystemCall::Rename, [&] {
+                    otherSave = TestSupport::inOtherProgram([&] {
+                        const Fs::WriteResult saved = Fs::writeAtomically(file, writeMine, Fs::Expected::confirmed());
+                        return saved.heldElsewhere() ? 0 : 1;
+                    });
+                });
+            }
+            Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(file, Owner, pendingRecord);
+            ASSERT_TRUE(held);
+            if (pendingRecord) {
+                ASSERT_TRUE(held->write(writeMine));
+            }
+            const Fs::WriteResult result = pendingRecord ? held->putInPlace(Fs::Expected::noFile())
+                                                         : Fs::writeAtomically(file, writeMine, Fs::Expected::noFile());
+            const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            if (renameFails) {
+                EXPECT_FALSE(result);
+                EXPECT_FALSE(result.changed());
+                EXPECT_TRUE(result.reason().contains(QStringLiteral("could not be replaced")))
+                    << result.reason().toStdString();
+                EXPECT_EQ(left.size(), pendingRecord ? 1 : 0) << left.join(QLatin1Char(' ')).toStdString();
+                EXPECT_FALSE(left.contains(QStringLiteral("job.mjf")));
+            } else {
+                EXPECT_EQ(otherSave, 0) << "the other program's save was not refused as held";
+                EXPECT_TRUE(result) << result.reason().toStdString();
+                EXPECT_EQ(fileContent(file), Mine);
+                EXPECT_EQ(left, QStringList{QStringLiteral("job.mjf")});
+            }
+        }
     }
 }
 
@@ -423,15 +586,7 @@ TEST(HeldTarget, AReplacedFileKeepsItsModeOwnerAndGroup)
         struct stat before {};
         ASSERT_EQ(::stat(name.constData(), &before), 0);
         const Fs::Expected expected = Fs::Expected::state(*TestSupport::seenNow(job.file));
-        Fs::WriteResult result;
-        if (pendingRecord) {
-            Fs::Result<Fs::PendingFile> held = Fs::PendingFile::hold(job.file, Owner, true);
-            ASSERT_TRUE(held);
-            ASSERT_TRUE(held->write(writeMine));
-            result = held->putInPlace(expected);
-        } else {
-            result = Fs::writeAtomically(job.file, writeMine, expected);
-        }
+        const Fs::WriteResult result = putMine(job.file, expected, pendingRecord);
         ASSERT_TRUE(result) << result.reason().toStdString();
         struct stat after {};
         ASSERT_EQ(::stat(name.constData(), &after), 0);
@@ -441,6 +596,81 @@ TEST(HeldTarget, AReplacedFileKeepsItsModeOwnerAndGroup)
         EXPECT_EQ(after.st_gid, before.st_gid);
     }
     ::umask(umasked);
+}
+
+// What a user set on a file stays on what takes its place, a staged save's file or a publication's
+// record: its POSIX ACL (here with an entry for another user) and its user.* attributes, whether
+// the writer is root or a user who is not, who saves a file of their own in a folder of their own.
+TEST(HeldTarget, AReplacedFileKeepsItsAclAndExtendedAttributes)
+{
+    const QByteArray acl = aclWithReader(4242);
+    const QByteArray note = "set by hand";
+    for (const bool pendingRecord : {false, true}) {
+        for (const bool unprivileged : {false, true}) {
+            SCOPED_TRACE(std::string(pendingRecord ? "a pending record put in place" : "a staged save")
+                         + (unprivileged ? ", by a user who is not root" : ", by this user"));
+            SeenJob job(false);
+            ASSERT_TRUE(job.laid && job.seen);
+            const QByteArray name = QFile::encodeName(job.file);
+            ASSERT_EQ(
+                ::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0), 0)
+                << std::strerror(errno);
+            ASSERT_EQ(::setxattr(name.constData(), "user.note", note.constData(), size_t(note.size()), 0), 0)
+                << std::strerror(errno);
+            if (unprivileged) {
+                ASSERT_TRUE(TestSupport::handOver(job.folder));
+            }
+            const QMap<QByteArray, QByteArray> before = attributesOf(name);
+            ASSERT_EQ(before.value("user.note"), note);
+            ASSERT_TRUE(before.contains("system.posix_acl_access"));
+            const int mode = TestSupport::modeBits(job.file);
+            const auto save = [&] {
+                const Fs::WriteResult result = putMine(job.file, Fs::Expected::state(*job.seen), pendingRecord);
+                return result ? 0 : 1;
+            };
+            EXPECT_EQ(unprivileged ? TestSupport::runUnprivileged(save) : save(), 0);
+            EXPECT_EQ(fileContent(job.file), Mine);
+            EXPECT_EQ(attributesOf(name), before);
+            EXPECT_EQ(TestSupport::modeBits(job.file), mode);
+        }
+    }
+}
+
+// An attribute that the system refuses to set on what takes the file's place (EPERM, ENOTSUP) is
+// passed over, and the write goes through; any other failure to keep one refuses the write,
+// which leaves the file as it was and nothing staged beside it (a publication's record stays).
+TEST(HeldTarget, AnAttributeTheSystemRefusesIsPassedOverAndAnyOtherFailureRefusesTheWrite)
+{
+    const struct {
+        const char *name;
+        int refusal;
+        bool writes;
+    } cases[] = {{"not permitted (EPERM)", EPERM, true},
+                 {"not supported (ENOTSUP)", ENOTSUP, true},
+                 {"no room (ENOSPC)", ENOSPC, false}};
+    const QByteArray note = "set by hand";
+    for (const auto &c : cases) {
+        for (const bool pendingRecord : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (pendingRecord ? ", a pending record" : ", a save"));
+            SeenJob job(false);
+            ASSERT_TRUE(job.laid && job.seen);
+            ASSERT_EQ(::setxattr(QFile::encodeName(job.file).constData(), "user.note", note.constData(),
+                                 size_t(note.size()), 0),
+                      0)
+                << std::strerror(errno);
+            TestSupport::SystemCallsTaken calls;
+            calls.refuse(TestSupport::SystemCall::SetAttribute, c.refusal);
+            const Fs::WriteResult result = putMine(job.file, Fs::Expected::state(*job.seen), pendingRecord);
+            EXPECT_EQ(result.ok(), c.writes) << result.reason().toStdString();
+            EXPECT_EQ(fileContent(job.file), c.writes ? Mine : Old);
+            const QStringList left = QDir(job.folder).entryList(QDir::Files | QDir::Hidden);
+            EXPECT_EQ(left.size(), pendingRecord && !c.writes ? 2 : 1) << left.join(QLatin1Char(' ')).toStdString();
+            if (!c.writes) {
+                EXPECT_TRUE(result.reason().contains(QStringLiteral("\"user.note\" could not be kept")))
+                    << result.reason().toStdString();
+            }
+        }
+    }
 }
 
 // A hold that another is moved over is let go, as when it goes, also the hold of a file that its

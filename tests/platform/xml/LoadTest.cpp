@@ -3,7 +3,9 @@
 #include "platform/xml/SharedLoad.h"
 #include "platform/xml/VerifiedSave.h"
 #include "tests/support/BytesRead.h"
+#include "tests/support/ChildCode.h"
 #include "tests/support/ComErrorTesting.h"
+#include "tests/support/SystemCalls.h"
 #include "tests/support/UnwrittenFifo.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Xml;
 
@@ -344,5 +347,54 @@ TEST(XmlLoad, AFileWithContentAfterItsRootIsRefusedAsDamaged)
             EXPECT_EQ(read->parseError().reason.contains(QLatin1String("the file is damaged")),
                       c.outcome == Outcome::Damaged)
                 << read->parseError().reason.toStdString();
+    }
+}
+
+// A file that another program saves in place under every read of it is not loaded: once its
+// tries are spent, the load is refused as one that keeps changing, never made of a text torn
+// between two saves. One saved under its first read alone loads whole, as that save left it.
+TEST(XmlLoad, AFileThatKeepsChangingUnderItsReadsIsRefusedNotTorn)
+{
+    const QByteArray saves[] = {"<a>as first saved</a>", "<a>as saved again, a little longer</a>"};
+    const struct {
+        const char *name;
+        int changes; // -1: under every read
+        bool loads;
+    } cases[] = {
+        {"left alone", 0, true},
+        {"saved again under its first read", 1, true},
+        {"saved again under every read", -1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("job.xml"));
+        write(file, saves[0]);
+        int changed = 0;
+        TestSupport::SystemCallsTaken calls;
+        calls.before(TestSupport::SystemCall::PRead, [&] {
+            if (c.changes >= 0 && changed >= c.changes)
+                return;
+            ++changed;
+            // Each save's length differs from the one before it.
+            const QByteArray &text = saves[changed % 2];
+            EXPECT_EQ(TestSupport::inOtherProgram([&] {
+                          QFile saved(file);
+                          return saved.open(QIODevice::WriteOnly) && saved.write(text) == text.size() ? 0 : 1;
+                      }),
+                      0);
+        });
+        Document doc;
+        const std::optional<Fs::SeenFile> seen = doc.loadSeen(file);
+        EXPECT_EQ(seen.has_value(), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(doc.documentElement().text().toUtf8(), QByteArray(saves[changed % 2]).mid(3).chopped(4));
+        } else {
+            EXPECT_GE(changed, 8);
+            EXPECT_TRUE(doc.documentElement().isNull());
+            EXPECT_TRUE(doc.parseError().reason.endsWith(QStringLiteral("could not be read whole: a read failed, or "
+                                                                        "another program keeps changing it.")))
+                << doc.parseError().reason.toStdString();
+        }
     }
 }
