@@ -117,13 +117,20 @@ Result<QByteArray> HeldTarget::read() const
 
 Outcome HeldTarget::renameOver(const QByteArray &from, const QString &target, const Expected &expected) const
 {
+    if (!exists() && !expected.takesWhatever())
+        return renameWithoutReplacing(from, target);
+    if (::rename(from.constData(), QFile::encodeName(target).constData()) == 0)
+        return {};
+    return notReplaced(target, errno);
+}
+
+Outcome renameWithoutReplacing(const QByteArray &from, const QString &target)
+{
     const QByteArray to = QFile::encodeName(target);
-    const bool replacing = exists() || expected.takesWhatever();
-    int renamed = replacing ? ::rename(from.constData(), to.constData())
-                            : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     // A file system that cannot rename without replacing links the new name, which fails alike;
     // one without hard links either has the name claimed first.
-    if (renamed != 0 && !replacing && (errno == EINVAL || errno == ENOSYS)) {
+    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
         renamed = ::link(from.constData(), to.constData());
         if (renamed == 0)
             ::unlink(from.constData());
@@ -132,9 +139,7 @@ Outcome HeldTarget::renameOver(const QByteArray &from, const QString &target, co
     }
     if (renamed == 0)
         return {};
-    if (!replacing && errno == EEXIST)
-        return Outcome::changedFile();
-    return notReplaced(target, errno);
+    return errno == EEXIST ? Outcome::changedFile() : notReplaced(target, errno);
 }
 
 } // namespace Fs

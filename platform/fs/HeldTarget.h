@@ -56,4 +56,9 @@ private:
     LockFile m_lock;
 };
 
+// Renames `from` to `target` only while no file is there (else Outcome::changed), on any file
+// system: without a rename that refuses to replace, through a hard link, and without links, over
+// an empty file that claims the name, held, for that moment.
+Outcome renameWithoutReplacing(const QByteArray &from, const QString &target);
+
 } // namespace Fs

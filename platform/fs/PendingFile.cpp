@@ -51,12 +51,11 @@ Result<QString> renameKept(const QString &from, const QString &stem)
 {
     for (int attempt = 0; attempt < 64; ++attempt) {
         const QString kept = stem + randomPart() + QStringLiteral(".ilbkept");
-        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(kept).constData(),
-                        RENAME_NOREPLACE)
-            == 0)
+        const Outcome renamed = renameWithoutReplacing(QFile::encodeName(from), kept);
+        if (renamed)
             return kept;
-        if (errno != EEXIST)
-            return Outcome::systemFailure(errno);
+        if (!renamed.changed())
+            return renamed;
     }
     return Outcome::systemFailure(EEXIST);
 }

@@ -499,6 +499,27 @@ TEST(HeldTarget, AWriterThatFoundNoFileMakesIt)
     }
 }
 
+// A record set aside takes a kept file's name of its own on every file system, never another's.
+TEST(HeldTarget, ARecordIsSetAsideOnEveryFileSystem)
+{
+    for (const FileSystemKind &kind : FileSystemKinds) {
+        SCOPED_TRACE(kind.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("job.mjf"));
+        TestSupport::SystemCallsTaken calls;
+        answerAs(calls, kind);
+        QStringList kept;
+        for (const QByteArray &record : {Mine, Old}) {
+            const Fs::Result<QString> keptFile = Fs::keepRecord(file, Owner, record);
+            ASSERT_TRUE(keptFile) << keptFile.reason().toStdString();
+            EXPECT_EQ(fileContent(*keptFile), record);
+            kept.append(*keptFile);
+        }
+        EXPECT_NE(kept.first(), kept.last());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
 // On a file system that neither renames without replacing nor links, the writer that expects no
 // file claims the name with an empty file of its own, held as a replaced file is: another
 // program's save of that name meanwhile is refused as one that another program is saving, and
