@@ -124,6 +124,16 @@ protected:
     }
     void TearDown() override { Outside::Prompts::install(nullptr); }
 
+    // Catalog 7, "Menu", that references job 11, "Report", on this server.
+    void addMenuOfOneJob()
+    {
+        service.addJob(11, QStringLiteral("SENSOR"), QStringLiteral("Report"), jobDefinition(QStringLiteral("Report")));
+        sync->NewCatalog(7, QStringLiteral("GENERAL"), QStringLiteral("Menu"),
+                         catalogDefinition(QStringLiteral("Menu"), {},
+                                           reference(1, QStringLiteral("Report"), QStringLiteral("/server/report.mjf"),
+                                                     service.baseUrl(), 11)));
+        ASSERT_FALSE(sync->ExistsErrors());
+    }
     QString out(const QString &name) const { return QDir(folder.path()).filePath(name); }
     QStringList written() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
     QStringList operations() const
@@ -342,12 +352,7 @@ TEST_F(LocalCopiesTest, FailuresAreReportedAndTheCopyGoesOn)
 // so its reference keeps the server's path, and the catalog written after it says so.
 TEST_F(LocalCopiesTest, AFileThatCannotBeWrittenIsReported)
 {
-    const QString url = service.baseUrl();
-    service.addJob(11, QStringLiteral("SENSOR"), QStringLiteral("Report"), jobDefinition(QStringLiteral("Report")));
-    sync->NewCatalog(7, QStringLiteral("GENERAL"), QStringLiteral("Menu"),
-                     catalogDefinition(QStringLiteral("Menu"), {},
-                                       reference(1, QStringLiteral("Report"), QStringLiteral("/server/report.mjf"), url, 11)));
-    ASSERT_FALSE(sync->ExistsErrors());
+    addMenuOfOneJob();
     const QString nowhere = out(QStringLiteral("missing/report.mjf"));
     prompts->answerSave(out(QStringLiteral("menu.mcf")));
     prompts->answerSave(nowhere);
@@ -422,12 +427,7 @@ protected:
 // walk is asked about, No leaving it as that program made it, Yes writing the catalog.
 TEST_F(LocalCopiesTest, ACopyWritesItsFileOnlyAsItWasWhenChosen)
 {
-    const QString url = service.baseUrl();
-    service.addJob(11, QStringLiteral("SENSOR"), QStringLiteral("Report"), jobDefinition(QStringLiteral("Report")));
-    sync->NewCatalog(7, QStringLiteral("GENERAL"), QStringLiteral("Menu"),
-                     catalogDefinition(QStringLiteral("Menu"), {},
-                                       reference(1, QStringLiteral("Report"), QStringLiteral("/server/report.mjf"), url, 11)));
-    ASSERT_FALSE(sync->ExistsErrors());
+    addMenuOfOneJob();
     const QByteArray theirs = "<JobDefinition><Definition/><FreeDefinition>theirs</FreeDefinition></JobDefinition>";
     const auto content = [](const QString &path) {
         QFile file(path);
