@@ -23,7 +23,12 @@ set(ILB_PCH_WIDGETS <QWidget> <QDialog> <QApplication> <QPushButton> <QLabel> <Q
   <QComboBox> <QTreeWidget> <QTableWidget> <QBoxLayout> <QGridLayout> <QAction> <QToolBar>
   <QToolButton> <QMenu> <QCheckBox> <QGroupBox> <QTabWidget> <QHeaderView> <QPlainTextEdit>
   <QTextEdit> <QKeyEvent> <QIcon> <QPainter> <QFrame> <QMdiArea> <QProgressBar> <QTableView>)
-set(ILB_PCH_TESTS <QTemporaryDir> <QTimer>)
+# What the tests read beside their framework: <QTest> and <QSignalSpy> are not precompiled (QtTest
+# defines a macro per test folder, which a precompiled header cannot), but the Qt headers they read
+# are, so a test unit reads only QtTest's own (without them, <QTest> was half a window test's unit).
+set(ILB_PCH_TESTS <QTemporaryDir> <QTimer> <QThread> <QEventLoop> <QPointer> <QMetaObject> <QMetaEnum>
+  <QBitArray> <QCborArray> <QCborMap> <QCborValue> <QDebug>)
+set(ILB_PCH_WIDGETS_TESTS <QWindow> <QVector2D> <QVector3D> <QVector4D> <QMainWindow> <QMdiSubWindow>)
 set(ILB_PCH_GTEST <gtest/gtest.h>)
 
 # _ilb_links_transitively(<target> <library> <out>): whether <target> links <library>, directly
@@ -80,12 +85,15 @@ function(_ilb_pch_host kind out)
       list(APPEND headers ${ILB_PCH_WIDGETS})
       target_link_libraries(${host} PRIVATE Qt6::Widgets)
     endif()
-    if(test STREQUAL "gtest")
-      list(APPEND headers ${ILB_PCH_TESTS} ${ILB_PCH_GTEST})
-      target_link_libraries(${host} PRIVATE GTest::gtest)
-    elseif(test STREQUAL "qttest")
-      # Not QtTest itself: it defines a macro per test folder, which a precompiled header cannot.
+    if(NOT test STREQUAL "plain")
       list(APPEND headers ${ILB_PCH_TESTS})
+      if(qt STREQUAL "widgets")
+        list(APPEND headers ${ILB_PCH_WIDGETS_TESTS})
+      endif()
+    endif()
+    if(test STREQUAL "gtest")
+      list(APPEND headers ${ILB_PCH_GTEST})
+      target_link_libraries(${host} PRIVATE GTest::gtest)
     endif()
     if(NOT test STREQUAL "plain")
       target_compile_options(${host} PRIVATE ${ILB_TEST_OPTIMIZATION})

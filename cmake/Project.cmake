@@ -214,7 +214,9 @@ endfunction()
 
 # ilb_automoc_where_needed(): AUTOMOC stays on only for the targets whose sources (or the headers
 # beside them) declare Qt meta-objects; for every other target it would still scan the sources and
-# run the compiler once for its predefined macros, and compile an empty moc file.
+# run the compiler once for its predefined macros, and compile an empty moc file. A target whose
+# meta-objects are all in its .cpp files (a test's, which includes its own .moc) still gets that
+# empty file, compiled without the precompiled header, which would be all it reads.
 function(ilb_automoc_where_needed)
   ilb_directory_targets(${CMAKE_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
@@ -225,6 +227,7 @@ function(ilb_automoc_where_needed)
     get_target_property(sources ${target} SOURCES)
     get_target_property(dir ${target} SOURCE_DIR)
     set(needed FALSE)
+    set(in_header FALSE)
     foreach(source IN LISTS sources)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
       set(files ${source})
@@ -237,16 +240,22 @@ function(ilb_automoc_where_needed)
           file(STRINGS ${file} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA" LIMIT_COUNT 1)
           if(meta)
             set(needed TRUE)
-            break()
+            if(file MATCHES "\\.h$")
+              set(in_header TRUE)
+            endif()
           endif()
         endif()
       endforeach()
-      if(needed)
+      if(in_header)
         break()
       endif()
     endforeach()
     if(NOT needed)
       set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    elseif(NOT in_header)
+      get_target_property(binary_dir ${target} BINARY_DIR)
+      set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
 endfunction()
