@@ -29,8 +29,7 @@ void Digest::add(QByteArrayView bytes)
     }
     for (; bytes.size() >= Block; bytes = bytes.sliced(Block))
         m_value = chained(bytes.first(Block), m_value);
-    if (!bytes.isEmpty() && m_pending.capacity() < Block)
-        m_pending.reserve(Block);
+    // Grown as the pieces come: most files are far smaller than a block.
     m_pending.append(bytes);
 }
 
