@@ -64,7 +64,8 @@ void BorderlessDialog::setVisible(bool visible)
     // which its boxes would then be centred.
     if (visible && !isVisible()) {
         ensurePolished();
-        layout()->activate();
+        if (QLayout *laid = layout())
+            laid->activate();
         CentreOverOpener(this);
     }
     QDialog::setVisible(visible);

@@ -295,6 +295,36 @@ private slots:
         QCOMPARE(wrap, QStringList({QStringLiteral("cmdNew"), QStringLiteral("cmdClose")}));
     }
 
+    // The dialog's window is made at the size and place it is shown at: a window moved or resized
+    // between being made and being mapped may be told by a late answer of the window system that
+    // it stands at the screen's corner, and its boxes then open there.
+    void theDialogsWindowIsMadeWhereItIsShown()
+    {
+        const QString path = file(QStringLiteral("night.mjf"));
+        writeFile(path, recordingJob("Night run"));
+        app()->AppDocOpenByParameter(path);
+        // The dialog's geometry when its window is made.
+        class AtWindow : public QObject {
+        public:
+            std::optional<QRect> made;
+
+        protected:
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::WinIdChange && !made)
+                    if (auto *dialog = qobject_cast<frmSynchronization *>(watched))
+                        made = dialog->geometry();
+                return false;
+            }
+        } atWindow;
+        qApp->installEventFilter(&atWindow);
+        QRect shown;
+        synchronize([&](frmSynchronization *dialog) { shown = dialog->geometry(); });
+        qApp->removeEventFilter(&atWindow);
+        QVERIFY(atWindow.made);
+        QCOMPARE(*atWindow.made, shown);
+    }
+
     void aJobIsPublishedNewThenUpdatedAndItsRecordRemoved()
     {
         const QString path = file(QStringLiteral("night.mjf"));
