@@ -26,10 +26,21 @@ QString documentText(const char16_t *key, const QString &builtIn)
     return language ? language->FindText(u"Document", key).value_or(builtIn) : builtIn;
 }
 
+// What is at `path` now (Fs::Expected::asFound); raises when it cannot be read whole, since a
+// writer that cannot tell what is there writes over nothing.
+Fs::Expected foundAt(const QString &path)
+{
+    Fs::Result<Fs::Expected> now = Fs::Expected::asFound(path);
+    if (!now)
+        throw Com::ComError(Com::ErrPathFileAccess,
+                            QStringLiteral("\"%1\" cannot be read: %2. It was not saved.").arg(path, now.reason()),
+                            DesignerSource);
+    return std::move(*now);
+}
+
 } // namespace
 
-ChosenFile::ChosenFile(QString path)
-    : m_path(std::move(path)), m_expected(Fs::Expected::asFound(m_path).value_or(Fs::Expected::confirmed()))
+ChosenFile::ChosenFile(QString path) : m_path(std::move(path)), m_expected(foundAt(m_path))
 {
     m_wasThere = !m_expected.matches(-1);
 }
@@ -48,14 +59,8 @@ std::optional<Fs::WriteResult> ChosenFile::write(const std::function<Fs::WriteRe
 
 std::optional<Fs::Expected> ChosenFile::askAgain()
 {
-    const std::optional<Fs::Expected> now = Fs::Expected::asFound(m_path);
-    if (!now)
-        throw Com::ComError(Com::ErrPathFileAccess,
-                            QStringLiteral("\"%1\" cannot be read whole: a read failed, or another program keeps "
-                                           "changing it.")
-                                .arg(m_path),
-                            DesignerSource);
-    if (now->matches(-1)) {
+    const Fs::Expected now = foundAt(m_path);
+    if (now.matches(-1)) {
         CountUnasked(m_unasked, m_path);
         return now;
     }

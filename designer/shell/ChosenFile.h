@@ -13,7 +13,7 @@ namespace Halvane::General {
 // changed or removed it since, the user is asked again about the file as it is then.
 class ChosenFile {
 public:
-    // Notes what is at `path` now. A file that cannot be read is taken as the user confirmed it.
+    // Notes what is at `path` now; raises when what is there cannot be read.
     explicit ChosenFile(QString path);
 
     // Writes through `write` over the file as expected, again after each refusal that found it

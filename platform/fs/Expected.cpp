@@ -19,16 +19,16 @@ Expected Expected::state(const SeenFile &seen)
     return Expected(Case::State, seen);
 }
 
-std::optional<Expected> Expected::asFound(const QString &path)
+Result<Expected> Expected::asFound(const QString &path)
 {
     const Result<LockFile> file = openRegularDescriptor(nativePath(path));
     if (file.missing())
         return noFile();
     if (!file)
-        return std::nullopt;
+        return file.outcome();
     const std::optional<SeenFile> seen = SeenFile::of(file->descriptor());
     if (!seen)
-        return std::nullopt;
+        return Outcome::failed(QStringLiteral("a read failed, or another program keeps changing it"));
     return state(*seen);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/Result.h"
 #include "platform/fs/SeenFile.h"
 
 #include <functional>
@@ -20,8 +21,8 @@ public:
     // The file as `seen`: one changed, replaced or gone since is not replaced.
     static Expected state(const SeenFile &seen);
     // What is at `path` now, as a writer that is about to replace it finds it: none, or the file as
-    // it is (its links followed). None when what is there cannot be read whole.
-    static std::optional<Expected> asFound(const QString &path);
+    // it is (its links followed); why not when what is there cannot be read whole.
+    static Result<Expected> asFound(const QString &path);
     // Whatever is there, or nothing, once the user confirmed replacing it: held, so that another
     // writer's held save never comes between.
     static Expected confirmed();

@@ -18,7 +18,7 @@ PausedSave::PausedSave(const QString &path, const QByteArray &content)
     if (m_child == 0) {
         ::alarm(30);
         ::_exit(childCode([&] {
-            const std::optional<Fs::Expected> expected = Fs::Expected::asFound(path);
+            const Fs::Result<Fs::Expected> expected = Fs::Expected::asFound(path);
             if (!expected)
                 return 2;
             const auto write = [&](QIODevice &out) {

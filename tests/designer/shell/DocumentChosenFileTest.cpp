@@ -99,6 +99,55 @@ TEST_F(DocumentBaseTest, AChosenFileThatAnotherProgramMadeOrChangedIsAskedAboutA
     }
 }
 
+// Yes answers for the chosen file as the question found it: another program's change while the
+// question is up is asked about in turn, and only the Yes whose write goes through writes.
+TEST_F(DocumentBaseTest, AChosenFileChangedWhileTheQuestionIsUpIsAskedAboutAgain)
+{
+    TestSupport::TempSystemFolder home;
+    openModified(path("asked"));
+    const QString target = path("asked/chosen.mjf");
+    doc->beforeWrite = [&] { writeElsewhere(target, Theirs); };
+    QByteArray atSecondQuestion;
+    prompts->whileAsked = {[&] { writeElsewhere(target, jobText(QStringLiteral("Again"), {})); },
+                           [&] { atSecondQuestion = contentOf(target); }};
+    prompts->answerMsgBox(Outside::vbYes);
+    prompts->answerMsgBox(Outside::vbYes);
+    doc->targets = {target};
+
+    EXPECT_TRUE(doc->DocSaveAs());
+    ASSERT_EQ(prompts->questions().size(), 2) << qPrintable(boxes().join(QLatin1Char('|')));
+    EXPECT_TRUE(boxes().value(0).startsWith(QStringLiteral("Another program made \"%1\"").arg(target)));
+    EXPECT_TRUE(boxes().value(1).startsWith(QStringLiteral("\"%1\" was changed by another program").arg(target)));
+    EXPECT_EQ(atSecondQuestion, jobText(QStringLiteral("Again"), {}));
+    EXPECT_EQ(entriesIn(contentOf(target)), QStringList{QStringLiteral("http://a.example/=1")});
+    EXPECT_FALSE(doc->Modified());
+}
+
+// A chosen file that cannot be read is not written over: a writer that cannot tell what is there
+// replaces nothing. As root, the save runs as another user, whom the file's bits refuse a read.
+TEST_F(DocumentBaseTest, AChosenFileThatCannotBeReadIsNotWrittenOver)
+{
+    TestSupport::TempSystemFolder home;
+    const QString file = openModified(path("unreadable"));
+    const QString target = path("unreadable/chosen.mjf");
+    writeElsewhere(target, Theirs);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0222), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("unreadable")).constData(), 0777), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path("")).constData(), 0711), 0);
+        ASSERT_TRUE(TestSupport::handOver(home.path()));
+    }
+    doc->targets = {target};
+    const int code = TestSupport::runUnprivileged([&] {
+        const Com::ComError error = errorIfAny([&] { doc->DocSaveAs(); });
+        const bool refused = error.description().contains(QStringLiteral("\"%1\" cannot be read").arg(target));
+        return refused && doc->Modified() && doc->Caption() == file ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    EXPECT_EQ(contentOf(target), Theirs);
+}
+
 // A Yes to a save over a file another program published to another server sets its record aside
 // just before the write; a rename that the system then refuses (a sticky shared folder, the file
 // another user's, as a user who is not root) leaves no kept file, the file as it was and still
