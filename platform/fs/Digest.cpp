@@ -29,7 +29,10 @@ void Digest::add(QByteArrayView bytes)
     }
     for (; bytes.size() >= Block; bytes = bytes.sliced(Block))
         m_value = chained(bytes.first(Block), m_value);
-    // Grown as the pieces come: most files are far smaller than a block.
+    // Grown as the pieces come, most files being far smaller than a block, and never past one.
+    const qsizetype needed = m_pending.size() + bytes.size();
+    if (m_pending.capacity() < needed)
+        m_pending.reserve(std::min(Block, std::max(needed, 2 * m_pending.capacity())));
     m_pending.append(bytes);
 }
 
